@@ -1,0 +1,15 @@
+#include "core/mdlMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setOrganizationName(QStringLiteral("Norvale"));
+    // The registry and its settings outlive no window: the last one closing ends the run.
+    const int early = mdlMain::Main(application);
+    if (early >= 0)
+        return early;
+    return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The program's file routines. File names may use "\" or "/" as separator.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace mdlFileFunctions {
+
+// True when a file or folder matches the name; "*" and "?" in its last part
+// match as wildcards.
+bool FileExists(const QString& name);
+
+// The file's first length bytes (length -1: all of them, and length receives the
+// file's size) as code page 1252 text. For a missing file: the empty text, and
+// length stays as it is. Failures are reported as "File:strGetTextFileData".
+QString strGetTextFileData(const QString& fileName, int32_t& length);
+
+// The name after the last separator; the whole name when it has none.
+QString RemovePath(const QString& fileName);
+
+// The path with every "%app%" (lower case only) replaced by the shared data folder.
+QString ExpandAppPath(const QString& path);
+
+// The file's size; 0 when it cannot be opened or holds 2 GiB or more.
+int32_t GetFileSizeByName(const QString& fileName);
+
+} // namespace mdlFileFunctions

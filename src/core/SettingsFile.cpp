@@ -1,0 +1,166 @@
+#include "SettingsFile.h"
+
+#include "XmlPaths.h"
+#include "clsAppFolders.h"
+#include "clsGlobalObjects.h"
+#include "clsRuntimeError.h"
+#include "clsXMLSaveHandler.h"
+#include "mdlAccessCheck.h"
+#include "mdlError.h"
+#include "platform/MessageBox.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace mdlGeneral {
+namespace {
+clsAppFolders& Folders()
+{
+    static clsAppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
+    return folders;
+}
+
+const char* const kBranches[] = {"quorvelfilelist",  "customvkqs", "commsettings",     "emulatorsettings",
+                                 "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
+
+// The line of the file that holds the byte at offset, as the parser's source text.
+QString LineAt(const QString& path, ptrdiff_t offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray data = file.readAll();
+    const qsizetype at = qBound(qsizetype(0), qsizetype(offset), data.size());
+    const qsizetype start = at > 0 ? data.lastIndexOf('\n', at - 1) + 1 : 0;
+    qsizetype end = data.indexOf('\n', at);
+    if (end < 0)
+        end = data.size();
+    return QString::fromUtf8(data.mid(start, end - start)).trimmed();
+}
+
+// True when the document is usable; asks the user about a file that does not parse.
+bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
+{
+    bool usable = true;
+    if (mdlAccessCheck::GetFolderAccess(path, mdlAccessCheck::FILE_ALL_ACCESS) != mdlAccessCheck::FILE_ALL_ACCESS) {
+        platform::MsgBox(QStringLiteral("This instance of Quorvel does not have access to the configuration file "
+                                        "stored at '%1'. Quorvel is not designed to operate with no access to a "
+                                        "settings file. Please contact Norvale for more information. Quorvel will "
+                                        "now exit.")
+                             .arg(path),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                         QStringLiteral("Quorvel Cannot Access Configuration File"));
+        usable = false;
+    }
+    const pugi::xml_parse_result parsed = document.load_file(QFile::encodeName(path).constData(),
+                                                             pugi::parse_default, pugi::encoding_auto);
+    if (parsed)
+        return usable;
+
+    document.reset();
+    const QString question =
+        QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
+                       "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
+                       "the settings file, the Quorvel will exit so that you can correct the error.")
+            .arg(kSettingsFileName, QString::fromUtf8(parsed.description()), LineAt(path, parsed.offset));
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo) == platform::vbYes) {
+        if (!QFile::remove(path))
+            throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
+                                  QStringLiteral("Permission denied"));
+        return usable;
+    }
+    return false;
+}
+
+// Adds the root and the branches that are missing; true when anything was added.
+bool CompleteDocument(pugi::xml_document& document)
+{
+    bool changed = false;
+    const QByteArray version = clsGlobalObjects::FormattedApplicationVersion().toUtf8();
+    pugi::xml_node root = document.child("Quorvel");
+    if (!root) {
+        if (document.document_element())
+            throw clsRuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("mdlGeneral"),
+                                  QStringLiteral("The settings file's top element is not Quorvel."));
+        root = document.append_child("Quorvel");
+        root.append_attribute("Type").set_value("settings");
+        root.append_attribute("FormatVersion").set_value("1");
+        root.append_attribute("CreatorVersion").set_value(version.constData());
+        changed = true;
+    } else {
+        pugi::xml_attribute creator = root.attribute("CreatorVersion");
+        (creator ? creator : root.append_attribute("CreatorVersion")).set_value(version.constData());
+    }
+    for (const char* branch : kBranches) {
+        if (!root.child(branch)) {
+            root.append_child(branch);
+            changed = true;
+        }
+    }
+    return changed;
+}
+} // namespace
+
+QString GetConfigurationFolder() { return Folders().ConfigurationFolder(); }
+
+QString GetSharedDataFolder() { return Folders().SharedDataFolder(); }
+
+QString SettingsFilePath() { return GetConfigurationFolder() + kSettingsFileName; }
+
+QString AddTrailingBackslash(QString& path)
+{
+    if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool DirectoryExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).isDir();
+}
+
+void CreateFolderPath(const QString& path)
+{
+    const QString target = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (target.isEmpty() || QFileInfo(target).isDir())
+        return;
+    // Each level is made on its own so that every new one is private to the user.
+    QString prefix;
+    for (const QString& part : target.split(QLatin1Char('/'))) {
+        prefix += part;
+        if (!part.isEmpty() && !QFileInfo(prefix).isDir() && ::mkdir(QFile::encodeName(prefix).constData(), 0700) != 0)
+            throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("mdlGeneral"),
+                                  QStringLiteral("Path/File access error: %1").arg(prefix));
+        prefix += QLatin1Char('/');
+    }
+}
+
+bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
+{
+    bool result = true;
+    try {
+        clsGlobalObjects& globals = *Globals();
+        if (!globals.objXMLSettings)
+            globals.objXMLSettings = std::make_shared<pugi::xml_document>();
+        // Reset in place: every settings store holds this same document.
+        pugi::xml_document& document = *globals.objXMLSettings;
+        document.reset();
+
+        const QString path = SettingsFilePath();
+        bolSettingFileWasJustCreated = !QFileInfo::exists(path);
+        if (!bolSettingFileWasJustCreated)
+            result = ReadSettingsFile(document, path);
+
+        if (result && CompleteDocument(document) && !bolDontSave)
+            clsXMLSaveHandler().HandleXMLSave(document, path);
+    } catch (...) {
+        mdlError::ReportCurrentException(QStringLiteral("mdlGeneral:LoadSettings"));
+    }
+    return result;
+}
+
+} // namespace mdlGeneral

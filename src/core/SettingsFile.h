@@ -1,0 +1,30 @@
+#pragma once
+// The settings file "QuorvelConfiguration.xml": where it lies and how a start
+// finds, repairs or creates it.
+
+#include <QString>
+
+namespace mdlGeneral {
+
+inline const QString kSettingsFileName = QStringLiteral("QuorvelConfiguration.xml");
+
+// The configuration folder: settings file, "errlog.txt" and "Recovery"; ends with "/".
+QString GetConfigurationFolder();
+// The shared data folder, which holds "Printers/"; ends with "/".
+QString GetSharedDataFolder();
+// GetConfigurationFolder() + the settings file name.
+QString SettingsFilePath();
+
+// Appends the separator to the caller's path when it is missing and returns it.
+QString AddTrailingBackslash(QString& path);
+bool DirectoryExists(const QString& path);
+// Creates every missing level of the path, readable by its user only.
+void CreateFolderPath(const QString& path);
+
+// Puts a fresh settings document into the registry, read from the settings file
+// when there is one, and makes sure the root and the eight branches exist;
+// writes the file when it had to add any, unless bolDontSave. False when the
+// program cannot go on with this file (the user has been told why).
+bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave);
+
+} // namespace mdlGeneral

@@ -1,0 +1,128 @@
+#include "clsErrorReporter.h"
+
+#include "SettingsFile.h"
+#include "clsErrorRecord.h"
+#include "clsGlobalObjects.h"
+#include "clsMainWindowServices.h"
+#include "comm/clsCommuncationSettings.h"
+#include "editor/colEdit.h"
+#include "mdlError.h"
+#include "platform/MessageBox.h"
+#include "printer/clsPrinter.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const QString kPrinterFallback = QStringLiteral("Error occurred getting Globals.objCurrentPrinter.PrinterGUID");
+
+clsErrorReporter::Prompt& InstalledPrompt()
+{
+    static clsErrorReporter::Prompt prompt;
+    return prompt;
+}
+
+// Reads one value for the record; any failure leaves the fallback in place.
+template <typename Read>
+QString ReadOr(const QString& fallback, Read read)
+{
+    try {
+        return read();
+    } catch (...) {
+        return fallback;
+    }
+}
+} // namespace
+
+const clsErrorReporter::Variant clsErrorReporter::GlobalHandler{
+    QStringLiteral("Error occurred getting Globals.CommSettings.TransmitPort"), QStringLiteral("Global Error Handler"),
+    false};
+const clsErrorReporter::Variant clsErrorReporter::ClassHandler{
+    QStringLiteral("Error occurred getting Globals.objCommSettings.TransmitPort"),
+    QStringLiteral("Global Class Error Handler"), true};
+
+void clsErrorReporter::SetPrompt(Prompt prompt) { InstalledPrompt() = std::move(prompt); }
+
+int32_t clsErrorReporter::Choose(const QString& record)
+{
+    if (InstalledPrompt())
+        return InstalledPrompt()(record);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(record));
+    return ChoiceResume;
+}
+
+int32_t clsErrorReporter::Report(const clsErrorReport& report, clsGlobalObjects* globals, const Variant& variant)
+{
+    try {
+        const QString printer = ReadOr(kPrinterFallback, [&] {
+            if (!globals || !globals->objCurrentPrinter)
+                throw std::runtime_error("no printer profile");
+            return globals->objCurrentPrinter->PrinterGUID();
+        });
+        const QString port = ReadOr(variant.portFallback, [&] {
+            if (!globals || !globals->objCommSettings)
+                throw std::runtime_error("no communication settings");
+            return globals->objCommSettings->TransmitPort();
+        });
+        const QString record = clsErrorRecord::Build(report, printer, port, QDateTime::currentDateTime());
+
+        const QString folder = mdlGeneral::GetConfigurationFolder();
+        const bool haveDocuments = globals && globals->objEditWindows;
+        if (haveDocuments || !variant.recoveryNeedsRegistry)
+            clsErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
+                                                haveDocuments ? *globals->objEditWindows : colEdit());
+        clsErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
+
+        switch (Choose(record)) {
+        case ChoiceResume:
+            return mdlError::ResumeCaller;
+        case ChoiceAbort:
+            return mdlError::AbortOperation;
+        case ChoiceSaveAndTerminate:
+            SaveAndTerminate(globals);
+        default:
+            EndProgram(globals);
+        }
+    } catch (...) {
+        const clsErrorReport failure = clsErrorReport::FromException(QString(), std::current_exception());
+        platform::MsgBox(QStringLiteral("An error occurred in the %1. The error was %2(%3) at line number 0. "
+                                        "Quorvel will now exit.")
+                             .arg(variant.handlerName, failure.ErrorDescription)
+                             .arg(failure.ErrorNumber),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        EndProgram(globals);
+    }
+}
+
+void clsErrorReporter::SaveAndTerminate(clsGlobalObjects* globals)
+{
+    clsMainWindowServices* mainWindow = globals ? globals->objMainWindow : nullptr;
+    if (!globals) {
+        platform::MsgBox(QStringLiteral("The global object item of the error class was never set, so no documents "
+                                        "could be saved. The script data has been lost, or there was no script data "
+                                        "in memory yet."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    } else if (mainWindow) {
+        while (!mainWindow->QueryUnload()
+               && platform::MsgBox(QStringLiteral("You selected to cancel, all unsaved changes will be lost because "
+                                                  "the application must terminate. Is this okay?"),
+                                   platform::MsgButtons::YesNo, platform::MsgIcon::Critical)
+                      == platform::vbNo) {
+        }
+    }
+    EndProgram(globals);
+}
+
+void clsErrorReporter::EndProgram(clsGlobalObjects* globals)
+{
+    if (globals && globals->objMainWindow) {
+        try {
+            globals->objMainWindow->EmergencyExit();
+        } catch (...) {
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}

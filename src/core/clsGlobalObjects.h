@@ -1,0 +1,73 @@
+#pragma once
+// The program-wide object registry: the long-lived services and program-wide
+// values, reached through Globals().
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include <pugixml.hpp>
+
+class clsCommuncationSettings;
+class clsEmulatorSettings;
+class clsError;
+class clsMainWindowServices;
+class clsPrinter;
+class clsSettings;
+class clsUtititles;
+class colEdit;
+
+// The four settings references handed to code that works on all settings at once.
+struct clsSettingsContainer {
+    std::shared_ptr<clsSettings> objSettings;
+    std::shared_ptr<clsEmulatorSettings> objEMUsettings;
+    std::shared_ptr<clsCommuncationSettings> objCommSettings;
+    std::shared_ptr<pugi::xml_document> objXMLSettings;
+};
+
+class clsGlobalObjects {
+public:
+    clsGlobalObjects();
+    ~clsGlobalObjects();
+    clsGlobalObjects(const clsGlobalObjects&) = delete;
+    clsGlobalObjects& operator=(const clsGlobalObjects&) = delete;
+
+    std::shared_ptr<clsSettings> objSettings;
+    std::shared_ptr<clsEmulatorSettings> objEMUsettings;
+    std::shared_ptr<clsCommuncationSettings> objCommSettings;
+    // The one settings document; reloading resets it in place, so every store follows.
+    std::shared_ptr<pugi::xml_document> objXMLSettings;
+    std::shared_ptr<colEdit> objEditWindows;
+    std::shared_ptr<clsError> objError;
+    std::shared_ptr<clsPrinter> objCurrentPrinter;
+    std::shared_ptr<clsUtititles> Utilities;
+    // Set by the main window while it is loaded; not owned.
+    clsMainWindowServices* objMainWindow = nullptr;
+
+    clsSettingsContainer SettingsContainer() const;
+    int32_t ProcessID() const { return m_processId; }
+    bool IsBetaVersion() const { return false; }
+    // major.minor, and .revision only when the revision is not 0.
+    static QString FormattedApplicationVersion();
+    bool DebugChecked() const { return m_debugChecked; }
+    // Switches debugging mode on when the text holds "-DEBUG"; never switches it off.
+    void Setup_DebugChecked(const QString& commandLine);
+    QString UtilibarPath;
+    QString AliasPath;
+    // The formatter's conversion for received data shown as text: 14 with high ASCII, else 8.
+    int32_t ASCIIFormatID() const;
+
+private:
+    int32_t m_processId = 0;
+    bool m_debugChecked = false;
+};
+
+// The registry while the program runs; null before start-up and after shutdown.
+clsGlobalObjects* Globals();
+// Creates the registry; a failure tells the user and ends the program.
+void CreateGlobals();
+void ReleaseGlobals();
+
+// Version text of any version numbers (used by FormattedApplicationVersion).
+QString FormatVersion(int major, int minor, int revision);

@@ -1,0 +1,24 @@
+#pragma once
+// What the engine asks of the main window; the main window implements it and
+// tests use a fake.
+
+#include <QString>
+
+#include <cstdint>
+
+class clsMainWindowServices {
+public:
+    virtual ~clsMainWindowServices() = default;
+
+    // Appends text to the return-data panel; the colour is a stored RGB number
+    // (red in the low byte).
+    virtual void AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
+                         bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
+                         bool bolForceCRLF) = 0;
+
+    // Closes every editor window with its save prompt; false when the user cancelled.
+    virtual bool QueryUnload() = 0;
+
+    // Last act before the program ends at once: unloads the windows, ignoring failures.
+    virtual void EmergencyExit() = 0;
+};

@@ -1,0 +1,77 @@
+#include "clsSettingsSaverLoader.h"
+
+#include "XmlPaths.h"
+#include "clsRuntimeError.h"
+#include "mdlError.h"
+
+namespace {
+const QString kSource = QStringLiteral("clsSettingsSaverLoader");
+
+clsRuntimeError NoDocument()
+{
+    return clsRuntimeError(RuntimeError::ObjectRequired, kSource, QStringLiteral("Object required"));
+}
+} // namespace
+
+void clsSettingsSaverLoader::SettingsObject(std::shared_ptr<pugi::xml_document> document)
+{
+    m_document = std::move(document);
+}
+
+pugi::xml_node clsSettingsSaverLoader::Branch() const
+{
+    if (!m_document)
+        throw NoDocument();
+    return XmlPaths::NodeAtPath(*m_document, m_settingsXPath);
+}
+
+pugi::xml_node clsSettingsSaverLoader::Entry(const QString& key) const
+{
+    return XmlPaths::FindSetting(Branch(), key);
+}
+
+void clsSettingsSaverLoader::SS(const QString& Setting, const QString& value, bool bolDontSave)
+{
+    try {
+        pugi::xml_node entry = Entry(Setting);
+        if (!entry) {
+            pugi::xml_node branch = Branch();
+            if (!branch)
+                throw clsRuntimeError(RuntimeError::ObjectRequired, kSource,
+                                      QStringLiteral("The settings branch %1 does not exist.").arg(m_settingsXPath));
+            entry = branch.append_child("Setting");
+            entry.append_attribute("Name").set_value(Setting.toUtf8().constData());
+        }
+        if (XmlPaths::Text(entry) == value)
+            return;
+        XmlPaths::SetText(entry, value);
+        if (!bolDontSave)
+            m_saveHandler.HandleXMLSave(*m_document, m_settingsFileName);
+    } catch (...) {
+        mdlError::ReportCurrentException(QStringLiteral("clsSettingsSaverLoader:SS"));
+    }
+}
+
+void clsSettingsSaverLoader::ForceSave()
+{
+    try {
+        if (!m_document)
+            throw NoDocument();
+        m_saveHandler.HandleXMLSave(*m_document, m_settingsFileName);
+    } catch (...) {
+        mdlError::ReportCurrentException(QStringLiteral("clsSettingsSaverLoader:ForceSave"));
+    }
+}
+
+QString clsSettingsSaverLoader::GS(const QString& Setting, const QString& Default) const
+{
+    const pugi::xml_node entry = Entry(Setting);
+    return entry ? XmlPaths::Text(entry) : Default;
+}
+
+void clsSettingsSaverLoader::RS(const QString& Setting)
+{
+    pugi::xml_node entry = Entry(Setting);
+    if (entry)
+        entry.parent().remove_child(entry);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The program-wide error handler: error log, recovery copies and the user's choice.
+
+#include "clsErrorReport.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace mdlError {
+
+// What the handler tells the failing procedure. Both end the failing procedure;
+// Abort also cancels the operation that is running (a transfer or a script).
+enum HandlerResult : int32_t { ResumeCaller = 0, AbortOperation = 1 };
+
+// Records the failure, writes recovery copies, lets the user choose; does not
+// return when the user chooses to save and terminate.
+int32_t GlobalErrorHandler(const clsErrorReport& report);
+
+// For a catch block at a procedure's boundary:
+//   catch (...) { mdlError::ReportCurrentException(QStringLiteral("Main:mnuFile.Click")); }
+int32_t ReportCurrentException(const QString& whereItHappened, int32_t controlPoint = 0);
+
+// The system's text of a Windows error number, or "(Unknown Error n)".
+QString GetErrorText(int32_t errorCode);
+
+} // namespace mdlError

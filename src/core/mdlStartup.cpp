@@ -1,0 +1,75 @@
+#include "mdlStartup.h"
+
+#include "SettingsFile.h"
+#include "clsGlobalObjects.h"
+#include "clsSettings.h"
+#include "comm/clsCommuncationSettings.h"
+#include "emulator/clsEmulatorSettings.h"
+#include "platform/DebugOutput.h"
+
+#include <QFile>
+
+namespace mdlStartup {
+namespace {
+template <typename Settings>
+std::shared_ptr<Settings> BindSettings(const char* branch)
+{
+    auto settings = std::make_shared<Settings>();
+    settings->SettingsObject(Globals()->objXMLSettings);
+    settings->setSettingsXPath(QString::fromLatin1(branch));
+    settings->setSettingsFileName(mdlGeneral::SettingsFilePath());
+    settings->LoadAllSettings();
+    return settings;
+}
+} // namespace
+
+void WriteWelcome()
+{
+    const QString rule(66, QLatin1Char('-'));
+    platform::DebugOutput(rule);
+    platform::DebugOutput(QStringLiteral("Welcome To Quorvel. Code Control Start ")
+                          + clsGlobalObjects::FormattedApplicationVersion());
+    platform::DebugOutput(rule);
+}
+
+bool PrepareCore(const QStringList& arguments, clsStartupCommandLine& commandLine, bool& bolSettingFileWasJustCreated)
+{
+    CreateGlobals();
+    platform::DebugOutput(QStringLiteral("Globals Created."));
+
+    clsGlobalObjects& globals = *Globals();
+    const QString configuration = mdlGeneral::GetConfigurationFolder();
+    globals.UtilibarPath = configuration + QStringLiteral("Utilibar");
+    globals.AliasPath = configuration + QStringLiteral("Port Aliases");
+    platform::DebugOutput(QStringLiteral("Global Directories and help file setup complete."));
+
+    commandLine = clsStartupCommandLine::Parse(arguments);
+    if (commandLine.Debug)
+        globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
+    platform::DebugOutput(QStringLiteral("Command line parsing complete."));
+
+    if (!mdlGeneral::LoadSettings(bolSettingFileWasJustCreated, false))
+        return false;
+    platform::DebugOutput(QStringLiteral("Settings Presence Established."));
+
+    globals.objCommSettings = BindSettings<clsCommuncationSettings>("/Quorvel/commsettings");
+    globals.objSettings = BindSettings<clsSettings>("/Quorvel/generalsettings");
+    globals.objEMUsettings = BindSettings<clsEmulatorSettings>("/Quorvel/emulatorsettings");
+    platform::DebugOutput(QStringLiteral("All settings loaded."));
+    return true;
+}
+
+void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMode)
+{
+    QString header = QStringLiteral("Quorvel Log - Version %1\r\nSession Start %2\r\n")
+                         .arg(clsGlobalObjects::FormattedApplicationVersion(),
+                              now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+    if (debugMode)
+        header += QStringLiteral("Debug Mode Enabled\r\n");
+    header += QStringLiteral("\r\n");
+    QFile file(logFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(header.toUtf8());
+}
+
+} // namespace mdlStartup

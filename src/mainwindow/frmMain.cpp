@@ -1,0 +1,174 @@
+#include "frmMain.h"
+
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "platform/WindowUnits.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QRegion>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+clsSettings& Settings() { return *Globals()->objSettings; }
+
+// True when the rectangle lies wholly on the monitors' usable areas.
+bool OnMonitors(const QRect& rect)
+{
+    QRegion desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop += screen->availableGeometry();
+    return QRegion(rect).subtracted(desktop).isEmpty();
+}
+
+Qt::Alignment AlignmentOf(int16_t intAlignment)
+{
+    switch (intAlignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent),
+      mdiArea(new QMdiArea),
+      txtReturnData(new QTextEdit),
+      stbStatus(statusBar()),
+      m_splitter(new QSplitter(Qt::Vertical, this))
+{
+    setWindowTitle(QStringLiteral("Quorvel"));
+    txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
+    txtReturnData->setReadOnly(true);
+    m_splitter->addWidget(mdiArea);
+    m_splitter->addWidget(txtReturnData);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    setCentralWidget(m_splitter);
+}
+
+frmMain::~frmMain()
+{
+    if (Globals() && Globals()->objMainWindow == this)
+        Globals()->objMainWindow = nullptr;
+}
+
+void frmMain::Form_Load()
+{
+    Globals()->objMainWindow = this;
+    clsSettings& settings = Settings();
+    QFont font(settings.EditFontName(), int(settings.EditFontSize()));
+    font.setBold(settings.EditFontBold());
+    font.setItalic(settings.EditFontItalic());
+    txtReturnData->setFont(font);
+    QPalette palette = txtReturnData->palette();
+    palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
+    txtReturnData->setPalette(palette);
+    RestorePlacement();
+}
+
+void frmMain::RestorePlacement()
+{
+    clsSettings& settings = Settings();
+    auto kept = [&] {
+        return QRect(platform::PixelsFromTwips(settings.MDILeft()), platform::PixelsFromTwips(settings.MDITop()),
+                     platform::PixelsFromTwips(settings.MDIWidth()), platform::PixelsFromTwips(settings.MDIHeight()));
+    };
+    if (!OnMonitors(kept())) {
+        settings.SetToDefault(QStringLiteral("MDIWidth"));
+        settings.SetToDefault(QStringLiteral("MDIHeight"));
+    }
+    setGeometry(kept());
+    const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
+    m_splitter->setSizes({qMax(0, height() - panel), panel});
+}
+
+void frmMain::ShowKeptPlacement()
+{
+    if (Settings().MDIWindowState() == clsSettings::WindowStateMaximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void frmMain::StorePlacement()
+{
+    clsSettings& settings = Settings();
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    settings.MDITop = platform::TwipsFromPixels(normal.top());
+    settings.MDILeft = platform::TwipsFromPixels(normal.left());
+    settings.MDIWidth = platform::TwipsFromPixels(normal.width());
+    settings.MDIHeight = platform::TwipsFromPixels(normal.height());
+    settings.MDIWindowState = isMinimized()   ? clsSettings::WindowStateMinimized
+                              : isMaximized() ? clsSettings::WindowStateMaximized
+                                              : clsSettings::WindowStateNormal;
+    settings.SizeOfReturnDataWindow = platform::TwipsFromPixels(txtReturnData->height());
+}
+
+void frmMain::AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
+                      bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
+                      bool bolForceCRLF)
+{
+    QTextCharFormat format;
+    if (!strFontName.isEmpty())
+        format.setFontFamilies({strFontName});
+    if (intFontSize > 0)
+        format.setFontPointSize(intFontSize);
+    format.setFontWeight(bolFontBold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(bolFontItalic);
+    format.setFontUnderline(bolFontUnderline);
+    format.setForeground(platform::ColorFromStored(lngFontColor, txtReturnData->palette()));
+
+    QTextCursor cursor(txtReturnData->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setAlignment(AlignmentOf(intAlignment));
+    cursor.setBlockFormat(block);
+    QString text = strData;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (bolForceCRLF)
+        text += QLatin1Char('\n');
+    cursor.insertText(text, format);
+    txtReturnData->setTextCursor(cursor);
+    txtReturnData->ensureCursorVisible();
+}
+
+bool frmMain::Close_All()
+{
+    // Each editor window asks its own save question as it closes.
+    mdiArea->closeAllSubWindows();
+    return mdiArea->subWindowList().isEmpty();
+}
+
+bool frmMain::QueryUnload() { return Close_All(); }
+
+void frmMain::EmergencyExit()
+{
+    m_unloaded = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_unloaded && !QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    StorePlacement();
+    emit Unloaded();
+}

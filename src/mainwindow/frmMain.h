@@ -1,0 +1,53 @@
+#pragma once
+// The main window: the MDI frame with the return-data panel and the status bar.
+
+#include "core/clsMainWindowServices.h"
+
+#include <QMainWindow>
+
+class QMdiArea;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class clsSettings;
+
+class frmMain final : public QMainWindow, public clsMainWindowServices {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Binds the window to the registry and restores its kept placement; the
+    // window stays hidden.
+    void Form_Load();
+    // Shows the window in its kept state.
+    void ShowKeptPlacement();
+
+    void AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
+                 bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
+                 bool bolForceCRLF) override;
+    bool QueryUnload() override;
+    void EmergencyExit() override;
+
+    // Closes every editor window with its save prompt; false when the user cancelled.
+    bool Close_All();
+
+    QMdiArea* mdiArea;
+    QTextEdit* txtReturnData;
+    QStatusBar* stbStatus;
+
+signals:
+    // The window has stored its placement; the program's shutdown follows.
+    void Unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void RestorePlacement();
+    void StorePlacement();
+    void Form_Unload();
+
+    QSplitter* m_splitter;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,44 @@
+#include "WindowUnits.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+double LogicalDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+QPalette::ColorRole RoleOfSystemColor(uint32_t index)
+{
+    switch (index) {
+    case 0x05: return QPalette::Base;            // window background
+    case 0x08: return QPalette::Text;            // window text
+    case 0x0D: return QPalette::Highlight;
+    case 0x0E: return QPalette::HighlightedText;
+    case 0x0F: return QPalette::Button;          // button face
+    case 0x12: return QPalette::ButtonText;
+    case 0x17: return QPalette::ToolTipText;     // info text
+    case 0x18: return QPalette::ToolTipBase;     // info background
+    default: return QPalette::Window;
+    }
+}
+} // namespace
+
+int PixelsFromTwips(int32_t twips) { return int(std::lround(twips * LogicalDpi() / kTwipsPerInch)); }
+
+int32_t TwipsFromPixels(int pixels) { return int32_t(std::lround(pixels * kTwipsPerInch / LogicalDpi())); }
+
+QColor ColorFromStored(int32_t rgb, const QPalette& palette)
+{
+    const auto value = uint32_t(rgb);
+    if ((value & 0xFF000000u) == 0x80000000u)
+        return palette.color(RoleOfSystemColor(value & 0xFFu));
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace platform

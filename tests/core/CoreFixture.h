@@ -1,0 +1,34 @@
+#pragma once
+// A fresh registry over an empty configuration folder, with scripted answers
+// to message boxes and the error window.
+
+#include "core/clsErrorReporter.h"
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+class CoreFixture : public ::testing::Test {
+public:
+    // Reads the settings file as text.
+    static QString SettingsFileText();
+    static QString ConfigurationFile(const QString& name);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Answers for message boxes, taken in order; every question asked is kept.
+    QList<int> answers;
+    QList<platform::MessageRequest> asked;
+    // The error window's choice and the records it was shown.
+    int32_t errorChoice = clsErrorReporter::ChoiceResume;
+    QStringList shownRecords;
+
+private:
+    platform::MessageBoxHandler m_previousHandler;
+};

@@ -1,0 +1,87 @@
+#include "CoreFixture.h"
+
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/clsStartupCommandLine.h"
+#include "core/clsUtititles.h"
+#include "core/mdlAccessCheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using RegistryTest = CoreFixture;
+
+TEST_F(RegistryTest, ProgramWideValues)
+{
+    clsGlobalObjects& globals = *Globals();
+    EXPECT_EQ(globals.ProcessID(), int32_t(::getpid()));
+    EXPECT_FALSE(globals.IsBetaVersion());
+
+    globals.Setup_DebugChecked(QStringLiteral("QUORVEL -debug"));
+    EXPECT_FALSE(globals.DebugChecked()) << "start-up passes upper-cased text";
+    globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
+    globals.Setup_DebugChecked(QString());
+    EXPECT_TRUE(globals.DebugChecked());
+
+    globals.objSettings = std::make_shared<clsSettings>();
+    EXPECT_EQ(globals.ASCIIFormatID(), 8);
+    globals.objSettings->ShowHighASCII = true;
+    EXPECT_EQ(globals.ASCIIFormatID(), 14);
+
+    const clsSettingsContainer first = globals.SettingsContainer(), second = globals.SettingsContainer();
+    EXPECT_EQ(first.objSettings, second.objSettings);
+    EXPECT_EQ(first.objSettings, globals.objSettings);
+}
+
+TEST(VersionTextTest, RevisionOnlyWhenNotZero)
+{
+    EXPECT_EQ(FormatVersion(1, 70, 0), QStringLiteral("1.70"));
+    EXPECT_EQ(FormatVersion(1, 70, 133), QStringLiteral("1.70.133"));
+}
+
+TEST(UtilitiesObjectTest, RemoveEXTDropsOnlyThreeCharacterExtensions)
+{
+    const clsUtititles utilities;
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"name.ext", "name"}, {"x.abc", "x"}, {"abc", "abc"}, {"file.jpeg", "file.jpeg"}, {".abc", ".abc"}};
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(utilities.RemoveEXT(QString::fromLatin1(name)), QString::fromLatin1(expected)) << name;
+}
+
+TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
+{
+    const auto line = clsStartupCommandLine::Parse(
+        {QStringLiteral("-file"), QStringLiteral("/home/u/re-exec -workspace.qvc"), QStringLiteral("-Parms"),
+         QStringLiteral("1,2"), QStringLiteral("-debug")});
+    EXPECT_EQ(line.FileValue, QStringLiteral("/home/u/re-exec -workspace.qvc"));
+    EXPECT_EQ(line.ParmsValue, QStringLiteral("1,2"));
+    EXPECT_TRUE(line.Debug);
+    EXPECT_FALSE(line.Execute) << "a path holding -exec is no switch";
+    EXPECT_FALSE(line.Workspace);
+
+    const auto run = clsStartupCommandLine::Parse({QStringLiteral("-EXE"), QStringLiteral("-WorkSpace"),
+                                                   QStringLiteral("-FILE")});
+    EXPECT_TRUE(run.Execute);
+    EXPECT_TRUE(run.Workspace);
+    EXPECT_TRUE(run.FileValue.isEmpty());
+}
+
+TEST(AccessCheckTest, GrantsTheWholeMaskOrNothing)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings.xml"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_ALL_ACCESS), mdlAccessCheck::FILE_ALL_ACCESS);
+    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(folder.path(), mdlAccessCheck::FILE_READ_WRITE),
+              mdlAccessCheck::FILE_READ_WRITE);
+    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(folder.filePath(QStringLiteral("none")), mdlAccessCheck::FILE_GENERIC_READ),
+              -1);
+    if (::geteuid() != 0) {
+        QFile::setPermissions(file, QFile::ReadOwner);
+        EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_GENERIC_READ),
+                  mdlAccessCheck::FILE_GENERIC_READ);
+        EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_ALL_ACCESS), 0);
+    }
+}

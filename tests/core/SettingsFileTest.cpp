@@ -1,0 +1,170 @@
+#include "CoreFixture.h"
+
+#include "core/SettingsFile.h"
+#include "core/clsAppFolders.h"
+#include "core/clsGlobalObjects.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+const QString kEmptyFile = QStringLiteral(
+    "<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"%1\"><quorvelfilelist/><customvkqs/>"
+    "<commsettings/><emulatorsettings/><generalsettings/><recentfiles/><quickcommandlist/>"
+    "<packmansettings/></Quorvel>");
+
+void WriteSettingsFile(const QByteArray& text)
+{
+    QFile file(mdlGeneral::SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+int Mode(const QString& path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return int(info.st_mode & 0777);
+}
+} // namespace
+
+using SettingsFileTest = CoreFixture;
+
+TEST_F(SettingsFileTest, FirstStartWritesRootAndEightBranchesForItsUserOnly)
+{
+    bool justCreated = false;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    EXPECT_TRUE(justCreated);
+    EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
+    EXPECT_EQ(Mode(mdlGeneral::SettingsFilePath()), 0600);
+}
+
+TEST_F(SettingsFileTest, CompleteFileIsReadAndNotRewritten)
+{
+    const QByteArray old = kEmptyFile.arg(QStringLiteral("0.9")).toUtf8();
+    WriteSettingsFile(old);
+    bool justCreated = true;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    EXPECT_FALSE(justCreated);
+    EXPECT_EQ(SettingsFileText().toUtf8(), old);
+    EXPECT_STREQ(Globals()->objXMLSettings->child("Quorvel").attribute("CreatorVersion").value(),
+                 clsGlobalObjects::FormattedApplicationVersion().toUtf8().constData());
+}
+
+TEST_F(SettingsFileTest, MissingBranchIsAppendedLastAndWrittenUnlessReloading)
+{
+    const QByteArray withoutPackages = QByteArray(
+        "<Quorvel><quorvelfilelist/><customvkqs/><commsettings/><emulatorsettings/>"
+        "<generalsettings><Setting Name=\"UseTabs\">False</Setting></generalsettings>"
+        "<recentfiles/><quickcommandlist/><extra/></Quorvel>");
+    WriteSettingsFile(withoutPackages);
+    bool justCreated = false;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, true));
+    EXPECT_EQ(SettingsFileText().toUtf8(), withoutPackages) << "a reload never writes";
+
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    const QString text = SettingsFileText();
+    EXPECT_TRUE(text.contains(QStringLiteral("<extra/><packmansettings/></Quorvel>"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Setting Name=\"UseTabs\">False</Setting>")));
+}
+
+TEST_F(SettingsFileTest, DamagedFileAsksAndYesStartsAfresh)
+{
+    WriteSettingsFile("<Quorvel><generalsettings>\n<Setting Name=\"x\">1</Settin></Quorvel>");
+    answers = {platform::vbYes};
+    bool justCreated = true;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::YesNo);
+    EXPECT_TRUE(asked.at(0).text.startsWith(
+        QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was ")));
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral(" on the text <Setting Name=\"x\">1</Settin></Quorvel>.")))
+        << qPrintable(asked.at(0).text);
+    EXPECT_FALSE(justCreated);
+    EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
+}
+
+TEST_F(SettingsFileTest, DamagedFileAnsweredNoStopsAndKeepsTheFile)
+{
+    const QByteArray damaged("<Quorvel><generalsettings>");
+    WriteSettingsFile(damaged);
+    answers = {platform::vbNo};
+    bool justCreated = true;
+    EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    EXPECT_EQ(SettingsFileText().toUtf8(), damaged);
+}
+
+TEST_F(SettingsFileTest, FileWithoutAccessStopsTheStart)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser passes every access check";
+    WriteSettingsFile(kEmptyFile.arg(QStringLiteral("1.0")).toUtf8());
+    QFile::setPermissions(mdlGeneral::SettingsFilePath(), QFile::ReadOwner);
+    bool justCreated = false;
+    EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
+}
+
+TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
+{
+    QTemporaryDir root;
+    const QString local = root.filePath(QStringLiteral("local")), roaming = root.filePath(QStringLiteral("roaming")),
+                  common = root.filePath(QStringLiteral("common")), program = root.filePath(QStringLiteral("program"));
+    auto lookup = [&](int32_t csidl) {
+        switch (csidl) {
+        case platform::CSIDL_LOCAL_APPDATA: return local;
+        case platform::CSIDL_APPDATA: return roaming;
+        case platform::CSIDL_COMMON_APPDATA: return common;
+        default: return QString();
+        }
+    };
+    auto place = [](const QString& folder) {
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/QuorvelConfiguration.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+
+    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
+    EXPECT_TRUE(QFileInfo(local + QStringLiteral("/Norvale/Quorvel")).isDir()) << "the fallback is created";
+
+    place(program);
+    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), program + QStringLiteral("/"));
+    place(roaming + QStringLiteral("/Norvale/Quorvel"));
+    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), roaming + QStringLiteral("/Norvale/Quorvel/"));
+    place(local + QStringLiteral("/Norvale/Quorvel"));
+    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
+}
+
+TEST(AppFoldersTest, SharedDataFolderIsWhereThePrintersAre)
+{
+    QTemporaryDir root;
+    const QString common = root.filePath(QStringLiteral("common")), program = root.filePath(QStringLiteral("program"));
+    auto lookup = [&](int32_t) { return common; };
+    QDir().mkpath(program + QStringLiteral("/Printers"));
+    EXPECT_EQ(clsAppFolders(lookup, program).SharedDataFolder(), program + QStringLiteral("/"));
+    QDir().mkpath(common + QStringLiteral("/Norvale/Quorvel/Printers"));
+    EXPECT_EQ(clsAppFolders(lookup, program).SharedDataFolder(), common + QStringLiteral("/Norvale/Quorvel/"));
+}
+
+TEST(FolderHelpersTest, PathsWithEitherSeparator)
+{
+    QString path = QStringLiteral("a/b");
+    EXPECT_EQ(mdlGeneral::AddTrailingBackslash(path), QStringLiteral("a/b/"));
+    EXPECT_EQ(path, QStringLiteral("a/b/"));
+    path = QStringLiteral("c:\\x\\");
+    EXPECT_EQ(mdlGeneral::AddTrailingBackslash(path), QStringLiteral("c:\\x\\"));
+
+    QTemporaryDir root;
+    const QString deep = root.path() + QStringLiteral("/one\\two/three/");
+    mdlGeneral::CreateFolderPath(deep);
+    EXPECT_TRUE(mdlGeneral::DirectoryExists(deep));
+    EXPECT_EQ(Mode(root.path() + QStringLiteral("/one/two")), 0700);
+    EXPECT_FALSE(mdlGeneral::DirectoryExists(root.path() + QStringLiteral("/none")));
+    EXPECT_FALSE(mdlGeneral::DirectoryExists(QString()));
+}

@@ -1,0 +1,125 @@
+#include "core/SettingsFile.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/mdlMain.h"
+#include "mainwindow/frmMain.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString SettingsFileText()
+{
+    QFile file(mdlGeneral::SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+frmMain* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<frmMain*>(widget))
+            return window;
+    return nullptr;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(mdlGeneral::GetConfigurationFolder()).removeRecursively();
+        QDir().mkpath(mdlGeneral::GetConfigurationFolder());
+        platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
+    }
+    void TearDown() override { platform::SetMessageBoxHandler({}); }
+
+    // Starts the program as its entry point does and returns the shown main window.
+    frmMain* Start()
+    {
+        EXPECT_EQ(mdlMain::Main(*qApp), -1);
+        frmMain* window = MainWindow();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    void Close(frmMain* window)
+    {
+        QPointer<frmMain> watched(window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull()) << "the main window is gone";
+        EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
+    }
+};
+} // namespace
+
+TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<generalsettings/>")));
+
+    window->showNormal();
+    window->setGeometry(40, 50, 500, 400);
+    Close(window);
+
+    const QString text = SettingsFileText();
+    for (const char* key : {"MDITop", "MDILeft", "MDIWidth", "MDIHeight", "SizeOfReturnDataWindow"})
+        EXPECT_TRUE(text.contains(QStringLiteral("<Setting Name=\"%1\">").arg(QString::fromLatin1(key))))
+            << key << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Setting Name=\"MDIWindowState\">0</Setting>")));
+
+    frmMain* again = Start();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isMaximized());
+    EXPECT_EQ(again->geometry(), QRect(40, 50, 500, 400));
+    Close(again);
+}
+
+TEST_F(MainWindowTest, PlacementOffTheMonitorsFallsBackToTheDefaultSize)
+{
+    CreateGlobals();
+    bool justCreated = false;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    auto settings = std::make_shared<clsSettings>();
+    settings->SettingsObject(Globals()->objXMLSettings);
+    settings->setSettingsXPath(QStringLiteral("/Quorvel/generalsettings"));
+    settings->setSettingsFileName(mdlGeneral::SettingsFilePath());
+    settings->LoadAllSettings();
+    settings->MDIWidth = 9000000;
+    settings->MDIHeight = 1000;
+    Globals()->objSettings = settings;
+
+    frmMain window;
+    window.Form_Load();
+    EXPECT_EQ(settings->MDIWidth(), 10485);
+    EXPECT_EQ(settings->MDIHeight(), settings->MDIHeight.Default());
+    EXPECT_FALSE(SettingsFileText().contains(QStringLiteral("\"MDIWidth\"")));
+    ReleaseGlobals();
+}
+
+TEST_F(MainWindowTest, AddTextAppendsLinesWithTheirColour)
+{
+    CreateGlobals();
+    frmMain window;
+    window.AddText(QStringLiteral("CLSCOMM:open\r\n"), QString(), 9, true, false, false, 0x0000FF, 0, false);
+    window.AddText(QStringLiteral("reconnected"), QString(), 9, true, false, false, 0xFF0000, 0, true);
+    EXPECT_EQ(window.txtReturnData->toPlainText(), QStringLiteral("CLSCOMM:open\nreconnected\n"));
+
+    QTextCursor cursor(window.txtReturnData->document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0)) << "red lies in the low byte";
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(window.txtReturnData->toPlainText().indexOf(QLatin1String("reconnected")) + 1);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
+    ReleaseGlobals();
+}
