@@ -7,6 +7,7 @@
 #include "clsXMLSaveHandler.h"
 #include "mdlAccessCheck.h"
 #include "mdlError.h"
+#include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
 
@@ -120,12 +121,12 @@ QString AddTrailingBackslash(QString& path)
 
 bool DirectoryExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).isDir();
+    return !path.isEmpty() && QFileInfo(platform::SystemPath(path)).isDir();
 }
 
 void CreateFolderPath(const QString& path)
 {
-    const QString target = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString target = platform::SystemPath(path);
     if (target.isEmpty() || QFileInfo(target).isDir())
         return;
     // Each level is made on its own so that every new one is private to the user.

@@ -1,5 +1,7 @@
 #include "mdlAccessCheck.h"
 
+#include "platform/FilePaths.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -16,7 +18,7 @@ constexpr int32_t kExecute = 0x0020;    // also: traverse a folder
 
 int32_t GetFolderAccess(const QString& path, int32_t desiredAccess)
 {
-    const QByteArray name = QFile::encodeName(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QByteArray name = QFile::encodeName(platform::SystemPath(path));
     struct stat info {};
     if (name.isEmpty() || ::stat(name.constData(), &info) != 0)
         return -1;

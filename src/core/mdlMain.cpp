@@ -8,6 +8,7 @@
 #include "mdlStartup.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/SessionEnd.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,9 +23,14 @@ QPointer<frmMain> g_mainWindow;
 int Main(QApplication& application)
 {
     mdlStartup::WriteWelcome();
+    // The end of the session closes the main window as the user would, once the event loop runs.
+    auto* sessionEnd = new platform::SessionEnd(&application);
+    QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, [] {
+        if (g_mainWindow)
+            g_mainWindow->close();
+    });
     platform::InstallMessageBoxDialogs();
     frmError::Install();
-    platform::DebugOutput(QStringLiteral("OS Version and XML Check Complete."));
 
     clsStartupCommandLine commandLine;
     bool settingsFileWasNew = false;
@@ -39,8 +45,6 @@ int Main(QApplication& application)
         window->Form_Load();
         window->setEnabled(false);
         platform::DebugOutput(QStringLiteral("Image Lists Complete."));
-        platform::DebugOutput(QStringLiteral("Starting File Handler."));
-        platform::DebugOutput(QStringLiteral("Running Settings Migration Check."));
         platform::DebugOutput(QStringLiteral("Pre-launch complete, handing control to visible startup."));
 
         if (Globals()->objSettings->LogWindow())

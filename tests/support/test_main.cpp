@@ -16,6 +16,11 @@ int main(int argc, char** argv)
     // Every suite runs against private XDG folders so that no test touches the
     // user's real configuration.
     qvtest::IsolateUserFolders();
+#ifdef QV_TEST_GUI
+    // Windows are driven without a screen, also when a suite is run by hand.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
