@@ -52,6 +52,9 @@ int Main(QApplication& application)
                                          Globals()->DebugChecked());
         window->ShowKeptPlacement();
         QCoreApplication::processEvents();
+        // Pending events may have ended the session already; no window would then end the loop.
+        if (!g_mainWindow || g_mainWindow->isHidden())
+            return 0;
         window->setEnabled(true);
     } catch (...) {
         if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller)
