@@ -5,9 +5,27 @@
 
 #include "core/clsSettingsObject.h"
 
-class clsCommuncationSettings final : public clsSettingsObject {
+#include <QObject>
+#include <QVariant>
+
+#include <cstdint>
+
+// Writing StopBits, Parity, DataBits, Handshaking, BaudRate or TransmitPort
+// redraws the main window's port status; writing PollEnabled while saving is on
+// raises SettingChange.
+class clsCommuncationSettings final : public QObject, public clsSettingsObject {
+    Q_OBJECT
 public:
+    // The Setting argument of SettingChange.
+    static constexpr int32_t SettingPollEnabled = 0;
+
     clsCommuncationSettings();
+
+    // Copies every setting into the target through its writers, each stored at
+    // once when bolWriteSettings; the target's own saving switch is kept.
+    void Clone(clsCommuncationSettings& objSettingsObject, bool bolWriteSettings) const;
+    // The stored text of any key of this branch; empty when the key is missing.
+    QString GetSetting(const QString& strSettingName) const;
 
     // Declared in the order in which LoadAllSettings reads them.
     TextSetting SetCommunity{*this, "SetCommunity", QStringLiteral("gumdrop")};
@@ -33,7 +51,7 @@ public:
     TextSetting LogInDelimFormat{*this, "LogInDelimFormat", QStringLiteral("Input:<CR><LF>")};
     TextSetting LogEndDelimFormat{*this, "LogEndDelimFormat", QStringLiteral("<CR><LF>")};
     // Re-expand the frame markers for every record.
-    FlagSetting LogLiveFrameSep{*this, "LogLiveFrameSep", false};
+    LongFlagSetting LogLiveFrameSep{*this, "LogLiveFrameSep", 0};
     LongSetting LogHexLineWidth{*this, "LogHexLineWidth", 70};
     LongSetting LogFileSizeLimit{*this, "LogFileSizeLimit", 131072};   // bytes, 0 = no limit
     LongSetting LogLineCountLimit{*this, "LogLineCountLimit", 0};      // 0 = no limit
@@ -65,4 +83,11 @@ public:
     LongSetting BaudRate{*this, "BaudRate", 9600};
     TextSetting TransmitPort{*this, "TransmitPort", QString()};
     FlagSetting PollEnabled{*this, "PollEnabled", true};
+
+signals:
+    void SettingChange(int32_t Setting, const QVariant& varNewValue);
+
+private:
+    void SettingWritten(const clsSettingField& field) override;
+    bool RedrawsPortStatus(const clsSettingField& field) const;
 };

@@ -29,6 +29,19 @@ struct Flag {
     static std::optional<bool> FromText(const QString& text) { return ParseYesNo(text); }
 };
 
+// A yes/no that is set and read as a number: any number but 0 is held as -1,
+// and the file keeps the number that was given.
+struct LongFlag {
+    using value_type = int32_t;
+    static int32_t Held(int32_t value) { return value != 0 ? -1 : 0; }
+    static QString ToText(int32_t value) { return QString::number(value); }
+    static std::optional<int32_t> FromText(const QString& text)
+    {
+        const auto yes = ParseYesNo(text);
+        return yes ? std::optional<int32_t>(Held(*yes)) : std::nullopt;
+    }
+};
+
 template <typename T>
 struct Whole {
     using value_type = T;

@@ -16,6 +16,9 @@ public:
                          bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
                          bool bolForceCRLF) = 0;
 
+    // Redraws the port status panel and texts from the connection and its settings.
+    virtual void RefreshComStatus() = 0;
+
     // Closes every editor window with its save prompt; false when the user cancelled.
     virtual bool QueryUnload() = 0;
 

@@ -1,5 +1,10 @@
 #include "clsSettingsObject.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <iterator>
+
 clsSettingField::clsSettingField(clsSettingsObject& owner, const char* key, Kind kind)
     : m_owner(owner), m_key(QString::fromLatin1(key)), m_kind(kind)
 {
@@ -10,6 +15,11 @@ void clsSettingField::Store(const QString& text)
 {
     if (m_kind != NotStored && m_owner.EnableSavingOfSettings())
         m_owner.objSaverLoader->SS(m_key, text);
+}
+
+void clsSettingField::Written()
+{
+    m_owner.SettingWritten(*this);
 }
 
 clsSettingsObject::clsSettingsObject() : objSaverLoader(std::make_shared<clsSettingsSaverLoader>()) {}
@@ -39,10 +49,22 @@ void clsSettingsObject::SetToDefault(const QString& strSettingName)
 
 void clsSettingsObject::CloneInto(clsSettingsObject& target, bool bolWriteSettings) const
 {
-    const bool targetSaving = target.m_enableSaving;
+    std::vector<const clsSettingField*> cloned;
+    std::copy_if(m_fields.begin(), m_fields.end(), std::back_inserter(cloned),
+                 [](const clsSettingField* field) { return field->FieldKind() != clsSettingField::NotCloned; });
+    CloneInto(target, bolWriteSettings, cloned);
+}
+
+void clsSettingsObject::CloneInto(clsSettingsObject& target, bool bolWriteSettings,
+                                  const std::vector<const clsSettingField*>& order) const
+{
+    // Put back even when a writer fails: a private copy must not go on saving.
+    const auto restoreSaving =
+        qScopeGuard([&target, saving = target.m_enableSaving] { target.m_enableSaving = saving; });
     target.m_enableSaving = bolWriteSettings;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i]->FieldKind() != clsSettingField::NotCloned)
-            m_fields[i]->CopyTo(*target.m_fields[i]);
-    target.m_enableSaving = targetSaving;
+    for (const clsSettingField* field : order) {
+        const auto position = std::find(m_fields.begin(), m_fields.end(), field);
+        Q_ASSERT(position != m_fields.end());
+        field->CopyTo(*target.m_fields[size_t(position - m_fields.begin())]);
+    }
 }

@@ -38,6 +38,8 @@ public:
 
 protected:
     void Store(const QString& text);
+    // Lets the owner follow up a write, once the value is stored and kept.
+    void Written();
 
 private:
     clsSettingsObject& m_owner;
@@ -62,7 +64,8 @@ public:
     clsSetting& operator=(const value_type& value)
     {
         Store(Form::ToText(value));
-        m_value = value;
+        m_value = Held(value);
+        Written();
         return *this;
     }
 
@@ -71,6 +74,15 @@ public:
     void CopyTo(clsSettingField& target) const override { static_cast<clsSetting&>(target) = m_value; }
 
 private:
+    // A form may keep a value in a narrower shape than it was given.
+    static value_type Held(const value_type& value)
+    {
+        if constexpr (requires { Form::Held(value); })
+            return Form::Held(value);
+        else
+            return value;
+    }
+
     value_type m_default;
     value_type m_value;
 };
@@ -79,6 +91,7 @@ using BooleanSetting = clsSetting<SettingForms::Boolean>;
 using FlagSetting = clsSetting<SettingForms::Flag>;
 using IntegerSetting = clsSetting<SettingForms::Integer>;
 using LongSetting = clsSetting<SettingForms::Long>;
+using LongFlagSetting = clsSetting<SettingForms::LongFlag>;
 using ByteSetting = clsSetting<SettingForms::Byte>;
 using SingleSetting = clsSetting<SettingForms::Single>;
 using TextSetting = clsSetting<SettingForms::Text>;
@@ -112,8 +125,14 @@ public:
 protected:
     // Copies every setting but the NotCloned ones into an object of the same class.
     void CloneInto(clsSettingsObject& target, bool bolWriteSettings) const;
+    // Copies the given settings of this object, in the given order, into the
+    // same settings of an object of the same class.
+    void CloneInto(clsSettingsObject& target, bool bolWriteSettings,
+                   const std::vector<const clsSettingField*>& order) const;
     // Settings that the owner loads itself, after all the others.
     virtual void LoadOwnerSettings() {}
+    // Called after a writer has stored a setting and kept its value; not by loading.
+    virtual void SettingWritten(const clsSettingField& /*field*/) {}
 
 private:
     friend class clsSettingField;

@@ -21,6 +21,29 @@ int32_t GlobalErrorHandler(const clsErrorReport& report);
 //   catch (...) { mdlError::ReportCurrentException(QStringLiteral("Main:mnuFile.Click")); }
 int32_t ReportCurrentException(const QString& whereItHappened, int32_t controlPoint = 0);
 
+// Runs a procedure's body as its error trap would: a failure goes to the handler
+// under the procedure's label and the procedure gives up with the fallback.
+template <typename Result, typename Body>
+Result Trapped(const QString& whereItHappened, Result fallback, Body&& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        ReportCurrentException(whereItHappened);
+        return fallback;
+    }
+}
+
+template <typename Body>
+void Trapped(const QString& whereItHappened, Body&& body)
+{
+    try {
+        body();
+    } catch (...) {
+        ReportCurrentException(whereItHappened);
+    }
+}
+
 // The system's text of a Windows error number, or "(Unknown Error n)".
 QString GetErrorText(int32_t errorCode);
 

@@ -2,6 +2,7 @@
 
 #include "clsGlobalObjects.h"
 #include "clsSettings.h"
+#include "comm/clsCommuncation.h"
 #include "frmError.h"
 #include "mainwindow/frmMain.h"
 #include "mdlError.h"
@@ -32,15 +33,18 @@ int Main(QApplication& application)
     platform::InstallMessageBoxDialogs();
     frmError::Install();
 
+    // The window object exists before its load, so that start-up can bind its connection's settings.
+    auto* window = new frmMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    g_mainWindow = window;
     clsStartupCommandLine commandLine;
     bool settingsFileWasNew = false;
-    if (!mdlStartup::PrepareCore(application.arguments().mid(1), commandLine, settingsFileWasNew))
+    if (!mdlStartup::PrepareCore(application.arguments().mid(1), *window->clsIO, commandLine, settingsFileWasNew)) {
+        delete window;
         return 1;
+    }
 
     try {
-        auto* window = new frmMain;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        g_mainWindow = window;
         QObject::connect(window, &frmMain::Unloaded, &ShutdownApplication);
         window->Form_Load();
         window->setEnabled(false);
@@ -50,6 +54,8 @@ int Main(QApplication& application)
         if (Globals()->objSettings->LogWindow())
             mdlStartup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                          Globals()->DebugChecked());
+        window->clsIO->StartupPorts();
+        window->RefreshComStatus();
         window->ShowKeptPlacement();
         QCoreApplication::processEvents();
         // Pending events may have ended the session already; no window would then end the loop.

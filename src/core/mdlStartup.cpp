@@ -3,25 +3,21 @@
 #include "SettingsFile.h"
 #include "clsGlobalObjects.h"
 #include "clsSettings.h"
-#include "comm/clsCommuncationSettings.h"
+#include "comm/clsCommuncation.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 
 #include <QFile>
 
 namespace mdlStartup {
-namespace {
-template <typename Settings>
-std::shared_ptr<Settings> BindSettings(const char* branch)
+
+void BindSettings(clsSettingsObject& settings, const QString& branchPath)
 {
-    auto settings = std::make_shared<Settings>();
-    settings->SettingsObject(Globals()->objXMLSettings);
-    settings->setSettingsXPath(QString::fromLatin1(branch));
-    settings->setSettingsFileName(mdlGeneral::SettingsFilePath());
-    settings->LoadAllSettings();
-    return settings;
+    settings.SettingsObject(Globals()->objXMLSettings);
+    settings.setSettingsXPath(branchPath);
+    settings.setSettingsFileName(mdlGeneral::SettingsFilePath());
+    settings.LoadAllSettings();
 }
-} // namespace
 
 void WriteWelcome()
 {
@@ -32,7 +28,8 @@ void WriteWelcome()
     platform::DebugOutput(rule);
 }
 
-bool PrepareCore(const QStringList& arguments, clsStartupCommandLine& commandLine, bool& bolSettingFileWasJustCreated)
+bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, clsStartupCommandLine& commandLine,
+                 bool& bolSettingFileWasJustCreated)
 {
     CreateGlobals();
     platform::DebugOutput(QStringLiteral("Globals Created."));
@@ -52,9 +49,13 @@ bool PrepareCore(const QStringList& arguments, clsStartupCommandLine& commandLin
         return false;
     platform::DebugOutput(QStringLiteral("Settings Presence Established."));
 
-    globals.objCommSettings = BindSettings<clsCommuncationSettings>("/Quorvel/commsettings");
-    globals.objSettings = BindSettings<clsSettings>("/Quorvel/generalsettings");
-    globals.objEMUsettings = BindSettings<clsEmulatorSettings>("/Quorvel/emulatorsettings");
+    connection.SettingsObject(globals.objXMLSettings);
+    BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    globals.objCommSettings = connection.CommSettings;
+    globals.objSettings = std::make_shared<clsSettings>();
+    BindSettings(*globals.objSettings, QStringLiteral("/Quorvel/generalsettings"));
+    globals.objEMUsettings = std::make_shared<clsEmulatorSettings>();
+    BindSettings(*globals.objEMUsettings, QStringLiteral("/Quorvel/emulatorsettings"));
     platform::DebugOutput(QStringLiteral("All settings loaded."));
     return true;
 }

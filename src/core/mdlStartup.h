@@ -4,6 +4,9 @@
 
 #include "clsStartupCommandLine.h"
 
+class clsCommuncation;
+class clsSettingsObject;
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -11,10 +14,14 @@ namespace mdlStartup {
 
 void WriteWelcome();
 
-// Creates the registry, reads the command line and binds and loads the general,
-// communication and emulator settings. False when the program must end at once
-// (the user has been told why).
-bool PrepareCore(const QStringList& arguments, clsStartupCommandLine& commandLine, bool& bolSettingFileWasJustCreated);
+// Binds a settings object to its branch of the shared settings document and loads it.
+void BindSettings(clsSettingsObject& settings, const QString& branchPath);
+
+// Creates the registry, reads the command line, reads the settings file and
+// binds the connection's, the general and the emulator settings. False when the
+// program must end at once (the user has been told why).
+bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, clsStartupCommandLine& commandLine,
+                 bool& bolSettingFileWasJustCreated);
 
 // Appends the start-up header to the log, when the general settings ask for it.
 void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMode);

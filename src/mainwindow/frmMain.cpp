@@ -1,11 +1,13 @@
 #include "frmMain.h"
 
+#include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "platform/WindowUnits.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QRegion>
 #include <QScreen>
@@ -40,8 +42,12 @@ frmMain::frmMain(QWidget* parent)
       mdiArea(new QMdiArea),
       txtReturnData(new QTextEdit),
       stbStatus(statusBar()),
-      m_splitter(new QSplitter(Qt::Vertical, this))
+      m_splitter(new QSplitter(Qt::Vertical, this)),
+      m_portStatus(new QLabel(this))
 {
+    clsIO = std::make_unique<clsCommuncation>();
+    connect(clsIO.get(), &clsCommuncation::PortStatusChange, this, &frmMain::RefreshComStatus);
+    stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
     txtReturnData->setReadOnly(true);
@@ -145,7 +151,19 @@ bool frmMain::Close_All()
     return mdiArea->subWindowList().isEmpty();
 }
 
-bool frmMain::QueryUnload() { return Close_All(); }
+void frmMain::RefreshComStatus()
+{
+    m_portStatus->setText(clsIO->GetFormedPortName()
+                          + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)")));
+}
+
+bool frmMain::QueryUnload()
+{
+    if (!Close_All())
+        return false;
+    clsIO->ClosePorts(false);
+    return true;
+}
 
 void frmMain::EmergencyExit()
 {
@@ -169,6 +187,7 @@ void frmMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    clsIO->ShutDownPorts();
     StorePlacement();
     emit Unloaded();
 }

@@ -5,10 +5,14 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class QLabel;
 class QMdiArea;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
+class clsCommuncation;
 class clsSettings;
 
 class frmMain final : public QMainWindow, public clsMainWindowServices {
@@ -26,12 +30,15 @@ public:
     void AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
                  bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
                  bool bolForceCRLF) override;
+    void RefreshComStatus() override;
     bool QueryUnload() override;
     void EmergencyExit() override;
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
 
+    // The one connection object; every window reaches the port through it.
+    std::unique_ptr<clsCommuncation> clsIO;
     QMdiArea* mdiArea;
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
@@ -49,5 +56,6 @@ private:
     void Form_Unload();
 
     QSplitter* m_splitter;
+    QLabel* m_portStatus;
     bool m_unloaded = false;
 };

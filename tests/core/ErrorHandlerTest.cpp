@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 
 #include "core/clsError.h"
 #include "core/clsErrorRecord.h"
@@ -151,6 +151,7 @@ namespace {
 class FakeMainWindow : public clsMainWindowServices {
 public:
     void AddText(const QString&, const QString&, int16_t, bool, bool, bool, int32_t, int16_t, bool) override {}
+    void RefreshComStatus() override {}
     bool QueryUnload() override { return ++queries > 1; }
     void EmergencyExit() override { std::fputs("emergency exit\n", stderr); }
     int queries = 0;

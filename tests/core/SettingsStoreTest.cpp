@@ -1,9 +1,10 @@
-#include "CoreFixture.h"
+#include "support/CoreFixture.h"
 
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
+#include "core/mdlStartup.h"
 
 #include <QFile>
 
@@ -12,10 +13,7 @@ namespace {
 std::shared_ptr<clsSettings> LoadedSettings()
 {
     auto settings = std::make_shared<clsSettings>();
-    settings->SettingsObject(Globals()->objXMLSettings);
-    settings->setSettingsXPath(QStringLiteral("/Quorvel/generalsettings"));
-    settings->setSettingsFileName(mdlGeneral::SettingsFilePath());
-    settings->LoadAllSettings();
+    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
     return settings;
 }
 } // namespace

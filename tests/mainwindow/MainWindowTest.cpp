@@ -2,6 +2,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/mdlMain.h"
+#include "core/mdlStartup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 
@@ -91,10 +92,7 @@ TEST_F(MainWindowTest, PlacementOffTheMonitorsFallsBackToTheDefaultSize)
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
     auto settings = std::make_shared<clsSettings>();
-    settings->SettingsObject(Globals()->objXMLSettings);
-    settings->setSettingsXPath(QStringLiteral("/Quorvel/generalsettings"));
-    settings->setSettingsFileName(mdlGeneral::SettingsFilePath());
-    settings->LoadAllSettings();
+    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
     settings->MDIWidth = 9000000;
     settings->MDIHeight = 1000;
     Globals()->objSettings = settings;

@@ -63,8 +63,8 @@ QString ValueText(const clsSettingField& field)
     using namespace SettingForms;
     QString text;
     const bool known = TextAs<Boolean>(field, text) || TextAs<Flag>(field, text) || TextAs<Integer>(field, text)
-                       || TextAs<Long>(field, text) || TextAs<Byte>(field, text) || TextAs<Single>(field, text)
-                       || TextAs<Text>(field, text);
+                       || TextAs<Long>(field, text) || TextAs<LongFlag>(field, text) || TextAs<Byte>(field, text)
+                       || TextAs<Single>(field, text) || TextAs<Text>(field, text);
     EXPECT_TRUE(known) << "a setting of an unknown kind: " << field.Key().toStdString();
     return text;
 }

@@ -1,0 +1,230 @@
+// Opening the port that the transmit port string names, closing it, and the
+// open-on-demand rule around them.
+
+#include "clsCommuncation.h"
+
+#include "core/mdlError.h"
+#include "platform/clsPortIO.h"
+
+#include <QIODevice>
+
+namespace {
+const QString kUsbPrefix = QStringLiteral("USB Printer: ");
+
+int32_t HandshakingCode(const QString& name)
+{
+    if (name == QLatin1String("None") || name == QLatin1String("Hardware (Quorvel)"))
+        return platform::clsPortIO::HandshakeNone; // the program's own handshake watches CTS itself
+    if (name == QLatin1String("XON/XOFF"))
+        return platform::clsPortIO::HandshakeXonXoff;
+    if (name == QLatin1String("Hardware (Windows)"))
+        return platform::clsPortIO::HandshakeHardware;
+    return -1;
+}
+} // namespace
+
+clsCommuncation::PortKind clsCommuncation::KindOf(const QString& portText) const
+{
+    if (portText.isEmpty())
+        return PortKind::None;
+    // File mode takes every port string, so that output meant for a file never reaches a device.
+    if (m_fileMode)
+        return PortKind::File;
+    if (portText.startsWith(kUsbPrefix))
+        return PortKind::USB;
+    if (portText == kEmulationMode)
+        return PortKind::Emulation;
+    if (portText.startsWith(QLatin1String("DRIVER:")))
+        return PortKind::Driver;
+    if (portText.startsWith(QLatin1String("TCP/IP:")))
+        return PortKind::TCPIP;
+    if (portText.startsWith(QLatin1String("LPT")))
+        return PortKind::Parallel;
+    return PortKind::Serial;
+}
+
+bool clsCommuncation::OpenWritePort(bool quiet)
+{
+    return mdlError::Trapped(QStringLiteral("clsCommuncation:OpenWritePort"), false, [&] {
+        Trace(QStringLiteral("OPENWRITEPORTSTART"));
+        if (bolPortIsOpen)
+            return true;
+        ClosePorts(true);
+        const QString port = CommSettings->TransmitPort();
+        bool opened = false;
+        switch (KindOf(port)) {
+        case PortKind::None:
+            if (!quiet)
+                ShowMessage(QStringLiteral("Quorvel is not currently setup to connect to a port. You will want to make "
+                                           "sure you select a port before you try to use Quorvel.\r\n\r\nTo select a "
+                                           "port to connect to, click on the 'Ports' button on the Toolbar and select "
+                                           "one."),
+                            platform::MsgButtons::OK, platform::MsgIcon::Information,
+                            QStringLiteral("Please Select a Communications Port"));
+            return GiveUp(quiet);
+        case PortKind::File:
+            m_interface = InterfaceFile;
+            opened = true;
+            break;
+        case PortKind::Emulation:
+            m_interface = InterfaceEmulation;
+            opened = true;
+            break;
+        case PortKind::USB:
+            if (!quiet)
+                ShowMessage(QStringLiteral("The selected USB port \"%1\" could not be opened. How would you like to "
+                                           "proceed?")
+                                .arg(port),
+                            platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return GiveUp(quiet);
+        case PortKind::Driver:
+            if (!quiet)
+                DoError(ErrorOpenFailed);
+            return GiveUp(quiet);
+        case PortKind::TCPIP:
+            opened = OpenTCPIP(port, quiet);
+            break;
+        case PortKind::Parallel:
+            opened = OpenParallel(port, quiet);
+            break;
+        case PortKind::Serial:
+            opened = OpenSerial(port, quiet);
+            break;
+        }
+        if (!opened)
+            return GiveUp(quiet);
+        bolPortIsOpen = true;
+        emit PortStatusChange();
+        if (m_interface == InterfaceParallel)
+            SetParallelBiDiMode(false);
+        return true;
+    });
+}
+
+bool clsCommuncation::OpenTCPIP(const QString& port, bool quiet)
+{
+    m_io->SetConnectTimeout(CommSettings->TCPWriteTimeout());
+    if (m_io->OpenPortWithSettings(port.mid(7), QString()) == 0) {
+        if (!quiet)
+            DoError(ErrorOpenFailed);
+        return false;
+    }
+    m_interface = InterfaceTCPIP;
+    return true;
+}
+
+bool clsCommuncation::OpenParallel(const QString& port, bool quiet)
+{
+    m_io->ReleasePort();
+    if (m_io->OpenPort(GetPortName(port), QString()) != 1) {
+        if (!quiet)
+            DoError(ErrorOpenFailed);
+        return false;
+    }
+    m_interface = InterfaceParallel;
+    // Mode negotiation needs the IEEE 1284 driver requests; a port without them
+    // cannot promise read-back, which a forced negotiation requires.
+    if (CommSettings->ForceParNeg()) {
+        if (!quiet)
+            DoError(ErrorNegotiationFailed);
+        ClosePorts(true);
+        return false;
+    }
+    m_io->SetParallelWriteTimeout(CommSettings->ParalleWriteTimeoutBase());
+    m_io->SetRetries(CommSettings->Retries());
+    return true;
+}
+
+bool clsCommuncation::OpenSerial(const QString& port, bool quiet)
+{
+    m_io->ReleasePort();
+    const QString settings = QStringLiteral("baud=%1 parity=%2 data=%3 stop=%4")
+                                 .arg(CommSettings->BaudRate())
+                                 .arg(CommSettings->Parity().left(1))
+                                 .arg(CommSettings->DataBits())
+                                 .arg(QString::number(double(CommSettings->StopBits()), 'g', 7));
+    if (m_io->OpenPortWithSettings(GetPortName(port), settings) == 0) {
+        if (!quiet)
+            DoError(ErrorOpenFailed);
+        return false;
+    }
+    const int32_t handshaking = HandshakingCode(CommSettings->Handshaking());
+    if (handshaking >= 0)
+        m_io->SetHandshaking(handshaking);
+    platform::clsPortIO::SerialTimeouts timeouts;
+    timeouts.readInterval = CommSettings->SerialReadTimeoutBase();
+    timeouts.readPerByte = CommSettings->SerialReadTimeoutMultiplier();
+    timeouts.readConstant = CommSettings->SerialReadTimeoutBase();
+    timeouts.writePerByte = CommSettings->SerialWriteTimeoutMultiplier();
+    timeouts.writeConstant = CommSettings->SerialWriteTimeoutBase();
+    m_io->SetSerialTimeouts(timeouts);
+    m_io->SetQueueSizes(CommSettings->SerialBuffer(), CommSettings->SerialBuffer());
+    m_interface = InterfaceSerial;
+    m_io->SetRetries(CommSettings->Retries());
+    return true;
+}
+
+bool clsCommuncation::GiveUp(bool quiet)
+{
+    bolPortIsOpen = false;
+    emit PortStatusChange();
+    if (!quiet)
+        CancelPrint = true;
+    return false;
+}
+
+int32_t clsCommuncation::QueryOpenPorts(bool quiet)
+{
+    return mdlError::Trapped(QStringLiteral("clsCommuncation:QueryOpenPorts"), int32_t(OpenNotTried), [&] {
+        if (bolPortIsOpen)
+            return int32_t(OpenDone);
+        if (!CommSettings->LeavePortsOpen())
+            return int32_t(OpenNotTried);
+        return int32_t(OpenWritePort(quiet) ? OpenDone : OpenFailed);
+    });
+}
+
+int32_t clsCommuncation::ExplicitOpenPorts()
+{
+    return mdlError::Trapped(QStringLiteral("clsCommuncation:ExplicitOpenPorts"), int32_t(OpenNotTried), [&] {
+        if (bolPortIsOpen)
+            return int32_t(OpenDone);
+        return int32_t(OpenWritePort(false) ? OpenDone : OpenFailed);
+    });
+}
+
+void clsCommuncation::ClosePorts(bool explicitClose)
+{
+    mdlError::Trapped(QStringLiteral("clsCommuncation:ClosePorts"), [&] {
+        if (!explicitClose && !bolPortIsOpen)
+            return;
+        Trace(QStringLiteral("ClosePorts"));
+        bolPortIsOpen = false;
+        m_io->ClosePort();
+        m_interface = InterfaceNone;
+        emit PortStatusChange();
+    });
+}
+
+void clsCommuncation::EnterFileMode(QIODevice* file)
+{
+    m_file = file;
+    m_fileMode = true;
+    ClosePorts(false);
+}
+
+void clsCommuncation::ExitFileMode()
+{
+    m_fileMode = false;
+    m_file = nullptr;
+    ClosePorts(false);
+    QueryOpenPorts(false);
+}
+
+void clsCommuncation::SetParallelBiDiMode(bool flag)
+{
+    if (flag == m_parallelReadMode)
+        return;
+    m_parallelReadMode = flag;
+    emit ParallelStatusChange(m_io->ParallelLineState());
+}

@@ -1,0 +1,137 @@
+#include "ParallelPortIO.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <linux/major.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kStatusWatchMs = 250;
+constexpr int32_t kDefaultWriteTimeoutMs = 5000;
+
+} // namespace
+
+int32_t ParallelStatusBits(uint8_t statusRegister)
+{
+    int32_t bits = 0;
+    if (statusRegister & LP_POUTPA)
+        bits |= clsPortIO::ParallelNoPaper;
+    if (!(statusRegister & LP_PSELECD))
+        bits |= clsPortIO::ParallelOffline;
+    // BUSY arrives inverted (set = ready); ERROR is active low.
+    if (!(statusRegister & LP_PBUSY) || !(statusRegister & LP_PERRORP))
+        bits |= clsPortIO::ParallelBusy;
+    return bits;
+}
+
+clsPortIO::ParallelPort::ParallelPort(clsPortIO& owner)
+    : Port(owner, StatusParallel)
+{
+}
+
+clsPortIO::ParallelPort::~ParallelPort()
+{
+    Close();
+}
+
+bool clsPortIO::ParallelPort::Open(const QString& devicePath)
+{
+    m_fd = ::open(QFile::encodeName(devicePath).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        return false;
+    struct stat node {};
+    if (::fstat(m_fd, &node) == 0 && S_ISCHR(node.st_mode)) {
+        if (major(node.st_rdev) == LP_MAJOR)
+            m_node = Node::Lp;
+        else if (major(node.st_rdev) == PP_MAJOR)
+            m_node = Node::Ppdev;
+    }
+    // A parallel port node carries data only while this program holds the port.
+    if (m_node == Node::Ppdev && ::ioctl(m_fd, PPCLAIM) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    if (m_node != Node::Plain)
+        WatchLineState(kStatusWatchMs);
+    return true;
+}
+
+bool clsPortIO::ParallelPort::IsOpen() const
+{
+    return m_fd >= 0;
+}
+
+void clsPortIO::ParallelPort::Close()
+{
+    StopWatchingLineState();
+    if (m_fd < 0)
+        return;
+    if (m_node == Node::Ppdev)
+        ::ioctl(m_fd, PPRELEASE);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 clsPortIO::ParallelPort::Write(QByteArrayView data)
+{
+    return WriteToDevice(m_fd, data);
+}
+
+int32_t clsPortIO::ParallelPort::WriteLimitMs(qint64) const
+{
+    return WithRetries(m_writeTimeout > 0 ? m_writeTimeout : kDefaultWriteTimeoutMs);
+}
+
+qint64 clsPortIO::ParallelPort::Available() const
+{
+    return 0;
+}
+
+QByteArray clsPortIO::ParallelPort::Peek(qint64)
+{
+    return {};
+}
+
+QByteArray clsPortIO::ParallelPort::Read(qint64)
+{
+    return {};
+}
+
+int32_t clsPortIO::ParallelPort::LineState()
+{
+    int result = -1;
+    uint8_t status = 0;
+    switch (m_node) {
+    case Node::Lp: {
+        int printerStatus = 0;
+        result = ::ioctl(m_fd, LPGETSTATUS, &printerStatus);
+        status = uint8_t(printerStatus);
+        break;
+    }
+    case Node::Ppdev:
+        result = ::ioctl(m_fd, PPRSTATUS, &status);
+        break;
+    case Node::Plain:
+        return 0;
+    }
+    if (result == 0)
+        return ParallelStatusBits(status);
+    return errno == ENODEV || errno == ENXIO || errno == EIO || errno == EBADF ? ParallelNoPrinter : 0;
+}
+
+int32_t clsPortIO::ParallelPort::Handle() const
+{
+    return m_fd;
+}
+
+} // namespace platform

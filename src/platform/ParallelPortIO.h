@@ -1,0 +1,41 @@
+#pragma once
+// A parallel port of the port I/O control: a printer node (/dev/lpN), a
+// parallel port node (/dev/parportN), or any other writable node or file.
+
+#include "PortIOPort.h"
+
+namespace platform {
+
+// The printer status register, as lp and ppdev give it, in ParallelLineState bits.
+int32_t ParallelStatusBits(uint8_t statusRegister);
+
+class clsPortIO::ParallelPort final : public clsPortIO::Port {
+public:
+    explicit ParallelPort(clsPortIO& owner);
+    ~ParallelPort() override;
+
+    bool Open(const QString& devicePath);
+    // 0 or less gives the default limit.
+    void SetWriteTimeout(int32_t milliseconds) { m_writeTimeout = milliseconds; }
+
+    bool IsOpen() const override;
+    void Close() override;
+    qint64 Write(QByteArrayView data) override;
+    int32_t WriteLimitMs(qint64 bytes) const override;
+    // Reading back needs the IEEE 1284 modes; until then nothing comes in.
+    qint64 Available() const override;
+    QByteArray Peek(qint64 maxBytes) override;
+    QByteArray Read(qint64 maxBytes) override;
+    int32_t LineState() override;
+    int32_t Handle() const override;
+
+private:
+    // The driver behind the node: lp, ppdev, or none that reports a status.
+    enum class Node { Lp, Ppdev, Plain };
+
+    int m_fd = -1;
+    Node m_node = Node::Plain;
+    int32_t m_writeTimeout = 0;
+};
+
+} // namespace platform

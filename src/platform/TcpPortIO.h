@@ -1,0 +1,55 @@
+#pragma once
+// A TCP/IP connection of the port I/O control, through QTcpSocket.
+
+#include "PortIOPort.h"
+
+#include <QTcpSocket>
+
+#include <optional>
+
+namespace platform {
+
+struct TcpAddress {
+    QString host;
+    quint16 port = 0;
+};
+
+// "address:port": a host name, a dotted address or a bracketed IPv6 address,
+// then a decimal port 1..65535. Empty when malformed.
+std::optional<TcpAddress> ParseTcpAddress(const QString& text);
+
+class clsPortIO::TcpPort final : public clsPortIO::Port {
+public:
+    // Writes are given the time limit of the connect.
+    TcpPort(clsPortIO& owner, int32_t writeTimeoutMs);
+
+    // Starts connecting; Connecting() stays true until it succeeded or failed.
+    void ConnectTo(const QString& host, quint16 port);
+    bool Connecting() const;
+    // Takes in what the network has reported so far, a closed connection included.
+    void Refresh();
+
+    bool IsOpen() const override;
+    void Close() override;
+    qint64 Write(QByteArrayView data) override;
+    qint64 UnsentCount() const override;
+    int32_t WriteLimitMs(qint64 bytes) const override;
+    // What arrived before the peer closed can still be read.
+    qint64 Available() const override;
+    QByteArray Peek(qint64 maxBytes) override;
+    QByteArray Read(qint64 maxBytes) override;
+    int32_t LineState() override;
+    int32_t Handle() const override;
+    void AddWakeUps(BoundedWait& wait) const override;
+
+private:
+    void MarkLost();
+
+    const int32_t m_writeTimeout;
+    bool m_established = false;
+    bool m_lost = false;
+    // Last, so that it goes first: closing on destruction raises its signals.
+    QTcpSocket m_socket;
+};
+
+} // namespace platform

@@ -1,0 +1,333 @@
+#include "clsPortIO.h"
+
+#include "BoundedWait.h"
+#include "ParallelPortIO.h"
+#include "PortDevices.h"
+#include "SerialPortIO.h"
+#include "TcpPortIO.h"
+
+namespace platform {
+namespace {
+
+// Drivers do not say when they take bytes again after refusing some, so a
+// write asks again at this interval.
+constexpr int32_t kWriteRetryMs = 10;
+
+} // namespace
+
+clsPortIO::clsPortIO(QObject* parent)
+    : QObject(parent)
+{
+}
+
+clsPortIO::~clsPortIO() = default;
+
+int32_t clsPortIO::OpenPort(const QString& portName, const QString&)
+{
+    ClosePort();
+    const QString devicePath = ParallelDevicePath(portName);
+    if (devicePath.isEmpty())
+        return 0;
+    auto port = std::make_unique<ParallelPort>(*this);
+    port->SetWriteTimeout(m_parallelWriteTimeout);
+    port->SetRetries(m_retries);
+    if (!port->Open(devicePath))
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+int32_t clsPortIO::OpenPortWithSettings(const QString& portName, const QString& settings)
+{
+    ClosePort();
+    // A serial port name never reads as address and port ("COM3:" has no port number).
+    if (const auto address = ParseTcpAddress(portName))
+        return OpenTcp(address->host, address->port);
+    return OpenSerial(portName, settings);
+}
+
+int32_t clsPortIO::OpenSerial(const QString& portName, const QString& settings)
+{
+    const QString devicePath = SerialDevicePath(portName);
+    const auto serialSettings = ParseSerialSettings(settings);
+    if (devicePath.isEmpty() || !serialSettings)
+        return 0;
+    auto port = std::make_unique<SerialPort>(*this);
+    port->SetRetries(m_retries);
+    if (!port->Open(devicePath, *serialSettings, m_handshaking))
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+int32_t clsPortIO::OpenTcp(const QString& host, quint16 portNumber)
+{
+    auto port = std::make_unique<TcpPort>(*this, m_connectTimeout);
+    port->ConnectTo(host, portNumber);
+    BoundedWait wait(m_connectTimeout);
+    port->AddWakeUps(wait);
+    wait.Until([&] { return !port->Connecting(); });
+    if (!port->IsOpen())
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+void clsPortIO::ReleasePort()
+{
+    ClosePort();
+}
+
+void clsPortIO::ClosePort()
+{
+    m_port.reset();
+}
+
+bool clsPortIO::IsOpen() const
+{
+    return m_port && m_port->IsOpen();
+}
+
+int32_t clsPortIO::SendBytes(const QByteArray& data)
+{
+    const QPointer<Port> port = m_port.get();
+    if (!port || !port->IsOpen() || data.isEmpty())
+        return 0;
+    qint64 taken = 0;
+    qint64 delivered = 0;
+    BoundedWait wait(port->WriteLimitMs(data.size()));
+    WakeOnPort(wait, *port);
+    wait.WakeEvery(kWriteRetryMs);
+    const bool finished = wait.Until([&] {
+        if (!IsCurrent(port) || !port->IsOpen())
+            return true;
+        if (taken < data.size()) {
+            const qint64 accepted = port->Write(QByteArrayView(data).sliced(taken));
+            if (accepted < 0)
+                return true;
+            taken += accepted;
+        }
+        delivered = taken - port->UnsentCount();
+        return delivered == data.size();
+    });
+    // What is still queued when the time is up goes out while the connection lives.
+    if (!finished && IsCurrent(port) && port->IsOpen())
+        delivered = taken;
+    return int32_t(delivered);
+}
+
+int32_t clsPortIO::SendString(const QByteArray& text)
+{
+    return SendBytes(text) == text.size() ? 1 : 0;
+}
+
+int32_t clsPortIO::SendByte(uint8_t value)
+{
+    return SendBytes(QByteArray(1, char(value))) == 1 ? 1 : 0;
+}
+
+int32_t clsPortIO::ReceiveByte()
+{
+    const QByteArray byte = ReceiveString(1);
+    return byte.isEmpty() ? 0 : uint8_t(byte.front());
+}
+
+QByteArray clsPortIO::ReceiveString(int32_t count)
+{
+    m_lastReceiveCount = 0;
+    const QPointer<Port> port = m_port.get();
+    if (!port || count <= 0)
+        return {};
+    bool arriving = WaitForInput(port, m_receiveTimeout, [&] { return port->Available() > 0; });
+    while (arriving && m_betweenBytesTimeout > 0 && port->Available() < count) {
+        const qint64 before = port->Available();
+        arriving = WaitForInput(port, m_betweenBytesTimeout, [&] { return port->Available() > before; });
+    }
+    if (!IsCurrent(port))
+        return {};
+    return Delivered(port->Read(count));
+}
+
+QByteArray clsPortIO::ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit)
+{
+    m_lastReceiveCount = 0;
+    const QPointer<Port> port = m_port.get();
+    if (!port || limit <= 0)
+        return {};
+    QByteArray received;
+    // Takes what has arrived, but nothing past the end text, which may straddle two arrivals.
+    const auto takeArrived = [&] {
+        const QByteArray tail = received.right(qMax<qsizetype>(0, endText.size() - 1));
+        const QByteArray arrived = port->Peek(limit - received.size());
+        const qsizetype end = (tail + arrived).indexOf(endText);
+        if (end >= 0) {
+            received += port->Read(end + endText.size() - tail.size());
+            return true;
+        }
+        received += port->Read(arrived.size());
+        return received.size() >= limit;
+    };
+    WaitForInput(port, timeLimitMs, takeArrived);
+    return Delivered(received);
+}
+
+int32_t clsPortIO::LastReceiveCount() const
+{
+    return m_lastReceiveCount;
+}
+
+int32_t clsPortIO::InputCount()
+{
+    return m_port ? int32_t(m_port->Available()) : 0;
+}
+
+void clsPortIO::SetReceiveTimeout(int32_t milliseconds)
+{
+    m_receiveTimeout = qMax(0, milliseconds);
+}
+
+int32_t clsPortIO::SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs)
+{
+    m_receiveTimeout = qMax(0, firstByteMs);
+    m_betweenBytesTimeout = qMax(0, betweenBytesMs);
+    return 1;
+}
+
+void clsPortIO::SetHandshaking(int32_t mode)
+{
+    if (mode < HandshakeNone || mode > HandshakeHardware)
+        return;
+    m_handshaking = mode;
+    if (SerialPort* serial = Serial())
+        serial->SetHandshaking(mode);
+}
+
+void clsPortIO::SetRetries(int32_t count)
+{
+    m_retries = qMax(0, count);
+    if (m_port)
+        m_port->SetRetries(m_retries);
+}
+
+void clsPortIO::SetConnectTimeout(int32_t milliseconds)
+{
+    m_connectTimeout = qMax(0, milliseconds);
+}
+
+void clsPortIO::SetSerialTimeouts(const SerialTimeouts& timeouts)
+{
+    if (SerialPort* serial = Serial())
+        serial->SetTimeouts(timeouts);
+}
+
+// The kernel's and QSerialPort's buffers grow as they need to; a queue size
+// is only ever a recommendation to the driver.
+void clsPortIO::SetQueueSizes(int32_t, int32_t)
+{
+}
+
+void clsPortIO::SetParallelWriteTimeout(int32_t milliseconds)
+{
+    m_parallelWriteTimeout = milliseconds;
+    if (Port* port = PortOfKind(StatusParallel))
+        static_cast<ParallelPort*>(port)->SetWriteTimeout(milliseconds);
+}
+
+void clsPortIO::DelayMs(int32_t milliseconds)
+{
+    BoundedWait(milliseconds).Until([] { return false; });
+}
+
+int32_t clsPortIO::PortHandle() const
+{
+    return m_port ? m_port->Handle() : -1;
+}
+
+int32_t clsPortIO::SerialLineState()
+{
+    Port* port = PortOfKind(StatusSerial);
+    return port ? port->LineState() : 0;
+}
+
+int32_t clsPortIO::ParallelLineState()
+{
+    Port* port = PortOfKind(StatusParallel);
+    return port ? port->LineState() : 0;
+}
+
+int32_t clsPortIO::TCPState()
+{
+    Port* port = PortOfKind(StatusTCP);
+    return port ? port->LineState() : 0;
+}
+
+void clsPortIO::RefreshConnectionState()
+{
+    if (Port* port = PortOfKind(StatusTCP))
+        static_cast<TcpPort*>(port)->Refresh();
+}
+
+bool clsPortIO::SetDataTerminalReady(bool on)
+{
+    SerialPort* serial = Serial();
+    return serial && serial->SetDataTerminalReady(on);
+}
+
+bool clsPortIO::SetRequestToSend(bool on)
+{
+    SerialPort* serial = Serial();
+    return serial && serial->SetRequestToSend(on);
+}
+
+bool clsPortIO::SendBreak(int32_t milliseconds)
+{
+    SerialPort* serial = Serial();
+    if (!serial || !serial->SetBreak(true))
+        return false;
+    const QPointer<Port> held = serial;
+    DelayMs(milliseconds);
+    return IsCurrent(held) && serial->SetBreak(false);
+}
+
+clsPortIO::Port* clsPortIO::PortOfKind(StatusKind kind) const
+{
+    return m_port && m_port->Kind() == kind ? m_port.get() : nullptr;
+}
+
+clsPortIO::SerialPort* clsPortIO::Serial() const
+{
+    return static_cast<SerialPort*>(PortOfKind(StatusSerial));
+}
+
+bool clsPortIO::IsCurrent(const QPointer<Port>& port) const
+{
+    return port && port.data() == m_port.get();
+}
+
+bool clsPortIO::WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough)
+{
+    bool answer = false;
+    BoundedWait wait(limitMs);
+    WakeOnPort(wait, *port);
+    wait.Until([&] {
+        if (!IsCurrent(port))
+            return true;
+        answer = enough();
+        return answer || !port->IsOpen();
+    });
+    return answer && IsCurrent(port);
+}
+
+void clsPortIO::WakeOnPort(BoundedWait& wait, const Port& port) const
+{
+    port.AddWakeUps(wait);
+    wait.WakeOn(&port, &QObject::destroyed);
+}
+
+QByteArray clsPortIO::Delivered(QByteArray bytes)
+{
+    m_lastReceiveCount = int32_t(bytes.size());
+    return bytes;
+}
+
+} // namespace platform
