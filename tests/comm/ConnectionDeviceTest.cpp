@@ -1,0 +1,155 @@
+// The connection object on real ports: a pseudo-terminal for serial, a
+// listener on loopback for TCP/IP.
+
+#include "ConnectionFixture.h"
+
+#include "platform/clsPortIO.h"
+#include "support/PseudoTerminal.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+QByteArray EveryByte()
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(char(value));
+    return bytes;
+}
+} // namespace
+
+using ConnectionFixtureTest = ConnectionFixture;
+
+class ConnectionSerialTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        ASSERT_FALSE(terminal.SlavePath().isEmpty()) << "no pseudo-terminal";
+    }
+    porttest::PseudoTerminal terminal;
+};
+
+TEST_F(ConnectionSerialTest, OpensWithTheSettingsWritesAndReadsByteExact)
+{
+    connection->CommSettings->BaudRate = 19200;
+    connection->CommSettings->StopBits = 2.0f;
+    connection->CommSettings->Handshaking = QStringLiteral("None");
+    UsePort(terminal.SlavePath(), true);
+    statusChanges = 0;
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceSerial);
+    EXPECT_GE(statusChanges, 1);
+    EXPECT_GE(connection->GetPortHandle(), 0);
+    EXPECT_EQ(connection->CurrentBlockSize(), 512);
+    EXPECT_EQ(connection->GetCurrentReadTimeout(), 2500);
+
+    const termios attributes = terminal.Attributes();
+    EXPECT_EQ(cfgetospeed(&attributes), speed_t(B19200));
+    EXPECT_TRUE(attributes.c_cflag & CSTOPB);
+    EXPECT_FALSE(attributes.c_cflag & CRTSCTS);
+
+    const QByteArray block = EveryByte();
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    EXPECT_EQ(terminal.Read(block.size()), block);
+    EXPECT_EQ(connection->BytesWritten, 256);
+
+    terminal.Write("\x06status");
+    EXPECT_TRUE(WaitFor([&] { return connection->PortIO().InputCount() >= 7; }));
+    EXPECT_EQ(connection->PortIO().ReceiveString(7), QByteArray("\x06status"));
+}
+
+TEST_F(ConnectionSerialTest, PortsLeftClosedOpenForEachBlockAndCloseAfterIt)
+{
+    UsePort(terminal.SlavePath(), false);
+    EXPECT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenNotTried);
+    EXPECT_EQ(connection->WriteDataByt("one", 3, true, false), 0);
+    EXPECT_FALSE(connection->bolPortIsOpen);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceNone);
+    EXPECT_EQ(connection->WriteDataByt("two", 3, true, false), 0);
+    EXPECT_EQ(terminal.Read(6), QByteArray("onetwo"));
+
+    connection->CommSettings->LeavePortsOpen = true;
+    EXPECT_EQ(connection->WriteDataByt("three", 5, true, false), 0);
+    EXPECT_TRUE(connection->bolPortIsOpen);
+    EXPECT_EQ(terminal.Read(5), QByteArray("three"));
+}
+
+TEST_F(ConnectionSerialTest, DeviceThatVanishesGivesTheWriteFailureInsteadOfAHang)
+{
+    UsePort(terminal.SlavePath(), true);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    terminal.CloseMaster();
+    answers = {platform::vbCancel};
+    EXPECT_EQ(connection->WriteDataByt(QByteArray(64, 'x'), 64, false, false), 1);
+    EXPECT_TRUE(connection->CancelPrint);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
+        << qPrintable(asked.at(0).text);
+}
+
+TEST_F(ConnectionFixtureTest, UnknownSerialPortShowsTheOpenFailure)
+{
+    UsePort(QStringLiteral("COM99: (none)"), true);
+    EXPECT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenFailed);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("The transmitting port failed to open. You may need to select a "
+                                               "different port in the Options dialog window."));
+    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceNone);
+}
+
+class ConnectionTcpTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
+        });
+    }
+    QString PortString() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(server.serverPort()); }
+
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+};
+
+TEST_F(ConnectionTcpTest, OpensWritesAndReadsOverTheNetwork)
+{
+    UsePort(PortString(), true);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceTCPIP);
+    EXPECT_EQ(connection->TCP_IP_Port(), QString::number(server.serverPort()));
+    EXPECT_EQ(connection->GetPortHandle(), -1);
+
+    const QByteArray block = EveryByte().repeated(40);
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    EXPECT_TRUE(WaitFor([&] { return received.size() >= block.size(); }));
+    EXPECT_EQ(received, block);
+    EXPECT_TRUE(connection->TCPStatus() & platform::clsPortIO::TCPReady);
+
+    ASSERT_NE(peer, nullptr);
+    peer->write("reply");
+    EXPECT_TRUE(WaitFor([&] { return connection->PortIO().InputCount() >= 5; }));
+    EXPECT_EQ(connection->PortIO().ReceiveString(5), QByteArray("reply"));
+}
+
+TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
+{
+    const quint16 port = server.serverPort();
+    server.close();
+    for (const QString& address : {QStringLiteral("TCP/IP:127.0.0.1:%1").arg(port), QStringLiteral("TCP/IP:127.0.0.1"),
+                                   QStringLiteral("TCP/IP:127.0.0.1:70000"), QStringLiteral("TCP/IP::9100")}) {
+        asked.clear();
+        connection->ResetCancelPrint();
+        UsePort(address, true);
+        EXPECT_EQ(connection->WriteDataByt("x", 1, false, true), 1) << qPrintable(address);
+        ASSERT_EQ(asked.size(), 1) << qPrintable(address);
+        EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The transmitting port failed to open.")));
+        EXPECT_TRUE(connection->CancelPrint);
+    }
+}
