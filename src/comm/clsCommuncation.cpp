@@ -1,5 +1,7 @@
 #include "clsCommuncation.h"
 
+#include "clsDataLogger.h"
+#include "clsHeapArray.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
@@ -7,13 +9,36 @@
 #include "platform/clsPortIO.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
-clsCommuncation::clsCommuncation(QObject* parent)
+namespace {
+constexpr int32_t kReceiveBufferSize = 4194304;
+constexpr int kParallelReadIntervalMs = 250;
+
+QTimer* NewTimer(QObject* owner, int intervalMs = 0)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+} // namespace
+
+clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObject* parent)
     : QObject(parent),
       CommSettings(std::make_shared<clsCommuncationSettings>()),
-      m_io(std::make_unique<platform::clsPortIO>())
+      objLogger(std::make_unique<clsDataLogger>()),
+      m_io(io ? std::move(io) : std::make_unique<platform::clsPortIO>()),
+      m_receiveBuffer(std::make_unique<clsHeapArray>()),
+      m_concatenationTimer(NewTimer(this)),
+      m_parReadTimer(NewTimer(this, kParallelReadIntervalMs)),
+      m_readinessTimer(NewTimer(this))
 {
-    connect(m_io.get(), &platform::clsPortIO::StatusChanged, this, &clsCommuncation::OnPortStatus);
+    m_receiveBuffer->Init(kReceiveBufferSize, kReceiveBufferSize);
+    connect(m_io.get(), &platform::clsIPortIO::StatusChanged, this, &clsCommuncation::OnPortStatus);
+    connect(m_io.get(), &platform::clsIPortIO::DataArrived, this, &clsCommuncation::ProcessPendingData);
+    connect(m_concatenationTimer, &QTimer::timeout, this, &clsCommuncation::OnConcatenationTick);
+    connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
+    connect(m_readinessTimer, &QTimer::timeout, this, &clsCommuncation::OnReadinessTimeout);
 }
 
 clsCommuncation::~clsCommuncation() = default;
@@ -101,18 +126,72 @@ int32_t clsCommuncation::ParallelStatus() { return m_io->ParallelLineState(); }
 
 int32_t clsCommuncation::TCPStatus() { return m_io->TCPState(); }
 
-void clsCommuncation::AllHandShakingOff() { m_io->SetHandshaking(platform::clsPortIO::HandshakeNone); }
+void clsCommuncation::AllHandShakingOff() { m_io->SetHandshaking(platform::clsIPortIO::HandshakeNone); }
 
 int32_t clsCommuncation::SetTimeouts(int32_t first, int32_t second) { return m_io->SetReceiveTimeouts(first, second); }
 
 void clsCommuncation::OnPortStatus(int32_t kind, int32_t status)
 {
     switch (kind) {
-    case platform::clsPortIO::StatusSerial: emit SerialStatusChange(status); break;
-    case platform::clsPortIO::StatusParallel: emit ParallelStatusChange(status); break;
-    case platform::clsPortIO::StatusTCP: emit TCPStatusChange(status); break;
+    case platform::clsIPortIO::StatusSerial: emit SerialStatusChange(status); break;
+    case platform::clsIPortIO::StatusParallel: emit ParallelStatusChange(status); break;
+    case platform::clsIPortIO::StatusTCP:
+        emit TCPStatusChange(status);
+        ProcessPendingData();
+        break;
     default: break;
     }
+}
+
+void clsCommuncation::OnReadinessTimeout()
+{
+    // A readiness wait has lasted a whole interval: the user decides.
+    if (DoError(ErrorWriteFailed) != AnswerRetry) {
+        CancelPrint = true;
+        m_readinessTimer->stop();
+    }
+}
+
+void clsCommuncation::LoadAllSettings()
+{
+    mdlError::Trapped(QStringLiteral("clsCommuncation:LoadAllSettings"), [&] {
+        clsCommuncationSettings& settings = *CommSettings;
+        clsDataLogger& logger = *objLogger;
+        logger.SetLogDirectory(settings.LogDirectory());
+        logger.SetLogNameFormat(settings.LogNameFormat());
+        logger.SetHexDelimFormat(settings.LogHexLineDelimFormat());
+        logger.HexLineWidth = settings.LogHexLineWidth();
+        logger.lngMaxDirSize = settings.LogDirSizeLimit();
+        logger.lngMaxLogSize = settings.LogFileSizeLimit();
+        logger.lngMaxLineCount = settings.LogLineCountLimit();
+        logger.SetLogFormat(settings.LogFormat());
+        logger.SetMultiFile(settings.LogMode() == 3 ? 0 : 1);
+        logger.SetRawModeInputDelim(settings.LogInDelimFormat());
+        logger.SetRawModeOutputDelim(settings.LogOutDelimFormat());
+        logger.SetRawModeRecordDelim(settings.LogEndDelimFormat());
+    });
+}
+
+void clsCommuncation::Busy() { objLogger->setCacheMode(true); }
+
+void clsCommuncation::Idle()
+{
+    objLogger->PurgeCache();
+    objLogger->setCacheMode(false);
+}
+
+void clsCommuncation::LogOutput(const QByteArray& data)
+{
+    const int32_t mode = CommSettings->LogMode();
+    if (mode != 0 && mode != 2 && !data.isEmpty())
+        objLogger->LogOutput(data, int32_t(data.size()));
+}
+
+void clsCommuncation::LogInput(const QByteArray& data)
+{
+    const int32_t mode = CommSettings->LogMode();
+    if (mode >= 2 && mode <= 4 && !data.isEmpty())
+        objLogger->LogInput(data, int32_t(data.size()));
 }
 
 int clsCommuncation::ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,

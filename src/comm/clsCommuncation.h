@@ -6,20 +6,26 @@
 #include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
 #include "platform/MessageBox.h"
+#include "platform/clsPortIO.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QIODevice;
+class QTimer;
+class clsHeapArray;
 
-namespace platform {
-class clsPortIO;
-}
+class clsDataLogger;
+class clsExecuteScriptDisplay;
+
+
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
@@ -44,13 +50,17 @@ public:
 
     static inline const QString kEmulationMode = QStringLiteral("Emulation Mode");
 
-    explicit clsCommuncation(QObject* parent = nullptr);
+    // Without a port I/O control of its own the object drives this machine's ports.
+    explicit clsCommuncation(std::unique_ptr<platform::clsIPortIO> io = nullptr, QObject* parent = nullptr);
     ~clsCommuncation() override;
 
     int32_t BytesWritten = 0;
     bool bolPortIsOpen = false;
     bool CancelPrint = false;
     std::shared_ptr<clsCommuncationSettings> CommSettings;
+    std::unique_ptr<clsDataLogger> objLogger;
+    // The wait display of the script progress window; not owned, may be unset.
+    clsExecuteScriptDisplay* objWaitDisplay = nullptr;
 
     // Binds the settings to the shared settings document.
     void SettingsObject(std::shared_ptr<pugi::xml_document> document);
@@ -59,8 +69,15 @@ public:
     int32_t CurrentBlockSize() const;
     int32_t RequestedBlockSize() const { return CurrentBlockSize(); }
     int32_t GetCurrentReadTimeout() const;
+    // While on, received data is left for a caller that reads the reply itself.
+    void DataHold(bool hold) { m_dataHold = hold; }
+    // A transfer begins: log records are queued. Idle writes them.
+    void Busy();
+    void Idle();
+    // Applies the loaded settings to the object and its data logger.
+    void LoadAllSettings();
     bool PollEnabled() const { return CommSettings->PollEnabled(); }
-    void setPollEnabled(bool enabled) { CommSettings->PollEnabled = enabled; }
+    void setPollEnabled(bool enabled);
     // Switches polling off (false) and back on (true) around work that must not
     // be disturbed; the port is reopened under the new state.
     void TempDisablePolling(bool flag);
@@ -82,6 +99,7 @@ public:
     void ChangePortName(const QString& NewPortName);
     // Whether the port can be opened; the transmit port is put back afterwards.
     bool bolTryPortName(const QString& portText);
+    QStringList strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel, bool BolSelectUSB, bool BolSelectNetwork, bool BolSelectDriver, bool BolSelectEmulation);
 
     // Opening and closing.
     int32_t QueryOpenPorts(bool quiet);
@@ -103,13 +121,57 @@ public:
     // opening it when needed; 0 = delivered (or nothing to deliver), 1 = not.
     int32_t WriteDataByt(const QByteArray& bytInData, int32_t lngDataLen, bool bolAutomaticallyResetCancelPrint,
                          bool bolNoDoEvents);
+    // The text in code page 1252; an empty text is not delivered (1).
+    int32_t WriteData(const QString& Text, bool bolAutomaticallyResetCancelPrint);
+    // Straight to the port I/O control: no checks, no counting, no logging.
+    int32_t WriteString(const QString& text);
+    // One byte per value: whole numbers 0..255 only.
+    QByteArray BuildByteSeq(const QVariantList& values);
+    int32_t WriteByteSeq(const QVariantList& values);
+    // Whether the printer can take data now; bolNotTestable when the port cannot tell.
+    bool ReadyToWrite(bool& bolNotTestable);
+    // Waits until clear-to-send has gone off and on again.
+    bool WaitForCTSFlipFlop(int32_t timeLimitMs);
+    // Whether a copy of Length bytes from offs stays inside bytTarget; a copy
+    // that would not is refused and reported, never made.
+    bool SafteyCheck(const QByteArray& bytTarget, int32_t offs, int32_t Length);
+
+    // Reading.
+    QString ReadTil(const QString& endStr, int32_t endStrLen, int32_t TimeOut, int32_t abortLen);
+    int32_t ReadBytes(QByteArray& buffer, int32_t count, int32_t& bytesRead);
+    uint8_t ReadByte();
+    // Everything held and everything that arrives within the limit (-1: the
+    // connection's read limit, written back).
+    QByteArray GetAllDataByt(int32_t& timeLimitMs);
+    QString GetAllData(int32_t& timeLimitMs);
+    QByteArray GetDataBlockByt(int32_t& bytesRead, int32_t requestedLength);
+    // Reply rules of WriteDataReplyByt.
+    enum ReplyRule : int32_t { ReplyLengthPrefixed = -2, ReplyUntilQuiet = -1 };
+    // Writes the request and reads the reply by the rule; 0 = written (the reply
+    // may be empty), 1 = not written.
+    int32_t WriteDataReplyByt(const QByteArray& bytIn, QByteArray& bytOut, int32_t lngDelayInMs,
+                              int32_t& lngBytesRcvd, int32_t lngRequestType);
+    int32_t WriteDataReply(const QString& strIn, QString& strOut, int32_t lngDelayInMs, int32_t& lngBytesRcvd,
+                           int32_t lngRequestType);
+    void Sleep(int32_t milliseconds);
+    void Wait(int32_t milliseconds);
+    bool WaitForData(int32_t milliseconds);
+    bool WaitForReady(int32_t milliseconds);
+    bool DataAvailableToRead(bool& bolNotTestable);
+    bool bolCheckReadReady(bool bolScript);
+
+    // Incoming data.
+    void ForceConcat();
+    void EmulationDataAvailable(int32_t count);
+    void PortCleanup(bool quiet, bool reportEmpty = false);
+    int32_t BytesRead() const;
 
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
 
     // The port I/O control, for the reading routines and the status displays.
-    platform::clsPortIO& PortIO() { return *m_io; }
+    platform::clsIPortIO& PortIO() { return *m_io; }
 
 signals:
     void PortStatusChange();
@@ -117,8 +179,17 @@ signals:
     void ParallelStatusChange(int32_t status);
     void TCPStatusChange(int32_t state);
     void USBStatusChange(int32_t state);
+    // Received data for display: caption "Received" or "(Port Cleanup)".
+    void DataPost(const QByteArray& data, int32_t length, const QString& caption);
     // Every block written while the transmit port is "Emulation Mode".
     void EmulationDataOutByt(const QByteArray& data, int32_t length);
+    // Received data was collected: code = bytes buffered (-1 after a joined
+    // post, -32 when a reader took the buffer over), count = bytes of the piece.
+    void ConcatSignalData(int32_t code, int32_t count);
+    // The owner fills data with up to count reply bytes of the emulator (-1: all).
+    void RequestEmulationDataIn(QByteArray& data, int32_t count);
+    // The owner sets count to the reply bytes the emulator holds.
+    void RequestEmulationBufferUsage(int32_t& count);
     // Immediately before every message box the object shows.
     void BeforeMessageBox();
 
@@ -133,12 +204,45 @@ private:
     bool GiveUp(bool quiet);
     void SetParallelBiDiMode(bool flag);
     bool LowLevelWrite(const QByteArray& data, bool noPump);
+    enum class WriteOutcome { Delivered, NotDelivered, Returned };
+    WriteOutcome WriteToTcp(const QByteArray& block, bool noPump);
+    WriteOutcome WriteToSerialOrParallel(const QByteArray& block, bool noPump);
+    bool ParallelStatusAllowsWrite(bool noPump);
+    bool WriteWithOwnHandshake(const QByteArray& block, bool noPump);
+    bool AskTcpReconnect(bool& asked);
+    void Pump(bool noPump) const;
+    void LogOutput(const QByteArray& data);
+    void LogInput(const QByteArray& data);
+    void SetWaitHandshake(bool ticked, bool visible = false);
+    void OnReadinessTimeout();
+    bool WaitWithProgress(int32_t limitMs, const std::function<bool()>& done,
+                          const std::function<QString(int32_t elapsedMs)>& caption);
+
+    int32_t BytesWaiting();
+    void ProcessPendingData();
+    // Keeps unasked-data polling away from a reader for its lifetime.
+    class ReaderScope;
+    int32_t ReadPendingData();
+    void OnConcatenationTick();
+    void PostReceiveBuffer(const QString& caption);
+    QByteArray AskEmulator(int32_t count);
+    QByteArray ReadReplyFromPort(int32_t requestType);
+    QByteArray ReadReplyFromEmulator(int32_t requestType);
     int ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                     const QString& title = QString());
     void Trace(const QString& tag) const;
     void OnPortStatus(int32_t kind, int32_t status);
 
-    std::unique_ptr<platform::clsPortIO> m_io;
+    std::unique_ptr<platform::clsIPortIO> m_io;
+    std::unique_ptr<clsHeapArray> m_receiveBuffer;
+    QTimer* m_concatenationTimer;
+    QTimer* m_parReadTimer;
+    QTimer* m_readinessTimer;
+    bool m_dataHold = false;
+    // Readers waiting inside the port; unasked data is left to them.
+    int m_readersActive = 0;
+    // Concatenation runs fast (a piece came on the last tick) or quiet.
+    bool m_concatenationFast = false;
     int32_t m_interface = InterfaceNone;
     bool m_fileMode = false;
     QPointer<QIODevice> m_file;

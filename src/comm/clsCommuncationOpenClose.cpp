@@ -3,10 +3,12 @@
 
 #include "clsCommuncation.h"
 
+#include "clsHeapArray.h"
 #include "core/mdlError.h"
 #include "platform/clsPortIO.h"
 
 #include <QIODevice>
+#include <QTimer>
 
 namespace {
 const QString kUsbPrefix = QStringLiteral("USB Printer: ");
@@ -14,11 +16,11 @@ const QString kUsbPrefix = QStringLiteral("USB Printer: ");
 int32_t HandshakingCode(const QString& name)
 {
     if (name == QLatin1String("None") || name == QLatin1String("Hardware (Quorvel)"))
-        return platform::clsPortIO::HandshakeNone; // the program's own handshake watches CTS itself
+        return platform::clsIPortIO::HandshakeNone; // the program's own handshake watches CTS itself
     if (name == QLatin1String("XON/XOFF"))
-        return platform::clsPortIO::HandshakeXonXoff;
+        return platform::clsIPortIO::HandshakeXonXoff;
     if (name == QLatin1String("Hardware (Windows)"))
-        return platform::clsPortIO::HandshakeHardware;
+        return platform::clsIPortIO::HandshakeHardware;
     return -1;
 }
 } // namespace
@@ -67,6 +69,8 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             opened = true;
             break;
         case PortKind::Emulation:
+            if (CommSettings->PollEnabled())
+                m_parReadTimer->start();
             m_interface = InterfaceEmulation;
             opened = true;
             break;
@@ -131,6 +135,8 @@ bool clsCommuncation::OpenParallel(const QString& port, bool quiet)
         return false;
     }
     m_io->SetParallelWriteTimeout(CommSettings->ParalleWriteTimeoutBase());
+    if (CommSettings->PollEnabled())
+        m_parReadTimer->start();
     m_io->SetRetries(CommSettings->Retries());
     return true;
 }
@@ -151,7 +157,7 @@ bool clsCommuncation::OpenSerial(const QString& port, bool quiet)
     const int32_t handshaking = HandshakingCode(CommSettings->Handshaking());
     if (handshaking >= 0)
         m_io->SetHandshaking(handshaking);
-    platform::clsPortIO::SerialTimeouts timeouts;
+    platform::clsIPortIO::SerialTimeouts timeouts;
     timeouts.readInterval = CommSettings->SerialReadTimeoutBase();
     timeouts.readPerByte = CommSettings->SerialReadTimeoutMultiplier();
     timeouts.readConstant = CommSettings->SerialReadTimeoutBase();
@@ -199,7 +205,15 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         if (!explicitClose && !bolPortIsOpen)
             return;
         Trace(QStringLiteral("ClosePorts"));
+        if (m_concatenationTimer->isActive()) {
+            // Pieces being joined go out now, with whatever still waits at the port.
+            if (m_receiveBuffer->UsedLength() > 0)
+                PortCleanup(false);
+            m_receiveBuffer->Clear();
+            m_concatenationTimer->stop();
+        }
         bolPortIsOpen = false;
+        m_parReadTimer->stop();
         m_io->ClosePort();
         m_interface = InterfaceNone;
         emit PortStatusChange();

@@ -3,10 +3,17 @@
 #include "clsCommuncation.h"
 
 #include "core/mdlError.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsMainWindowServices.h"
+#include "core/clsRuntimeError.h"
+#include "platform/BoundedWait.h"
+#include "platform/CodePage1252.h"
 #include "platform/clsPortIO.h"
+#include "script/commands/clsExecuteScriptDisplay.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QTimer>
 
 namespace {
 const QString kWriteFailedText = QStringLiteral(
@@ -17,6 +24,27 @@ const QString kWriteFailedText = QStringLiteral(
     "\r\n\r\n3. You may need to select a different port in the Options dialog window."
     "\r\n\r\n4. You may need to restart your computer. If a port is left open by a previous session, or by another "
     "application, that port may not be closed properly.");
+
+const QString kLostLine = QStringLiteral("The connection to the device was lost. Attempting reconnect...");
+const QString kLostQuestion =
+    QStringLiteral("The connection to the device was lost. Would you like to retry the connection with the device?");
+const QString kNotReadyQuestion =
+    QStringLiteral("The device is not ready to receive write data. Would you like to retry the connection with the device?");
+constexpr int32_t kBlue = 0xFF0000;
+constexpr int kWaitTickMs = 1;
+
+// The parallel status bits that stop a block, in the order they are looked at.
+struct StatusText {
+    int32_t bit;
+    const char* text;
+};
+constexpr StatusText kParallelStatus[] = {
+    {platform::clsIPortIO::ParallelNoPrinter, "The printer port is reporting that a printer is not connected."},
+    {platform::clsIPortIO::ParallelBusy, "The printer port is reporting that the printer is busy."},
+    {platform::clsIPortIO::ParallelPowerOff, "The printer port is reporting that the printer power is off."},
+    {platform::clsIPortIO::ParallelNoPaper, "The printer port is reporting that the printer is out of paper."},
+    {platform::clsIPortIO::ParallelOffline, "The printer port is reporting that the printer is offline."},
+};
 } // namespace
 
 int16_t clsCommuncation::DoError(int32_t code)
@@ -66,6 +94,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         const QByteArray block = bytInData.left(lngDataLen);
         if (ExplicitOpenPorts() != OpenDone)
             return true;
+        WriteOutcome outcome = WriteOutcome::NotDelivered;
         switch (m_interface) {
         case InterfaceFile:
             if (m_file && m_file->write(block) == block.size()) {
@@ -73,9 +102,8 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
                 result = 0;
                 return false;
             }
-            ShowMessage(QStringLiteral("There was an error writing to file. The error was: %1")
-                            .arg(m_file ? m_file->errorString() : QStringLiteral("No file is open.")),
-                        platform::MsgButtons::OK, platform::MsgIcon::None);
+            platform::MsgBox(QStringLiteral("There was an error writing to file. The error was: %1")
+                                 .arg(m_file ? m_file->errorString() : QStringLiteral("No file is open.")));
             CancelPrint = true;
             return true;
         case InterfaceEmulation:
@@ -83,13 +111,20 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             BytesWritten += lngDataLen;
             result = 0;
             return false;
+        case InterfaceTCPIP:
+            outcome = WriteToTcp(block, bolNoDoEvents);
+            break;
         default:
-            if (LowLevelWrite(block, bolNoDoEvents)) {
-                BytesWritten += lngDataLen;
-                result = 0;
-            }
-            return true;
+            outcome = WriteToSerialOrParallel(block, bolNoDoEvents);
+            break;
         }
+        if (outcome == WriteOutcome::Delivered) {
+            BytesWritten += lngDataLen;
+            result = 0;
+        } else if (outcome == WriteOutcome::Returned) {
+            result = 0;
+        }
+        return true;
     });
     if (finished) {
         Trace(QStringLiteral("WriteDatabyt:OUTPOINT:%1").arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False")));
@@ -103,19 +138,328 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
     return result;
 }
 
+bool clsCommuncation::AskTcpReconnect(bool& asked)
+{
+    if (clsMainWindowServices* mainWindow = Globals() ? Globals()->objMainWindow : nullptr)
+        mainWindow->AddText(kLostLine, QString(), 9, true, false, false, kBlue, 0, true);
+    // The first loss of a call is reconnected without asking.
+    const bool retry = !asked
+                       || ShowMessage(kLostQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
+                              == platform::vbRetry;
+    asked = true;
+    if (!retry)
+        return false;
+    ClosePorts(false);
+    ExplicitOpenPorts();
+    return true;
+}
+
+clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& block, bool noPump)
+{
+    bool asked = false;
+    while (m_io->TCPState() & platform::clsIPortIO::TCPLost) {
+        if (!AskTcpReconnect(asked)) {
+            CancelPrint = true;
+            return WriteOutcome::NotDelivered;
+        }
+    }
+    asked = false;
+    if (!(m_io->TCPState() & platform::clsIPortIO::TCPReady)) {
+        SetWaitHandshake(true, true);
+        m_readinessTimer->start(CommSettings->TCPWriteTimeout());
+        platform::BoundedWait wait(platform::BoundedWait::NoLimit);
+        wait.WakeEvery(kWaitTickMs);
+        wait.Until([&] { return CancelPrint || (m_io->TCPState() & platform::clsIPortIO::TCPReady); });
+        m_readinessTimer->stop();
+        if (CancelPrint) {
+            SetWaitHandshake(false);
+            return WriteOutcome::NotDelivered;
+        }
+        while (!(m_io->TCPState() & platform::clsIPortIO::TCPReady)) {
+            if (ShowMessage(kNotReadyQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
+                != platform::vbRetry) {
+                SetWaitHandshake(false);
+                CancelPrint = true;
+                return WriteOutcome::NotDelivered;
+            }
+            ClosePorts(false);
+            ExplicitOpenPorts();
+        }
+    }
+    SetWaitHandshake(false);
+    for (;;) {
+        if (!LowLevelWrite(block, noPump))
+            return WriteOutcome::NotDelivered;
+        m_io->RefreshConnectionState();
+        if (!(m_io->TCPState() & platform::clsIPortIO::TCPLost))
+            return WriteOutcome::Delivered;
+        // Dropped during or after the write: the whole block goes again.
+        if (!AskTcpReconnect(asked)) {
+            CancelPrint = true;
+            return WriteOutcome::Returned; // the block had been taken
+        }
+    }
+}
+
+bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
+{
+    bool statusRetried = false;
+    for (;;) {
+        Pump(noPump);
+        if (statusRetried)
+            Trace(QStringLiteral("RETRYPULLSTATUS"));
+        if (m_parallelReadMode) {
+            ClosePorts(false);
+            ExplicitOpenPorts();
+        }
+        const int32_t status = m_io->ParallelLineState();
+        Trace(QStringLiteral("PULLSTATUS"));
+        const StatusText* reported = nullptr;
+        for (const StatusText& entry : kParallelStatus)
+            if (status & entry.bit) {
+                reported = &entry;
+                break;
+            }
+        if (!reported)
+            return true;
+        if (!statusRetried) {
+            // One silent reconnect per call before the user is asked.
+            PortCleanup(false);
+            ClosePorts(false);
+            ExplicitOpenPorts();
+            statusRetried = true;
+            continue;
+        }
+        const int answer = ShowMessage(QString::fromLatin1(reported->text), platform::MsgButtons::AbortRetryIgnore,
+                                       platform::MsgIcon::None, QStringLiteral("Quorvel - Printer Status Error"));
+        if (answer == platform::vbRetry)
+            continue;
+        PortCleanup(false);
+        ClosePorts(false);
+        ExplicitOpenPorts();
+        if (answer == platform::vbAbort)
+            CancelPrint = true;
+        return false;
+    }
+}
+
+clsCommuncation::WriteOutcome clsCommuncation::WriteToSerialOrParallel(const QByteArray& block, bool noPump)
+{
+    const bool parallel = m_interface == InterfaceParallel;
+    if (parallel && CommSettings->PollBeforeWrite())
+        PortCleanup(false);
+    if (parallel && !CommSettings->DisableParallelStatusCheck()) {
+        if (!ParallelStatusAllowsWrite(noPump))
+            return WriteOutcome::NotDelivered;
+    }
+    if (CommSettings->TransmitPort().startsWith(QLatin1String("COM"))
+        && CommSettings->Handshaking() == QLatin1String("Hardware (Quorvel)"))
+        return WriteWithOwnHandshake(block, noPump) ? WriteOutcome::Delivered : WriteOutcome::NotDelivered;
+    return LowLevelWrite(block, noPump) ? WriteOutcome::Delivered : WriteOutcome::NotDelivered;
+}
+
+bool clsCommuncation::WriteWithOwnHandshake(const QByteArray& block, bool noPump)
+{
+    m_readinessTimer->setInterval(CommSettings->SerialWriteTimeoutBase());
+    m_readinessTimer->stop();
+    auto clearToSend = [this] { return (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend) != 0; };
+    bool waited = false;
+    int32_t lastAnswer = 1;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (!clearToSend()) {
+            bool firstPass = !waited;
+            bool cancelled = false;
+            platform::BoundedWait wait(platform::BoundedWait::NoLimit);
+            wait.WakeEvery(kWaitTickMs);
+            wait.Until([&] {
+                if (clearToSend())
+                    return true;
+                if (!m_readinessTimer->isActive())
+                    m_readinessTimer->start();
+                SetWaitHandshake(true);
+                if (CancelPrint) {
+                    cancelled = true;
+                    return true;
+                }
+                // A byte the printer refused just before it held the line goes again.
+                if (firstPass && i > 0 && lastAnswer == 0)
+                    --i;
+                firstPass = false;
+                waited = true;
+                return false;
+            });
+            if (cancelled) {
+                SetWaitHandshake(false);
+                m_readinessTimer->stop();
+                return false;
+            }
+        }
+        if (waited) {
+            SetWaitHandshake(false);
+            m_readinessTimer->start(); // the time limit starts anew from this byte
+        }
+        lastAnswer = m_io->SendByte(uint8_t(block.at(i)));
+        if (CancelPrint) {
+            LogOutput(block.left(i + 1));
+            m_readinessTimer->stop();
+            return false;
+        }
+        if ((i + 1) % 512 == 0)
+            Pump(noPump);
+    }
+    LogOutput(block);
+    m_readinessTimer->stop();
+    return true;
+}
+
 bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
 {
     return mdlError::Trapped(QStringLiteral("clsCommuncation:LowLevelWrite"), false, [&] {
         QByteArray remaining = data;
         for (;;) {
             const int32_t taken = m_io->SendBytes(remaining);
-            if (!noPump)
-                QCoreApplication::processEvents();
-            if (taken >= remaining.size())
+            Pump(noPump);
+            if (taken >= remaining.size()) {
+                if (!CancelPrint)
+                    LogOutput(remaining);
                 return true;
+            }
             if (DoError(ErrorWriteFailed) == AnswerGiveUp)
                 return false;
-            remaining.remove(0, qMax(0, taken));
+            if (taken > 0) {
+                LogOutput(remaining.left(taken));
+                remaining.remove(0, taken);
+            }
         }
     });
+}
+
+void clsCommuncation::Pump(bool noPump) const
+{
+    if (!noPump)
+        QCoreApplication::processEvents();
+}
+
+void clsCommuncation::SetWaitHandshake(bool ticked, bool visible)
+{
+    if (!objWaitDisplay)
+        return;
+    objWaitDisplay->SetWaitHandshake(ticked);
+    if (visible)
+        objWaitDisplay->ShowWaitHandshake(true);
+}
+
+int32_t clsCommuncation::WriteData(const QString& Text, bool bolAutomaticallyResetCancelPrint)
+{
+    if (Text.isEmpty())
+        return 1;
+    const QByteArray bytes = BytArrayFromString(Text);
+    return WriteDataByt(bytes, int32_t(bytes.size()), bolAutomaticallyResetCancelPrint, false);
+}
+
+int32_t clsCommuncation::WriteString(const QString& text)
+{
+    if (m_interface == InterfaceParallel)
+        SetParallelBiDiMode(false);
+    return m_io->SendString(BytArrayFromString(text));
+}
+
+namespace {
+// One byte of a byte list, or the failure the list reports.
+uint8_t ByteOf(const QVariant& value)
+{
+    const auto source = QStringLiteral("BuildByteSeq");
+    switch (value.typeId()) {
+    case QMetaType::UChar:
+        return uint8_t(value.value<uchar>());
+    case QMetaType::Short:
+    case QMetaType::Int: {
+        const bool integer = value.typeId() == QMetaType::Short;
+        const int number = value.toInt();
+        if (number < 0 || number > 255)
+            throw clsRuntimeError(RuntimeError::Overflow, source,
+                                  integer ? QStringLiteral("Integer Assignment Overflow")
+                                          : QStringLiteral("Long Assignment Overflow"));
+        return uint8_t(number);
+    }
+    default:
+        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, source, QStringLiteral("Illegal Data Type"));
+    }
+}
+
+// Every value becomes one byte; a value that cannot is reported under the label
+// and, when the handler lets the list go on, stays 0.
+std::optional<QByteArray> BytesOf(const QVariantList& values, const QString& label)
+{
+    QByteArray bytes(values.size(), '\0');
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        try {
+            bytes[i] = char(ByteOf(values.at(i)));
+        } catch (...) {
+            if (mdlError::ReportCurrentException(label) != mdlError::AbortOperation)
+                return std::nullopt;
+        }
+    }
+    return bytes;
+}
+} // namespace
+
+QByteArray clsCommuncation::BuildByteSeq(const QVariantList& values)
+{
+    return BytesOf(values, QStringLiteral("clsCommuncation:BuildByteSeq")).value_or(QByteArray());
+}
+
+int32_t clsCommuncation::WriteByteSeq(const QVariantList& values)
+{
+    const auto bytes = BytesOf(values, QStringLiteral("clsCommuncation:WriteBytSeq"));
+    return bytes ? WriteDataByt(*bytes, int32_t(bytes->size()), false, false) : 0;
+}
+
+bool clsCommuncation::ReadyToWrite(bool& bolNotTestable)
+{
+    bolNotTestable = false;
+    switch (m_interface) {
+    case InterfaceSerial:
+        if (CommSettings->Handshaking().contains(QLatin1String("Hardware")))
+            return (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend) != 0;
+        bolNotTestable = true;
+        return false;
+    case InterfaceParallel:
+        return !(m_io->ParallelLineState() & platform::clsIPortIO::ParallelNoPrinter);
+    case InterfaceTCPIP:
+        return (m_io->TCPState() & platform::clsIPortIO::TCPReady) != 0;
+    default:
+        bolNotTestable = true;
+        return false;
+    }
+}
+
+bool clsCommuncation::WaitForCTSFlipFlop(int32_t timeLimitMs)
+{
+    return mdlError::Trapped(QStringLiteral("ClsIO.WaitForCTSFlipFlop"), false, [&] {
+        bool wentOff = false;
+        bool pulse = false;
+        platform::BoundedWait wait(timeLimitMs <= 0 ? platform::BoundedWait::NoLimit : qMin(timeLimitMs, 65535));
+        wait.WakeEvery(kWaitTickMs);
+        wait.Until([&] {
+            if (!(m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend))
+                wentOff = true;
+            pulse = wentOff && (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend);
+            return pulse || CancelPrint;
+        });
+        return pulse && !CancelPrint;
+    });
+}
+
+bool clsCommuncation::SafteyCheck(const QByteArray& bytTarget, int32_t offs, int32_t Length)
+{
+    if (offs >= 0 && Length >= 0 && int64_t(offs) + Length <= bytTarget.size())
+        return true;
+    // The copy is refused; the handler writes the recovery copies and the caller's read fails.
+    mdlError::GlobalErrorHandler({QStringLiteral("clsCommuncation:SafteyCheck"), RuntimeError::SubscriptOutOfRange,
+                                  QStringLiteral("clsCommuncation"),
+                                  QStringLiteral("SafteyCheck failed. This indicates an issue with the Quorvel "
+                                                 "software. Please contact Norvale."),
+                                  0});
+    return false;
 }

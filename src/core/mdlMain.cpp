@@ -54,6 +54,7 @@ int Main(QApplication& application)
         if (Globals()->objSettings->LogWindow())
             mdlStartup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                          Globals()->DebugChecked());
+        window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
         window->RefreshComStatus();
         window->ShowKeptPlacement();

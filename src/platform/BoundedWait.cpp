@@ -3,7 +3,8 @@
 namespace platform {
 
 BoundedWait::BoundedWait(int32_t timeLimitMs)
-    : m_deadline(qMax(0, timeLimitMs), Qt::PreciseTimer)
+    : m_deadline(timeLimitMs == NoLimit ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                        : QDeadlineTimer(qMax(0, timeLimitMs), Qt::PreciseTimer))
 {
     m_limit.setSingleShot(true);
     m_limit.setTimerType(Qt::PreciseTimer);
@@ -19,10 +20,12 @@ void BoundedWait::WakeEvery(int32_t intervalMs)
 bool BoundedWait::Until(const std::function<bool()>& step)
 {
     while (!step()) {
-        const qint64 left = m_deadline.remainingTime();
-        if (left == 0)
-            return false;
-        m_limit.start(int(left));
+        if (!m_deadline.isForever()) {
+            const qint64 left = m_deadline.remainingTime();
+            if (left == 0)
+                return false;
+            m_limit.start(int(left));
+        }
         m_loop.exec();
     }
     return true;

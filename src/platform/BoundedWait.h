@@ -13,6 +13,10 @@ namespace platform {
 
 class BoundedWait final {
 public:
+    // A wait that only its step ends (a cancel request, a user's answer).
+    static constexpr int32_t NoLimit = -1;
+
+    // timeLimitMs: NoLimit or 0 and upward.
     explicit BoundedWait(int32_t timeLimitMs);
 
     BoundedWait(const BoundedWait&) = delete;

@@ -35,7 +35,11 @@ clsPortIO::TcpPort::TcpPort(clsPortIO& owner, int32_t writeTimeoutMs)
 {
     QObject::connect(&m_socket, &QTcpSocket::connected, this, [this] { m_established = true; });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, this, [this] { MarkLost(); });
-    QObject::connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { MarkLost(); });
+    // A refresh that finds nothing to read reports a time-out; the connection lives on.
+    QObject::connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::SocketTimeoutError)
+            MarkLost();
+    });
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
 }
 

@@ -16,7 +16,7 @@ constexpr int32_t kWriteRetryMs = 10;
 } // namespace
 
 clsPortIO::clsPortIO(QObject* parent)
-    : QObject(parent)
+    : clsIPortIO(parent)
 {
 }
 

@@ -18,7 +18,8 @@ namespace platform {
 
 class BoundedWait;
 
-class clsPortIO final : public QObject {
+// What the connection object asks of a port: the operations and the two events.
+class clsIPortIO : public QObject {
     Q_OBJECT
 public:
     // Kinds reported with StatusChanged.
@@ -47,70 +48,108 @@ public:
         int32_t writeConstant = 0;
     };
 
-    explicit clsPortIO(QObject* parent = nullptr);
-    ~clsPortIO() override;
+    using QObject::QObject;
 
     // Parallel: portName is "LPTn:" or a device path, settings empty. 1 = open.
-    int32_t OpenPort(const QString& portName, const QString& settings);
+    virtual int32_t OpenPort(const QString& portName, const QString& settings) = 0;
     // Serial: portName is "COMn:" or a device path, settings "baud=9600 parity=N data=8 stop=1".
     // TCP/IP: portName is "address:port", settings empty. Non-zero = open.
-    int32_t OpenPortWithSettings(const QString& portName, const QString& settings);
+    virtual int32_t OpenPortWithSettings(const QString& portName, const QString& settings) = 0;
     // Lets go of the port (both forms end with no port held).
-    void ReleasePort();
-    void ClosePort();
-    bool IsOpen() const;
+    virtual void ReleasePort() = 0;
+    virtual void ClosePort() = 0;
 
     // Bytes written (0 when none could be); never more than given.
-    int32_t SendBytes(const QByteArray& data);
+    virtual int32_t SendBytes(const QByteArray& data) = 0;
     // 1 = every byte sent.
-    int32_t SendString(const QByteArray& text);
+    virtual int32_t SendString(const QByteArray& text) = 0;
     // 0 = not taken.
-    int32_t SendByte(uint8_t value);
+    virtual int32_t SendByte(uint8_t value) = 0;
 
     // The next byte in the low 8 bits; LastReceiveCount() is 0 when none came in time.
-    int32_t ReceiveByte();
+    virtual int32_t ReceiveByte() = 0;
     // Up to count bytes, waiting no longer than the receive time limit.
-    QByteArray ReceiveString(int32_t count);
+    virtual QByteArray ReceiveString(int32_t count) = 0;
     // What arrived up to and including endText, at most limit bytes, waiting no longer than timeLimitMs.
-    QByteArray ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit);
+    virtual QByteArray ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit) = 0;
     // Bytes the last receive delivered; 0 = none in time.
-    int32_t LastReceiveCount() const;
+    virtual int32_t LastReceiveCount() const = 0;
     // Bytes waiting to be received.
-    int32_t InputCount();
+    virtual int32_t InputCount() = 0;
 
-    void SetReceiveTimeout(int32_t milliseconds);
+    virtual void SetReceiveTimeout(int32_t milliseconds) = 0;
     // First byte limit and limit between bytes; returns 1.
-    int32_t SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs);
-    void SetHandshaking(int32_t mode);
-    void SetRetries(int32_t count);
+    virtual int32_t SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs) = 0;
+    virtual void SetHandshaking(int32_t mode) = 0;
+    virtual void SetRetries(int32_t count) = 0;
     // Time limit of a TCP/IP connect (default 5000 ms).
-    void SetConnectTimeout(int32_t milliseconds);
-    void SetSerialTimeouts(const SerialTimeouts& timeouts);
-    void SetQueueSizes(int32_t inputBytes, int32_t outputBytes);
+    virtual void SetConnectTimeout(int32_t milliseconds) = 0;
+    virtual void SetSerialTimeouts(const SerialTimeouts& timeouts) = 0;
+    virtual void SetQueueSizes(int32_t inputBytes, int32_t outputBytes) = 0;
     // Time limit of a parallel write.
-    void SetParallelWriteTimeout(int32_t milliseconds);
+    virtual void SetParallelWriteTimeout(int32_t milliseconds) = 0;
     // Returns after that time, keeping the event loop running.
-    void DelayMs(int32_t milliseconds);
+    virtual void DelayMs(int32_t milliseconds) = 0;
 
     // The system handle (file descriptor) of the open serial or parallel port; -1 otherwise.
-    int32_t PortHandle() const;
+    virtual int32_t PortHandle() const = 0;
 
-    int32_t SerialLineState();
-    int32_t ParallelLineState();
-    int32_t TCPState();
+    virtual int32_t SerialLineState() = 0;
+    virtual int32_t ParallelLineState() = 0;
+    virtual int32_t TCPState() = 0;
     // Brings TCPState up to date (after each TCP/IP block).
-    void RefreshConnectionState();
-
-    // Serial output lines and break.
-    bool SetDataTerminalReady(bool on);
-    bool SetRequestToSend(bool on);
-    bool SendBreak(int32_t milliseconds);
+    virtual void RefreshConnectionState() = 0;
 
 signals:
     // kind: StatusKind; status: the bits of that kind's line-state operation.
     void StatusChanged(int32_t kind, int32_t status);
     // Data has been received and waits to be read.
     void DataArrived();
+};
+
+// The port I/O control on this machine's serial, parallel and TCP/IP ports.
+class clsPortIO final : public clsIPortIO {
+    Q_OBJECT
+public:
+    explicit clsPortIO(QObject* parent = nullptr);
+    ~clsPortIO() override;
+
+    int32_t OpenPort(const QString& portName, const QString& settings) override;
+    int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
+    void ReleasePort() override;
+    void ClosePort() override;
+    bool IsOpen() const;
+
+    int32_t SendBytes(const QByteArray& data) override;
+    int32_t SendString(const QByteArray& text) override;
+    int32_t SendByte(uint8_t value) override;
+
+    int32_t ReceiveByte() override;
+    QByteArray ReceiveString(int32_t count) override;
+    QByteArray ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit) override;
+    int32_t LastReceiveCount() const override;
+    int32_t InputCount() override;
+
+    void SetReceiveTimeout(int32_t milliseconds) override;
+    int32_t SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs) override;
+    void SetHandshaking(int32_t mode) override;
+    void SetRetries(int32_t count) override;
+    void SetConnectTimeout(int32_t milliseconds) override;
+    void SetSerialTimeouts(const SerialTimeouts& timeouts) override;
+    void SetQueueSizes(int32_t inputBytes, int32_t outputBytes) override;
+    void SetParallelWriteTimeout(int32_t milliseconds) override;
+    void DelayMs(int32_t milliseconds) override;
+
+    int32_t PortHandle() const override;
+    int32_t SerialLineState() override;
+    int32_t ParallelLineState() override;
+    int32_t TCPState() override;
+    void RefreshConnectionState() override;
+
+    // Serial output lines and break.
+    bool SetDataTerminalReady(bool on);
+    bool SetRequestToSend(bool on);
+    bool SendBreak(int32_t milliseconds);
 
 private:
     class Port;

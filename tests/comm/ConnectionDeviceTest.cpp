@@ -8,6 +8,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 QByteArray EveryByte()
@@ -55,9 +56,12 @@ TEST_F(ConnectionSerialTest, OpensWithTheSettingsWritesAndReadsByteExact)
     EXPECT_EQ(terminal.Read(block.size()), block);
     EXPECT_EQ(connection->BytesWritten, 256);
 
+    QByteArray posted;
+    QObject::connect(connection.get(), &clsCommuncation::DataPost,
+                     [&](const QByteArray& data, int32_t length, const QString&) { posted += data.left(length); });
     terminal.Write("\x06status");
-    EXPECT_TRUE(WaitFor([&] { return connection->PortIO().InputCount() >= 7; }));
-    EXPECT_EQ(connection->PortIO().ReceiveString(7), QByteArray("\x06status"));
+    EXPECT_TRUE(WaitFor([&] { return posted.size() >= 7; }));
+    EXPECT_EQ(posted, QByteArray("\x06status")) << "what the printer sends unasked reaches the owner";
 }
 
 TEST_F(ConnectionSerialTest, PortsLeftClosedOpenForEachBlockAndCloseAfterIt)
@@ -133,9 +137,13 @@ TEST_F(ConnectionTcpTest, OpensWritesAndReadsOverTheNetwork)
     EXPECT_TRUE(connection->TCPStatus() & platform::clsPortIO::TCPReady);
 
     ASSERT_NE(peer, nullptr);
+    connection->CommSettings->PollEnabled = false;
     peer->write("reply");
     EXPECT_TRUE(WaitFor([&] { return connection->PortIO().InputCount() >= 5; }));
-    EXPECT_EQ(connection->PortIO().ReceiveString(5), QByteArray("reply"));
+    QByteArray reply;
+    int32_t read = 0;
+    EXPECT_EQ(connection->ReadBytes(reply, 5, read), 5);
+    EXPECT_EQ(reply, QByteArray("reply"));
 }
 
 TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
@@ -152,4 +160,76 @@ TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
         EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The transmitting port failed to open.")));
         EXPECT_TRUE(connection->CancelPrint);
     }
+}
+
+namespace {
+QByteArray Megabyte()
+{
+    QByteArray block;
+    block.reserve(1 << 20);
+    for (int i = 0; i < (1 << 20); ++i)
+        block.append(char((i * 7 + i / 256) & 0xFF));
+    return block;
+}
+} // namespace
+
+TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock)
+{
+    connection->CommSettings->Handshaking = QStringLiteral("None");
+    UsePort(terminal.SlavePath(), true);
+    const QByteArray block = Megabyte();
+    // The far end drains the line as a printer would.
+    QTimer drain;
+    QObject::connect(&drain, &QTimer::timeout, [&] { terminal.ReadAvailable(); });
+    drain.start(1);
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    EXPECT_TRUE(terminal.Read(block.size()) == block);
+    EXPECT_EQ(connection->BytesWritten, block.size());
+
+    // A script that cuts its output into blocks stops at the next block after a cancel.
+    const int32_t blockSize = connection->CurrentBlockSize();
+    QTimer::singleShot(20, [&] { connection->CancelPrint = true; });
+    qsizetype offset = 0;
+    while (offset < block.size() && !connection->CancelPrint) {
+        connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
+        offset += blockSize;
+    }
+    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_LT(offset, block.size());
+    drain.stop();
+    EXPECT_TRUE(terminal.Read(offset) == block.left(offset)) << "nothing after the cancelled block";
+}
+
+TEST_F(ConnectionTcpTest, AMegabyteArrivesAndALostPeerIsAskedAboutThenTheRestIsDelivered)
+{
+    UsePort(PortString(), true);
+    const QByteArray block = Megabyte();
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    EXPECT_TRUE(WaitFor([&] { return received.size() >= block.size(); }));
+    EXPECT_EQ(received.size(), block.size());
+    EXPECT_TRUE(received == block);
+
+    // The printer takes a little of a block too big for the socket buffers and drops the connection.
+    const QByteArray large = block.repeated(16);
+    received.clear();
+    QObject::disconnect(&server, nullptr, nullptr, nullptr);
+    QByteArray firstConnection;
+    QByteArray secondConnection;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &secondConnection] { secondConnection += socket->readAll(); });
+    });
+    QObject::disconnect(peer, nullptr, nullptr, nullptr);
+    QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+        firstConnection += peer->readAll();
+        if (firstConnection.size() >= 65536)
+            peer->abort();
+    });
+    answers = {platform::vbRetry};
+    EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 0);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data"))) << qPrintable(asked.at(0).text);
+    EXPECT_TRUE(WaitFor([&] { return !secondConnection.isEmpty() && large.endsWith(secondConnection); }));
+    EXPECT_TRUE(large.startsWith(firstConnection));
+    EXPECT_TRUE(large.endsWith(secondConnection)) << "the rest goes out on the new connection";
 }

@@ -13,7 +13,7 @@ void ConnectionFixture::SetUp()
     CoreFixture::SetUp();
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
-    connection = std::make_unique<clsCommuncation>();
+    connection = std::make_unique<clsCommuncation>(MakePortIO());
     connection->SettingsObject(Globals()->objXMLSettings);
     mdlStartup::BindSettings(*connection->CommSettings, QStringLiteral("/Quorvel/commsettings"));
     Globals()->objCommSettings = connection->CommSettings;

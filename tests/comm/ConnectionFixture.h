@@ -3,15 +3,20 @@
 // and its message boxes answered.
 
 #include "comm/clsCommuncation.h"
+#include "platform/clsPortIO.h"
 #include "support/CoreFixture.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class ConnectionFixture : public CoreFixture {
 protected:
+    // The port I/O control the connection drives; this machine's ports by default.
+    virtual std::unique_ptr<platform::clsIPortIO> MakePortIO() { return nullptr; }
+
     void SetUp() override;
     void TearDown() override;
 

@@ -1,0 +1,137 @@
+// Data that arrives unasked: joined while pieces keep coming, then posted to
+// the owner; emulator replies; draining the port.
+
+#include "clsCommuncation.h"
+
+#include "clsHeapArray.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsMainWindowServices.h"
+#include "core/mdlError.h"
+#include "platform/clsPortIO.h"
+
+#include <QTimer>
+
+namespace {
+const QString kReceived = QStringLiteral("Received");
+constexpr int kFastIntervalMs = 1;
+} // namespace
+
+void clsCommuncation::ProcessPendingData() { ReadPendingData(); }
+
+int32_t clsCommuncation::ReadPendingData()
+{
+    return mdlError::Trapped(QStringLiteral("clsCommunication:ProcessPendingData"), int32_t(0), [&] {
+        // A reader that waits inside the port must get its reply, not this poll.
+        if (!bolPortIsOpen || m_dataHold || m_readersActive > 0 || !CommSettings->PollEnabled())
+            return int32_t(0);
+        if (m_interface == InterfaceParallel)
+            SetParallelBiDiMode(true);
+        QByteArray data;
+        int32_t read = 0;
+        ReadBytes(data, BytesWaiting(), read);
+        if (read == 0)
+            return int32_t(0);
+        if (CommSettings->ConcatenationTimer() == 0) {
+            emit DataPost(data, read, kReceived);
+            return read;
+        }
+        m_concatenationFast = true;
+        m_concatenationTimer->start(kFastIntervalMs);
+        m_receiveBuffer->Place(data, read);
+        emit ConcatSignalData(m_receiveBuffer->UsedLength(), read);
+        return read;
+    });
+}
+
+void clsCommuncation::OnConcatenationTick()
+{
+    mdlError::Trapped(QStringLiteral("clsCommuncation:ObjConcatenationTimer_Timer"), [&] {
+        if (ReadPendingData() > 0)
+            return; // still coming: the fast phase goes on
+        if (m_concatenationFast) {
+            m_concatenationFast = false;
+            m_concatenationTimer->start(qMax(1, int(CommSettings->ConcatenationTimer())));
+            return;
+        }
+        m_concatenationTimer->stop();
+        if (m_receiveBuffer->UsedLength() > 0) {
+            PostReceiveBuffer(kReceived);
+            emit ConcatSignalData(-1, 0);
+        }
+    });
+}
+
+void clsCommuncation::PostReceiveBuffer(const QString& caption)
+{
+    QByteArray view = m_receiveBuffer->CreateReference();
+    emit DataPost(view, int32_t(view.size()), caption);
+    m_receiveBuffer->DestoryReference(view);
+    m_receiveBuffer->Clear();
+}
+
+void clsCommuncation::ForceConcat() { ProcessPendingData(); }
+
+QByteArray clsCommuncation::AskEmulator(int32_t count)
+{
+    QByteArray data;
+    emit RequestEmulationDataIn(data, count);
+    return data;
+}
+
+void clsCommuncation::EmulationDataAvailable(int32_t count)
+{
+    mdlError::Trapped(QStringLiteral("clsCommuncation:EmulationDataAvailable"), [&] {
+        if (!CommSettings->PollEnabled() || m_dataHold)
+            return;
+        QByteArray data = AskEmulator(count);
+        if (data.isEmpty())
+            return;
+        int32_t size = int32_t(data.size());
+        if (CommSettings->ConcatenationTimer() == 0) {
+            emit DataPost(data, size, kReceived);
+            return;
+        }
+        m_receiveBuffer->Place(data, size);
+        emit ConcatSignalData(m_receiveBuffer->UsedLength(), size);
+        m_concatenationFast = false;
+        m_concatenationTimer->start(qMax(1, int(CommSettings->ConcatenationTimer())));
+    });
+}
+
+void clsCommuncation::PortCleanup(bool quiet, bool reportEmpty)
+{
+    mdlError::Trapped(QStringLiteral("clsCommuncation:PortCleanup"), [&] {
+        QByteArray collected;
+        for (;;) {
+            int32_t limit = -1;
+            const QByteArray round = GetAllDataByt(limit);
+            if (round.isEmpty())
+                break;
+            collected += round;
+        }
+        if (quiet)
+            return;
+        if (!collected.isEmpty()) {
+            emit DataPost(collected, int32_t(collected.size()), QStringLiteral("(Port Cleanup)"));
+            return;
+        }
+        clsMainWindowServices* mainWindow = Globals() ? Globals()->objMainWindow : nullptr;
+        if (!reportEmpty || !mainWindow)
+            return;
+        constexpr int32_t kRed = 255;
+        if (!CommSettings->LeavePortsOpen())
+            mainWindow->AddText(QStringLiteral("Warning: Ports not left open, polling won't work as expected.\r\n"),
+                                QString(), 9, true, false, false, kRed, 0, false);
+        mainWindow->AddText(QStringLiteral("No Data from from ") + CommSettings->TransmitPort() + QStringLiteral("\r\n"),
+                            QString(), 9, true, false, false, kRed, 0, false);
+    });
+}
+
+int32_t clsCommuncation::BytesRead() const { return m_io->LastReceiveCount(); }
+
+void clsCommuncation::setPollEnabled(bool enabled)
+{
+    CommSettings->PollEnabled = enabled;
+    if (!enabled)
+        PortCleanup(false);
+}

@@ -1,0 +1,20 @@
+// The list of ports the program's windows offer as the transmit port.
+
+#include "clsCommuncation.h"
+
+#include "PortListBuilder.h"
+#include "core/mdlError.h"
+#include "platform/PortDevices.h"
+
+// USB printers and printer drivers are not listed while their ports cannot be opened.
+QStringList clsCommuncation::strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel,
+                                                bool /*BolSelectUSB*/, bool BolSelectNetwork, bool /*BolSelectDriver*/,
+                                                bool BolSelectEmulation)
+{
+    return mdlError::Trapped(QStringLiteral("CreatePortsList"), QStringList(), [&] {
+        const comm::PortListChoice choice{bolNonStandardEnum, BolSelectSerial, BolSelectParallel, BolSelectNetwork,
+                                          BolSelectEmulation};
+        return comm::BuildPortsList(platform::SerialPortDevices(), platform::ParallelPortDevices(), choice,
+                                    [this](const QString& tag) { Trace(tag); });
+    });
+}

@@ -1,0 +1,28 @@
+#include "clsFIFOStack.h"
+
+#include "core/clsRuntimeError.h"
+
+#include <utility>
+
+void clsFIFOStack::Push(clsLogItem Data)
+{
+    if (State() == StateFull)
+        throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("clsFIFOStack"), QStringLiteral("Overflow"));
+    m_items.push_back(std::move(Data));
+}
+
+std::optional<clsLogItem> clsFIFOStack::Pop()
+{
+    if (m_items.empty())
+        return std::nullopt;
+    clsLogItem oldest = std::move(m_items.front());
+    m_items.pop_front();
+    return oldest;
+}
+
+clsFIFOStack::StackState clsFIFOStack::State() const
+{
+    if (m_items.empty())
+        return StateEmpty;
+    return m_items.size() < size_t(size) ? StateHolding : StateFull;
+}
