@@ -47,6 +47,12 @@ frmMain::frmMain(QWidget* parent)
 {
     clsIO = std::make_unique<clsCommuncation>();
     connect(clsIO.get(), &clsCommuncation::PortStatusChange, this, &frmMain::RefreshComStatus);
+    // The view of a joined post lives only while the event runs: the text is taken at once.
+    connect(clsIO.get(), &clsCommuncation::DataPost, this,
+            [this](const QByteArray& data, int32_t length, const QString&) {
+                AddText(clsCommuncation::StringFromBytArray(data.left(length)), QString(), 0, false, false, false, 0, 0,
+                        false);
+            });
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));

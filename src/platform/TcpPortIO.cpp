@@ -71,7 +71,12 @@ void clsPortIO::TcpPort::Close()
 
 qint64 clsPortIO::TcpPort::Write(QByteArrayView data)
 {
-    return IsOpen() ? m_socket.write(data.data(), data.size()) : -1;
+    if (!IsOpen())
+        return -1;
+    const qint64 accepted = m_socket.write(data.data(), data.size());
+    // Hand the bytes to the system now; a write it takes whole needs no wait.
+    m_socket.flush();
+    return accepted;
 }
 
 qint64 clsPortIO::TcpPort::UnsentCount() const

@@ -95,10 +95,7 @@ int32_t clsPortIO::SendBytes(const QByteArray& data)
         return 0;
     qint64 taken = 0;
     qint64 delivered = 0;
-    BoundedWait wait(port->WriteLimitMs(data.size()));
-    WakeOnPort(wait, *port);
-    wait.WakeEvery(kWriteRetryMs);
-    const bool finished = wait.Until([&] {
+    auto step = [&] {
         if (!IsCurrent(port) || !port->IsOpen())
             return true;
         if (taken < data.size()) {
@@ -109,7 +106,14 @@ int32_t clsPortIO::SendBytes(const QByteArray& data)
         }
         delivered = taken - port->UnsentCount();
         return delivered == data.size();
-    });
+    };
+    // A device that takes the whole block at once needs no wait.
+    if (step())
+        return int32_t(delivered);
+    BoundedWait wait(port->WriteLimitMs(data.size()));
+    WakeOnPort(wait, *port);
+    wait.WakeEvery(kWriteRetryMs);
+    const bool finished = wait.Until(step);
     // What is still queued when the time is up goes out while the connection lives.
     if (!finished && IsCurrent(port) && port->IsOpen())
         delivered = taken;
