@@ -99,7 +99,10 @@ public:
     void ChangePortName(const QString& NewPortName);
     // Whether the port can be opened; the transmit port is put back afterwards.
     bool bolTryPortName(const QString& portText);
-    QStringList strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel, bool BolSelectUSB, bool BolSelectNetwork, bool BolSelectDriver, bool BolSelectEmulation);
+    // The port strings that can be chosen as transmit port, of the kinds selected.
+    QStringList strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel,
+                                   bool BolSelectUSB, bool BolSelectNetwork, bool BolSelectDriver,
+                                   bool BolSelectEmulation);
 
     // Opening and closing.
     int32_t QueryOpenPorts(bool quiet);
@@ -215,6 +218,8 @@ private:
     void LogInput(const QByteArray& data);
     void SetWaitHandshake(bool ticked, bool visible = false);
     void OnReadinessTimeout();
+    bool WaitForTest(const QString& label, const char* captionPrefix, int32_t limitMs,
+                     bool (clsCommuncation::*test)(bool&));
     bool WaitWithProgress(int32_t limitMs, const std::function<bool()>& done,
                           const std::function<QString(int32_t elapsedMs)>& caption);
 

@@ -353,38 +353,36 @@ void clsCommuncation::Wait(int32_t milliseconds)
     });
 }
 
-namespace {
-QString PercentCaption(const char* prefix, int32_t limitMs, int32_t elapsedMs)
+bool clsCommuncation::WaitForTest(const QString& label, const char* captionPrefix, int32_t limitMs,
+                                  bool (clsCommuncation::*test)(bool&))
 {
-    const auto percent = int32_t(std::nearbyint(double(elapsedMs) * 100.0 / qMax(1, limitMs)));
-    return percent == 0 ? QString()
-                        : QStringLiteral("%1%2 seconds, %3% complete.")
-                              .arg(QString::fromLatin1(prefix))
-                              .arg(limitMs / 1000)
-                              .arg(percent);
+    return mdlError::Trapped(label, false, [&] {
+        bool notTestable = false;
+        const bool passed = WaitWithProgress(
+            limitMs, [&] { return (this->*test)(notTestable); },
+            [&](int32_t elapsedMs) {
+                const auto percent = int32_t(std::nearbyint(double(elapsedMs) * 100.0 / qMax(1, limitMs)));
+                return percent == 0 ? QString()
+                                    : QStringLiteral("%1%2 seconds, %3% complete.")
+                                          .arg(QString::fromLatin1(captionPrefix))
+                                          .arg(limitMs / 1000)
+                                          .arg(percent);
+            });
+        // A port that cannot tell passes the test, which says nothing.
+        return passed && !notTestable;
+    });
 }
-} // namespace
 
 bool clsCommuncation::WaitForData(int32_t milliseconds)
 {
-    return mdlError::Trapped(QStringLiteral("clsCommuncation:WaitForData"), false, [&] {
-        bool notTestable = false;
-        const bool available = WaitWithProgress(
-            milliseconds, [&] { return DataAvailableToRead(notTestable); },
-            [milliseconds](int32_t elapsedMs) { return PercentCaption("Waiting for Data: ", milliseconds, elapsedMs); });
-        return available && !notTestable;
-    });
+    return WaitForTest(QStringLiteral("clsCommuncation:WaitForData"), "Waiting for Data: ", milliseconds,
+                       &clsCommuncation::DataAvailableToRead);
 }
 
 bool clsCommuncation::WaitForReady(int32_t milliseconds)
 {
-    return mdlError::Trapped(QStringLiteral("clsCommuncation:WaitForReady"), false, [&] {
-        bool notTestable = false;
-        const bool ready = WaitWithProgress(
-            milliseconds, [&] { return ReadyToWrite(notTestable); },
-            [milliseconds](int32_t elapsedMs) { return PercentCaption("Wait for Ready: ", milliseconds, elapsedMs); });
-        return ready && !notTestable;
-    });
+    return WaitForTest(QStringLiteral("clsCommuncation:WaitForReady"), "Wait for Ready: ", milliseconds,
+                       &clsCommuncation::ReadyToWrite);
 }
 
 bool clsCommuncation::bolCheckReadReady(bool bolScript)
