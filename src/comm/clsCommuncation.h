@@ -11,8 +11,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QString>
+#include <QVariantList>
 
 #include <cstdint>
 #include <functional>
@@ -20,12 +20,9 @@
 
 class QIODevice;
 class QTimer;
-class clsHeapArray;
-
 class clsDataLogger;
 class clsExecuteScriptDisplay;
-
-
+class clsHeapArray;
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
