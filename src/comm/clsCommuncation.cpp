@@ -6,6 +6,7 @@
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
 #include "platform/CodePage1252.h"
+#include "script/clsScriptProcessor.h"
 #include "platform/clsPortIO.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ QTimer* NewTimer(QObject* owner, int intervalMs = 0)
 clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObject* parent)
     : QObject(parent),
       CommSettings(std::make_shared<clsCommuncationSettings>()),
-      objLogger(std::make_unique<clsDataLogger>()),
+      // The logger expands its file names and markers with an interpreter of its own.
+      objLogger(std::make_unique<clsDataLogger>(std::make_unique<clsScriptProcessor>())),
       m_io(io ? std::move(io) : std::make_unique<platform::clsPortIO>()),
       m_receiveBuffer(std::make_unique<clsHeapArray>()),
       m_concatenationTimer(NewTimer(this)),

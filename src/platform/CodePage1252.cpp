@@ -1,7 +1,5 @@
 #include "CodePage1252.h"
 
-#include <QList>
-
 #include <algorithm>
 #include <array>
 
@@ -38,10 +36,16 @@ QString FromCp1252(const QByteArray& bytes)
 
 QByteArray ToCp1252(const QString& text)
 {
-    // By code point, so that a character outside the BMP gives one '?', not two.
-    const QList<uint> codes = text.toUcs4();
-    QByteArray bytes(codes.size(), Qt::Uninitialized);
-    std::transform(codes.begin(), codes.end(), bytes.begin(), [](uint code) { return ToByte(code); });
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    qsizetype out = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text.at(at).unicode();
+        // A character outside the BMP gives one '?', not two.
+        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && QChar::isLowSurrogate(text.at(at + 1).unicode()))
+            ++at;
+        bytes[out++] = ToByte(unit);
+    }
+    bytes.truncate(out);
     return bytes;
 }
 

@@ -51,6 +51,7 @@ constexpr ErrorText kErrorTexts[] = {
     {ErrInvalidRegularExpression, "Invalid regular expression"},
     {ErrAccessDenied, "Requested access denied"},
     {ErrNotReady, "Requested operation is not ready"},
+    {ErrCommandNotAvailable, "Command not available"},
     {ErrTooManyElements, "The parameter stack was blown (parser)"},
     {ErrDuplicateSpace, "Duplicate space detected (parser)"},
     {ErrZeroLengthCommand, "Zero length command detected (parser)"},

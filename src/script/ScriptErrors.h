@@ -47,6 +47,8 @@ enum ScriptError : int32_t {
     ErrInvalidRegularExpression = 0x1028,
     ErrAccessDenied = 0x1029,
     ErrNotReady = 0x102A,
+    // The command is known, but this build does not carry it out yet.
+    ErrCommandNotAvailable = 0x102B,
     ErrTooManyElements = 0x1100,
     ErrDuplicateSpace = 0x1101,
     ErrZeroLengthCommand = 0x1102,

@@ -113,7 +113,7 @@ private:
 
 bool CommandParser::Parse(int32_t start)
 {
-    record_ = ParsedCommand{};
+    record_.Clear();
     if (start < 0 || start > last_)
         return Fail(ErrNotACommand, start);
     int32_t p = start;

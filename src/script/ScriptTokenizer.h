@@ -2,6 +2,8 @@
 // Splits one bracketed script command into its elements, and reads back the
 // script text that elements and ranges cover.
 
+#include "script/ScriptHandler.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,6 +46,19 @@ struct ParsedCommand {
     int32_t CommandLength = 0;
     // Elements[0] is the command name.
     std::array<ScriptElement, MaxElements> Elements{};
+    // The command's value while it runs as a nested expression component.
+    HeapBlock Value;
+
+    // A fresh record for the next parse, without clearing every element: a
+    // parse writes each element before it counts it, and only the first is
+    // read when none is counted (a block comment).
+    void Clear()
+    {
+        ElementCount = ErrorPosition = Status = CommandId = 0;
+        CommandStart = CommandEnd = CommandLength = 0;
+        Elements[0] = ScriptElement{};
+        Value = HeapBlock{};
+    }
 };
 
 // Parses the command whose "<" is at start. For a nested command start is the

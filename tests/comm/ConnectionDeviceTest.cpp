@@ -1,7 +1,7 @@
 // The connection object on real ports: a pseudo-terminal for serial, a
 // listener on loopback for TCP/IP.
 
-#include "ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "platform/clsPortIO.h"
 #include "support/PseudoTerminal.h"

@@ -1,4 +1,4 @@
-#include "ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "platform/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "comm/PortListBuilder.h"
 
-#include "ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

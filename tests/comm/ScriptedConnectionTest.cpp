@@ -1,6 +1,6 @@
 // The write, read and incoming-data paths against a printer the test scripts.
 
-#include "ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 #include "ScriptedPortIO.h"
 
 #include "core/clsGlobalObjects.h"

@@ -49,6 +49,7 @@ TEST(ScriptErrorsTest, EveryCodeWithATextReadsItFollowedByError)
         {0x1028, "Invalid regular expression"},
         {0x1029, "Requested access denied"},
         {0x102A, "Requested operation is not ready"},
+        {0x102B, "Command not available"},
         {0x1100, "The parameter stack was blown (parser)"},
         {0x1101, "Duplicate space detected (parser)"},
         {0x1102, "Zero length command detected (parser)"},

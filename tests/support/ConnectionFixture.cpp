@@ -1,4 +1,4 @@
-#include "ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"

@@ -1,0 +1,19 @@
+#pragma once
+// What a script run reads from the editor window whose script it runs.
+
+#include <QString>
+
+#include <cstdint>
+
+class clsEditScriptForm {
+public:
+    virtual ~clsEditScriptForm() = default;
+
+    // The loop box: whether it is ticked, and the number of passes as typed.
+    virtual bool chkLoop() const = 0;
+    virtual QString txtLoop() const = 0;
+    // The script editor's selection and whole text.
+    virtual int32_t SelStart() const = 0;
+    virtual QString SelText() const = 0;
+    virtual QString Text() const = 0;
+};

@@ -1,0 +1,130 @@
+#include "script/ScriptValues.h"
+
+#include <algorithm>
+
+namespace script {
+
+namespace {
+
+constexpr double kOverflow = MaxUnsignedValue + 1.0;
+
+uint8_t HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return uint8_t(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return uint8_t(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return uint8_t(c - 'a' + 10);
+    return 0;
+}
+
+// "8" reads as 8: octal lists have always taken it, adding into the next bit group.
+uint8_t OctalDigitValue(char c)
+{
+    return c >= '1' && c <= '8' ? uint8_t(c - '0') : 0;
+}
+
+double DigitsValue(QByteArrayView digits, double base)
+{
+    double value = 0;
+    for (const char c : digits) {
+        value = value * base + HexDigitValue(c);
+        if (value > MaxUnsignedValue)
+            return kOverflow;
+    }
+    return value;
+}
+
+} // namespace
+
+int32_t ByteWidth(double value)
+{
+    if (value >= kOverflow)
+        return -1;
+    if (value >= 16777216.0)
+        return 4;
+    if (value >= 65536.0)
+        return 3;
+    return value >= 256.0 ? 2 : 1;
+}
+
+QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth)
+{
+    if (value < 0)
+        value += kOverflow;
+    if (!(value >= 0) || value >= kOverflow)
+        return {};
+    const int32_t width = std::max(ByteWidth(value), minimumWidth);
+    uint32_t number = uint32_t(value);
+    QByteArray bytes(width, '\0');
+    for (int32_t at = width - 1; at >= 0 && number != 0; --at) {
+        bytes[at] = char(number & 0xFF);
+        number >>= 8;
+    }
+    return bytes;
+}
+
+double DecimalValue(QByteArrayView digits)
+{
+    return DigitsValue(digits, 10);
+}
+
+double HexConstantValue(QByteArrayView constant)
+{
+    return DigitsValue(constant.sliced(std::min<qsizetype>(2, constant.size())), 16);
+}
+
+QByteArray HexDigitsToBytes(QByteArrayView digits)
+{
+    const qsizetype count = digits.size();
+    QByteArray bytes((count + 1) / 2, Qt::Uninitialized);
+    qsizetype from = 0;
+    qsizetype to = 0;
+    if (count % 2 == 1)
+        bytes[to++] = char(HexDigitValue(digits[from++]));
+    for (; from < count; from += 2)
+        bytes[to++] = char(HexDigitValue(digits[from]) << 4 | HexDigitValue(digits[from + 1]));
+    return bytes;
+}
+
+QByteArray BinaryDigitsToBytes(QByteArrayView digits)
+{
+    const qsizetype count = digits.size();
+    const qsizetype width = (count + 7) / 8;
+    QByteArray bytes(width, '\0');
+    for (qsizetype k = 0; k < count; ++k) {
+        if (digits[count - 1 - k] == '1')
+            bytes[width - 1 - k / 8] = char(uint8_t(bytes[width - 1 - k / 8]) | 1u << (k % 8));
+    }
+    return bytes;
+}
+
+QByteArray OctalDigitsToBytes(QByteArrayView digits)
+{
+    const qsizetype count = digits.size();
+    const qsizetype width = (3 * count + 7) / 8;
+    // One spare byte in front, so that no digit can step before the start.
+    QByteArray bytes(width + 1, '\0');
+    qsizetype at = width;
+    int offset = 0;
+    const auto add = [&](unsigned bits) { bytes[at] = char(uint8_t(bytes[at]) + bits); };
+    for (qsizetype k = count - 1; k >= 0; --k) {
+        const unsigned d = OctalDigitValue(digits[k]);
+        if (offset < 6) {
+            add(d << offset);
+            offset += 3;
+            continue;
+        }
+        if (offset == 6)
+            add((d & 3) << 6);
+        else if (offset == 7)
+            add((d & 1) << 7);
+        --at;
+        bytes[at] = char(offset == 6 ? (d & 4) >> 2 : offset == 7 ? (d & 6) >> 1 : d);
+        offset -= 5;
+    }
+    return bytes.sliced(1);
+}
+
+} // namespace script

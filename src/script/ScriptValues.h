@@ -1,0 +1,35 @@
+#pragma once
+// How script numbers and byte lists turn into bytes: the conversions the value
+// commands and the parameter readers share.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+
+namespace script {
+
+// Numbers meet bytes as unsigned big-endian values of 1 to 4 bytes.
+inline constexpr double MaxUnsignedValue = 4294967295.0;
+
+// The fewest bytes (1 to 4) that hold value; -1 from 4294967296 on.
+int32_t ByteWidth(double value);
+
+// value big-endian in at least minimumWidth bytes; a negative value counts
+// from 2^32. A value that is still negative or needs more than 4 bytes gives a
+// null array. Fractions are dropped.
+QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth);
+
+// The value of a constant's digits: decimal, or hexadecimal after its "0x".
+// Any value above MaxUnsignedValue is returned as one just above it.
+double DecimalValue(QByteArrayView digits);
+double HexConstantValue(QByteArrayView constant);
+
+// The byte lists: hexadecimal digits in pairs (an odd count makes the first
+// digit a byte of its own), binary digits in groups of 8 from the end, octal
+// digits in groups of 3 bits from the end. A byte that is not a digit counts 0.
+QByteArray HexDigitsToBytes(QByteArrayView digits);
+QByteArray BinaryDigitsToBytes(QByteArrayView digits);
+QByteArray OctalDigitsToBytes(QByteArrayView digits);
+
+} // namespace script

@@ -1,0 +1,194 @@
+#include "script/clsScriptProcessor.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/clsRuntimeError.h"
+#include "core/mdlError.h"
+#include "editor/clsEditScriptForm.h"
+#include "platform/CodePage1252.h"
+#include "script/CommandTable.h"
+#include "script/ScriptErrors.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using namespace script;
+
+namespace {
+
+constexpr int32_t kDefaultBufferSize = 131072;
+constexpr int32_t kFileBufferSize = 0x100000;
+constexpr int32_t kMinimumBufferSize = 4;
+
+struct Opener {
+    char byte;
+    ElementKind kind;
+};
+constexpr Opener kOpeners[] = {
+    {'"', ElementKind::QuotedText},
+    {'@', ElementKind::Variable},
+    {'(', ElementKind::NestedCommand},
+    {'[', ElementKind::BracketItem},
+};
+
+QString Label(const char* procedure)
+{
+    return QStringLiteral("clsScriptProcessor:") + QLatin1String(procedure);
+}
+
+// The number the loop box begins with, as the editor has always read it: 0
+// when the text does not begin with one.
+int32_t LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::nearbyint(match.captured(0).trimmed().toDouble());
+    return int32_t(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent)
+{
+    setBufferSize(kDefaultBufferSize);
+}
+
+clsScriptProcessor::~clsScriptProcessor() = default;
+
+clsCommuncation* clsScriptProcessor::CommuncationsObject() const
+{
+    return m_connection;
+}
+
+void clsScriptProcessor::setCommuncationsObject(clsCommuncation* connection)
+{
+    m_connection = connection;
+}
+
+void clsScriptProcessor::setBufferSize(int32_t size)
+{
+    if (m_running)
+        throw clsRuntimeError(int32_t(0x80040010), QStringLiteral("clsScriptProcessor::BufferSize"),
+                              QStringLiteral("Cannot change buffer size while script is running."));
+    m_bufferSize = std::clamp(size, kMinimumBufferSize, MaxBlockLength);
+    m_buffer.resize(m_bufferSize);
+    m_pending = 0;
+}
+
+void clsScriptProcessor::setOutputOption(int32_t mode)
+{
+    const QString source = QStringLiteral("clsScriptProcessor::OutputOption");
+    if (m_running)
+        throw clsRuntimeError(int32_t(0x80040011), source,
+                              QStringLiteral("Cannot change output mode while script is running."));
+    if (mode < OutputPort || mode > OutputFile)
+        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, source,
+                              QStringLiteral("Invalid procedure call or argument"));
+    m_outputOption = mode;
+}
+
+void clsScriptProcessor::DoIdle()
+{
+    emit IdleCheck(m_cancel);
+}
+
+int32_t clsScriptProcessor::FormIn(const clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
+                                   bool UseSelection)
+{
+    return mdlError::Trapped(Label("FormIn"), int32_t(ErrInternal), [&] {
+        const int32_t loops = Form.chkLoop() ? LeadingNumber(Form.txtLoop()) : 1;
+        const bool selection = UseSelection && !Form.SelText().isEmpty();
+        const int32_t status = ElementsIn(selection ? Form.SelText() : Form.Text(), Printer, RunKind, loops, -1);
+        // The mark refers to the whole text, not to the selection that ran.
+        if (selection && status != 0)
+            m_lastErrorLocation += Form.SelStart();
+        return status;
+    });
+}
+
+int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)
+{
+    return mdlError::Trapped(Label("GetCIDfromCMDString"), 0, [&] {
+        if (m_running)
+            throw clsRuntimeError(int32_t(0x80040013), QStringLiteral("clsScriptProcessor::GetCIDfromCMDString"),
+                                  QStringLiteral("Cannot get CID while script is running."));
+        m_script = platform::ToCp1252(name);
+        const auto length = int32_t(m_script.size());
+        ParsedCommand record;
+        record.ElementCount = 1;
+        record.Status = LookupOnly;
+        record.CommandEnd = length;
+        // The value forms by their opener; any number will do for the others.
+        ElementKind kind = CommandIdOf(name) == CidNumber ? ElementKind::DecimalConstant : ElementKind::Word;
+        if (length > 0) {
+            const auto* opener = std::ranges::find(kOpeners, m_script.front(), &Opener::byte);
+            if (opener != std::end(kOpeners))
+                kind = opener->kind;
+        }
+        record.Elements[0] = {0, length - 1, length, kind};
+        int32_t next = 0;
+        ProcessCommand(record, next);
+        m_script.clear();
+        m_readPosition = 0;
+        return record.CommandId;
+    });
+}
+
+QByteArray clsScriptProcessor::SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status,
+                                        int32_t& Length, int32_t& Loops, int32_t)
+{
+    if (m_running) {
+        Status = ErrNotReady;
+        Length = 0;
+        return {};
+    }
+    const int32_t savedOption = std::exchange(m_outputOption, int32_t(OutputMemory));
+    m_memoryOutput.clear();
+    Status = mdlError::Trapped(Label("SimpleIn"), int32_t(ErrInternal),
+                               [&] { return ElementsIn(Script, Printer, RunSimple, Loops, -1); });
+    QByteArray output = std::exchange(m_memoryOutput, QByteArray());
+    m_outputOption = savedOption;
+    if (Status != 0)
+        output.clear();
+    Length = int32_t(output.size());
+    return output;
+}
+
+int32_t clsScriptProcessor::SimpleInToFile(const QString& Script, clsPrinter* Printer, const QString& FileName,
+                                           int32_t& FileSize, int32_t& Loops)
+{
+    if (m_running)
+        return ErrNotReady;
+    const int32_t savedOption = std::exchange(m_outputOption, int32_t(OutputFile));
+    const int32_t savedSize = m_bufferSize;
+    const int32_t status = mdlError::Trapped(Label("SimpleInToFile"), int32_t(ErrInternal), [&] {
+        // Written beside the target and renamed at the end: a failed run leaves
+        // no file behind, and an older file of that name intact.
+        QSaveFile file(FileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return int32_t(ErrFileCreation);
+        m_outputFile = &file;
+        int32_t result = ElementsIn(Script, Printer, RunSimple, Loops, kFileBufferSize);
+        if (result != 0)
+            return result;
+        if (file.size() > std::numeric_limits<int32_t>::max())
+            result = int32_t(0xFFFFFF00);
+        else
+            FileSize = int32_t(file.size());
+        if (!file.commit())
+            return int32_t(file.error() == QFileDevice::ResourceError ? ErrDiskFull : ErrDeviceIO);
+        return result;
+    });
+    m_outputFile = nullptr;
+    m_outputOption = savedOption;
+    setBufferSize(savedSize);
+    m_lastError = status;
+    return status;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The script interpreter as the rest of the program sees it: runs a script and
+// delivers the bytes it produces to a port, to events, to memory or to a file.
+
+#include "script/ScriptTokenizer.h"
+#include "script/clsSimpleConversion.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+
+class QFileDevice;
+class clsCommuncation;
+class clsEditScriptForm;
+
+class clsScriptProcessor final : public QObject, public clsSimpleConversion {
+    Q_OBJECT
+public:
+    enum OutputMode : int32_t {
+        OutputPort = 0,       // the connection
+        OutputEventText = 1,  // DataOutStr
+        OutputEventBytes = 2, // DataOutByt
+        OutputMemory = 3,     // collected for SimpleIn
+        OutputFile = 4,       // the file of SimpleInToFile
+    };
+    enum RunKindCode : int32_t { RunOrdinary = 1, RunSimple = 2, RunPragmaRefresh = 3 };
+
+    // Nested commands and the calls of later statements share this bound.
+    static constexpr int32_t MaxDispatchDepth = 192;
+
+    // Throws std::bad_alloc when the output buffer cannot be had.
+    explicit clsScriptProcessor(QObject* parent = nullptr);
+    ~clsScriptProcessor() override;
+
+    // The connection of output mode 0; not owned.
+    clsCommuncation* CommuncationsObject() const;
+    void setCommuncationsObject(clsCommuncation* connection);
+
+    int32_t LoopCurrent() const { return m_loopCurrent; }
+    int32_t LoopMax() const { return m_loopMax; }
+    // The status the last run ended with.
+    int32_t LastError() const { return m_lastError; }
+    int32_t BufferSize() const { return m_bufferSize; }
+    // Kept between 4 (a number is written whole) and the block limit; raises
+    // clsRuntimeError while a run is in progress.
+    void setBufferSize(int32_t size);
+    int32_t OutputOption() const { return m_outputOption; }
+    // One of OutputMode; raises clsRuntimeError while a run is in progress.
+    void setOutputOption(int32_t mode);
+    // Offset and length of the script text the last error blames.
+    int32_t LastErrorLocation() const { return m_lastErrorLocation; }
+    int32_t LastErrorLength() const { return m_lastErrorLength == 0 ? 1 : m_lastErrorLength; }
+    bool Running() const { return m_running; }
+    // The run stops at its next check.
+    void Cancel() { m_cancel = true; }
+    void DoIdle();
+
+    // Runs the editor window's script (or its selection) against the connection.
+    int32_t FormIn(const clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
+    // The command id a command name records; 0 for none, and while a run is in progress.
+    int32_t GetCIDfromCMDString(const QString& name);
+    QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length, int32_t& Loops,
+                        int32_t Reserved) override;
+    // Writes the output into FileName; after an error no new file is left behind.
+    int32_t SimpleInToFile(const QString& Script, clsPrinter* Printer, const QString& FileName, int32_t& FileSize,
+                           int32_t& Loops);
+    // Runs Script Loops times; BufferSize -1 takes the connection's block size
+    // (1024 without a connection). Every run entry answers 0x102A while a run
+    // is in progress.
+    int32_t ElementsIn(const QString& Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops,
+                       int32_t BufferSize);
+
+signals:
+    // Output modes 1 and 2 deliver each flushed block; the host may cancel.
+    void DataOutStr(const QString& data, bool& Cancel);
+    void DataOutByt(const QByteArray& data, bool& Cancel);
+    // After every command and every flush; the host may cancel.
+    void IdleCheck(bool& Cancel);
+
+private:
+    class RunScope;
+
+    // Run loop (clsScriptProcessorRun.cpp).
+    int32_t RunPass();
+    int32_t RunCommandAt(script::ParsedCommand& record, int32_t opener);
+    script::HeapBlock XCMD_DoExpression(const script::ScriptElement& element, int32_t& Status);
+
+    // Dispatch (clsScriptProcessorDispatch.cpp).
+    int32_t ProcessCommand(script::ParsedCommand& record, int32_t& NextReadPosition);
+    int32_t RunHandler(script::ParsedCommand& record);
+    int32_t RunKeyword(script::ParsedCommand& record);
+    int32_t NotAvailable(script::ParsedCommand& record);
+
+    // Value and byte-list commands (clsScriptProcessorValues.cpp).
+    int32_t ExecDecimalConstant(script::ParsedCommand& record);
+    int32_t ExecHexConstant(script::ParsedCommand& record);
+    int32_t CommitConstant(script::ParsedCommand& record, double value);
+    int32_t XCMD_StringSend(script::ParsedCommand& record);
+    int32_t ExecNestedValue(script::ParsedCommand& record);
+    int32_t ExecHexBytes(script::ParsedCommand& record);
+    int32_t ExecBinaryBytes(script::ParsedCommand& record);
+    int32_t ExecOctalBytes(script::ParsedCommand& record);
+    int32_t XCMD_CommitOne(uint8_t byte, script::ParsedCommand& record);
+    bool PadValueToWidth(const script::ParsedCommand& record, QByteArray& value, int32_t& Status);
+
+    // Parameters and results (clsScriptProcessorParams.cpp).
+    QByteArrayView ElementBytes(const script::ScriptElement& element) const;
+    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status);
+    double XCMD_GetDoubleFromMany(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
+    int32_t XCMD_CompleteCommandFromByteArray(QByteArrayView bytes, script::ParsedCommand& record, int32_t& Status);
+    // Standing alone the bytes go whole into the buffer: 0x1013 when they cannot fit.
+    int32_t CommitWhole(script::ParsedCommand& record, QByteArrayView bytes);
+    void SetErrorLocation(const script::ScriptElement& element);
+    void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber);
+    void SetError(int32_t location, int32_t length);
+
+    // Output buffer (clsScriptProcessorOutput.cpp).
+    bool Purge(int32_t& Status);
+    int32_t Deliver(QByteArrayView block);
+    void CountBytesWritten(int32_t count);
+    bool BuffCheck(int32_t Length, int32_t& Status);
+    bool Commit(QByteArrayView bytes, int32_t& Status);
+    bool DirectCommit(int32_t From, int32_t To, int32_t& Status, bool KeepLineEnds);
+    bool Append(QByteArrayView bytes, int32_t& Status, bool KeepLineEnds);
+
+    // Script text and run state.
+    QByteArray m_script;
+    int32_t m_readPosition = 0;
+    bool m_running = false;
+    bool m_cancel = false;
+    int32_t m_loopCurrent = 0;
+    int32_t m_loopMax = 0;
+    int32_t m_dispatchDepth = 0;
+    int32_t m_lastError = 0;
+    int32_t m_lastErrorLocation = 0;
+    int32_t m_lastErrorLength = 0;
+
+    // Output.
+    QByteArray m_buffer;
+    int32_t m_pending = 0;
+    int32_t m_bufferSize = 0;
+    int32_t m_outputOption = OutputPort;
+    QByteArray m_memoryOutput;
+    QFileDevice* m_outputFile = nullptr;
+    QPointer<clsCommuncation> m_connection;
+};

@@ -1,0 +1,102 @@
+#include "script/clsScriptProcessor.h"
+
+#include "script/CommandTable.h"
+#include "script/ScriptErrors.h"
+
+using namespace script;
+
+namespace {
+
+// Every way out of a dispatch gives its level back.
+class DepthScope {
+public:
+    explicit DepthScope(int32_t& depth) : m_depth(++depth) {}
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+    bool TooDeep() const { return m_depth > clsScriptProcessor::MaxDispatchDepth; }
+
+private:
+    int32_t& m_depth;
+};
+
+} // namespace
+
+int32_t clsScriptProcessor::ProcessCommand(ParsedCommand& record, int32_t& NextReadPosition)
+{
+    const DepthScope depth(m_dispatchDepth);
+    if (depth.TooDeep()) {
+        SetErrorLocation(record.Elements[0]);
+        return ErrCallStackTooDeep;
+    }
+    const int32_t status = RunHandler(record);
+    if (status == StatusPositionSet)
+        return 0;
+    NextReadPosition = record.CommandEnd + 1;
+    return status;
+}
+
+// The first element's kind chooses the handler.
+int32_t clsScriptProcessor::RunHandler(ParsedCommand& record)
+{
+    switch (record.Elements[0].Kind) {
+    case ElementKind::DecimalConstant:
+        return ExecDecimalConstant(record);
+    case ElementKind::HexConstant:
+        return ExecHexConstant(record);
+    case ElementKind::QuotedText:
+        return XCMD_StringSend(record);
+    case ElementKind::NestedCommand:
+        return ExecNestedValue(record);
+    case ElementKind::Variable:
+    case ElementKind::BracketItem:
+        record.CommandId = record.Elements[0].Kind == ElementKind::Variable ? CidVariable : CidBracketItem;
+        return record.Status == LookupOnly ? 0 : NotAvailable(record);
+    case ElementKind::Word:
+        break;
+    }
+    return RunKeyword(record);
+}
+
+int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
+{
+    const ScriptElement& name = record.Elements[0];
+    const Keyword* keyword = FindKeyword(ElementBytes(name));
+    if (keyword == nullptr) {
+        SetError(name.Start, record.CommandEnd - name.Start);
+        return ErrUnrecognizedCommand;
+    }
+    record.CommandId = keyword->commandId;
+    if (record.Status == LookupOnly)
+        return 0;
+    int32_t status = 0;
+    switch (keyword->handler) {
+    case Handler::NoOperation:
+        return 0;
+    case Handler::XCMD_CommitOne:
+        return CheckParmCount(1, 1, record, status) ? XCMD_CommitOne(keyword->byte, record) : status;
+    case Handler::XCMD_CompleteCommandFromByteArray:
+        return CheckParmCount(1, 1, record, status)
+                   ? XCMD_CompleteCommandFromByteArray(KeywordBytes(ElementBytes(name)), record, status)
+                   : status;
+    case Handler::ExecHexBytes:
+        return ExecHexBytes(record);
+    case Handler::ExecBinaryBytes:
+        return ExecBinaryBytes(record);
+    case Handler::ExecOctalBytes:
+        return ExecOctalBytes(record);
+    case Handler::XCMD_SendVar:
+        record.CommandId = CidVariable;
+        return NotAvailable(record);
+    default:
+        return NotAvailable(record);
+    }
+}
+
+// Known commands whose handlers this build does not carry yet answer with
+// their command id and a clear error, never silently.
+int32_t clsScriptProcessor::NotAvailable(ParsedCommand& record)
+{
+    MarkFrom(record, 1);
+    return ErrCommandNotAvailable;
+}

@@ -1,0 +1,142 @@
+#include "script/clsScriptProcessor.h"
+
+#include "comm/clsCommuncation.h"
+#include "platform/CodePage1252.h"
+#include "script/ScriptErrors.h"
+
+#include <QFileDevice>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+using namespace script;
+
+namespace {
+
+constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
+
+bool IsLineEndOrTab(char c)
+{
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+} // namespace
+
+bool clsScriptProcessor::Purge(int32_t& Status)
+{
+    if (Status != 0)
+        return false;
+    if (m_pending == 0)
+        return true;
+    const QByteArrayView block(m_buffer.constData(), m_pending);
+    // Bytes that could not be delivered are dropped with the rest.
+    m_pending = 0;
+    Status = Deliver(block);
+    if (Status == 0)
+        DoIdle();
+    // A cancel, also one made while a delivery failed, is reported as such.
+    if (m_cancel)
+        Status = ErrCanceled;
+    return Status == 0;
+}
+
+int32_t clsScriptProcessor::Deliver(QByteArrayView block)
+{
+    const auto length = int32_t(block.size());
+    int32_t status = 0;
+    switch (m_outputOption) {
+    case OutputPort:
+        if (!m_connection) {
+            status = ErrDeviceIO;
+            break;
+        }
+        if (m_connection->BytesWritten > kMaxCount - length)
+            m_connection->BytesWritten = 0;
+        // The connection gives up on a port fault as on its user's answer; a
+        // cancel of the run itself is the host's, and the run loop reports it.
+        if (m_connection->WriteDataByt(block.toByteArray(), length, false, false) != 0)
+            status = ErrDeviceIO;
+        break;
+    case OutputEventText:
+        emit DataOutStr(platform::FromCp1252(block.toByteArray()), m_cancel);
+        break;
+    case OutputEventBytes:
+        emit DataOutByt(block.toByteArray(), m_cancel);
+        break;
+    case OutputMemory:
+        if (m_memoryOutput.size() + length >= MaxBlockLength) {
+            status = ErrMemoryAllocation;
+            break;
+        }
+        m_memoryOutput.append(block);
+        CountBytesWritten(length);
+        break;
+    case OutputFile:
+        if (m_outputFile == nullptr || m_outputFile->write(block.data(), length) != length) {
+            status = m_outputFile && m_outputFile->error() == QFileDevice::ResourceError ? ErrDiskFull
+                                                                                          : ErrDeviceIO;
+            break;
+        }
+        CountBytesWritten(length);
+        break;
+    }
+    if (status != 0)
+        SetError(m_readPosition, 1);
+    return status;
+}
+
+void clsScriptProcessor::CountBytesWritten(int32_t count)
+{
+    if (m_connection)
+        m_connection->BytesWritten = m_connection->BytesWritten > kMaxCount - count
+                                         ? count
+                                         : m_connection->BytesWritten + count;
+}
+
+bool clsScriptProcessor::BuffCheck(int32_t Length, int32_t& Status)
+{
+    if (m_pending + qint64(Length) >= m_bufferSize)
+        Purge(Status);
+    return Status == 0 && Length <= m_bufferSize;
+}
+
+bool clsScriptProcessor::Commit(QByteArrayView bytes, int32_t& Status)
+{
+    return Append(bytes, Status, true);
+}
+
+bool clsScriptProcessor::DirectCommit(int32_t From, int32_t To, int32_t& Status, bool KeepLineEnds)
+{
+    BuffCheck(To - From + 1, Status);
+    return Status == 0 && Append(QByteArrayView(m_script).sliced(From, To - From + 1), Status, KeepLineEnds);
+}
+
+// Fills the buffer, flushing it whenever it is full and more is to come; the
+// bytes of a failed flush and all after them are dropped.
+bool clsScriptProcessor::Append(QByteArrayView bytes, int32_t& Status, bool KeepLineEnds)
+{
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    char* const buffer = m_buffer.data();
+    while (Status == 0 && from != end) {
+        if (m_pending == m_bufferSize) {
+            Purge(Status);
+            continue;
+        }
+        const auto room = std::min<qsizetype>(m_bufferSize - m_pending, end - from);
+        if (KeepLineEnds) {
+            std::memcpy(buffer + m_pending, from, size_t(room));
+            m_pending += int32_t(room);
+            from += room;
+        } else {
+            char* out = buffer + m_pending;
+            for (const char* const stop = from + room; from != stop; ++from) {
+                *out = *from;
+                out += !IsLineEndOrTab(*from);
+            }
+            m_pending = int32_t(out - buffer);
+        }
+    }
+    return Status == 0;
+}

@@ -1,0 +1,137 @@
+#include "script/clsScriptProcessor.h"
+
+#include "comm/clsCommuncation.h"
+#include "platform/CodePage1252.h"
+#include "script/ScriptErrors.h"
+
+#include <limits>
+
+using namespace script;
+
+// The run state from the start of a run to its end, whichever way it ends.
+class clsScriptProcessor::RunScope {
+public:
+    RunScope(clsScriptProcessor& processor, int32_t loops) : m_processor(processor)
+    {
+        processor.m_running = true;
+        processor.m_loopMax = loops;
+        processor.m_dispatchDepth = 0;
+        if (processor.m_connection)
+            processor.m_connection->Busy();
+    }
+    ~RunScope()
+    {
+        m_processor.m_loopMax = 0;
+        m_processor.m_loopCurrent = 0;
+        m_processor.m_running = false;
+        m_processor.m_cancel = false;
+        if (m_processor.m_connection)
+            m_processor.m_connection->Idle();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    clsScriptProcessor& m_processor;
+};
+
+int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter*, int32_t RunKind, int32_t Loops,
+                                       int32_t BufferSize)
+{
+    // A host answering an event of this run may not start another on it.
+    if (m_running)
+        return ErrNotReady;
+    if (Script.isEmpty())
+        return 0;
+    // The pragma data of an editor refresh is not part of this build, and every
+    // script position is a 32-bit offset.
+    int32_t refusal = 0;
+    if (RunKind == RunPragmaRefresh)
+        refusal = ErrCommandNotAvailable;
+    else if (Script.size() >= std::numeric_limits<int32_t>::max())
+        refusal = ErrMemoryAllocation;
+    if (refusal != 0) {
+        SetError(0, 0);
+        m_lastError = refusal;
+        return refusal;
+    }
+    m_script = platform::ToCp1252(Script);
+    setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
+    int32_t status = 0;
+    {
+        RunScope scope(*this, Loops);
+        for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
+            status = RunPass();
+    }
+    m_lastError = status;
+    return status;
+}
+
+int32_t clsScriptProcessor::RunPass()
+{
+    m_readPosition = 0;
+    m_pending = 0;
+    const auto last = int32_t(m_script.size()) - 1;
+    int32_t status = 0;
+    ParsedCommand record;
+    while (status == 0 && m_readPosition <= last) {
+        const int32_t opener = FindNextOB(m_script, m_readPosition);
+        const int32_t textEnd = opener < 0 ? last : opener - 1;
+        if (textEnd >= m_readPosition && (!DirectCommit(m_readPosition, textEnd, status, false) || m_cancel))
+            break;
+        if (opener < 0) {
+            m_readPosition = last + 1;
+            break;
+        }
+        m_readPosition = opener;
+        status = RunCommandAt(record, opener);
+        DoIdle();
+        if (m_cancel)
+            break;
+    }
+    if (m_cancel) {
+        status = ErrCanceled;
+        SetError(m_readPosition, 0);
+        m_cancel = false;
+    }
+    if (status == 0) {
+        SetError(0, 0);
+        Purge(status);
+    }
+    return status;
+}
+
+int32_t clsScriptProcessor::RunCommandAt(ParsedCommand& record, int32_t opener)
+{
+    int32_t status = 0;
+    if (IsCompleteCommand(m_script, opener, record, false)) {
+        status = ProcessCommand(record, m_readPosition);
+    } else {
+        status = record.Status;
+        SetError(record.ErrorPosition, ParseErrorLength(record));
+    }
+    // Comments and the free-text commands do not follow the strict syntax.
+    if (status != 0 && !IsSpecialStatus(status) && IsNaughtyCommand(m_script, opener, record))
+        status = ProcessCommand(record, m_readPosition);
+    return status;
+}
+
+HeapBlock clsScriptProcessor::XCMD_DoExpression(const ScriptElement& element, int32_t& Status)
+{
+    ParsedCommand nested;
+    if (!IsCompleteCommand(m_script, element.Start, nested, true)) {
+        Status = nested.Status;
+        SetError(nested.ErrorPosition, ParseErrorLength(nested));
+        return {};
+    }
+    nested.Value.Mode = 1;
+    Status = ProcessCommand(nested, m_readPosition);
+    if (Status == 0 && nested.Status != StatusValueProduced)
+        Status = nested.Status;
+    // The nested command must end at the closing parenthesis.
+    if (Status != ErrCallStackTooDeep && m_readPosition != element.End + 1 && m_readPosition != element.End + 2) {
+        Status = ErrInvalidCharacter;
+        SetError(m_readPosition, element.End - m_readPosition + 1);
+    }
+    return std::move(nested.Value);
+}

@@ -1,0 +1,122 @@
+#include "script/clsScriptProcessor.h"
+
+#include "script/CommandTable.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptValues.h"
+
+using namespace script;
+
+namespace {
+
+// Every value handler records its id first and does nothing more in lookup mode.
+bool Begin(ParsedCommand& record, int32_t commandId)
+{
+    record.CommandId = commandId;
+    return record.Status != LookupOnly;
+}
+
+} // namespace
+
+int32_t clsScriptProcessor::ExecDecimalConstant(ParsedCommand& record)
+{
+    return Begin(record, CidNumber) ? CommitConstant(record, DecimalValue(ElementBytes(record.Elements[0]))) : 0;
+}
+
+int32_t clsScriptProcessor::ExecHexConstant(ParsedCommand& record)
+{
+    return Begin(record, CidNumber) ? CommitConstant(record, HexConstantValue(ElementBytes(record.Elements[0])))
+                                    : 0;
+}
+
+// A number, in the fewest bytes or in the explicit width of its second element.
+int32_t clsScriptProcessor::CommitConstant(ParsedCommand& record, double value)
+{
+    int32_t status = 0;
+    if (!CheckParmCount(1, 2, record, status))
+        return status;
+    int32_t width = 0;
+    if (record.ElementCount == 2) {
+        const ScriptElement& widthElement = record.Elements[1];
+        if (widthElement.Kind != ElementKind::DecimalConstant) {
+            SetErrorLocation(widthElement);
+            return ErrWrongParameterType;
+        }
+        width = int32_t(XCMD_GetDoubleFromMany(widthElement, status, 1, 4));
+        if (status != 0)
+            return status;
+    }
+    if (value > MaxUnsignedValue) {
+        SetErrorLocation(record.Elements[0]);
+        return ErrOverflow;
+    }
+    return CommitWhole(record, GetByteArrayFromDouble(value, width));
+}
+
+int32_t clsScriptProcessor::XCMD_StringSend(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!Begin(record, CidQuotedText) || !CheckParmCount(1, 1, record, status))
+        return status;
+    const QByteArrayView text = ElementBytes(record.Elements[0]);
+    return text.isEmpty() ? 0 : XCMD_CompleteCommandFromByteArray(text, record, status);
+}
+
+// A nested command as the first element: its value, padded to the width of
+// the optional second element.
+int32_t clsScriptProcessor::ExecNestedValue(ParsedCommand& record)
+{
+    if (!Begin(record, CidNestedCommand))
+        return 0;
+    // The width is the only parameter; the surplus is marked from it on.
+    if (record.ElementCount > 2) {
+        MarkFrom(record, 2);
+        return ErrTooManyParameters;
+    }
+    int32_t status = 0;
+    HeapBlock value = XCMD_DoExpression(record.Elements[0], status);
+    if (status != 0 || !PadValueToWidth(record, value.Data, status))
+        return status;
+    return XCMD_CompleteCommandFromByteArray(value.Data, record, status);
+}
+
+bool clsScriptProcessor::PadValueToWidth(const ParsedCommand& record, QByteArray& value, int32_t& Status)
+{
+    if (record.ElementCount != 2)
+        return true;
+    const auto width = qsizetype(XCMD_GetDoubleFromMany(record.Elements[1], Status, 1, MaxBlockLength));
+    if (Status != 0)
+        return false;
+    if (value.size() < width)
+        value.prepend(width - value.size(), '\0');
+    return true;
+}
+
+int32_t clsScriptProcessor::ExecHexBytes(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckParmCount(2, 2, record, status))
+        return status;
+    return CommitWhole(record, HexDigitsToBytes(ElementBytes(record.Elements[1])));
+}
+
+int32_t clsScriptProcessor::ExecBinaryBytes(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckParmCount(2, 2, record, status))
+        return status;
+    return XCMD_CompleteCommandFromByteArray(BinaryDigitsToBytes(ElementBytes(record.Elements[1])), record, status);
+}
+
+int32_t clsScriptProcessor::ExecOctalBytes(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckParmCount(2, 2, record, status))
+        return status;
+    return XCMD_CompleteCommandFromByteArray(OctalDigitsToBytes(ElementBytes(record.Elements[1])), record, status);
+}
+
+int32_t clsScriptProcessor::XCMD_CommitOne(uint8_t byte, ParsedCommand& record)
+{
+    const char value = char(byte);
+    return CommitWhole(record, QByteArrayView(&value, 1));
+}

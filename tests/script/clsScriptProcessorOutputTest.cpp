@@ -1,0 +1,190 @@
+#include "script/clsScriptProcessor.h"
+
+#include "support/ConnectionFixture.h"
+#include "editor/clsEditScriptForm.h"
+#include "script/ScriptErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+
+using namespace script;
+
+namespace {
+
+class FakeForm final : public clsEditScriptForm {
+public:
+    bool chkLoop() const override { return loop; }
+    QString txtLoop() const override { return loopText; }
+    int32_t SelStart() const override { return selStart; }
+    QString SelText() const override { return selText; }
+    QString Text() const override { return text; }
+
+    bool loop = false;
+    QString loopText;
+    int32_t selStart = 0;
+    QString selText;
+    QString text;
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class clsScriptProcessorPortTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        UsePort(clsCommuncation::kEmulationMode, true);
+        processor.setCommuncationsObject(connection.get());
+    }
+
+    QList<qsizetype> BlockSizes() const
+    {
+        QList<qsizetype> sizes;
+        for (const QByteArray& block : emulatorBlocks)
+            sizes.append(block.size());
+        return sizes;
+    }
+
+    clsScriptProcessor processor;
+};
+
+TEST_F(clsScriptProcessorPortTest, PortOutputGoesOutInBlocksOfTheBufferSize)
+{
+    const QString plain(2500, QLatin1Char('p'));
+    ASSERT_EQ(processor.ElementsIn(plain, nullptr, clsScriptProcessor::RunOrdinary, 1, 1024), 0);
+    EXPECT_EQ(BlockSizes(), (QList<qsizetype>{1024, 1024, 452}));
+    EXPECT_EQ(emulatorBlocks.join(), plain.toLatin1());
+
+    emulatorBlocks.clear();
+    ASSERT_EQ(processor.ElementsIn(QString(1023, QLatin1Char('p')) + QStringLiteral("<ESC>"), nullptr,
+                                   clsScriptProcessor::RunOrdinary, 1, 1024),
+              0);
+    EXPECT_EQ(BlockSizes(), (QList<qsizetype>{1023, 1}));
+    EXPECT_EQ(emulatorBlocks.back(), "\x1b");
+}
+
+TEST_F(clsScriptProcessorPortTest, AFailedWriteIsADeviceErrorAndACancelStaysACancel)
+{
+    UsePort(QString(), false);
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1),
+              ErrDeviceIO);
+    EXPECT_EQ(processor.LastErrorLocation(), 3);
+    EXPECT_EQ(processor.LastErrorLength(), 1);
+
+    QObject::connect(connection.get(), &clsCommuncation::PortStatusChange, &processor, [this] { processor.Cancel(); });
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1),
+              ErrCanceled)
+        << "cancelled while the write was under way";
+    EXPECT_TRUE(emulatorBlocks.isEmpty());
+}
+
+TEST_F(clsScriptProcessorPortTest, TheSentByteCounterStartsAgainBeforeItWouldOverflow)
+{
+    const int32_t nearlyFull = std::numeric_limits<int32_t>::max() - 2;
+    const struct {
+        bool memory;
+        int32_t before;
+        int32_t after;
+    } cases[] = {{false, 10, 14}, {false, nearlyFull, 4}, {true, 10, 14}, {true, nearlyFull, 4}};
+    for (const auto& c : cases) {
+        connection->BytesWritten = c.before;
+        if (c.memory) {
+            int32_t status = -1;
+            int32_t length = 0;
+            int32_t loops = 1;
+            EXPECT_EQ(processor.SimpleIn(QStringLiteral("abcd"), nullptr, status, length, loops, 0), "abcd");
+        } else {
+            EXPECT_EQ(processor.ElementsIn(QStringLiteral("abcd"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1), 0);
+        }
+        EXPECT_EQ(connection->BytesWritten, c.after) << c.memory << " " << c.before;
+    }
+}
+
+TEST_F(clsScriptProcessorPortTest, FlushedBytesStayDeliveredWhenALaterCommandFails)
+{
+    const QString script = QString(1030, QLatin1Char('p')) + QStringLiteral("<FOO>");
+    EXPECT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 1024),
+              ErrUnrecognizedCommand);
+    EXPECT_EQ(BlockSizes(), QList<qsizetype>{1024}) << "the 6 pending bytes are dropped";
+}
+
+TEST_F(clsScriptProcessorPortTest, FormInRunsTheEditorScriptAgainstTheConnection)
+{
+    FakeForm form;
+    form.text = QStringLiteral("AB<67>");
+    form.loop = true;
+    form.loopText = QStringLiteral(" 3 passes");
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, false), 0);
+    EXPECT_EQ(emulatorBlocks, (QList<QByteArray>{"ABC", "ABC", "ABC"}));
+
+    emulatorBlocks.clear();
+    form.loop = false;
+    form.text = QStringLiteral("0123<66><FOO>");
+    form.selStart = 4;
+    form.selText = QStringLiteral("<66><FOO>");
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, true), ErrUnrecognizedCommand);
+    EXPECT_EQ(processor.LastErrorLocation(), 9) << "counted in the whole text";
+    EXPECT_TRUE(emulatorBlocks.isEmpty());
+
+    form.selText.clear();
+    form.text = QStringLiteral("xy");
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, true), 0);
+    EXPECT_EQ(emulatorBlocks, QList<QByteArray>{"xy"}) << "no selection: the whole text";
+
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunPragmaRefresh, false), ErrCommandNotAvailable);
+}
+
+class clsScriptProcessorFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    clsScriptProcessor processor;
+};
+
+TEST_F(clsScriptProcessorFileTest, OutputLandsInTheFile)
+{
+    const QString path = folder.filePath(QStringLiteral("out.bin"));
+    int32_t size = -1;
+    int32_t loops = 2;
+    processor.setBufferSize(64);
+    const QString script = QStringLiteral("<H 1B40>") + QString(3000, QLatin1Char('t')) + QStringLiteral("<CR>");
+    EXPECT_EQ(processor.SimpleInToFile(script, nullptr, path, size, loops), 0);
+    const QByteArray pass = QByteArray::fromHex("1b40") + QByteArray(3000, 't') + "\r";
+    EXPECT_EQ(ReadFile(path), pass + pass);
+    EXPECT_EQ(size, 2 * pass.size());
+    EXPECT_EQ(processor.BufferSize(), 64) << "the buffer size is put back";
+    EXPECT_EQ(processor.OutputOption(), clsScriptProcessor::OutputPort);
+}
+
+TEST_F(clsScriptProcessorFileTest, AFailedRunLeavesNoFileBehind)
+{
+    const QString path = folder.filePath(QStringLiteral("failed.bin"));
+    int32_t size = -1;
+    int32_t loops = 1;
+    const QString script = QString(2 * 0x100000, QLatin1Char('f')) + QStringLiteral("<FOO>");
+    EXPECT_EQ(processor.SimpleInToFile(script, nullptr, path, size, loops), ErrUnrecognizedCommand);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << "no temporary file either";
+    EXPECT_EQ(processor.LastError(), ErrUnrecognizedCommand);
+
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    EXPECT_EQ(processor.SimpleInToFile(script, nullptr, path, size, loops), ErrUnrecognizedCommand);
+    EXPECT_EQ(ReadFile(path), "older");
+
+    EXPECT_EQ(processor.SimpleInToFile(QStringLiteral("x"), nullptr, folder.filePath(QStringLiteral("no/such/dir")),
+                                       size, loops),
+              ErrFileCreation);
+}
