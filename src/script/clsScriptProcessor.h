@@ -3,6 +3,7 @@
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
 #include "script/ScriptTokenizer.h"
+#include "script/clsScriptCommandServices.h"
 #include "script/clsSimpleConversion.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ class QFileDevice;
 class clsCommuncation;
 class clsEditScriptForm;
 
-class clsScriptProcessor final : public QObject, public clsSimpleConversion {
+class clsScriptProcessor final : public QObject, public clsSimpleConversion, public clsScriptCommandServices {
     Q_OBJECT
 public:
     enum OutputMode : int32_t {
@@ -107,16 +108,53 @@ private:
     int32_t XCMD_CommitOne(uint8_t byte, script::ParsedCommand& record);
     bool PadValueToWidth(const script::ParsedCommand& record, QByteArray& value, int32_t& Status);
 
-    // Parameters and results (clsScriptProcessorParams.cpp).
+    // Parameters and results (clsScriptProcessorParams.cpp), behind the checks
+    // and roles of clsScriptCommandServices.
     QByteArrayView ElementBytes(const script::ScriptElement& element) const;
-    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status);
+    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) override;
+    bool CheckParmKind(int32_t n, script::ElementKind kind, const script::ParsedCommand& record,
+                       int32_t& Status) override;
+    bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) override;
+    bool CheckNotExpression(const script::ParsedCommand& record, int32_t& Status) override;
+    bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) override;
+    QByteArray XCMD_GetByteArrayFromMany(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                                         int32_t& Count);
+    QString XCMD_GetStringFromMany(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                                   int32_t& Count);
     double XCMD_GetDoubleFromMany(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
+    QByteArray ElementValue(const script::ScriptElement& element, int32_t& Status);
+    double GetDoubleFromElement(const script::ScriptElement& element) const;
+    double GetDoubleFromHexElement(const script::ScriptElement& element) const;
+    double DecimalParmInRange(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
+    double HexParmInRange(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
+    double ParmInRange(const script::ScriptElement& element, double value, int32_t& Status, double Min, double Max);
     int32_t XCMD_CompleteCommandFromByteArray(QByteArrayView bytes, script::ParsedCommand& record, int32_t& Status);
+    int32_t XCMD_CompleteCommandFromString(const QString& text, script::ParsedCommand& record, int32_t& Status);
+    int32_t XCMD_CompleteCommandFromDouble(double value, script::ParsedCommand& record, int32_t& Status);
     // Standing alone the bytes go whole into the buffer: 0x1013 when they cannot fit.
     int32_t CommitWhole(script::ParsedCommand& record, QByteArrayView bytes);
-    void SetErrorLocation(const script::ScriptElement& element);
+    bool WriteWhole(QByteArrayView bytes, int32_t& Status);
+    // A number straight into the output buffer, in at least MinimumWidth bytes.
+    bool CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status);
+    void SetErrorLocation(const script::ScriptElement& element) override;
     void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber);
+    void MarkCommand(const script::ParsedCommand& record);
     void SetError(int32_t location, int32_t length);
+
+    // The role names of the printer and host commands (clsScriptProcessorRoles.cpp).
+    QByteArray GetParmBytes(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                            int32_t& Count) override;
+    QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                          int32_t& Count) override;
+    double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min, double Max) override;
+    int32_t EmitBytes(QByteArrayView bytes, script::ParsedCommand& record, int32_t& Status) override;
+    int32_t EmitString(const QString& text, script::ParsedCommand& record, int32_t& Status) override;
+    int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) override;
+    bool FlushOutput(int32_t& Status) override;
+    QString GetElementText(const script::ScriptElement& element) const override;
+    QString GetScriptText(int32_t start, int32_t length) const override;
+    QString GetScriptTextUpper(int32_t start, int32_t length) const override;
+    QByteArray GetScriptBytes(int32_t start, int32_t length) const override;
 
     // Output buffer (clsScriptProcessorOutput.cpp).
     bool Purge(int32_t& Status);
@@ -131,6 +169,7 @@ private:
     QByteArray m_script;
     int32_t m_readPosition = 0;
     bool m_running = false;
+    int32_t m_runKind = 0; // a RunKindCode while a run is in progress
     bool m_cancel = false;
     int32_t m_loopCurrent = 0;
     int32_t m_loopMax = 0;

@@ -47,10 +47,10 @@ int32_t clsScriptProcessor::RunHandler(ParsedCommand& record)
     case ElementKind::QuotedText:
         return XCMD_StringSend(record);
     case ElementKind::NestedCommand:
+    case ElementKind::BracketItem:
         return ExecNestedValue(record);
     case ElementKind::Variable:
-    case ElementKind::BracketItem:
-        record.CommandId = record.Elements[0].Kind == ElementKind::Variable ? CidVariable : CidBracketItem;
+        record.CommandId = CidVariable;
         return record.Status == LookupOnly ? 0 : NotAvailable(record);
     case ElementKind::Word:
         break;
@@ -74,9 +74,9 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
     case Handler::NoOperation:
         return 0;
     case Handler::XCMD_CommitOne:
-        return CheckParmCount(1, 1, record, status) ? XCMD_CommitOne(keyword->byte, record) : status;
+        return CheckNoParms(record, status) ? XCMD_CommitOne(keyword->byte, record) : status;
     case Handler::XCMD_CompleteCommandFromByteArray:
-        return CheckParmCount(1, 1, record, status)
+        return CheckNoParms(record, status)
                    ? XCMD_CompleteCommandFromByteArray(KeywordBytes(ElementBytes(name)), record, status)
                    : status;
     case Handler::ExecHexBytes:

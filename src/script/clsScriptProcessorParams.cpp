@@ -1,6 +1,8 @@
 #include "script/clsScriptProcessor.h"
 
+#include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
+#include "script/ScriptParams.h"
 #include "script/ScriptValues.h"
 
 #include <algorithm>
@@ -32,6 +34,13 @@ void clsScriptProcessor::MarkFrom(const ParsedCommand& record, int32_t elementNu
     SetError(start, record.CommandEnd - start);
 }
 
+// Through the closing bracket: the record's length of a nested command
+// counts from the byte after its "(" and would leave the ")" out.
+void clsScriptProcessor::MarkCommand(const ParsedCommand& record)
+{
+    SetError(record.CommandStart, record.CommandEnd - record.CommandStart + 1);
+}
+
 bool clsScriptProcessor::CheckParmCount(int32_t Min, int32_t Max, const ParsedCommand& record, int32_t& Status)
 {
     if (Status != 0)
@@ -46,40 +55,152 @@ bool clsScriptProcessor::CheckParmCount(int32_t Min, int32_t Max, const ParsedCo
     return Status == 0;
 }
 
-double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, int32_t& Status, double Min,
-                                                  double Max)
+bool clsScriptProcessor::CheckParmKind(int32_t n, ElementKind kind, const ParsedCommand& record, int32_t& Status)
 {
-    double value = 0;
+    Status = 0;
+    // An element the command does not have is of no kind.
+    if (n < 1 || n > std::min(record.ElementCount, MaxElements)) {
+        MarkCommand(record);
+        Status = ErrWrongParameterType;
+        return false;
+    }
+    const ElementKind found = record.Elements[n - 1].Kind;
+    if (found == kind || (kind == ElementKind::Word && found == ElementKind::DecimalConstant))
+        return true;
+    SetErrorLocation(record.Elements[n - 1]);
+    Status = ErrWrongParameterType;
+    return false;
+}
+
+bool clsScriptProcessor::CheckNoParms(const ParsedCommand& record, int32_t& Status)
+{
+    return CheckParmCount(1, 1, record, Status);
+}
+
+bool clsScriptProcessor::CheckNotExpression(const ParsedCommand& record, int32_t& Status)
+{
+    if (record.Value.Mode != 1)
+        return true;
+    MarkCommand(record);
+    Status = ErrNotExpressionComponent;
+    return false;
+}
+
+bool clsScriptProcessor::CheckNotSimpleMode(const ParsedCommand& record, int32_t& Status, bool Quiet)
+{
+    if (m_runKind != RunSimple)
+        return true;
+    if (!Quiet) {
+        MarkCommand(record);
+        Status = ErrInvalidInSimpleMode;
+    }
+    return false;
+}
+
+QByteArray clsScriptProcessor::XCMD_GetByteArrayFromMany(const ScriptElement& element, int32_t& Status,
+                                                         int32_t Start, int32_t& Count)
+{
+    const QByteArray bytes = ElementValue(element, Status);
+    if (Status != 0)
+        return {};
+    return SelectRange(bytes, Start, Count);
+}
+
+QString clsScriptProcessor::XCMD_GetStringFromMany(const ScriptElement& element, int32_t& Status, int32_t Start,
+                                                   int32_t& Count)
+{
+    const QByteArray bytes = XCMD_GetByteArrayFromMany(element, Status, Start, Count);
+    return Status == 0 ? platform::FromCp1252(bytes) : QString();
+}
+
+// The whole value of a parameter element as bytes.
+QByteArray clsScriptProcessor::ElementValue(const ScriptElement& element, int32_t& Status)
+{
+    Status = 0;
+    double number = 0;
     switch (element.Kind) {
+    case ElementKind::QuotedText:
+        return ElementBytes(element).toByteArray();
+    case ElementKind::NestedCommand:
+        // The nested command has marked its own fault.
+        return XCMD_DoExpression(element, Status).Data;
     case ElementKind::DecimalConstant:
     case ElementKind::HexConstant:
-        value = element.Kind == ElementKind::DecimalConstant ? DecimalValue(ElementBytes(element))
-                                                              : HexConstantValue(ElementBytes(element));
-        Status = value > Max ? ErrAboveMaximum : value < Min ? ErrBelowMinimum : 0;
-        break;
-    case ElementKind::NestedCommand: {
-        const HeapBlock block = XCMD_DoExpression(element, Status);
-        if (Status != 0)
-            return 0;
-        if (block.Data.size() > 4) {
+        number = element.Kind == ElementKind::DecimalConstant ? GetDoubleFromElement(element)
+                                                               : GetDoubleFromHexElement(element);
+        if (number > MaxUnsignedValue)
             Status = ErrOverflow;
-            break;
-        }
-        for (const char byte : block.Data)
-            value = value * 256 + uint8_t(byte);
-        Status = value > Max ? ErrOverflow : value < Min ? ErrBelowMinimum : 0;
-        break;
-    }
-    case ElementKind::Variable:
-    case ElementKind::BracketItem:
-        Status = ErrCommandNotAvailable;
         break;
     case ElementKind::Word:
-    case ElementKind::QuotedText:
         Status = ErrWrongParameterType;
+        break;
+    case ElementKind::Variable:
+    case ElementKind::BracketItem:
+        // The variable store and the expression evaluator are not part of this build.
+        Status = ErrCommandNotAvailable;
         break;
     }
     if (Status == 0)
+        return GetByteArrayFromDouble(number, 0);
+    SetErrorLocation(element);
+    return {};
+}
+
+double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, int32_t& Status, double Min,
+                                                  double Max)
+{
+    switch (element.Kind) {
+    case ElementKind::DecimalConstant:
+        return DecimalParmInRange(element, Status, Min, Max);
+    case ElementKind::HexConstant:
+        return HexParmInRange(element, Status, Min, Max);
+    case ElementKind::Word:
+    case ElementKind::QuotedText:
+        Status = ErrWrongParameterType;
+        SetErrorLocation(element);
+        return 0;
+    case ElementKind::NestedCommand:
+    case ElementKind::Variable:
+    case ElementKind::BracketItem:
+        break;
+    }
+    const QByteArray bytes = ElementValue(element, Status);
+    if (Status != 0)
+        return 0;
+    const double value = GetDoubleFromByteArray(bytes, Max, Status);
+    if (Status == 0 && value < Min)
+        Status = ErrBelowMinimum;
+    if (Status == 0)
+        return value;
+    SetErrorLocation(element);
+    return 0;
+}
+
+double clsScriptProcessor::GetDoubleFromElement(const ScriptElement& element) const
+{
+    return DecimalValue(ElementBytes(element));
+}
+
+double clsScriptProcessor::GetDoubleFromHexElement(const ScriptElement& element) const
+{
+    return HexConstantValue(ElementBytes(element));
+}
+
+double clsScriptProcessor::DecimalParmInRange(const ScriptElement& element, int32_t& Status, double Min, double Max)
+{
+    return ParmInRange(element, GetDoubleFromElement(element), Status, Min, Max);
+}
+
+double clsScriptProcessor::HexParmInRange(const ScriptElement& element, int32_t& Status, double Min, double Max)
+{
+    return ParmInRange(element, GetDoubleFromHexElement(element), Status, Min, Max);
+}
+
+double clsScriptProcessor::ParmInRange(const ScriptElement& element, double value, int32_t& Status, double Min,
+                                       double Max)
+{
+    Status = 0;
+    if (CheckValueRange(value, Min, Max, Status))
         return value;
     SetErrorLocation(element);
     return 0;
@@ -88,13 +209,29 @@ double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, 
 int32_t clsScriptProcessor::XCMD_CompleteCommandFromByteArray(QByteArrayView bytes, ParsedCommand& record,
                                                               int32_t& Status)
 {
-    if (record.Value.Mode == 1) {
-        record.Value.Data = bytes.toByteArray();
-        record.Status = StatusValueProduced;
-    } else {
+    if (record.Value.Mode != 1) {
         Commit(bytes, Status);
+        return Status;
     }
+    if (bytes.size() > MaxBlockLength) {
+        MarkCommand(record);
+        return Status = ErrMemoryAllocation;
+    }
+    record.Value.Data = bytes.toByteArray();
+    record.Status = StatusValueProduced;
     return Status;
+}
+
+int32_t clsScriptProcessor::XCMD_CompleteCommandFromString(const QString& text, ParsedCommand& record,
+                                                           int32_t& Status)
+{
+    return XCMD_CompleteCommandFromByteArray(platform::ToCp1252(text), record, Status);
+}
+
+// A number that no 4 bytes hold delivers nothing, and is no error.
+int32_t clsScriptProcessor::XCMD_CompleteCommandFromDouble(double value, ParsedCommand& record, int32_t& Status)
+{
+    return XCMD_CompleteCommandFromByteArray(GetByteArrayFromDouble(value, 0), record, Status);
 }
 
 int32_t clsScriptProcessor::CommitWhole(ParsedCommand& record, QByteArrayView bytes)
@@ -102,13 +239,29 @@ int32_t clsScriptProcessor::CommitWhole(ParsedCommand& record, QByteArrayView by
     int32_t status = 0;
     if (record.Value.Mode == 1)
         return XCMD_CompleteCommandFromByteArray(bytes, record, status);
-    if (!BuffCheck(int32_t(bytes.size()), status)) {
-        if (status != 0)
-            return status;
-        SetError(record.CommandStart, record.CommandLength);
-        return ErrOutputBufferTooSmall;
+    if (!WriteWhole(bytes, status) && status == ErrOutputBufferTooSmall)
+        MarkCommand(record);
+    return status;
+}
+
+bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
+{
+    if (!BuffCheck(int32_t(bytes.size()), Status)) {
+        if (Status == 0)
+            Status = ErrOutputBufferTooSmall;
+        return false;
     }
     std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + m_pending);
     m_pending += int32_t(bytes.size());
-    return 0;
+    return true;
+}
+
+bool clsScriptProcessor::CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status)
+{
+    const QByteArray bytes = GetByteArrayFromDouble(Value, MinimumWidth);
+    if (bytes.isNull()) {
+        Status = ErrOverflow;
+        return false;
+    }
+    return WriteWhole(bytes, Status);
 }

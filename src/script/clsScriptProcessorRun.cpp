@@ -11,9 +11,10 @@ using namespace script;
 // The run state from the start of a run to its end, whichever way it ends.
 class clsScriptProcessor::RunScope {
 public:
-    RunScope(clsScriptProcessor& processor, int32_t loops) : m_processor(processor)
+    RunScope(clsScriptProcessor& processor, int32_t runKind, int32_t loops) : m_processor(processor)
     {
         processor.m_running = true;
+        processor.m_runKind = runKind;
         processor.m_loopMax = loops;
         processor.m_dispatchDepth = 0;
         if (processor.m_connection)
@@ -24,6 +25,7 @@ public:
         m_processor.m_loopMax = 0;
         m_processor.m_loopCurrent = 0;
         m_processor.m_running = false;
+        m_processor.m_runKind = 0;
         m_processor.m_cancel = false;
         if (m_processor.m_connection)
             m_processor.m_connection->Idle();
@@ -59,7 +61,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter*, int32
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     {
-        RunScope scope(*this, Loops);
+        RunScope scope(*this, RunKind, Loops);
         for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
             status = RunPass();
     }

@@ -19,13 +19,12 @@ bool Begin(ParsedCommand& record, int32_t commandId)
 
 int32_t clsScriptProcessor::ExecDecimalConstant(ParsedCommand& record)
 {
-    return Begin(record, CidNumber) ? CommitConstant(record, DecimalValue(ElementBytes(record.Elements[0]))) : 0;
+    return Begin(record, CidNumber) ? CommitConstant(record, GetDoubleFromElement(record.Elements[0])) : 0;
 }
 
 int32_t clsScriptProcessor::ExecHexConstant(ParsedCommand& record)
 {
-    return Begin(record, CidNumber) ? CommitConstant(record, HexConstantValue(ElementBytes(record.Elements[0])))
-                                    : 0;
+    return Begin(record, CidNumber) ? CommitConstant(record, GetDoubleFromHexElement(record.Elements[0])) : 0;
 }
 
 // A number, in the fewest bytes or in the explicit width of its second element.
@@ -36,12 +35,9 @@ int32_t clsScriptProcessor::CommitConstant(ParsedCommand& record, double value)
         return status;
     int32_t width = 0;
     if (record.ElementCount == 2) {
-        const ScriptElement& widthElement = record.Elements[1];
-        if (widthElement.Kind != ElementKind::DecimalConstant) {
-            SetErrorLocation(widthElement);
-            return ErrWrongParameterType;
-        }
-        width = int32_t(XCMD_GetDoubleFromMany(widthElement, status, 1, 4));
+        if (!CheckParmKind(2, ElementKind::DecimalConstant, record, status))
+            return status;
+        width = int32_t(DecimalParmInRange(record.Elements[1], status, 1, 4));
         if (status != 0)
             return status;
     }
@@ -49,7 +45,10 @@ int32_t clsScriptProcessor::CommitConstant(ParsedCommand& record, double value)
         SetErrorLocation(record.Elements[0]);
         return ErrOverflow;
     }
-    return CommitWhole(record, GetByteArrayFromDouble(value, width));
+    if (record.Value.Mode == 1)
+        return XCMD_CompleteCommandFromByteArray(GetByteArrayFromDouble(value, width), record, status);
+    CommitDouble(value, width, status);
+    return status;
 }
 
 int32_t clsScriptProcessor::XCMD_StringSend(ParsedCommand& record)
@@ -61,11 +60,12 @@ int32_t clsScriptProcessor::XCMD_StringSend(ParsedCommand& record)
     return text.isEmpty() ? 0 : XCMD_CompleteCommandFromByteArray(text, record, status);
 }
 
-// A nested command as the first element: its value, padded to the width of
-// the optional second element.
+// A nested command or a bracket item as the first element: its value, padded
+// to the width of the optional second element.
 int32_t clsScriptProcessor::ExecNestedValue(ParsedCommand& record)
 {
-    if (!Begin(record, CidNestedCommand))
+    const bool nested = record.Elements[0].Kind == ElementKind::NestedCommand;
+    if (!Begin(record, nested ? CidNestedCommand : CidBracketItem))
         return 0;
     // The width is the only parameter; the surplus is marked from it on.
     if (record.ElementCount > 2) {
@@ -73,10 +73,11 @@ int32_t clsScriptProcessor::ExecNestedValue(ParsedCommand& record)
         return ErrTooManyParameters;
     }
     int32_t status = 0;
-    HeapBlock value = XCMD_DoExpression(record.Elements[0], status);
-    if (status != 0 || !PadValueToWidth(record, value.Data, status))
+    int32_t count = 0;
+    QByteArray value = XCMD_GetByteArrayFromMany(record.Elements[0], status, 0, count);
+    if (status != 0 || !PadValueToWidth(record, value, status))
         return status;
-    return XCMD_CompleteCommandFromByteArray(value.Data, record, status);
+    return XCMD_CompleteCommandFromByteArray(value, record, status);
 }
 
 bool clsScriptProcessor::PadValueToWidth(const ParsedCommand& record, QByteArray& value, int32_t& Status)

@@ -115,7 +115,7 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<IF 1>", ErrCommandNotAvailable, 1, 4},
         {"<@x>", ErrCommandNotAvailable, 2, 1},
         {"<VAR x>", ErrCommandNotAvailable, 1, 5},
-        {"<[1+1]>", ErrCommandNotAvailable, 2, 4},
+        {"<[1+1]>", ErrCommandNotAvailable, 2, 3},
         {"<(65) @w>", ErrCommandNotAvailable, 7, 1},
         {"<SUB>", ErrCommandNotAvailable, 1, 3},
     };

@@ -1,0 +1,59 @@
+#pragma once
+// What the printer and host commands use of the script processor: the checks
+// of their parameters, and the readers and emitters under the role names the
+// commands know them by. Element numbers count from 1, the command name
+// included; a failing routine marks the script text to blame.
+//
+// Roles served by free functions: NumberToBytes is script::GetByteArrayFromDouble,
+// WindowsErrorText is mdlError::GetErrorText.
+
+#include "script/ScriptTokenizer.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+class clsScriptCommandServices {
+public:
+    virtual ~clsScriptCommandServices() = default;
+
+    // Checks: each returns true when the command may go on. CheckParmCount and
+    // CheckNoParms refuse at once while Status holds an error.
+    virtual bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record,
+                                int32_t& Status) = 0;
+    // Status is cleared first; a word also accepts a decimal constant.
+    virtual bool CheckParmKind(int32_t n, script::ElementKind kind, const script::ParsedCommand& record,
+                               int32_t& Status) = 0;
+    virtual bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) = 0;
+    virtual bool CheckNotExpression(const script::ParsedCommand& record, int32_t& Status) = 0;
+    // Quiet refuses without an error.
+    virtual bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) = 0;
+    virtual void SetErrorLocation(const script::ScriptElement& element) = 0;
+
+    // The element's bytes from byte Start (1-based, 0 for the beginning) on,
+    // Count of them (0 for all); Count returns the number delivered.
+    virtual QByteArray GetParmBytes(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                                    int32_t& Count) = 0;
+    // The same bytes as code page 1252 text; "" on error.
+    virtual QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                                  int32_t& Count) = 0;
+    // 0 on error: 0x1010 above Max, 0x100F below Min, 0x1007 for a value no 4 bytes hold.
+    virtual double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min,
+                                 double Max) = 0;
+
+    // A result goes to the output, or becomes the value of a nested command.
+    virtual int32_t EmitBytes(QByteArrayView bytes, script::ParsedCommand& record, int32_t& Status) = 0;
+    virtual int32_t EmitString(const QString& text, script::ParsedCommand& record, int32_t& Status) = 0;
+    // In the fewest bytes; a number no 4 bytes hold delivers nothing.
+    virtual int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) = 0;
+    // Delivers the output gathered so far before a command's own traffic.
+    virtual bool FlushOutput(int32_t& Status) = 0;
+
+    // The script text of the run.
+    virtual QString GetElementText(const script::ScriptElement& element) const = 0;
+    virtual QString GetScriptText(int32_t start, int32_t length) const = 0;
+    virtual QString GetScriptTextUpper(int32_t start, int32_t length) const = 0;
+    virtual QByteArray GetScriptBytes(int32_t start, int32_t length) const = 0;
+};
