@@ -16,4 +16,6 @@ public:
     virtual int32_t SelStart() const = 0;
     virtual QString SelText() const = 0;
     virtual QString Text() const = 0;
+    // The window's runs show no progress window.
+    virtual bool RunSilent() const = 0;
 };

@@ -17,7 +17,13 @@
 
 class clsScriptCommandServices {
 public:
+    enum SaveRequestCode : int32_t { SaveNone = 0, SaveAtRunEnd = 1, SaveOnSuccess = 2 };
+
     virtual ~clsScriptCommandServices() = default;
+
+    // Asks the host to save the running document when the run ends: always,
+    // or only when it ends without error (a SaveRequestCode).
+    virtual void SetSaveRequest(int32_t request) = 0;
 
     // Checks: each returns true when the command may go on. CheckParmCount and
     // CheckNoParms refuse at once while Status holds an error.

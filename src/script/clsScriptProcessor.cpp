@@ -35,11 +35,6 @@ constexpr Opener kOpeners[] = {
     {'[', ElementKind::BracketItem},
 };
 
-QString Label(const char* procedure)
-{
-    return QStringLiteral("clsScriptProcessor:") + QLatin1String(procedure);
-}
-
 // The number the loop box begins with, as the editor has always read it: 0
 // when the text does not begin with one.
 int32_t LeadingNumber(const QString& text)
@@ -54,6 +49,11 @@ int32_t LeadingNumber(const QString& text)
 }
 
 } // namespace
+
+QString clsScriptProcessor::Label(const char* procedure)
+{
+    return QStringLiteral("clsScriptProcessor:") + QLatin1String(procedure);
+}
 
 clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent)
 {
@@ -99,10 +99,13 @@ void clsScriptProcessor::DoIdle()
     emit IdleCheck(m_cancel);
 }
 
-int32_t clsScriptProcessor::FormIn(const clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
+int32_t clsScriptProcessor::FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
                                    bool UseSelection)
 {
-    return mdlError::Trapped(Label("FormIn"), int32_t(ErrInternal), [&] {
+    if (m_running)
+        return ErrNotReady;
+    m_currentForm = &Form;
+    const int32_t status = mdlError::Trapped(Label("FormIn"), int32_t(ErrInternal), [&] {
         const int32_t loops = Form.chkLoop() ? LeadingNumber(Form.txtLoop()) : 1;
         const bool selection = UseSelection && !Form.SelText().isEmpty();
         const int32_t status = ElementsIn(selection ? Form.SelText() : Form.Text(), Printer, RunKind, loops, -1);
@@ -111,6 +114,8 @@ int32_t clsScriptProcessor::FormIn(const clsEditScriptForm& Form, clsPrinter* Pr
             m_lastErrorLocation += Form.SelStart();
         return status;
     });
+    m_currentForm = nullptr;
+    return status;
 }
 
 int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)

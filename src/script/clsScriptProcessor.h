@@ -17,6 +17,7 @@
 class QFileDevice;
 class clsCommuncation;
 class clsEditScriptForm;
+class clsExecuteScriptDisplay;
 
 class clsScriptProcessor final : public QObject, public clsSimpleConversion, public clsScriptCommandServices {
     Q_OBJECT
@@ -29,6 +30,11 @@ public:
         OutputFile = 4,       // the file of SimpleInToFile
     };
     enum RunKindCode : int32_t { RunOrdinary = 1, RunSimple = 2, RunPragmaRefresh = 3 };
+    // The requests a run itself makes of its host.
+    enum ExternalRequestCode : int32_t {
+        RequestMainWindowHandle = 0x5008, // at every run start; the host may answer in the input
+        RequestSaveDocument = 0x5012,     // at the end of a run that asked for it; saves CurrentForm
+    };
 
     // Nested commands and the calls of later statements share this bound.
     static constexpr int32_t MaxDispatchDepth = 192;
@@ -40,6 +46,12 @@ public:
     // The connection of output mode 0; not owned.
     clsCommuncation* CommuncationsObject() const;
     void setCommuncationsObject(clsCommuncation* connection);
+    // True (the default): runs show no progress window.
+    bool Silent() const { return m_silent; }
+    void setSilent(bool silent) { m_silent = silent; }
+    // The program's one progress window, shown for the runs unless Silent;
+    // not owned.
+    void setProgressWindow(clsExecuteScriptDisplay* window) { m_progressWindow = window; }
 
     int32_t LoopCurrent() const { return m_loopCurrent; }
     int32_t LoopMax() const { return m_loopMax; }
@@ -59,9 +71,11 @@ public:
     // The run stops at its next check.
     void Cancel() { m_cancel = true; }
     void DoIdle();
+    // The editor window whose script runs; null between runs of FormIn.
+    clsEditScriptForm* CurrentForm() const { return m_currentForm; }
 
     // Runs the editor window's script (or its selection) against the connection.
-    int32_t FormIn(const clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
+    int32_t FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
     // The command id a command name records; 0 for none, and while a run is in progress.
     int32_t GetCIDfromCMDString(const QString& name);
     QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length, int32_t& Loops,
@@ -81,11 +95,18 @@ signals:
     void DataOutByt(const QByteArray& data, bool& Cancel);
     // After every command and every flush; the host may cancel.
     void IdleCheck(bool& Cancel);
+    // Answered by the host before the emit returns; Code is an ExternalRequestCode.
+    void ExternalRequest(int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result);
 
 private:
     class RunScope;
 
+    static QString Label(const char* procedure);
+
     // Run loop (clsScriptProcessorRun.cpp).
+    int32_t RunPasses();
+    void ShowProgressWindow();
+    void RequestFromHost(int32_t code);
     int32_t RunPass();
     int32_t RunCommandAt(script::ParsedCommand& record, int32_t opener);
     script::HeapBlock XCMD_DoExpression(const script::ScriptElement& element, int32_t& Status);
@@ -151,6 +172,7 @@ private:
     int32_t EmitString(const QString& text, script::ParsedCommand& record, int32_t& Status) override;
     int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) override;
     bool FlushOutput(int32_t& Status) override;
+    void SetSaveRequest(int32_t request) override { m_saveRequest = request; }
     QString GetElementText(const script::ScriptElement& element) const override;
     QString GetScriptText(int32_t start, int32_t length) const override;
     QString GetScriptTextUpper(int32_t start, int32_t length) const override;
@@ -177,6 +199,10 @@ private:
     int32_t m_lastError = 0;
     int32_t m_lastErrorLocation = 0;
     int32_t m_lastErrorLength = 0;
+    int32_t m_saveRequest = SaveNone;
+    clsEditScriptForm* m_currentForm = nullptr;
+    bool m_silent = true;
+    clsExecuteScriptDisplay* m_progressWindow = nullptr;
 
     // Output.
     QByteArray m_buffer;

@@ -1,10 +1,14 @@
 #include "script/clsScriptProcessor.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/mdlError.h"
+#include "editor/clsEditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
+#include "script/commands/clsExecuteScriptDisplay.h"
 
 #include <limits>
+#include <utility>
 
 using namespace script;
 
@@ -62,11 +66,47 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter*, int32
     int32_t status = 0;
     {
         RunScope scope(*this, RunKind, Loops);
-        for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
-            status = RunPass();
+        // A fault ends the run like an error, and the run end still follows.
+        status = mdlError::Trapped(Label("ElementsIn"), int32_t(ErrInternal), [this] { return RunPasses(); });
+        if (!m_silent && m_progressWindow)
+            m_progressWindow->Unload();
+        m_lastError = status;
     }
-    m_lastError = status;
+    const int32_t saveRequest = std::exchange(m_saveRequest, int32_t(SaveNone));
+    if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0))
+        RequestFromHost(RequestSaveDocument);
     return status;
+}
+
+int32_t clsScriptProcessor::RunPasses()
+{
+    // Raised while Running is already set: a run the host starts from its
+    // answer is refused instead of overwriting this one.
+    RequestFromHost(RequestMainWindowHandle);
+    ShowProgressWindow();
+    int32_t status = 0;
+    for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
+        status = RunPass();
+    return status;
+}
+
+void clsScriptProcessor::ShowProgressWindow()
+{
+    if (m_silent || !m_progressWindow)
+        return;
+    if (!m_currentForm || !m_currentForm->RunSilent())
+        m_progressWindow->Show();
+    m_progressWindow->DoHSUpdate();
+}
+
+// The window handle the host answers to RequestMainWindowHandle is left unread:
+// nothing in the run needs a native handle.
+void clsScriptProcessor::RequestFromHost(int32_t code)
+{
+    QByteArray input;
+    QByteArray output;
+    int32_t result = 0;
+    emit ExternalRequest(code, input, output, result);
 }
 
 int32_t clsScriptProcessor::RunPass()

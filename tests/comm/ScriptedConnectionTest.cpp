@@ -12,6 +12,9 @@
 namespace {
 class RecordingDisplay : public clsExecuteScriptDisplay {
 public:
+    void Show() override {}
+    void DoHSUpdate() override {}
+    void Unload() override {}
     QString BufferCaption() const override { return caption; }
     void SetBufferCaption(const QString& text) override
     {

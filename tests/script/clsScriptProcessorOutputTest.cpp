@@ -1,7 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
+#include "FakeEditScriptForm.h"
 #include "support/ConnectionFixture.h"
-#include "editor/clsEditScriptForm.h"
 #include "script/ScriptErrors.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,6 @@
 using namespace script;
 
 namespace {
-
-class FakeForm final : public clsEditScriptForm {
-public:
-    bool chkLoop() const override { return loop; }
-    QString txtLoop() const override { return loopText; }
-    int32_t SelStart() const override { return selStart; }
-    QString SelText() const override { return selText; }
-    QString Text() const override { return text; }
-
-    bool loop = false;
-    QString loopText;
-    int32_t selStart = 0;
-    QString selText;
-    QString text;
-};
 
 QByteArray ReadFile(const QString& path)
 {
@@ -121,7 +106,7 @@ TEST_F(clsScriptProcessorPortTest, FlushedBytesStayDeliveredWhenALaterCommandFai
 
 TEST_F(clsScriptProcessorPortTest, FormInRunsTheEditorScriptAgainstTheConnection)
 {
-    FakeForm form;
+    FakeEditScriptForm form;
     form.text = QStringLiteral("AB<67>");
     form.loop = true;
     form.loopText = QStringLiteral(" 3 passes");

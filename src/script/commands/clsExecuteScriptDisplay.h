@@ -1,12 +1,19 @@
 #pragma once
-// What the connection shows in the script progress window while it waits: the
-// buffer caption and the handshake-wait tick.
+// The script progress window as the engine drives it: shown for a run, and the
+// buffer caption and handshake-wait tick the connection writes while it waits.
 
 #include <QString>
 
 class clsExecuteScriptDisplay {
 public:
     virtual ~clsExecuteScriptDisplay() = default;
+
+    // Modeless, in front of the main window; without an owner while the main
+    // window is hidden.
+    virtual void Show() = 0;
+    // Fits the handshake box to the current port and handshaking.
+    virtual void DoHSUpdate() = 0;
+    virtual void Unload() = 0;
 
     virtual QString BufferCaption() const = 0;
     virtual void SetBufferCaption(const QString& caption) = 0;

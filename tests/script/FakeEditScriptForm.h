@@ -1,0 +1,21 @@
+#pragma once
+// An editor window as a script run reads it, with every answer settable.
+
+#include "editor/clsEditScriptForm.h"
+
+class FakeEditScriptForm final : public clsEditScriptForm {
+public:
+    bool chkLoop() const override { return loop; }
+    QString txtLoop() const override { return loopText; }
+    int32_t SelStart() const override { return selStart; }
+    QString SelText() const override { return selText; }
+    QString Text() const override { return text; }
+    bool RunSilent() const override { return runSilent; }
+
+    bool loop = false;
+    QString loopText;
+    int32_t selStart = 0;
+    QString selText;
+    QString text;
+    bool runSilent = false;
+};
