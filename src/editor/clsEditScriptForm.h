@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class clsStoredFilesByt;
 
 class clsEditScriptForm {
 public:
@@ -18,4 +21,6 @@ public:
     virtual QString Text() const = 0;
     // The window's runs show no progress window.
     virtual bool RunSilent() const = 0;
+    // The document's stored files, which keep the script's STATIC variables.
+    virtual std::shared_ptr<clsStoredFilesByt> StoredFiles() const = 0;
 };

@@ -5,19 +5,26 @@
 #include "script/ScriptTokenizer.h"
 #include "script/clsScriptCommandServices.h"
 #include "script/clsSimpleConversion.h"
+#include "script/clsVaraibles.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class QFileDevice;
 class clsCommuncation;
 class clsEditScriptForm;
 class clsExecuteScriptDisplay;
+namespace mdlExp {
+struct Value;
+}
 
 class clsScriptProcessor final : public QObject, public clsSimpleConversion, public clsScriptCommandServices {
     Q_OBJECT
@@ -34,6 +41,7 @@ public:
     enum ExternalRequestCode : int32_t {
         RequestMainWindowHandle = 0x5008, // at every run start; the host may answer in the input
         RequestSaveDocument = 0x5012,     // at the end of a run that asked for it; saves CurrentForm
+        RequestDocumentChanged = 0x5013,  // a statement added or removed one of the document's stored files
     };
 
     // Nested commands and the calls of later statements share this bound.
@@ -74,6 +82,11 @@ public:
     // The editor window whose script runs; null between runs of FormIn.
     clsEditScriptForm* CurrentForm() const { return m_currentForm; }
 
+    // The script parameters of every later run, from the text of the command
+    // line's -PARMS: parts split at single spaces become ".1", ".2", ... and
+    // ".ParmCount"; a malformed part is reported through WindowData and left empty.
+    void ParmSet(const QString& parameters);
+
     // Runs the editor window's script (or its selection) against the connection.
     int32_t FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
     // The command id a command name records; 0 for none, and while a run is in progress.
@@ -95,6 +108,8 @@ signals:
     void DataOutByt(const QByteArray& data, bool& Cancel);
     // After every command and every flush; the host may cancel.
     void IdleCheck(bool& Cancel);
+    // A line for the host's output window, in a Windows RGB colour.
+    void WindowData(const QString& text, int32_t colour);
     // Answered by the host before the emit returns; Code is an ExternalRequestCode.
     void ExternalRequest(int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result);
 
@@ -116,6 +131,31 @@ private:
     int32_t RunHandler(script::ParsedCommand& record);
     int32_t RunKeyword(script::ParsedCommand& record);
     int32_t NotAvailable(script::ParsedCommand& record);
+
+    // Variables (clsScriptProcessorVariables.cpp, the script parameters in
+    // clsScriptProcessorParameters.cpp).
+    void AddParameterVariables();
+    int32_t XCMD_SendVar(script::ParsedCommand& record, int32_t elementNumber);
+    QString GetVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
+    QString GetDeclaredVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
+    bool CheckDeclared(const script::ParsedCommand& record, int32_t n, const QString& name, int32_t& Status);
+    QString StatementName(const script::ParsedCommand& record, int32_t Min, int32_t Max, int32_t& Status);
+    bool CheckWritable(const script::ParsedCommand& record, const QString& name, int32_t& Status);
+    int32_t AssignVariable(script::ParsedCommand& record, const QString& name);
+    int32_t ExecDeclare(script::ParsedCommand& record);
+    int32_t ExecSet(script::ParsedCommand& record);
+    int32_t ExecAlias(script::ParsedCommand& record);
+    int32_t ExecStatic(script::ParsedCommand& record);
+    int32_t ExecDestroy(script::ParsedCommand& record);
+    int32_t ExecAppend(script::ParsedCommand& record);
+    QString OnlyVarNameParm(const script::ParsedCommand& record, int32_t& Status);
+    // The one byte FF for true, 00 for false.
+    int32_t CompleteCommandFromTruth(bool truth, script::ParsedCommand& record, int32_t& Status);
+    int32_t ExecIsDeclared(script::ParsedCommand& record);
+    int32_t ExecIsAlias(script::ParsedCommand& record);
+    int32_t ExecVarAddr(script::ParsedCommand& record);
+    int32_t ExecDequote(script::ParsedCommand& record);
+    int32_t ErrorAt(const script::ScriptElement& element, int32_t code);
 
     // Value and byte-list commands (clsScriptProcessorValues.cpp).
     int32_t ExecDecimalConstant(script::ParsedCommand& record);
@@ -144,6 +184,12 @@ private:
                                    int32_t& Count);
     double XCMD_GetDoubleFromMany(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
     QByteArray ElementValue(const script::ScriptElement& element, int32_t& Status);
+    QByteArray VariableValue(const script::ScriptElement& element, int32_t& Status);
+    // The bracket item's expression over the pass's variables; a failure marks
+    // from what the evaluator blames.
+    mdlExp::Value EvaluateBracketItem(const script::ScriptElement& element, int32_t& Status);
+    QByteArray BracketItemBytes(const script::ScriptElement& element, int32_t& Status);
+    double BracketItemNumber(const script::ScriptElement& element, int32_t& Status);
     double GetDoubleFromElement(const script::ScriptElement& element) const;
     double GetDoubleFromHexElement(const script::ScriptElement& element) const;
     double DecimalParmInRange(const script::ScriptElement& element, int32_t& Status, double Min, double Max);
@@ -201,6 +247,11 @@ private:
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
     clsEditScriptForm* m_currentForm = nullptr;
+    // The variables of the running pass; null between passes.
+    std::unique_ptr<clsVaraibles> m_variables;
+    // Name and value of each script parameter variable; every pass gets its
+    // own copies, so that no run can change what the next one sees.
+    QList<std::pair<QString, QByteArray>> m_parameterVariables;
     bool m_silent = true;
     clsExecuteScriptDisplay* m_progressWindow = nullptr;
 

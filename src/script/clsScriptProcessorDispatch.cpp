@@ -50,8 +50,7 @@ int32_t clsScriptProcessor::RunHandler(ParsedCommand& record)
     case ElementKind::BracketItem:
         return ExecNestedValue(record);
     case ElementKind::Variable:
-        record.CommandId = CidVariable;
-        return record.Status == LookupOnly ? 0 : NotAvailable(record);
+        return XCMD_SendVar(record, 1);
     case ElementKind::Word:
         break;
     }
@@ -86,8 +85,27 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
     case Handler::ExecOctalBytes:
         return ExecOctalBytes(record);
     case Handler::XCMD_SendVar:
-        record.CommandId = CidVariable;
-        return NotAvailable(record);
+        return XCMD_SendVar(record, 2);
+    case Handler::ExecDeclare:
+        return ExecDeclare(record);
+    case Handler::ExecSet:
+        return ExecSet(record);
+    case Handler::ExecAlias:
+        return ExecAlias(record);
+    case Handler::ExecStatic:
+        return ExecStatic(record);
+    case Handler::ExecDestroy:
+        return ExecDestroy(record);
+    case Handler::ExecAppend:
+        return ExecAppend(record);
+    case Handler::ExecIsDeclared:
+        return ExecIsDeclared(record);
+    case Handler::ExecIsAlias:
+        return ExecIsAlias(record);
+    case Handler::ExecVarAddr:
+        return ExecVarAddr(record);
+    case Handler::ExecDequote:
+        return ExecDequote(record);
     default:
         return NotAvailable(record);
     }

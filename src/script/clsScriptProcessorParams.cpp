@@ -4,8 +4,11 @@
 #include "script/ScriptErrors.h"
 #include "script/ScriptParams.h"
 #include "script/ScriptValues.h"
+#include "script/clsVariableResolver.h"
+#include "script/mdlExp.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace script;
 
@@ -135,10 +138,9 @@ QByteArray clsScriptProcessor::ElementValue(const ScriptElement& element, int32_
         Status = ErrWrongParameterType;
         break;
     case ElementKind::Variable:
+        return VariableValue(element, Status);
     case ElementKind::BracketItem:
-        // The variable store and the expression evaluator are not part of this build.
-        Status = ErrCommandNotAvailable;
-        break;
+        return BracketItemBytes(element, Status);
     }
     if (Status == 0)
         return GetByteArrayFromDouble(number, 0);
@@ -159,9 +161,13 @@ double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, 
         Status = ErrWrongParameterType;
         SetErrorLocation(element);
         return 0;
+    case ElementKind::BracketItem: {
+        // An expression's result is bound by the minimum only.
+        const double value = BracketItemNumber(element, Status);
+        return Status == 0 ? ParmInRange(element, value, Status, Min, std::numeric_limits<double>::infinity()) : 0;
+    }
     case ElementKind::NestedCommand:
     case ElementKind::Variable:
-    case ElementKind::BracketItem:
         break;
     }
     const QByteArray bytes = ElementValue(element, Status);
@@ -172,6 +178,86 @@ double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, 
         Status = ErrBelowMinimum;
     if (Status == 0)
         return value;
+    SetErrorLocation(element);
+    return 0;
+}
+
+QByteArray clsScriptProcessor::VariableValue(const ScriptElement& element, int32_t& Status)
+{
+    const QString name = platform::FromCp1252(ElementBytes(element).toByteArray());
+    if (m_variables->Exists(name))
+        return m_variables->GetValue(name);
+    Status = ErrVariableNotDeclared;
+    SetErrorLocation(element);
+    return {};
+}
+
+mdlExp::Value clsScriptProcessor::EvaluateBracketItem(const ScriptElement& element, int32_t& Status)
+{
+    int32_t position = 0;
+    mdlExp::Value value = mdlExp::Evaluate(ElementBytes(element), clsVariableResolver(*m_variables), Status, position);
+    if (Status != 0) {
+        // The evaluator counts from 1 in the text, which starts after the "[".
+        const int32_t from = element.Start + std::clamp(position, 1, std::max(element.Length, 1)) - 1;
+        SetError(from, element.End + 1 - from);
+    }
+    return value;
+}
+
+QByteArray clsScriptProcessor::BracketItemBytes(const ScriptElement& element, int32_t& Status)
+{
+    const mdlExp::Value value = EvaluateBracketItem(element, Status);
+    if (Status != 0)
+        return {};
+    QByteArray bytes;
+    switch (value.kind) {
+    case mdlExp::Value::Kind::Text:
+        return value.text;
+    case mdlExp::Value::Kind::Truth:
+        return QByteArray(1, value.number != 0 ? '\xFF' : '\0');
+    case mdlExp::Value::Kind::Number:
+    case mdlExp::Value::Kind::Integer:
+        // A negative result is taken as its unsigned 32-bit form.
+        bytes = GetByteArrayFromDouble(value.number, 0);
+        break;
+    case mdlExp::Value::Kind::Empty:
+    case mdlExp::Value::Kind::Overflow:
+        break;
+    }
+    if (bytes.isNull()) {
+        Status = ErrOverflow;
+        SetErrorLocation(element);
+    }
+    return bytes;
+}
+
+double clsScriptProcessor::BracketItemNumber(const ScriptElement& element, int32_t& Status)
+{
+    const mdlExp::Value value = EvaluateBracketItem(element, Status);
+    if (Status != 0)
+        return 0;
+    double number = 0;
+    switch (value.kind) {
+    case mdlExp::Value::Kind::Integer:
+        return value.number < 0 ? value.number + 4294967296.0 : value.number;
+    case mdlExp::Value::Kind::Truth:
+        return value.number != 0 ? 255 : 0;
+    case mdlExp::Value::Kind::Number:
+        number = value.number;
+        if (number > MaxUnsignedValue)
+            Status = ErrOverflow;
+        break;
+    case mdlExp::Value::Kind::Text:
+        number = GetDoubleFromByteArray(value.text, MaxUnsignedValue, Status);
+        break;
+    case mdlExp::Value::Kind::Empty:
+    case mdlExp::Value::Kind::Overflow:
+        // Nothing in the text to blame.
+        Status = ErrInternal;
+        return 0;
+    }
+    if (Status == 0)
+        return number;
     SetErrorLocation(element);
     return 0;
 }

@@ -31,6 +31,7 @@ public:
         m_processor.m_running = false;
         m_processor.m_runKind = 0;
         m_processor.m_cancel = false;
+        m_processor.m_variables.reset();
         if (m_processor.m_connection)
             m_processor.m_connection->Idle();
     }
@@ -113,6 +114,11 @@ int32_t clsScriptProcessor::RunPass()
 {
     m_readPosition = 0;
     m_pending = 0;
+    // Every pass starts with no variables but the document's STATIC ones.
+    m_variables = std::make_unique<clsVaraibles>();
+    if (m_currentForm)
+        m_variables->objFiles = m_currentForm->StoredFiles();
+    AddParameterVariables();
     const auto last = int32_t(m_script.size()) - 1;
     int32_t status = 0;
     ParsedCommand record;

@@ -1,6 +1,7 @@
 #pragma once
 // An editor window as a script run reads it, with every answer settable.
 
+#include "documents/clsStoredFilesByt.h"
 #include "editor/clsEditScriptForm.h"
 
 class FakeEditScriptForm final : public clsEditScriptForm {
@@ -11,6 +12,7 @@ public:
     QString SelText() const override { return selText; }
     QString Text() const override { return text; }
     bool RunSilent() const override { return runSilent; }
+    std::shared_ptr<clsStoredFilesByt> StoredFiles() const override { return storedFiles; }
 
     bool loop = false;
     QString loopText;
@@ -18,4 +20,5 @@ public:
     QString selText;
     QString text;
     bool runSilent = false;
+    std::shared_ptr<clsStoredFilesByt> storedFiles;
 };

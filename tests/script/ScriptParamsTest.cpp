@@ -150,9 +150,8 @@ TEST(ScriptParamsTest, ParameterBytesByElementKind)
         {Nested, 2, 0, "41", 1, 0, ""},
         {Word, 0, 0, "", 0, ErrWrongParameterType, "word"},
         {TooLarge, 0, 0, "", 0, ErrOverflow, "4294967296"},
-        // Not part of this build yet.
-        {Bracket, 0, 0, "", 0, ErrCommandNotAvailable, "1"},
-        {Variable, 0, 0, "", 0, ErrCommandNotAvailable, "v"},
+        {Bracket, 0, 0, "01", 1, 0, ""},
+        {Variable, 0, 0, "", 0, ErrVariableNotDeclared, "v"},
     };
     RunProbe(clsScriptProcessor::RunSimple, [&](clsScriptCommandServices& services, ParsedCommand& record,
                                                 clsScriptProcessor& processor) {
@@ -197,7 +196,10 @@ TEST(ScriptParamsTest, ParameterNumbersAreCheckedAgainstTheirBounds)
         {FiveBytes, 0, MaxUnsignedValue, 0, ErrOverflow, "\"abcde\""},
         {Quoted, 0, 100, 0, ErrWrongParameterType, "abcdef"},
         {Word, 0, 100, 0, ErrWrongParameterType, "word"},
-        {Variable, 0, 100, 0, ErrCommandNotAvailable, "v"},
+        {Variable, 0, 100, 0, ErrVariableNotDeclared, "v"},
+        // An expression's result is bound by the minimum only.
+        {Bracket, 0, 0, 1, 0, ""},
+        {Bracket, 2, 100, 0, ErrBelowMinimum, "1"},
     };
     RunProbe(clsScriptProcessor::RunSimple, [&](clsScriptCommandServices& services, ParsedCommand& record,
                                                 clsScriptProcessor& processor) {
@@ -322,7 +324,7 @@ TEST(ScriptParamsTest, ValueCommandsReadTheirFirstElement)
     } cases[] = {
         {"<(\"abc\") 5>", 0, "0000616263"},
         {"<(\"abc\") 2>", 0, "616263"},
-        {"<[1+1] 2>", ErrCommandNotAvailable, ""},
+        {"<[1+1] 2>", 0, "0002"},
     };
     clsScriptProcessor processor;
     for (const auto& c : cases) {

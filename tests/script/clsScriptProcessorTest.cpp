@@ -111,12 +111,11 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<(65) \"2\">", ErrWrongParameterType, 7, 1},
         {"AB<65", ErrPreviousCommandUnterminated, 3, 1},
         {"<65\r\n>", ErrLineEndInCommand, 0, 3},
+        {"<@x>", ErrVariableNotDeclared, 2, 1},
+        {"<VAR x>", ErrWrongParameterType, 5, 1},
+        {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
         // Known commands this build does not carry out yet.
         {"<IF 1>", ErrCommandNotAvailable, 1, 4},
-        {"<@x>", ErrCommandNotAvailable, 2, 1},
-        {"<VAR x>", ErrCommandNotAvailable, 1, 5},
-        {"<[1+1]>", ErrCommandNotAvailable, 2, 3},
-        {"<(65) @w>", ErrCommandNotAvailable, 7, 1},
         {"<SUB>", ErrCommandNotAvailable, 1, 3},
     };
     clsScriptProcessor processor;
