@@ -3,6 +3,7 @@
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
 #include "script/ScriptTokenizer.h"
+#include "script/clsControlItem.h"
 #include "script/clsScriptCommandServices.h"
 #include "script/clsSimpleConversion.h"
 #include "script/clsVaraibles.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -22,6 +24,8 @@ class QFileDevice;
 class clsCommuncation;
 class clsEditScriptForm;
 class clsExecuteScriptDisplay;
+class clsIFData;
+class clsLoopData;
 namespace mdlExp {
 struct Value;
 }
@@ -157,6 +161,40 @@ private:
     int32_t ExecDequote(script::ParsedCommand& record);
     int32_t ErrorAt(const script::ScriptElement& element, int32_t code);
 
+    // Loops and the block scanners (clsScriptProcessorLoops.cpp).
+    // Keywords are given in capitals, as the case table folds script bytes.
+    static bool EqualsFolded(QByteArrayView bytes, QByteArrayView keyword);
+    int32_t FindTextFolded(QByteArrayView text, int32_t From, int32_t To) const;
+    // Visit sees each command whose name is a plain word, and its name; true stops the walk.
+    using CommandVisitor = std::function<bool(const script::ParsedCommand& command, QByteArrayView name)>;
+    // Walks the commands from From, stepping over RAW blocks: true when Visit
+    // stopped it, false at the script end or with Status holding a fault.
+    bool ScanCommands(int32_t From, int32_t& Status, const CommandVisitor& Visit);
+    script::ParsedCommand XCMD_FindNextCommandInstance(QByteArrayView StartKeyword, QByteArrayView EndKeyword,
+                                                       int32_t From, int32_t& Status, int32_t NotFoundStatus);
+    bool SkipRawBlock(const script::ParsedCommand& command, int32_t& position, int32_t& Status);
+    std::shared_ptr<clsLoopData> FindLoop(int32_t& depth) const;
+    std::shared_ptr<clsLoopData> LoopOfValueCommand(const script::ParsedCommand& record, int32_t& Status);
+    void StoreLoopCounter(const clsLoopData& loop);
+    bool AdvanceLoop(clsLoopData& loop, int32_t& Status);
+    int32_t ExecLoop(script::ParsedCommand& record);
+    int32_t ExecEndLoop(script::ParsedCommand& record);
+    int32_t ExecNextLoop(script::ParsedCommand& record, bool exitLoop);
+    int32_t ExecLoopMax(script::ParsedCommand& record);
+    int32_t ExecLoopValue(script::ParsedCommand& record);
+    int32_t ExecLoopValueBinary(script::ParsedCommand& record);
+    int32_t ExecLoopOffset(script::ParsedCommand& record);
+
+    // Conditional statements (clsScriptProcessorConditions.cpp).
+    bool ConditionIsTrue(const script::ParsedCommand& record, int32_t& Status);
+    std::shared_ptr<clsIFData> OpenIf(const script::ParsedCommand& record, int32_t& Status, int32_t emptyStatus);
+    // Pops the IF block and goes on behind its ENDIF.
+    int32_t LeaveIf(const clsIFData& block);
+    int32_t ExecIf(script::ParsedCommand& record);
+    int32_t ExecElseIf(script::ParsedCommand& record);
+    int32_t ExecElse(script::ParsedCommand& record);
+    int32_t ExecEndIf(script::ParsedCommand& record);
+
     // Value and byte-list commands (clsScriptProcessorValues.cpp).
     int32_t ExecDecimalConstant(script::ParsedCommand& record);
     int32_t ExecHexConstant(script::ParsedCommand& record);
@@ -247,6 +285,8 @@ private:
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
     clsEditScriptForm* m_currentForm = nullptr;
+    // The open LOOP and IF blocks of the running pass.
+    clsControlStack m_controlStack;
     // The variables of the running pass; null between passes.
     std::unique_ptr<clsVaraibles> m_variables;
     // Name and value of each script parameter variable; every pass gets its

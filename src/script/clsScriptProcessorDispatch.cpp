@@ -106,6 +106,30 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecVarAddr(record);
     case Handler::ExecDequote:
         return ExecDequote(record);
+    case Handler::ExecLoop:
+        return ExecLoop(record);
+    case Handler::ExecEndLoop:
+        return ExecEndLoop(record);
+    case Handler::ExecNextLoop:
+        return ExecNextLoop(record, false);
+    case Handler::ExecExitLoop:
+        return ExecNextLoop(record, true);
+    case Handler::ExecLoopMax:
+        return ExecLoopMax(record);
+    case Handler::ExecLoopValue:
+        return ExecLoopValue(record);
+    case Handler::ExecLoopValueBinary:
+        return ExecLoopValueBinary(record);
+    case Handler::ExecLoopOffset:
+        return ExecLoopOffset(record);
+    case Handler::ExecIf:
+        return ExecIf(record);
+    case Handler::ExecElseIf:
+        return ExecElseIf(record);
+    case Handler::ExecElse:
+        return ExecElse(record);
+    case Handler::ExecEndIf:
+        return ExecEndIf(record);
     default:
         return NotAvailable(record);
     }

@@ -31,6 +31,7 @@ public:
         m_processor.m_running = false;
         m_processor.m_runKind = 0;
         m_processor.m_cancel = false;
+        m_processor.m_controlStack.Purge();
         m_processor.m_variables.reset();
         if (m_processor.m_connection)
             m_processor.m_connection->Idle();
@@ -114,6 +115,7 @@ int32_t clsScriptProcessor::RunPass()
 {
     m_readPosition = 0;
     m_pending = 0;
+    m_controlStack.Purge();
     // Every pass starts with no variables but the document's STATIC ones.
     m_variables = std::make_unique<clsVaraibles>();
     if (m_currentForm)
