@@ -56,7 +56,6 @@ int Main(QApplication& application)
                                          Globals()->DebugChecked());
         window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
-        window->RefreshComStatus();
         window->ShowKeptPlacement();
         QCoreApplication::processEvents();
         // Pending events may have ended the session already; no window would then end the loop.
