@@ -1,6 +1,7 @@
 #include "script/ScriptValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace script {
 
@@ -63,6 +64,12 @@ QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth)
         number >>= 8;
     }
     return bytes;
+}
+
+QByteArray GetReadableStringFromDouble(double value)
+{
+    // Adding 0.0 turns a negative zero into the plain "0".
+    return QByteArray::number(std::trunc(value) + 0.0, 'f', 0);
 }
 
 double DecimalValue(QByteArrayView digits)

@@ -20,6 +20,10 @@ int32_t ByteWidth(double value);
 // null array. Fractions are dropped.
 QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth);
 
+// The decimal digits of a number's whole part, most significant first; the
+// loop counters are the only values that can be negative, and keep their sign.
+QByteArray GetReadableStringFromDouble(double value);
+
 // The value of a constant's digits: decimal, or hexadecimal after its "0x".
 // Any value above MaxUnsignedValue is returned as one just above it.
 double DecimalValue(QByteArrayView digits);

@@ -195,6 +195,11 @@ private:
     int32_t ExecElse(script::ParsedCommand& record);
     int32_t ExecEndIf(script::ParsedCommand& record);
 
+    // SEARCH and STRING (clsScriptProcessorSearch.cpp).
+    int32_t ExecSearch(script::ParsedCommand& record);
+    int32_t ExecString(script::ParsedCommand& record);
+    bool CommitRepeated(uint8_t byte, int32_t count, int32_t& Status);
+
     // Value and byte-list commands (clsScriptProcessorValues.cpp).
     int32_t ExecDecimalConstant(script::ParsedCommand& record);
     int32_t ExecHexConstant(script::ParsedCommand& record);

@@ -122,6 +122,10 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecLoopValueBinary(record);
     case Handler::ExecLoopOffset:
         return ExecLoopOffset(record);
+    case Handler::ExecSearch:
+        return ExecSearch(record);
+    case Handler::ExecString:
+        return ExecString(record);
     case Handler::ExecIf:
         return ExecIf(record);
     case Handler::ExecElseIf:

@@ -261,7 +261,7 @@ int32_t clsScriptProcessor::ExecLoopValue(ParsedCommand& record)
 {
     int32_t status = 0;
     const auto loop = LoopOfValueCommand(record, status);
-    return loop ? XCMD_CompleteCommandFromByteArray(QByteArray::number(LoopCount(*loop)), record, status) : status;
+    return loop ? XCMD_CompleteCommandFromByteArray(GetReadableStringFromDouble(LoopCount(*loop)), record, status) : status;
 }
 
 int32_t clsScriptProcessor::ExecLoopValueBinary(ParsedCommand& record)
