@@ -91,6 +91,10 @@ public:
     // ".ParmCount"; a malformed part is reported through WindowData and left empty.
     void ParmSet(const QString& parameters);
 
+    // The UTF-8 bytes of one UTF-16 code unit (0 to 65535), and of a whole text.
+    static QByteArray ToUTF8(int32_t codeUnit);
+    static QByteArray UniStrToUTF8(const QString& text);
+
     // Runs the editor window's script (or its selection) against the connection.
     int32_t FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
     // The command id a command name records; 0 for none, and while a run is in progress.

@@ -85,3 +85,38 @@ void clsScriptProcessor::AddParameterVariables()
         m_variables->CreateAndSet(name, value, true);
     m_variables->SetCreationTarget(0);
 }
+
+QByteArray clsScriptProcessor::ToUTF8(int32_t codeUnit)
+{
+    const auto c = uint32_t(codeUnit) & 0xFFFF;
+    if (c < 0x80)
+        return QByteArray(1, char(c));
+    if (c < 0x800) {
+        const char two[] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        return QByteArray(two, sizeof two);
+    }
+    const char three[] = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    return QByteArray(three, sizeof three);
+}
+
+// A surrogate pair is one character and gets its four-byte form; encoding its
+// halves one by one would give bytes no UTF-8 reader accepts. A lone half
+// keeps the three bytes of its code unit.
+QByteArray clsScriptProcessor::UniStrToUTF8(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(unit, text[++i]);
+            bytes += char(0xF0 | (c >> 18));
+            bytes += char(0x80 | ((c >> 12) & 0x3F));
+            bytes += char(0x80 | ((c >> 6) & 0x3F));
+            bytes += char(0x80 | (c & 0x3F));
+        } else {
+            bytes += ToUTF8(unit.unicode());
+        }
+    }
+    return bytes;
+}

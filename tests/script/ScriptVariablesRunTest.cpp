@@ -245,3 +245,16 @@ TEST(ScriptVariablesRunTest, ScriptParametersCannotBeChangedOrDestroyed)
         EXPECT_EQ(run.bytes.toHex(), QByteArray(c.hex)) << c.script;
     }
 }
+
+TEST(ScriptVariablesRunTest, TextsBecomeUtf8)
+{
+    EXPECT_EQ(clsScriptProcessor::ToUTF8(0x41).toHex(), "41");
+    EXPECT_EQ(clsScriptProcessor::ToUTF8(0xE9).toHex(), "c3a9");
+    EXPECT_EQ(clsScriptProcessor::ToUTF8(0x20AC).toHex(), "e282ac");
+    EXPECT_EQ(clsScriptProcessor::UniStrToUTF8(QString()), QByteArray());
+    EXPECT_EQ(clsScriptProcessor::UniStrToUTF8(QStringLiteral("a\u00e9\u20ac")).toHex(), "61c3a9e282ac");
+    // A character outside the basic plane is one four-byte sequence.
+    EXPECT_EQ(clsScriptProcessor::UniStrToUTF8(QString::fromUcs4(U"x\U0001F600")).toHex(), "78f09f9880");
+    const QChar loneHalf(char16_t(0xD83D));
+    EXPECT_EQ(clsScriptProcessor::UniStrToUTF8(QString(loneHalf) + u'a').toHex(), "eda0bd61");
+}
