@@ -25,6 +25,10 @@ inline constexpr int32_t StatusValueProduced = 0x1005;
 inline constexpr int32_t StatusPositionSet = int32_t(0xFFFFF001);
 // Kept in the record's status field: the handler only records its command id.
 inline constexpr int32_t LookupOnly = int32_t(0xFFFFF002);
+// RETURN ended the running text; its value waits in the processor.
+inline constexpr int32_t StatusReturn = int32_t(0xFFFFF004);
+// Kept in a RAW command's status field: RAW only moves past its block.
+inline constexpr int32_t SkipRawOutput = int32_t(0xFFFFF005);
 
 // True for the internal signals and for a cancel.
 constexpr bool IsSpecialStatus(int32_t status)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,7 @@ public:
         OutputEventBytes = 2, // DataOutByt
         OutputMemory = 3,     // collected for SimpleIn
         OutputFile = 4,       // the file of SimpleInToFile
+        OutputTarget = 5,     // appended to the TARGET variable
     };
     enum RunKindCode : int32_t { RunOrdinary = 1, RunSimple = 2, RunPragmaRefresh = 3 };
     // The requests a run itself makes of its host.
@@ -79,6 +81,22 @@ public:
     // Offset and length of the script text the last error blames.
     int32_t LastErrorLocation() const { return m_lastErrorLocation; }
     int32_t LastErrorLength() const { return m_lastErrorLength == 0 ? 1 : m_lastErrorLength; }
+    // After an error inside a user function: the CALL in the edited script is
+    // LastErrorLocation; these tell where in the function it happened.
+    bool LastErrorWasInFunction() const { return m_functionError.wasInFunction; }
+    // The offset in the function's text, plus the body's offset in the script
+    // that defined it when that is known.
+    int32_t LastErrorFunctionLocation() const;
+    int32_t LastErrorFunctionLength() const { return m_functionError.length; }
+    const QString& FunctionSourceText() const { return m_functionError.sourceText; }
+    const QString& CallStackText() const { return m_callStackText; }
+    // The value a RETURN outside any function left in the last pass; 0 and
+    // Data untouched when there is none.
+    int32_t GetReturnData(QByteArray& Data) const;
+    // Set by REFRESHPRAGMA: the editor reads the script's pragma data again.
+    bool NeedsPragmaRefresh() const { return m_needsPragmaRefresh; }
+    // The stopwatch's counter in nanoseconds; a steady clock unless replaced.
+    void setPerformanceCounter(std::function<int64_t()> counter) { m_performanceCounter = std::move(counter); }
     bool Running() const { return m_running; }
     // The run stops at its next check.
     void Cancel() { m_cancel = true; }
@@ -131,6 +149,10 @@ private:
     void ShowProgressWindow();
     void RequestFromHost(int32_t code);
     int32_t RunPass();
+    // The command loop over the running text from the read position; the
+    // passes and the user functions share it.
+    int32_t RunScriptText();
+    void LeaveTargetMode();
     int32_t RunCommandAt(script::ParsedCommand& record, int32_t opener);
     script::HeapBlock XCMD_DoExpression(const script::ScriptElement& element, int32_t& Status);
 
@@ -164,6 +186,8 @@ private:
     int32_t ExecVarAddr(script::ParsedCommand& record);
     int32_t ExecDequote(script::ParsedCommand& record);
     int32_t ErrorAt(const script::ScriptElement& element, int32_t code);
+    // The variable LABEL and FUNCTION write, made when it is missing.
+    bool ProvideVariable(const script::ParsedCommand& record, const QString& name, int32_t& Status);
 
     // Loops and the block scanners (clsScriptProcessorLoops.cpp).
     // Keywords are given in capitals, as the case table folds script bytes.
@@ -198,6 +222,37 @@ private:
     int32_t ExecElseIf(script::ParsedCommand& record);
     int32_t ExecElse(script::ParsedCommand& record);
     int32_t ExecEndIf(script::ParsedCommand& record);
+
+    // Labels, jumps and run control (clsScriptProcessorJumps.cpp).
+    int32_t ExecGoto(script::ParsedCommand& record);
+    int32_t ExecLabel(script::ParsedCommand& record);
+    int32_t ExecStop(script::ParsedCommand& record);
+    int32_t ExecRequires(script::ParsedCommand& record);
+    int32_t ExecTimer(script::ParsedCommand& record);
+    int32_t ExecScan(script::ParsedCommand& record);
+
+    // User functions (clsScriptProcessorFunctions.cpp).
+    class FunctionFrame;
+    int32_t ExecFunction(script::ParsedCommand& record);
+    int32_t ExecCall(script::ParsedCommand& record);
+    int32_t ExecReturn(script::ParsedCommand& record);
+    // Runs Body as a user function with Locals as its local scope: 0,
+    // StatusReturn with the value in m_returnValue, or what ended it.
+    int32_t Run(const QByteArray& Body, const script::ParsedCommand& Call, const QString& Key,
+                std::shared_ptr<clsVariableScope> Locals);
+    void RecordFunctionError(const QByteArray& body, const script::ParsedCommand& call, const QString& key);
+
+    // RAW, TARGET and PRAGMA blocks (clsScriptProcessorBlocks.cpp).
+    int32_t ExecRaw(script::ParsedCommand& record);
+    int32_t ExecTarget(script::ParsedCommand& record);
+    int32_t ExecEndTarget(script::ParsedCommand& record);
+    int32_t ExecPragma(script::ParsedCommand& record);
+    int32_t ExecEndPragma(script::ParsedCommand& record);
+    int32_t ExecRefreshPragma(script::ParsedCommand& record);
+    // The END command of a block that is not open; ENDRAW and ENDFUNCTION
+    // always are, as their opening commands jump past them.
+    int32_t EndWithoutStart(script::ParsedCommand& record);
+    int32_t AppendToTarget(QByteArrayView block);
 
     // SEARCH and STRING (clsScriptProcessorSearch.cpp).
     int32_t ExecSearch(script::ParsedCommand& record);
@@ -294,6 +349,8 @@ private:
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
     clsEditScriptForm* m_currentForm = nullptr;
+    // The printer profile of the run; null between runs and when none is given.
+    clsPrinter* m_printer = nullptr;
     // The open LOOP and IF blocks of the running pass.
     clsControlStack m_controlStack;
     // The variables of the running pass; null between passes.
@@ -303,6 +360,35 @@ private:
     QList<std::pair<QString, QByteArray>> m_parameterVariables;
     bool m_silent = true;
     clsExecuteScriptDisplay* m_progressWindow = nullptr;
+
+    // User functions: where each defined body starts in the script that
+    // defined it, by its key (name and "@"), for the run.
+    QHash<QString, int32_t> m_functionTable;
+    int32_t m_callDepth = 0;
+    // The value of the RETURN that ended the running text, and of the last
+    // pass's top-level RETURN.
+    QByteArray m_returnValue;
+    QByteArray m_returnData;
+    bool m_hasReturnData = false;
+    struct FunctionError {
+        bool wasInFunction = false;
+        QString sourceText;
+        int32_t offset = 0;
+        int32_t length = 0;
+        int32_t functionPosition = -1; // -1 when the function table does not know it
+    } m_functionError;
+    QString m_callStackText;
+
+    // TARGET and PRAGMA blocks.
+    int32_t m_savedOutputOption = OutputPort;
+    QString m_outputTargetName;
+    bool m_needsPragmaRefresh = false;
+
+    // The stopwatch, kept from run to run.
+    std::function<int64_t()> m_performanceCounter;
+    int64_t m_timerStartCount = 0;
+    int64_t m_timerStopCount = 0;
+    bool m_timerRunning = false;
 
     // Output.
     QByteArray m_buffer;

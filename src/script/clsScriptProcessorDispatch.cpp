@@ -122,6 +122,41 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecLoopValueBinary(record);
     case Handler::ExecLoopOffset:
         return ExecLoopOffset(record);
+    case Handler::ExecAssert:
+        return 0;
+    case Handler::ExecGoto:
+        return ExecGoto(record);
+    case Handler::ExecLabel:
+        return ExecLabel(record);
+    case Handler::ExecStop:
+        return ExecStop(record);
+    case Handler::ExecRequires:
+        return ExecRequires(record);
+    case Handler::ExecTimer:
+        return ExecTimer(record);
+    case Handler::ExecScan:
+        return ExecScan(record);
+    case Handler::ExecFunction:
+        return ExecFunction(record);
+    case Handler::ExecCall:
+        return ExecCall(record);
+    case Handler::ExecReturn:
+        return ExecReturn(record);
+    case Handler::ExecRaw:
+        return ExecRaw(record);
+    case Handler::ExecEndRaw:
+    case Handler::ExecEndFunction:
+        return EndWithoutStart(record);
+    case Handler::ExecTarget:
+        return ExecTarget(record);
+    case Handler::ExecEndTarget:
+        return ExecEndTarget(record);
+    case Handler::ExecPragma:
+        return ExecPragma(record);
+    case Handler::ExecEndPragma:
+        return ExecEndPragma(record);
+    case Handler::ExecRefreshPragma:
+        return ExecRefreshPragma(record);
     case Handler::ExecSearch:
         return ExecSearch(record);
     case Handler::ExecString:

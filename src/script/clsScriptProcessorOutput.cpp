@@ -80,6 +80,9 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
         }
         CountBytesWritten(length);
         break;
+    case OutputTarget:
+        status = AppendToTarget(block);
+        break;
     }
     if (status != 0)
         SetError(m_readPosition, 1);

@@ -12,15 +12,27 @@
 
 using namespace script;
 
+namespace {
+
+constexpr int32_t kMagenta = 0xFF00FF;
+
+} // namespace
+
 // The run state from the start of a run to its end, whichever way it ends.
 class clsScriptProcessor::RunScope {
 public:
-    RunScope(clsScriptProcessor& processor, int32_t runKind, int32_t loops) : m_processor(processor)
+    RunScope(clsScriptProcessor& processor, clsPrinter* printer, int32_t runKind, int32_t loops)
+        : m_processor(processor)
     {
+        processor.m_printer = printer;
         processor.m_running = true;
         processor.m_runKind = runKind;
         processor.m_loopMax = loops;
         processor.m_dispatchDepth = 0;
+        processor.m_callDepth = 0;
+        processor.m_functionError = {};
+        processor.m_callStackText = QStringLiteral("Call Stack:\r\n");
+        processor.m_functionTable.clear();
         if (processor.m_connection)
             processor.m_connection->Busy();
     }
@@ -30,9 +42,13 @@ public:
         m_processor.m_loopCurrent = 0;
         m_processor.m_running = false;
         m_processor.m_runKind = 0;
+        m_processor.m_printer = nullptr;
         m_processor.m_cancel = false;
         m_processor.m_controlStack.Purge();
         m_processor.m_variables.reset();
+        // A fault may leave a block open; the next run starts with the option set.
+        if (m_processor.m_outputOption == OutputTarget)
+            m_processor.LeaveTargetMode();
         if (m_processor.m_connection)
             m_processor.m_connection->Idle();
     }
@@ -43,7 +59,7 @@ private:
     clsScriptProcessor& m_processor;
 };
 
-int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter*, int32_t RunKind, int32_t Loops,
+int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops,
                                        int32_t BufferSize)
 {
     // A host answering an event of this run may not start another on it.
@@ -67,7 +83,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter*, int32
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     {
-        RunScope scope(*this, RunKind, Loops);
+        RunScope scope(*this, Printer, RunKind, Loops);
         // A fault ends the run like an error, and the run end still follows.
         status = mdlError::Trapped(Label("ElementsIn"), int32_t(ErrInternal), [this] { return RunPasses(); });
         if (!m_silent && m_progressWindow)
@@ -115,12 +131,39 @@ int32_t clsScriptProcessor::RunPass()
 {
     m_readPosition = 0;
     m_pending = 0;
+    m_hasReturnData = false;
+    m_returnData.clear();
     m_controlStack.Purge();
     // Every pass starts with no variables but the document's STATIC ones.
     m_variables = std::make_unique<clsVaraibles>();
     if (m_currentForm)
         m_variables->objFiles = m_currentForm->StoredFiles();
     AddParameterVariables();
+    int32_t status = RunScriptText();
+    if (m_cancel) {
+        status = ErrCanceled;
+        SetError(m_readPosition, 0);
+        m_cancel = false;
+    }
+    if (status == StatusReturn) {
+        status = 0;
+        m_returnData = std::exchange(m_returnValue, QByteArray());
+        m_hasReturnData = true;
+    }
+    if (status == 0) {
+        SetError(0, 0);
+        Purge(status);
+    }
+    if (m_outputOption == OutputTarget) {
+        LeaveTargetMode();
+        emit WindowData(QStringLiteral("Warning: Script ended in target mode.\r\n"), kMagenta);
+    }
+    m_controlStack.Purge();
+    return status;
+}
+
+int32_t clsScriptProcessor::RunScriptText()
+{
     const auto last = int32_t(m_script.size()) - 1;
     int32_t status = 0;
     ParsedCommand record;
@@ -139,16 +182,13 @@ int32_t clsScriptProcessor::RunPass()
         if (m_cancel)
             break;
     }
-    if (m_cancel) {
-        status = ErrCanceled;
-        SetError(m_readPosition, 0);
-        m_cancel = false;
-    }
-    if (status == 0) {
-        SetError(0, 0);
-        Purge(status);
-    }
     return status;
+}
+
+void clsScriptProcessor::LeaveTargetMode()
+{
+    m_outputOption = m_savedOutputOption;
+    m_outputTargetName.clear();
 }
 
 int32_t clsScriptProcessor::RunCommandAt(ParsedCommand& record, int32_t opener)

@@ -91,6 +91,21 @@ bool clsScriptProcessor::CheckWritable(const ParsedCommand& record, const QStrin
     return false;
 }
 
+bool clsScriptProcessor::ProvideVariable(const ParsedCommand& record, const QString& name, int32_t& Status)
+{
+    if (m_variables->Exists(name))
+        return CheckWritable(record, name, Status);
+    if (IsReservedName(name)) {
+        Status = ErrorAt(record.Elements[1], ErrReservedVariableName);
+        return false;
+    }
+    if (m_variables->CreateVar(name) == clsVaraibles::ResultDone)
+        return true;
+    MarkCommand(record);
+    Status = ErrMemoryAllocation;
+    return false;
+}
+
 // Parameter 2, when given, becomes the value; without it the variable empties.
 int32_t clsScriptProcessor::AssignVariable(ParsedCommand& record, const QString& name)
 {

@@ -115,7 +115,7 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<VAR x>", ErrWrongParameterType, 5, 1},
         {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
         // Known commands this build does not carry out yet.
-        {"<CALL 1>", ErrCommandNotAvailable, 1, 6},
+        {"<LOOPPRINTERS 1>", ErrCommandNotAvailable, 1, 14},
         {"<SUB>", ErrCommandNotAvailable, 1, 3},
     };
     clsScriptProcessor processor;

@@ -1,0 +1,116 @@
+#include "script/clsScriptProcessor.h"
+
+#include "script/ScriptErrors.h"
+
+using namespace script;
+
+namespace {
+
+constexpr QByteArrayView kEndRaw = "<ENDRAW>";
+
+} // namespace
+
+// Nothing in the block is read as a command, and its line breaks and tabs stay.
+int32_t clsScriptProcessor::ExecRaw(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
+        return status;
+    const int32_t from = record.CommandEnd + 1;
+    const int32_t endLast = FindTextFolded(kEndRaw, from, int32_t(m_script.size()) - 1);
+    if (endLast < 0)
+        return ErrorAt(record.Elements[0], ErrEndNotFound);
+    const int32_t end = endLast - int32_t(kEndRaw.size()) + 1;
+    if (record.Status != SkipRawOutput && end > from && !DirectCommit(from, end - 1, status, true))
+        return ErrorAt(record.Elements[0], status);
+    m_readPosition = endLast + 1;
+    return StatusPositionSet;
+}
+
+int32_t clsScriptProcessor::EndWithoutStart(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
+        return status;
+    MarkCommand(record);
+    return ErrEndWithoutStarter;
+}
+
+int32_t clsScriptProcessor::ExecTarget(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotExpression(record, status) || !CheckParmCount(2, 2, record, status))
+        return status;
+    if (m_outputOption == OutputTarget)
+        return ErrorAt(record.Elements[0], ErrAlreadyInTargetOrPragma);
+    const QString name = GetDeclaredVarNameParm(record, 1, status);
+    if (status != 0 || !Purge(status))
+        return status;
+    m_outputTargetName = name;
+    m_savedOutputOption = m_outputOption;
+    m_outputOption = OutputTarget;
+    return 0;
+}
+
+int32_t clsScriptProcessor::ExecEndTarget(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
+        return status;
+    if (m_outputOption != OutputTarget)
+        return EndWithoutStart(record);
+    if (Purge(status))
+        LeaveTargetMode();
+    return status;
+}
+
+int32_t clsScriptProcessor::AppendToTarget(QByteArrayView block)
+{
+    // The variable may have gone since TARGET; that is as wrong as any undeclared name.
+    if (!m_variables->Exists(m_outputTargetName))
+        return ErrVariableNotDeclared;
+    QByteArray value = m_variables->GetValue(m_outputTargetName);
+    if (value.size() + block.size() >= MaxBlockLength)
+        return ErrMemoryAllocation;
+    value.append(block);
+    m_variables->SetValue(m_outputTargetName, value);
+    return 0;
+}
+
+// Outside a pragma refresh the settings block is skipped whole.
+int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotSimpleMode(record, status, false))
+        return status;
+    // Settings blocks do not nest: the first ENDPRAGMA closes the block.
+    int32_t behindEnd = 0;
+    const bool found = ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
+        behindEnd = command.CommandEnd + 1;
+        return EqualsFolded(name, "ENDPRAGMA");
+    });
+    if (status != 0)
+        return status;
+    if (!found)
+        return ErrorAt(record.Elements[0], ErrEndNotFound);
+    m_readPosition = behindEnd;
+    return StatusPositionSet;
+}
+
+// Only a pragma refresh opens a PRAGMA block; in any other run it closes nothing.
+int32_t clsScriptProcessor::ExecEndPragma(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotSimpleMode(record, status, false))
+        return status;
+    return EndWithoutStart(record);
+}
+
+int32_t clsScriptProcessor::ExecRefreshPragma(ParsedCommand& record)
+{
+    int32_t status = 0;
+    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
+        return status;
+    m_needsPragmaRefresh = true;
+    return 0;
+}
