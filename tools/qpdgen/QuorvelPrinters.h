@@ -1,0 +1,15 @@
+#pragma once
+// The printer descriptions Quorvel ships: our own models of the Quorvel family.
+
+#include "printer/PrinterDescriptionRecord.h"
+
+#include <QList>
+#include <QString>
+
+struct ShippedPrinterDescription {
+    // File name in the Printers folder.
+    QString FileName;
+    PrinterDescriptionRecord Record;
+};
+
+QList<ShippedPrinterDescription> QuorvelPrinterDescriptions();
