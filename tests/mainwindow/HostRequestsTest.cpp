@@ -1,0 +1,125 @@
+#include "mainwindow/clsHostRequests.h"
+
+#include "core/clsRuntimeError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeTarget : clsHostRequestTarget {
+    QString GetPrinterGUIDFromName(const QString& name) const override
+    {
+        return name == QStringLiteral("Quorvel K80") ? QStringLiteral("{K80}") : QString();
+    }
+    QString CurrentPrinterType() const override { return type; }
+    bool SetCurrentPrinterByGUID(const QString& guid) override
+    {
+        log.append(QStringLiteral("select ") + guid);
+        if (guid != QStringLiteral("{K80}"))
+            return false;
+        type = guid;
+        return true;
+    }
+    QString CurrentPrinterName() const override { return QStringLiteral("Quorvel K80"); }
+    QStringList CurrentWidthOptions() const override { return widths; }
+    void SetPrinterWidth(const QString& width) override { printerWidth = width; }
+    int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) override
+    {
+        log.append(QStringLiteral("pick %1 | %2 | %3").arg(options.join(u','), prompt, caption));
+        return pick;
+    }
+    void RefreshComStatus() override { log.append(QStringLiteral("refresh")); }
+    void ShowDedication() override { log.append(QStringLiteral("dedication")); }
+    void ClearReturnData() override { log.append(QStringLiteral("clear")); }
+    uint32_t WindowIdentifier() const override { return 0x01020304; }
+    void SaveRunningDocument() override { log.append(QStringLiteral("save")); }
+    void ActiveChildFileChanged() override { log.append(QStringLiteral("changed")); }
+    bool DebugChecked() const override { return debug; }
+
+    QString type;
+    QStringList widths;
+    QString printerWidth = QStringLiteral("unset");
+    int32_t pick = -1;
+    bool debug = false;
+    mutable QStringList log;
+};
+
+struct Answered {
+    QByteArray input;
+    QByteArray output;
+    int32_t result = 0;
+};
+
+Answered Ask(clsHostRequests& requests, int32_t code, const char* input)
+{
+    Answered answer{QByteArray(input), QByteArray(), 0};
+    requests.Answer(code, answer.input, answer.output, answer.result);
+    return answer;
+}
+
+} // namespace
+
+TEST(HostRequestsTest, PrinterSelection)
+{
+    FakeTarget target;
+    clsHostRequests requests(target);
+    EXPECT_EQ(Ask(requests, clsHostRequests::PrinterGUIDFromName, "Quorvel K80").output, "{K80}");
+    EXPECT_EQ(Ask(requests, clsHostRequests::PrinterGUIDFromName, "quorvel k80").output, "");
+    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{K80}").result, 0);
+    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{K80}").result, 0) << "already current";
+    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{none}").result, clsHostRequests::ProfileNotFound);
+    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByName, "nobody").result, clsHostRequests::ProfileNotFound);
+    EXPECT_EQ(target.log, (QStringList{"select {K80}", "refresh", "select {none}", "refresh", "select ", "refresh"}));
+}
+
+TEST(HostRequestsTest, WidthChoices)
+{
+    const struct {
+        int32_t code;
+        const char* input;
+        QStringList widths;
+        int32_t pick;
+        int32_t result;
+        const char* width;
+    } cases[] = {
+        {clsHostRequests::SelectWidth, "58", {"80", "58"}, -1, 0, "58"},
+        {clsHostRequests::SelectWidth, "60", {"80", "58"}, -1, clsHostRequests::WidthNotSupported, "unset"},
+        {clsHostRequests::SelectWidthOrFirst, "60", {"80", "58"}, -1, 0, "80"},
+        {clsHostRequests::SelectWidth, "", {"80", "58"}, 1, 0, "58"},
+        {clsHostRequests::SelectWidth, "", {"80", "58"}, -1, 0, "unset"},
+        {clsHostRequests::SelectWidth, "58", {}, -1, clsHostRequests::ProfileHasNoWidths, ""},
+        {clsHostRequests::SelectWidthOrFirst, "58", {}, -1, 0, ""},
+        {clsHostRequests::SelectWidth, "", {""}, -1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        FakeTarget target;
+        target.widths = c.widths;
+        target.pick = c.pick;
+        clsHostRequests requests(target);
+        EXPECT_EQ(Ask(requests, c.code, c.input).result, c.result) << c.input;
+        EXPECT_EQ(target.printerWidth, QString::fromLatin1(c.width)) << c.input;
+    }
+    FakeTarget target;
+    target.widths = {"80", "58"};
+    clsHostRequests requests(target);
+    Ask(requests, clsHostRequests::SelectWidth, "");
+    EXPECT_EQ(target.log.first(), "pick 80mm,58mm | Select a width option for the Quorvel K80. | Select Printer Width");
+}
+
+TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
+{
+    FakeTarget target;
+    clsHostRequests requests(target);
+    const Answered handle = Ask(requests, clsHostRequests::MainWindowHandle, "");
+    EXPECT_EQ(handle.input.toHex(), "04030201") << "low byte first, in the input";
+    EXPECT_TRUE(handle.output.isEmpty());
+    Ask(requests, clsHostRequests::ClearPanel, "");
+    Ask(requests, clsHostRequests::ShowDedication, "");
+    Ask(requests, clsHostRequests::SaveDocument, "");
+    Ask(requests, clsHostRequests::DocumentChanged, "");
+    EXPECT_EQ(target.log, (QStringList{"clear", "dedication", "save", "changed"}));
+    for (int32_t code : {0x4FFF, 0x500A, 0x500F, 0x5014, int32_t(clsHostRequests::CrashTest)})
+        EXPECT_EQ(Ask(requests, code, "").result, clsHostRequests::NotSupported) << code;
+    target.debug = true;
+    EXPECT_THROW(Ask(requests, clsHostRequests::CrashTest, ""), clsRuntimeError);
+}
