@@ -9,6 +9,7 @@
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
+#include "script/clsScriptProcessor.h"
 
 #include <QCoreApplication>
 
@@ -38,6 +39,7 @@ clsGlobalObjects::clsGlobalObjects()
     objError = Create<clsError>("Error Manager");
     objError->objGlobals = this;
     objCurrentPrinter = Create<clsPrinter>("Printer Interface");
+    objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
     g_creationStep = QStringLiteral("Internal Components");
     m_processId = int32_t(QCoreApplication::applicationPid());
@@ -51,6 +53,7 @@ clsGlobalObjects::~clsGlobalObjects()
     objError.reset();
     objXMLSettings.reset();
     objCurrentPrinter.reset();
+    objScriptProcessor.reset();
     Utilities.reset();
 }
 

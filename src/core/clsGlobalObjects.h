@@ -14,6 +14,7 @@ class clsEmulatorSettings;
 class clsError;
 class clsMainWindowServices;
 class clsPrinter;
+class clsScriptProcessor;
 class clsSettings;
 class clsUtititles;
 class colEdit;
@@ -41,6 +42,8 @@ public:
     std::shared_ptr<colEdit> objEditWindows;
     std::shared_ptr<clsError> objError;
     std::shared_ptr<clsPrinter> objCurrentPrinter;
+    // The shared interpreter; the main window takes it when it loads.
+    std::shared_ptr<clsScriptProcessor> objScriptProcessor;
     std::shared_ptr<clsUtititles> Utilities;
     // Set by the main window while it is loaded; not owned.
     clsMainWindowServices* objMainWindow = nullptr;

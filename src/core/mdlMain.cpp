@@ -10,6 +10,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/SessionEnd.h"
+#include "script/clsScriptProcessor.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -57,6 +58,7 @@ int Main(QApplication& application)
         window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
         window->ShowKeptPlacement();
+        window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         QCoreApplication::processEvents();
         // Pending events may have ended the session already; no window would then end the loop.
         if (!g_mainWindow || g_mainWindow->isHidden())

@@ -4,6 +4,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "platform/WindowUnits.h"
+#include "script/clsScriptProcessor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +74,12 @@ frmMain::~frmMain()
 void frmMain::Form_Load()
 {
     Globals()->objMainWindow = this;
+    objScriptProcessor = Globals()->objScriptProcessor;
+    objScriptProcessor->setCommuncationsObject(clsIO.get());
+    connect(objScriptProcessor.get(), &clsScriptProcessor::WindowData, this,
+            [this](const QString& text, int32_t colour) {
+                AddText(text, QString(), 0, false, false, false, colour, 0, false);
+            });
     clsSettings& settings = Settings();
     QFont font(settings.EditFontName(), int(settings.EditFontSize()));
     font.setBold(settings.EditFontBold());

@@ -13,6 +13,7 @@ class QSplitter;
 class QStatusBar;
 class QTextEdit;
 class clsCommuncation;
+class clsScriptProcessor;
 class clsSettings;
 
 class frmMain final : public QMainWindow, public clsMainWindowServices {
@@ -39,6 +40,8 @@ public:
 
     // The one connection object; every window reaches the port through it.
     std::unique_ptr<clsCommuncation> clsIO;
+    // The shared interpreter, taken from the registry at load.
+    std::shared_ptr<clsScriptProcessor> objScriptProcessor;
     QMdiArea* mdiArea;
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
