@@ -112,6 +112,8 @@ public:
     uint8_t NormalizeParmvalue(uint8_t value, uint8_t number);
     void HardReset();
     uint8_t Parameter(int number) const { return m_parameters[size_t(number & 0xFF)]; }
+    // Stores a value as the parameter commands do: through its normalisation.
+    void SetParameter(uint8_t number, uint8_t value) { m_parameters[number] = NormalizeParmvalue(value, number); }
 
     static int32_t BitClear(int32_t value, int32_t bit);
     static int32_t Shiftleft(int32_t value, int32_t count);
