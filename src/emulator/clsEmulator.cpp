@@ -37,6 +37,11 @@ void SetMemory(int32_t& field, int32_t bytes, int32_t defaultBytes)
 
 } // namespace
 
+QString clsEmulator::HexByte(uint8_t value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
 QString clsEmulator::DefaultHardwareTag()
 {
     return QStringLiteral("tagMODEL:MRX 4730;HWT:558201D;PCA:558201-H;");
@@ -57,17 +62,24 @@ void clsEmulator::Initialize()
                                   QStringLiteral("Compression library failed to initialize."));
     });
     m_noFontsImage = EmuTables::NoFontsImage();
+    ResetRunningState();
+    m_newPage = true;
+}
+
+void clsEmulator::ResetRunningState()
+{
     for (int n = 0; n < EmuParameterTable::ParameterCount; ++n)
         m_parameters[size_t(n)] = EmuParameterTable::DefaultValue(n);
     m_text.Reset();
     m_errorFlags.fill(false);
     m_oneTimeError = 0;
     m_input.Clear();
+    m_textRunCount = 0;
+    m_textRunStart = 0;
     SetReplyBuffer({});
     m_ledOn = true;
     m_page.Clear();
     GrowPage(m_headToCutter, true);
-    m_newPage = true;
     m_pageInProgress = false;
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;

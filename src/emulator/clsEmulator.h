@@ -134,6 +134,9 @@ signals:
 private:
     // Creation and state.
     void Initialize();
+    // Parameters, text, errors, input, replies and page back to their start.
+    void ResetRunningState();
+    static QString HexByte(uint8_t value);
     void SetReplyBuffer(const QByteArray& reply);
     bool HasPrinterError(bool forLed = false) const;
     void StartNewPage();

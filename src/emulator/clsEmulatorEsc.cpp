@@ -50,11 +50,6 @@ constexpr std::array<EscCommand, 33> kEscCommands = {{
     {0x77, "Width multiplier"},
 }};
 
-QString Hex(uint8_t value)
-{
-    return QString::number(value, 16).toUpper();
-}
-
 // "<ESC>" and the command letter, or the bracketed mnemonic or number of a
 // command byte that is a control code.
 QString EscNotation(uint8_t command)
@@ -83,7 +78,7 @@ void clsEmulator::DoEscCommand()
     const auto known = std::find_if(kEscCommands.begin(), kEscCommands.end(),
                                     [command](const EscCommand& c) { return c.Byte == command; });
     if (known == kEscCommands.end()) {
-        Progress(QStringLiteral("Unknown ESC 2-byte command: 1B ") + Hex(command), QStringLiteral("(Unknown)"), escPos,
+        Progress(QStringLiteral("Unknown ESC 2-byte command: 1B ") + HexByte(command), QStringLiteral("(Unknown)"), escPos,
                  InputPos(), KindWarning);
         return;
     }

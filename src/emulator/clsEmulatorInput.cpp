@@ -25,11 +25,6 @@ constexpr int32_t kEjectMM = 50;
 constexpr int32_t kSafeUncutMM = 30;
 constexpr uint8_t kCancelForce = 0x0B;
 
-QString Hex(uint8_t value)
-{
-    return QString::number(value, 16).toUpper();
-}
-
 } // namespace
 
 void clsEmulator::RecieveStringData(const QString& text)
@@ -180,7 +175,7 @@ void clsEmulator::DoControlCode(uint8_t code)
         DoPartialCut();
         break;
     default:
-        Progress(QStringLiteral("Unknown 1 byte command: ") + Hex(code), QStringLiteral("(Unknown)"), pos, pos,
+        Progress(QStringLiteral("Unknown 1 byte command: ") + HexByte(code), QStringLiteral("(Unknown)"), pos, pos,
                  KindWarning);
         break;
     }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t kFontAttributesMarker = 0x12;
 constexpr uint8_t kIndexError = 12;
-constexpr uint8_t kPresenterSpeedFloor = 38;
 constexpr int kPrintSpeed = 8;
 constexpr int kPresenterSpeed = 31;
 
@@ -217,21 +216,5 @@ void clsEmulator::ReportPresenterRule()
 
 void clsEmulator::HardReset()
 {
-    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] {
-        for (int n = 0; n < EmuParameterTable::ParameterCount; ++n)
-            m_parameters[size_t(n)] = EmuParameterTable::DefaultValue(n);
-        m_text.Reset();
-        m_errorFlags.fill(false);
-        m_oneTimeError = 0;
-        m_input.Clear();
-        m_textRunCount = 0;
-        m_textRunStart = 0;
-        SetReplyBuffer({});
-        m_ledOn = true;
-        m_page.Clear();
-        GrowPage(m_headToCutter, true);
-        m_pageInProgress = false;
-        UpdateFixedLength();
-        m_parameters[130] = kPresenterSpeedFloor;
-    });
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] { ResetRunningState(); });
 }
