@@ -1,7 +1,7 @@
 #include "clsEmuInputQueue.h"
 
 clsEmuShortInput::clsEmuShortInput()
-    : clsRuntimeError(Number, QStringLiteral("clsEmulator"), QStringLiteral("The command is not complete yet."))
+    : clsRuntimeError(ErrorNumber, QStringLiteral("clsEmulator"), QStringLiteral("The command is not complete yet."))
 {
 }
 

@@ -11,7 +11,7 @@
 // Raised by a reader that lacks bytes: the command waits for the next delivery.
 class clsEmuShortInput : public clsRuntimeError {
 public:
-    static constexpr int32_t Number = 1001;
+    static constexpr int32_t ErrorNumber = 1001;
     clsEmuShortInput();
 };
 

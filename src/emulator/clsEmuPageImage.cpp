@@ -39,14 +39,17 @@ void clsEmuPageImage::Resize(int64_t lines)
 
 bool clsEmuPageImage::GrowPage(int32_t n, bool advance)
 {
-    bool grew = false;
-    if (n > 0 && int64_t(m_pageY) + n >= m_lines) {
-        Resize(int64_t(m_lines) + n);
-        grew = true;
+    const bool grows = n > 0 && int64_t(m_pageY) + n >= m_lines;
+    if (grows) {
+        // Feeds and cut additions stop at the longest page instead of failing,
+        // so that a full page can still be cut and handed over.
+        const int64_t lines = std::min<int64_t>(int64_t(m_lines) + n, MaxLines);
+        if (lines > m_lines)
+            Resize(lines);
     }
     if (advance)
         AdvancePage(n);
-    return grew;
+    return grows;
 }
 
 bool clsEmuPageImage::EnsurePageLines(int32_t n)

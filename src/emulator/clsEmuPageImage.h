@@ -10,8 +10,8 @@
 
 class clsEmuPageImage {
 public:
-    // The longest page the emulator composes (32 m of paper at 8 lines per mm);
-    // growing past it fails the command that asked for it.
+    // The longest page the emulator composes (32 m of paper at 8 lines per mm):
+    // printing past it fails the command that prints; feeds stop at it.
     static constexpr int32_t MaxLines = 256 * 1024;
 
     explicit clsEmuPageImage(int32_t widthBytes);
@@ -26,10 +26,11 @@ public:
     // An empty page at line 0.
     void Clear();
 
-    // Adds n lines when PageY + n reaches the end of the image; then, with
-    // advance, moves PageY down by n. Returns True when the image grew.
+    // Adds n lines (up to MaxLines) when PageY + n reaches the end of the image;
+    // then, with advance, moves PageY down by n. Returns True when it had to grow.
     bool GrowPage(int32_t n, bool advance);
-    // Makes the image hold at least PageY + n lines; returns True when it grew.
+    // Makes the image hold at least PageY + n lines, failing beyond MaxLines;
+    // returns True when it grew.
     bool EnsurePageLines(int32_t n);
     void AdvancePage(int32_t n) { m_pageY += n; }
     void SetPageY(int32_t y) { m_pageY = y; }

@@ -194,6 +194,7 @@ private:
 
     // ESC commands.
     void DoEscCommand();
+    void EscCommandNotBuilt(uint8_t command, const QString& name, int32_t escPos);
 
     // Hardware properties.
     int32_t m_maxRAM = DefaultMaxRAM;

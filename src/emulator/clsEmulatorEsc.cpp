@@ -82,9 +82,13 @@ void clsEmulator::DoEscCommand()
                  InputPos(), KindWarning);
         return;
     }
-    // The handlers of these commands are not part of this emulator yet: the
-    // command is reported and skipped like an unknown one, never silently.
-    Progress(QString::fromLatin1(known->Name) +
-                 QStringLiteral(" is not supported by this emulator yet; its operands are interpreted as new input."),
+    EscCommandNotBuilt(command, QString::fromLatin1(known->Name), escPos);
+}
+
+// A known command whose handler this emulator does not have yet: reported and
+// skipped like an unknown one, never silently.
+void clsEmulator::EscCommandNotBuilt(uint8_t command, const QString& name, int32_t escPos)
+{
+    Progress(name + QStringLiteral(" is not supported by this emulator yet; its operands are interpreted as new input."),
              EscNotation(command), escPos, InputPos(), KindWarning);
 }

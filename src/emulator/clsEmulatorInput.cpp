@@ -101,8 +101,13 @@ bool clsEmulator::InterpretCommand()
     if (m_input.BytesLeft() == 0)
         return false;
     const uint8_t b = m_input.GetByte();
-    if (m_textRunCount != 0 && m_sendProgress && b < FirstText)
-        ReportTextRun();
+    // A control byte ends the run of text even while progress is off, so that
+    // a later run report never counts bytes of an earlier page.
+    if (m_textRunCount != 0 && b < FirstText) {
+        if (m_sendProgress)
+            ReportTextRun();
+        m_textRunCount = 0;
+    }
     if (m_sendProgress)
         DoStartPageOperation();
     if (b >= FirstText) {

@@ -53,13 +53,14 @@ void clsEmulator::RenderTextBuffer()
 void clsEmulator::DiscardTextNoFont(bool silent)
 {
     const int32_t left = LeftMarginDots();
+    // The text goes even when the notice cannot be printed.
+    m_text.Empty();
+    // The discarded records no longer stand between the line start and the end.
+    m_text.LineStart = m_text.Recorded;
     EnsurePageLines(kNoFontsAdvance);
     m_page.PlaceBitmap(m_noFontsImage, 0, EmuTables::NoFontsWidthBytes, EmuTables::NoFontsLines, left / 8,
                        m_page.PageY(), AvailableWidth() / 8);
     m_page.AdvancePage(kNoFontsAdvance);
-    m_text.Empty();
-    // The discarded records no longer stand between the line start and the end.
-    m_text.LineStart = m_text.Recorded;
     if (!silent)
         Progress(QStringLiteral("The text buffer was discarded because there are no fonts loaded."),
                  QStringLiteral("(Text)"), -1, -1, KindWarning, left, m_page.PageY() - kNoFontsAdvance,

@@ -171,4 +171,22 @@ TEST(EmulatorPage, HeadToCutterRaisedMidPageCarriesOnlyWhatThePageHolds)
     EXPECT_EQ(recorder.printouts[1].lines, 600);
 }
 
+TEST(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
+{
+    clsEmulator emulator;
+    emulator.SetHeadToCutter(clsEmuPageImage::MaxLines);
+    emulator.AbortCurrentPage();
+    emulator.SetHeadToCutter(72);
+    emulator.SetSendProgress(false);
+    EmuRecorder recorder(emulator);
+    emulator.RecieveByteData("A\n\x1E");
+    ASSERT_EQ(recorder.items.size(), 1);
+    EXPECT_EQ(recorder.items[0].text, "The command failed and was skipped: The page is longer than the emulator can hold.");
+    ASSERT_EQ(recorder.printouts.size(), 1);
+    EXPECT_EQ(recorder.printouts[0].lines, clsEmuPageImage::MaxLines);
+    emulator.RecieveByteData("\x1E");
+    ASSERT_EQ(recorder.printouts.size(), 2);
+    EXPECT_EQ(recorder.printouts[1].lines, 600); // the failed text did not come back
+}
+
 } // namespace
