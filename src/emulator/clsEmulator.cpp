@@ -5,7 +5,6 @@
 #include "EmuTables.h"
 
 #include "core/mdlError.h"
-#include "platform/CodePage1252.h"
 
 namespace {
 
@@ -55,8 +54,9 @@ clsEmulator::clsEmulator(QObject* parent)
 
 void clsEmulator::Initialize()
 {
-    const QString label = QStringLiteral("ClassEmu:Initialize");
-    mdlError::Trapped(label, [] {
+    // Without compression only the stored printer state is lost, so the
+    // emulator goes on after the failure has been reported.
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [] {
         if (!EmuBits::CompressionSelfTest())
             throw clsRuntimeError(kCompressionFailed, QStringLiteral("clsEmulator::Class_Initialize"),
                                   QStringLiteral("Compression library failed to initialize."));
