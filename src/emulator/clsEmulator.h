@@ -1,0 +1,241 @@
+#pragma once
+// The emulated kiosk printer: interprets the bytes sent to it, composes one-bit
+// pages, holds its parameters, sensors, errors and LED, keeps replies for the
+// host, and reports every interpreted command as a progress item.
+
+#include "clsEmuInputQueue.h"
+#include "clsEmuPageImage.h"
+#include "clsEmuTextBuffer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+
+class clsEmulator : public QObject {
+    Q_OBJECT
+
+public:
+    // Progress kinds (the lngBufferNumber of EmulatorProgress).
+    enum ProgressKind : int32_t {
+        KindTextBufferWarning = -2,
+        KindWarning = -1,
+        KindReceived = 0,
+        KindTextBuffer = 1,
+        KindNote = 2,
+        KindConsequence = 3,
+        KindUnknown = 4,
+        KindFixedText = 5,
+        KindFixedDrawing = 6,
+        KindFixedPrint = 7,
+    };
+
+    // Sensor bits of SensorStatus.
+    enum Sensor : int32_t {
+        WideMediaGuide = 1,
+        NarrowMediaGuide = 2,
+        PaperLow = 4,
+        PaperOut = 8,
+        PaperAtPresenter = 16,
+        FrontRetract = 32,
+        LowerRetract = 64,
+        HeadLifted = 128,
+        CutterNotHome = 256,
+        FeedButton = 512,
+    };
+
+    static constexpr int32_t DefaultMaxRAM = 111847;
+    static constexpr int32_t DefaultMaxFont = 130944;
+    static constexpr int32_t DefaultMaxLogo = 130816;
+    static constexpr int32_t DefaultSensedWidth = 72;
+    static constexpr int32_t DefaultHeadTemp = 29;
+    static constexpr int32_t DefaultImageBufferWidth = 80;
+    static constexpr int32_t DefaultHeadToCutter = 72;
+    static constexpr int32_t DefaultCutterToPresenter = 560;
+    static constexpr int32_t MaxImageBufferWidth = 1024;
+    // Bytes the input queue holds at most; a larger unfinished command is dropped.
+    static constexpr qsizetype DefaultInputQueueLimit = 32LL << 20;
+    static QString DefaultHardwareTag();
+
+    explicit clsEmulator(QObject* parent = nullptr);
+
+    static int FeedStepsPerMM() { return 8; }
+    static int PrintHeadDotsPerMM() { return 8; }
+
+    int32_t HeadTemp() const { return m_headTemp; }
+    void SetHeadTemp(int32_t celsius);
+    int32_t MaxRAM() const { return m_maxRAM; }
+    void SetMaxRAM(int32_t bytes);
+    int32_t MaxFont() const { return m_maxFont; }
+    void SetMaxFont(int32_t bytes);
+    int32_t MaxLogo() const { return m_maxLogo; }
+    void SetMaxLogo(int32_t bytes);
+    int32_t SensedWidth() const { return m_sensedWidth; }
+    void SetSensedWidth(int32_t mm);
+    QString HardwareTag() const { return m_hardwareTag; }
+    void SetHardwareTag(const QString& tag);
+    bool SendProgress() const { return m_sendProgress; }
+    void SetSendProgress(bool on) { m_sendProgress = on; }
+    int32_t SensorStatus() const { return m_sensorStatus; }
+    void SetSensorStatus(int32_t bits) { m_sensorStatus = bits; }
+    bool ErrorStatus(int32_t code) const;
+    void SetErrorStatus(int32_t code, bool on);
+    bool ActiveReplyReporting() const { return m_activeReplyReporting; }
+    void SetActiveReplyReporting(bool on) { m_activeReplyReporting = on; }
+    int32_t ImageBufferWidth() const { return m_page.WidthBytes(); }
+    void SetImageBufferWidth(int32_t bytes);
+    int32_t HeadToCutter() const { return m_headToCutter; }
+    void SetHeadToCutter(int32_t lines);
+    int32_t CutterToPresenter() const { return m_cutterToPresenter; }
+    void SetCutterToPresenter(int32_t lines);
+
+    void AbortCurrentPage();
+    void SetSensor(int32_t mask) { m_sensorStatus |= mask; }
+    void ClearSensor(int32_t mask) { m_sensorStatus &= ~mask; }
+
+    int32_t DataLengthInQueue() const { return int32_t(m_replyBuffer.size()); }
+    QByteArray ReadFromEmulator(int32_t count);
+
+    void RecieveStringData(const QString& text);
+    void RecieveByteData(const QByteArray& bytes, qsizetype count);
+    void RecieveByteData(const QByteArray& bytes) { RecieveByteData(bytes, bytes.size()); }
+    // Bounds the input queue (at least 64 bytes).
+    void SetInputQueueLimit(qsizetype bytes);
+
+    bool bolLEDStatus();
+
+    void DoStartPageOperation();
+
+    uint8_t NormalizeParmvalue(uint8_t value, uint8_t number);
+    void HardReset();
+    uint8_t Parameter(int number) const { return m_parameters[size_t(number & 0xFF)]; }
+    // Stores a value as the parameter commands do: through its normalisation.
+    void SetParameter(uint8_t number, uint8_t value) { m_parameters[number] = NormalizeParmvalue(value, number); }
+
+    static int32_t BitClear(int32_t value, int32_t bit);
+    static int32_t Shiftleft(int32_t value, int32_t count);
+    static int32_t ShiftRight(int32_t value, int32_t count);
+    static bool ISFWChecksumOK(const QByteArray& data, int32_t length);
+    static bool ISFWChecksumOKStr(const QString& text);
+    static int32_t TheLesserOf(int32_t a, int32_t b);
+    static int32_t TheGreaterOf(int32_t a, int32_t b);
+
+signals:
+    void EmulatorNotice(const QString& strNotice);
+    void EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
+                          int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1, int32_t X2,
+                          int32_t Y2);
+    void Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines);
+    void DataReady(int32_t length);
+
+private:
+    // Creation and state.
+    void Initialize();
+    // Parameters, text, errors, input, replies and page back to their start.
+    void ResetRunningState();
+    static QString HexByte(uint8_t value);
+    void SetReplyBuffer(const QByteArray& reply);
+    bool HasPrinterError(bool forLed = false) const;
+    void StartNewPage();
+
+    // Progress items: the first only while SendProgress is on.
+    void Progress(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
+                  int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
+    void ProgressAlways(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
+                        int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
+    int32_t InputPos() const { return int32_t(m_input.Pos()); }
+
+    // The input loop.
+    void InterpretInput();
+    bool InterpretCommand();
+    void ReportFailedCommand(const std::exception_ptr& failure);
+    void MakeRoomInInputQueue();
+    void ReportTextRun();
+    void DoControlCode(uint8_t code);
+    void DoCarriageReturn();
+    void DoLineFeed();
+    void DoCancel();
+    void DoClearPresenter(bool enforced);
+    void DoCutAndEject();
+    void DoPartialCut();
+
+    // The text buffer.
+    void CommitTextByte(uint8_t value);
+    void CommitAttributes(uint8_t force);
+    void RenderTextBuffer();
+    void DiscardTextNoFont(bool silent);
+
+    // Geometry.
+    bool IsFixedPageMode() const { return m_parameters[36] == 0; }
+    int32_t AvailableWidth() const;
+    int32_t LeftMarginDots() const;
+    void UpdateFixedLength();
+
+    // The page.
+    void GrowPage(int32_t lines, bool advance);
+    void EnsurePageLines(int32_t lines);
+    void AutocutAdvance();
+    void FeedToMinimumPage();
+    void ReportEject(int32_t pageLines, int32_t mm);
+    QString CompletesPrintoutText() const;
+    void FormFeed(bool commitLineFeed);
+    void HandOverPrintout();
+
+    // Parameters.
+    uint8_t NormalizePrintSpeed(uint8_t value);
+    uint8_t NormalizePresenterSpeed(uint8_t value);
+    uint8_t NormalizeFontAttributes(uint8_t value);
+    uint8_t NormalizeFontSelection(uint8_t value);
+    uint8_t NormalizePaperWidth(uint8_t value);
+    void ReportPresenterRule();
+
+    // ESC commands.
+    void DoEscCommand();
+    void EscCommandNotBuilt(uint8_t command, const QString& name, int32_t escPos);
+
+    // Hardware properties.
+    int32_t m_maxRAM = DefaultMaxRAM;
+    int32_t m_maxFont = DefaultMaxFont;
+    int32_t m_maxLogo = DefaultMaxLogo;
+    int32_t m_sensedWidth = DefaultSensedWidth;
+    QString m_hardwareTag = DefaultHardwareTag();
+    bool m_sendProgress = true;
+    int32_t m_headTemp = DefaultHeadTemp;
+    int32_t m_headToCutter = DefaultHeadToCutter;
+    int32_t m_cutterToPresenter = DefaultCutterToPresenter;
+    bool m_activeReplyReporting = false;
+
+    // Status, LED and replies.
+    int32_t m_sensorStatus = 0;
+    std::array<bool, 18> m_errorFlags{}; // indices 1..17
+    uint8_t m_oneTimeError = 0;
+    bool m_ledOn = true;
+    int32_t m_ledTicks = 0;
+    uint8_t m_ledCode = 0;
+    int32_t m_ledBlinksLeft = 0;
+    QByteArray m_replyBuffer;
+
+    // Input and text.
+    clsEmuInputQueue m_input;
+    qsizetype m_inputQueueLimit = DefaultInputQueueLimit;
+    int32_t m_textRunCount = 0;
+    int32_t m_textRunStart = 0;
+    clsEmuTextBuffer m_text;
+
+    // Flash.
+    std::array<uint8_t, 256> m_parameters{};
+    uint8_t m_fontCount = 0;
+
+    // Page.
+    clsEmuPageImage m_page{DefaultImageBufferWidth};
+    bool m_newPage = true;
+    bool m_pageInProgress = false;
+    bool m_carryOver = false;
+    QByteArray m_carryOverLines;
+    bool m_cutAwaitingEject = false;
+    int32_t m_fixedLength = 0;
+    QByteArray m_noFontsImage;
+};

@@ -1,0 +1,248 @@
+#include "EmuRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNone = QStringLiteral("(None)");
+const QString kText = QStringLiteral("(Text)");
+const EmuItem kPageStart{"The first 72 pixel lines of this page are part of a previous cut operation.", kNone, -1, -1, 3,
+                         0, 0, 640, 72};
+
+// The notice printed for a line of text while no font is loaded, at pixel line y.
+EmuItem NoFontNotice(int32_t y)
+{
+    return {"The text buffer was discarded because there are no fonts loaded.", kText, -1, -1, -1, 32, y, 216, y + 19};
+}
+
+class EmulatorInput : public ::testing::Test {
+protected:
+    QList<EmuItem> Feed(const QByteArray& bytes)
+    {
+        recorder.Clear();
+        emulator.RecieveByteData(bytes);
+        return recorder.items;
+    }
+
+    clsEmulator emulator;
+    EmuRecorder recorder{emulator};
+};
+
+TEST_F(EmulatorInput, TextRunThenCarriageReturn)
+{
+    emulator.SetParameter(33, 1);
+    const QList<EmuItem> expected = {
+        kPageStart,
+        {"2 bytes of text committed to the text buffer.", kText, 1, 2, 0},
+        {"2 bytes of text added to text buffer. Includes associated attributes.", kText, 1, 2, 1},
+        {"Cartridge return.", "<CR>", 3, 3, 0},
+        {"A cartridge return was committed to the text buffer per N33.", kText, 2, 2, 1},
+    };
+    EXPECT_EQ(Feed("AB\r"), expected);
+}
+
+struct CrLfCase {
+    uint8_t n33;
+    QByteArray input;
+    QList<EmuItem> expected; // after the run reports of the text "AB"
+};
+
+TEST_F(EmulatorInput, CarriageReturnAndLineFeedFollowN33)
+{
+    const EmuItem run0{"2 bytes of text committed to the text buffer.", kText, 1, 2, 0};
+    const EmuItem run1{"2 bytes of text added to text buffer. Includes associated attributes.", kText, 1, 2, 1};
+    const QString crlf = "A CR and LF were committed to the text buffer per N33. This renders text.";
+    const QString lf = "A line feed was committed to the text buffer per N33. This renders text.";
+    const QList<CrLfCase> cases = {
+        {0, "AB\r", {{"Cartridge return. Ignored per N33.", "<CR>", 3, 3, 0}}},
+        {0, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {crlf, kText, 3, 4, 1}, NoFontNotice(72)}},
+        {1, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {crlf, kText, 2, 3, 1}, NoFontNotice(72)}},
+        {2, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {lf, kText, 2, 2, 1}, NoFontNotice(72)}},
+        {3, "AB\r", {{"Cartridge return.", "<CR>", 3, 3, 0}, {crlf, kText, 2, 3, 1}, NoFontNotice(72)}},
+        {4, "AB\r", {{"Cartridge return.", "<CR>", 3, 3, 0}, {crlf, kText, 3, 4, 1}, NoFontNotice(72)}},
+        {4, "AB\n", {{"Line feed. Ignored per N33.", "<LF>", 3, 3, 0}}},
+    };
+    for (const CrLfCase& c : cases) {
+        clsEmulator fresh;
+        EmuRecorder record(fresh);
+        fresh.SetParameter(33, c.n33);
+        fresh.RecieveByteData(c.input);
+        EXPECT_EQ(record.items, QList<EmuItem>({kPageStart, run0, run1}) + c.expected)
+            << "N33 = " << int(c.n33) << ", " << c.input.toHex().toStdString();
+    }
+}
+
+TEST_F(EmulatorInput, UnknownCodesAndCommandsAreReportedAndSkipped)
+{
+    const QList<EmuItem> expected = {
+        kPageStart,
+        {"Unknown 1 byte command: 1C", "(Unknown)", 1, 1, -1},
+        {"Unknown 1 byte command: 0", "(Unknown)", 2, 2, -1},
+        {"Unknown ESC 2-byte command: 1B 7A", "(Unknown)", 3, 4, -1},
+        {"Unknown ESC 2-byte command: 1B A", "(Unknown)", 5, 6, -1},
+        {"Bold off / on is not supported by this emulator yet; its operands are interpreted as new input.",
+         "<ESC>B", 7, 8, -1},
+        {"Cut paper only is not supported by this emulator yet; its operands are interpreted as new input.",
+         "<ESC><30>", 9, 10, -1},
+        {"Eject paper only is not supported by this emulator yet; its operands are interpreted as new input.",
+         "<ESC><FF>", 11, 12, -1},
+        {"Unknown 1 byte command: 7", "(Unknown)", 13, 13, -1},
+    };
+    EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x1B" "B\x1B\x1E\x1B\x0C\x07", 13)), expected);
+}
+
+TEST_F(EmulatorInput, EnquiryReportsTheEjectEvenWithoutProgress)
+{
+    EXPECT_EQ(Feed("\x05"), QList<EmuItem>({kPageStart,
+                                             {"Presenter Cleared.", "<ENQ>", 1, 1, 0},
+                                             {"Page ejected completely.", kNone, -1, -1, 2}}));
+    emulator.SetSendProgress(false);
+    EXPECT_EQ(Feed("\x05\x19"), QList<EmuItem>({{"Page ejected completely.", kNone, -1, -1, 2}}));
+    EXPECT_TRUE(recorder.printouts.isEmpty());
+}
+
+TEST_F(EmulatorInput, EnforcedEjectCoversTheByteBefore)
+{
+    EXPECT_EQ(Feed("A\x19"), QList<EmuItem>({kPageStart,
+                                              {"1 bytes of text committed to the text buffer.", kText, 1, 1, 0},
+                                              {"1 bytes of text added to text buffer. Includes associated attributes.",
+                                               kText, 1, 1, 1},
+                                              {"Enforced clear presenter operation: full eject.", "<EM>", 1, 2, 0},
+                                              {"Page ejected completely.", kNone, -1, -1, 2}}));
+}
+
+TEST_F(EmulatorInput, BackspaceTabAndCancel)
+{
+    const QString added = "1 bytes of text added to text buffer. Includes associated attributes.";
+    const QList<EmuItem> expected = {
+        kPageStart,
+        {"1 bytes of text committed to the text buffer.", kText, 1, 1, 0},
+        {added, kText, 1, 1, 1},
+        {"Backspace committed to text buffer.", "<BS>", 2, 2, 0},
+        {"1 bytes of text committed to the text buffer.", kText, 2, 2, 0},
+        {added, kText, 1, 2, 1},
+        {"Horizontal Tab.", "<HT>", 3, 3, 0},
+        {"1 bytes of text committed to the text buffer.", kText, 3, 3, 0},
+        {added, kText, 1, 3, 1},
+        {"Text buffer canceled.", "<CAN>", 4, 4, 0},
+        {"A type 1 attribute change was committed to the text buffer.", kNone, 1, 2, 1},
+        {"A type 2 attribute change was committed to the text buffer.", kNone, 3, 4, 1},
+        {"A type 4 attribute change was committed to the text buffer.", kNone, 5, 6, 1},
+    };
+    EXPECT_EQ(Feed("A\x08\x09\x18"), expected);
+}
+
+struct PartialCutCase {
+    uint8_t n48;
+    uint8_t n60;
+    QString warning; // empty: none
+};
+
+TEST_F(EmulatorInput, PartialCutReportsItsAreaAndDangerousCuts)
+{
+    const QList<PartialCutCase> cases = {
+        {54, 27, "A partial cut has resulted in a full cut because N48 is less than 2 times N60. This may cause a jam."},
+        {54, 12, ""},
+        {54, 13, "The last partial cut is dangerously large (only 28mm of the paper will remain uncut). This may cause a "
+                 "jam."},
+    };
+    for (const PartialCutCase& c : cases) {
+        clsEmulator fresh;
+        EmuRecorder record(fresh);
+        fresh.SetParameter(48, c.n48);
+        fresh.SetParameter(60, c.n60);
+        fresh.RecieveByteData("\x1F");
+        QList<EmuItem> expected = {kPageStart,
+                                   {QString("Partial cut. %1mm cut per N60.").arg(c.n60), "<US>", 1, 1, 0, 104, 72, 536,
+                                    144}};
+        if (!c.warning.isEmpty())
+            expected.append({c.warning, "<US>", 1, 1, -1, 104, 72, 536, 144});
+        EXPECT_EQ(record.items, expected) << int(c.n60);
+    }
+}
+
+TEST_F(EmulatorInput, PartialCutDrawsTheMarkAndMovesThePaperOn)
+{
+    emulator.RecieveByteData("\x1F\x1E");
+    ASSERT_EQ(recorder.printouts.size(), 1);
+    const EmuPrintout& page = recorder.printouts[0];
+    // The 72 mm paper starts 4 bytes into the 80-byte image.
+    EXPECT_EQ(page.image.mid(72 * 80, 80), QByteArray(4, 0) + QByteArray(72, char(0xC0)) + QByteArray(4, 0));
+    EXPECT_EQ(page.image.mid(76 * 80 + 70, 6), QByteArray::fromHex("01F8000000F8"));
+    EXPECT_EQ(page.lines, 600);
+    EXPECT_TRUE(recorder.Texts().contains("16 pixel lines were added to this page by the autocut system (N49)."));
+    EXPECT_TRUE(recorder.Texts().contains(
+        "Feed 440 pixel lines to meet the minimum page size of 600 pixel lines (set by N37 and N38)."));
+}
+
+TEST_F(EmulatorInput, ACommandThatFailsIsSkippedAndInterpretationGoesOn)
+{
+    emulator.SetHeadToCutter(clsEmuPageImage::MaxLines);
+    emulator.SetSendProgress(false);
+    const QList<EmuItem> items = Feed("\x1F\x1C");
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0], EmuItem({"The command failed and was skipped: The page is longer than the emulator can hold.",
+                                 kNone, 1, 1, -1}));
+    emulator.SetSendProgress(true);
+    EXPECT_EQ(Feed("\x1C"), QList<EmuItem>({{"Unknown 1 byte command: 1C", "(Unknown)", 3, 3, -1}}));
+}
+
+TEST_F(EmulatorInput, EmptyDeliveriesRunNoPass)
+{
+    emulator.RecieveByteData(QByteArray("\x1C"), 0);
+    emulator.RecieveStringData(QString());
+    EXPECT_TRUE(recorder.items.isEmpty());
+    emulator.RecieveStringData(QStringLiteral("\u00C4\x1C"));
+    EXPECT_EQ(recorder.items.last(), EmuItem({"Unknown 1 byte command: 1C", "(Unknown)", 2, 2, -1}));
+}
+
+TEST_F(EmulatorInput, TheQueueIsBoundedAndKeepsInterpreting)
+{
+    emulator.SetInputQueueLimit(64);
+    emulator.SetSendProgress(false);
+    emulator.RecieveByteData(QByteArray(150, 'x') + "\x1E");
+    ASSERT_EQ(recorder.printouts.size(), 1);
+    EXPECT_LE(recorder.printouts[0].buffer.size(), 64);
+    EXPECT_TRUE(recorder.printouts[0].buffer.endsWith("xx\x1E"));
+    emulator.SetSendProgress(true);
+    recorder.Clear();
+    emulator.RecieveByteData(QByteArray(100, 'y'));
+    EXPECT_EQ(recorder.items.size(), 2);
+    EXPECT_EQ(recorder.items[1].text,
+              "The input queue reached its limit of 64 bytes; the first 64 bytes of this page were dropped from its "
+              "record.");
+    EXPECT_EQ(recorder.items[1].kind, -1);
+}
+
+// A stream that touches every control code, unknown bytes and commands, a full
+// text buffer and several pages.
+QByteArray MixedStream()
+{
+    QByteArray stream = "Receipt 1\r\n\tTotal\x08 12.50\n\x1B" "B\x01\x1Bz\x1C\x1F";
+    stream += QByteArray(400, 'w');
+    stream += "\n\x1E" "Second page\x18kept\x0C\x05tail\x19\x1E\x1B";
+    return stream;
+}
+
+TEST_F(EmulatorInput, SplittingTheStreamAnywhereGivesTheSameResult)
+{
+    const QByteArray stream = MixedStream();
+    const auto run = [&stream](qsizetype split) {
+        clsEmulator emulator;
+        EmuRecorder recorder(emulator);
+        emulator.SetParameter(33, 2);
+        emulator.RecieveByteData(stream.left(split));
+        emulator.RecieveByteData(stream.mid(split));
+        emulator.RecieveByteData(QByteArray("\x7A"));
+        return std::make_pair(recorder.items, recorder.printouts);
+    };
+    const auto whole = run(stream.size());
+    ASSERT_EQ(whole.second.size(), 3);
+    for (qsizetype split = 0; split < stream.size(); ++split) {
+        const auto parts = run(split);
+        ASSERT_EQ(parts.first, whole.first) << "split at " << split;
+        ASSERT_EQ(parts.second, whole.second) << "split at " << split;
+    }
+}
+
+} // namespace
