@@ -22,41 +22,11 @@ constexpr std::array<uint8_t, 256> kMirrorTable = [] {
     return table;
 }();
 
-bool ValidCount(int32_t count)
-{
-    return count >= 0 && count <= 31;
-}
-
 } // namespace
-
-int32_t Shiftleft(int32_t value, int32_t count)
-{
-    return ValidCount(count) ? int32_t(uint32_t(value) << count) : 0;
-}
 
 int32_t ShiftRightZ(int32_t value, int32_t count)
 {
-    return ValidCount(count) ? int32_t(uint32_t(value) >> count) : 0;
-}
-
-int32_t Power2(int32_t bit)
-{
-    return Shiftleft(1, bit);
-}
-
-bool BitTest(int32_t value, int32_t bit)
-{
-    return (value & Power2(bit)) != 0;
-}
-
-int32_t BitSet(int32_t value, int32_t bit)
-{
-    return value | Power2(bit);
-}
-
-int32_t BitClear(int32_t value, int32_t bit)
-{
-    return value & ~Power2(bit);
+    return count >= 0 && count <= 31 ? int32_t(uint32_t(value) >> count) : 0;
 }
 
 QByteArray ComplementInWidth(uint32_t value, qsizetype width)

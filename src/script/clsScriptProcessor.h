@@ -239,10 +239,9 @@ private:
     int32_t ExecInRange(script::ParsedCommand& record);
     int32_t ExecParmCount(script::ParsedCommand& record);
     int32_t CompletePattern(int32_t pattern, script::ParsedCommand& record);
-    int32_t Shift(script::ParsedCommand& record, int32_t (*shift)(int32_t, int32_t));
     int32_t ExecShiftLeft(script::ParsedCommand& record);
     int32_t ExecShiftRight(script::ParsedCommand& record);
-    int32_t BitOperation(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t));
+    int32_t BitOperation(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t), bool countOptional);
     int32_t ExecBitSet(script::ParsedCommand& record);
     int32_t ExecBitClear(script::ParsedCommand& record);
     int32_t ExecBitTest(script::ParsedCommand& record);

@@ -1,5 +1,6 @@
 #include "script/clsScriptProcessor.h"
 
+#include "core/GeneralUtilities.h"
 #include "script/ScriptArithmetic.h"
 #include "script/ScriptBits.h"
 #include "script/ScriptErrors.h"
@@ -21,48 +22,38 @@ int32_t clsScriptProcessor::CompletePattern(int32_t pattern, ParsedCommand& reco
     return XCMD_CompleteCommandFromDouble(LongToUnsigned(pattern), record, status);
 }
 
-int32_t clsScriptProcessor::Shift(ParsedCommand& record, int32_t (*shift)(int32_t, int32_t))
+// A value and a bit number or count; shifts count 1 when the count is missing.
+int32_t clsScriptProcessor::BitOperation(ParsedCommand& record, int32_t (*operation)(int32_t, int32_t),
+                                        bool countOptional)
 {
     int32_t status = 0;
-    if (!CheckParmCount(2, 3, record, status))
+    if (!CheckParmCount(countOptional ? 2 : 3, 3, record, status))
         return status;
     const int32_t value = PatternParm(record, 1, kMaxSigned, status);
     if (status != 0)
         return status;
-    const double count = record.ElementCount == 3 ? NumberParm(record, 2, 0, kMaxBit, status) : 1;
-    return status == 0 ? CompletePattern(shift(value, int32_t(count)), record) : status;
+    const double bit = record.ElementCount == 3 ? NumberParm(record, 2, 0, kMaxBit, status) : 1;
+    return status == 0 ? CompletePattern(operation(value, int32_t(bit)), record) : status;
 }
 
 int32_t clsScriptProcessor::ExecShiftLeft(ParsedCommand& record)
 {
-    return Shift(record, Shiftleft);
+    return BitOperation(record, mdlGeneral::ShiftLeftLong, true);
 }
 
 int32_t clsScriptProcessor::ExecShiftRight(ParsedCommand& record)
 {
-    return Shift(record, ShiftRightZ);
-}
-
-int32_t clsScriptProcessor::BitOperation(ParsedCommand& record, int32_t (*operation)(int32_t, int32_t))
-{
-    int32_t status = 0;
-    if (!CheckParmCount(3, 3, record, status))
-        return status;
-    const int32_t value = PatternParm(record, 1, kMaxSigned, status);
-    if (status != 0)
-        return status;
-    const double bit = NumberParm(record, 2, 0, kMaxBit, status);
-    return status == 0 ? CompletePattern(operation(value, int32_t(bit)), record) : status;
+    return BitOperation(record, ShiftRightZ, true);
 }
 
 int32_t clsScriptProcessor::ExecBitSet(ParsedCommand& record)
 {
-    return BitOperation(record, BitSet);
+    return BitOperation(record, mdlGeneral::SetBit, false);
 }
 
 int32_t clsScriptProcessor::ExecBitClear(ParsedCommand& record)
 {
-    return BitOperation(record, BitClear);
+    return BitOperation(record, mdlGeneral::ClearBit, false);
 }
 
 int32_t clsScriptProcessor::ExecBitTest(ParsedCommand& record)
@@ -74,7 +65,7 @@ int32_t clsScriptProcessor::ExecBitTest(ParsedCommand& record)
     if (status != 0)
         return status;
     const double bit = NumberParm(record, 2, 0, kMaxBit, status);
-    return status == 0 ? CompleteCommandFromTruth(BitTest(value, int32_t(bit)), record, status) : status;
+    return status == 0 ? CompleteCommandFromTruth(mdlGeneral::IsBitSet(value, int32_t(bit)), record, status) : status;
 }
 
 int32_t clsScriptProcessor::Logical(ParsedCommand& record, int32_t (*operation)(int32_t, int32_t))

@@ -118,18 +118,12 @@ TEST(ScriptArithmeticTest, ByteStringsOrderAsNumbers)
         EXPECT_EQ(BytesGreater(c.a, c.b), c.greater) << c.a.toHex().data() << " " << c.b.toHex().data();
 }
 
-TEST(ScriptBitsTest, ShiftsMasksAndMirrors)
+TEST(ScriptBitsTest, ShiftsComplementsAndMirrors)
 {
-    EXPECT_EQ(Shiftleft(2147483647, 1), int32_t(0xFFFFFFFE));
-    EXPECT_EQ(Shiftleft(3, 31), INT32_MIN);
-    EXPECT_EQ(Shiftleft(1, 32), 0);
     EXPECT_EQ(ShiftRightZ(INT32_MIN, 31), 1);
+    EXPECT_EQ(ShiftRightZ(-1, 1), INT32_MAX);
+    EXPECT_EQ(ShiftRightZ(-1, 32), 0);
     EXPECT_EQ(ShiftRightZ(-1, -1), 0);
-    EXPECT_EQ(Power2(31), INT32_MIN);
-    EXPECT_EQ(Power2(32), 0);
-    EXPECT_TRUE(BitTest(INT32_MIN, 31));
-    EXPECT_EQ(BitSet(0, 8), 0x100);
-    EXPECT_EQ(BitClear(255, 0), 254);
 
     EXPECT_EQ(ComplementInWidth(0x0F, 1).toHex(), "f0");
     EXPECT_EQ(ComplementInWidth(0x0F, 2).toHex(), "fff0");
