@@ -2,6 +2,7 @@
 // The script interpreter as the rest of the program sees it: runs a script and
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
+#include "graphics/clsConvertGraphics.h"
 #include "script/ScriptTokenizer.h"
 #include "script/clsControlItem.h"
 #include "script/clsScriptCommandServices.h"
@@ -87,6 +88,8 @@ public:
     void DoIdle();
     // The clock of DATE and TIME; the system clock unless replaced.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The converter of RQLCOMPRESS; without one the command is not available.
+    void setGraphicsConverter(std::unique_ptr<clsConvertGraphics> converter);
     // The editor window whose script runs; null between runs of FormIn.
     clsEditScriptForm* CurrentForm() const { return m_currentForm; }
 
@@ -266,6 +269,7 @@ private:
     int32_t ExecToString(script::ParsedCommand& record);
     int32_t ExecSAdd(script::ParsedCommand& record);
     int32_t ExecHash(script::ParsedCommand& record);
+    int32_t ExecRqlCompress(script::ParsedCommand& record);
     int32_t DateOrTime(script::ParsedCommand& record, QString (*text)(const QDateTime& moment, int32_t form));
     int32_t ExecDate(script::ParsedCommand& record);
     int32_t ExecTime(script::ParsedCommand& record);
@@ -372,4 +376,5 @@ private:
     // Built-in value commands.
     std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
     clsScriptRegExp m_regExp;
+    std::unique_ptr<clsConvertGraphics> m_graphicsConverter;
 };

@@ -198,6 +198,8 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecSAdd(record);
     case Handler::ExecHash:
         return ExecHash(record);
+    case Handler::ExecRqlCompress:
+        return ExecRqlCompress(record);
     case Handler::ExecDate:
         return ExecDate(record);
     case Handler::ExecTime:
