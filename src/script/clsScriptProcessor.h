@@ -217,8 +217,8 @@ private:
     // Built-in value commands: arithmetic (clsScriptProcessorArithmetic.cpp),
     // bits (clsScriptProcessorBits.cpp), comparisons and regular expressions
     // (clsScriptProcessorCompare.cpp), strings (clsScriptProcessorStrings.cpp),
-    // checksums (clsScriptProcessorHash.cpp), date, time and random numbers
-    // (clsScriptProcessorClock.cpp).
+    // checksums and raster compression (clsScriptProcessorHash.cpp), date,
+    // time and random numbers (clsScriptProcessorClock.cpp).
     double NumberParm(const script::ParsedCommand& record, int32_t n, double Min, double Max, int32_t& Status);
     QByteArray BytesParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
     QString TextParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);

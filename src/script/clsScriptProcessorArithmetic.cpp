@@ -42,7 +42,7 @@ QString clsScriptProcessor::TextParm(const ParsedCommand& record, int32_t n, int
     return XCMD_GetStringFromMany(record.Elements[n], Status, 0, count);
 }
 
-// An expression may still give a fraction that rounds past 32 bits.
+// A number without a 32-bit pattern is the script's fault, never the program's.
 int32_t clsScriptProcessor::PatternParm(const ParsedCommand& record, int32_t n, double Max, int32_t& Status)
 {
     const double value = NumberParm(record, n, 0, Max, Status);

@@ -75,7 +75,9 @@ clsScriptRegExp::Outcome clsScriptRegExp::SetPattern(const QString& pattern, boo
     QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
     if (ignoreCase)
         options |= QRegularExpression::CaseInsensitiveOption;
-    m_expression = QRegularExpression(kLimits + pattern, options);
+    // An unchanged pattern keeps its compiled form.
+    m_expression.setPattern(kLimits + pattern);
+    m_expression.setPatternOptions(options);
     return m_expression.isValid() ? Outcome::Done : Outcome::InvalidPattern;
 }
 
