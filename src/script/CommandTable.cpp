@@ -10,8 +10,6 @@ namespace {
 
 using enum Handler;
 
-constexpr int32_t CidByteKeyword = 1342;
-
 constexpr Keyword Dispatcher(std::string_view name, int32_t commandId, Handler handler)
 {
     return {name, commandId, handler, HandlerFamily::Dispatcher, 0};

@@ -26,6 +26,8 @@ inline constexpr int32_t CidVariable = 1337;
 inline constexpr int32_t CidQuotedText = 1338;
 inline constexpr int32_t CidNestedCommand = 1339;
 inline constexpr int32_t CidBracketItem = 1425;
+// Every byte keyword records this id.
+inline constexpr int32_t CidByteKeyword = 1342;
 
 // FoldCase for every byte value, looked up by the byte.
 inline constexpr std::array<uint8_t, 256> CaseTable = [] {

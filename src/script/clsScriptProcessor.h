@@ -2,14 +2,17 @@
 // The script interpreter as the rest of the program sees it: runs a script and
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
+#include "graphics/clsConvertGraphics.h"
 #include "script/ScriptTokenizer.h"
 #include "script/clsControlItem.h"
 #include "script/clsScriptCommandServices.h"
+#include "script/clsScriptRegExp.h"
 #include "script/clsSimpleConversion.h"
 #include "script/clsVaraibles.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -101,6 +104,10 @@ public:
     // The run stops at its next check.
     void Cancel() { m_cancel = true; }
     void DoIdle();
+    // The clock of DATE and TIME; the system clock unless replaced.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The converter of RQLCOMPRESS; without one the command is not available.
+    void setGraphicsConverter(std::unique_ptr<clsConvertGraphics> converter);
     // The editor window whose script runs; null between runs of FormIn.
     clsEditScriptForm* CurrentForm() const { return m_currentForm; }
 
@@ -271,6 +278,68 @@ private:
     int32_t XCMD_CommitOne(uint8_t byte, script::ParsedCommand& record);
     bool PadValueToWidth(const script::ParsedCommand& record, QByteArray& value, int32_t& Status);
 
+    // Built-in value commands: arithmetic (clsScriptProcessorArithmetic.cpp),
+    // bits (clsScriptProcessorBits.cpp), comparisons and regular expressions
+    // (clsScriptProcessorCompare.cpp), strings (clsScriptProcessorStrings.cpp),
+    // checksums and raster compression (clsScriptProcessorHash.cpp), date,
+    // time and random numbers (clsScriptProcessorClock.cpp).
+    double NumberParm(const script::ParsedCommand& record, int32_t n, double Min, double Max, int32_t& Status);
+    QByteArray BytesParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
+    QString TextParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
+    // Parameter n as a 32-bit pattern; 0x1026 when the number has none.
+    int32_t PatternParm(const script::ParsedCommand& record, int32_t n, double Max, int32_t& Status);
+    int32_t CompleteArithmetic(double result, script::ParsedCommand& record);
+    int32_t BinaryArithmetic(script::ParsedCommand& record, double (*operation)(double, double), bool divides);
+    int32_t ExecToValue(script::ParsedCommand& record);
+    int32_t ExecAdd(script::ParsedCommand& record);
+    int32_t ExecSub(script::ParsedCommand& record);
+    int32_t ExecMul(script::ParsedCommand& record);
+    int32_t ExecDiv(script::ParsedCommand& record);
+    int32_t ExecDivR(script::ParsedCommand& record);
+    int32_t ExecMod(script::ParsedCommand& record);
+    int32_t ScaledTrigonometry(script::ParsedCommand& record, double (*function)(double));
+    int32_t ExecSin(script::ParsedCommand& record);
+    int32_t ExecCos(script::ParsedCommand& record);
+    int32_t Extreme(script::ParsedCommand& record, bool greatest);
+    int32_t ExecMin(script::ParsedCommand& record);
+    int32_t ExecMax(script::ParsedCommand& record);
+    int32_t ExecInRange(script::ParsedCommand& record);
+    int32_t ExecParmCount(script::ParsedCommand& record);
+    int32_t CompletePattern(int32_t pattern, script::ParsedCommand& record);
+    int32_t ExecShiftLeft(script::ParsedCommand& record);
+    int32_t ExecShiftRight(script::ParsedCommand& record);
+    int32_t BitOperation(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t), bool countOptional);
+    int32_t ExecBitSet(script::ParsedCommand& record);
+    int32_t ExecBitClear(script::ParsedCommand& record);
+    int32_t ExecBitTest(script::ParsedCommand& record);
+    int32_t Logical(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t));
+    int32_t ExecAnd(script::ParsedCommand& record);
+    int32_t ExecOr(script::ParsedCommand& record);
+    int32_t ExecXor(script::ParsedCommand& record);
+    int32_t ExecNot(script::ParsedCommand& record);
+    int32_t ExecBitMirror(script::ParsedCommand& record);
+    int32_t Equality(script::ParsedCommand& record, bool equal);
+    int32_t ExecIsEqual(script::ParsedCommand& record);
+    int32_t ExecIsNotEqual(script::ParsedCommand& record);
+    int32_t ExecIsGreater(script::ParsedCommand& record);
+    int32_t ExecIsLesser(script::ParsedCommand& record);
+    int32_t Order(script::ParsedCommand& record, bool lesser);
+    int32_t SetRegExPattern(const QString& pattern, const script::ScriptElement& element, bool ignoreCase);
+    int32_t RegExpFault(clsScriptRegExp::Outcome outcome, const script::ScriptElement& pattern);
+    int32_t ExecRegTest(script::ParsedCommand& record);
+    int32_t ExecRegReplace(script::ParsedCommand& record);
+    int32_t ExecLen(script::ParsedCommand& record);
+    int32_t ExecMid(script::ParsedCommand& record);
+    int32_t ExecToString(script::ParsedCommand& record);
+    int32_t ExecSAdd(script::ParsedCommand& record);
+    int32_t ExecHash(script::ParsedCommand& record);
+    int32_t ExecRqlCompress(script::ParsedCommand& record);
+    int32_t DateOrTime(script::ParsedCommand& record, QString (*text)(const QDateTime& moment, int32_t form));
+    int32_t ExecDate(script::ParsedCommand& record);
+    int32_t ExecTime(script::ParsedCommand& record);
+    int32_t ExecTickCount(script::ParsedCommand& record);
+    int32_t ExecRandom(script::ParsedCommand& record);
+
     // Parameters and results (clsScriptProcessorParams.cpp), behind the checks
     // and roles of clsScriptCommandServices.
     QByteArrayView ElementBytes(const script::ScriptElement& element) const;
@@ -398,4 +467,9 @@ private:
     QByteArray m_memoryOutput;
     QFileDevice* m_outputFile = nullptr;
     QPointer<clsCommuncation> m_connection;
+
+    // Built-in value commands.
+    std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
+    clsScriptRegExp m_regExp;
+    std::unique_ptr<clsConvertGraphics> m_graphicsConverter;
 };

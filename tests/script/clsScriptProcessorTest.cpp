@@ -116,7 +116,7 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
         // Known commands this build does not carry out yet.
         {"<LOOPPRINTERS 1>", ErrCommandNotAvailable, 1, 14},
-        {"<SUB>", ErrCommandNotAvailable, 1, 3},
+        {"<MYSTERY>", ErrCommandNotAvailable, 1, 7},
     };
     clsScriptProcessor processor;
     for (const auto& c : cases) {
