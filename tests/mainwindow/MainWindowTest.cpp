@@ -5,6 +5,7 @@
 #include "core/mdlStartup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
+#include "script/clsScriptProcessor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,4 +121,18 @@ TEST_F(MainWindowTest, AddTextAppendsLinesWithTheirColour)
     cursor.setPosition(window.txtReturnData->toPlainText().indexOf(QLatin1String("reconnected")) + 1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
     ReleaseGlobals();
+}
+
+TEST_F(MainWindowTest, ScriptReportLinesReachTheReturnDataPanel)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objScriptProcessor, Globals()->objScriptProcessor);
+    int32_t status = 0;
+    int32_t length = 0;
+    int32_t loops = 1;
+    window->objScriptProcessor->SimpleIn(QStringLiteral("<DECLARE @t><TARGET @t>x"), nullptr, status, length, loops, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(window->txtReturnData->toPlainText().endsWith(QStringLiteral("Warning: Script ended in target mode.\n")));
+    Close(window);
 }
