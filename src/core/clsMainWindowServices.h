@@ -24,4 +24,7 @@ public:
 
     // Last act before the program ends at once: unloads the windows, ignoring failures.
     virtual void EmergencyExit() = 0;
+
+    // True once the main window's close was accepted.
+    virtual bool IsShuttingDown() const = 0;
 };

@@ -4,7 +4,9 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "platform/WindowUnits.h"
+#include "mainwindow/clsScriptIdleCheck.h"
 #include "script/clsScriptProcessor.h"
+#include "script/commands/frmExecuteScript.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +69,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    if (objScriptProcessor)
+        objScriptProcessor->setProgressWindow(nullptr);
     if (Globals() && Globals()->objMainWindow == this)
         Globals()->objMainWindow = nullptr;
 }
@@ -80,6 +84,12 @@ void frmMain::Form_Load()
             [this](const QString& text, int32_t colour) {
                 AddText(text, QString(), 0, false, false, false, colour, 0, false);
             });
+    m_progressWindow = new frmExecuteScript(*clsIO, this);
+    objScriptProcessor->setProgressWindow(m_progressWindow);
+    clsIO->objWaitDisplay = m_progressWindow;
+    m_idleCheck = std::make_unique<clsScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
+    connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
+            [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();
     QFont font(settings.EditFontName(), int(settings.EditFontSize()));
     font.setBold(settings.EditFontBold());

@@ -13,7 +13,9 @@ class QSplitter;
 class QStatusBar;
 class QTextEdit;
 class clsCommuncation;
+class clsScriptIdleCheck;
 class clsScriptProcessor;
+class frmExecuteScript;
 class clsSettings;
 
 class frmMain final : public QMainWindow, public clsMainWindowServices {
@@ -34,6 +36,7 @@ public:
     void RefreshComStatus() override;
     bool QueryUnload() override;
     void EmergencyExit() override;
+    bool IsShuttingDown() const override { return m_unloaded; }
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
@@ -60,5 +63,7 @@ private:
 
     QSplitter* m_splitter;
     QLabel* m_portStatus;
+    frmExecuteScript* m_progressWindow = nullptr;
+    std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
     bool m_unloaded = false;
 };

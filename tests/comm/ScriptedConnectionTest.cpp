@@ -5,30 +5,9 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "support/RecordingDisplay.h"
 
 #include <QTimer>
-
-namespace {
-class RecordingDisplay : public clsExecuteScriptDisplay {
-public:
-    void Show() override {}
-    void DoHSUpdate() override {}
-    void Unload() override {}
-    QString BufferCaption() const override { return caption; }
-    void SetBufferCaption(const QString& text) override
-    {
-        caption = text;
-        shown.append(text);
-    }
-    void SetWaitHandshake(bool ticked) override { handshakeTicks.append(ticked); }
-    void ShowWaitHandshake(bool) override {}
-
-    QString caption = QStringLiteral("Buffer: 0");
-    QStringList shown;
-    QList<bool> handshakeTicks;
-};
-} // namespace
 
 class ScriptedConnectionTest : public ConnectionFixture {
 protected:
@@ -250,6 +229,7 @@ TEST_F(ScriptedConnectionTest, PortCleanupPostsWhatWaitsOrSaysThereWasNothing)
         void RefreshComStatus() override {}
         bool QueryUnload() override { return true; }
         void EmergencyExit() override {}
+        bool IsShuttingDown() const override { return false; }
         QList<std::pair<QString, int32_t>> lines;
     } panel;
     Globals()->objMainWindow = &panel;

@@ -24,6 +24,7 @@ public:
     void Unload() override { m_log.append(QStringLiteral("unload")); }
     QString BufferCaption() const override { return {}; }
     void SetBufferCaption(const QString&) override {}
+    void SetCounterCaption(const QString&) override {}
     void SetWaitHandshake(bool) override {}
     void ShowWaitHandshake(bool) override {}
 

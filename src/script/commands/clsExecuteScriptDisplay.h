@@ -17,6 +17,8 @@ public:
 
     virtual QString BufferCaption() const = 0;
     virtual void SetBufferCaption(const QString& caption) = 0;
+    // The second progress line: passes done, a tune's progress.
+    virtual void SetCounterCaption(const QString& caption) = 0;
     // Ticked while the write path waits for the printer to become ready.
     virtual void SetWaitHandshake(bool ticked) = 0;
     virtual void ShowWaitHandshake(bool visible) = 0;

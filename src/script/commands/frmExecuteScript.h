@@ -1,0 +1,54 @@
+#pragma once
+// The one progress window in front of the main window while a script or another
+// long port operation runs: two progress lines, the handshake wait and Cancel.
+
+#include "script/commands/clsExecuteScriptDisplay.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSystemTrayIcon;
+class clsCommuncation;
+
+class frmExecuteScript final : public QDialog, public clsExecuteScriptDisplay {
+    Q_OBJECT
+public:
+    // The window reads and cancels through the connection; mainWindow owns it
+    // while it is visible and comes back with it from the notification area.
+    frmExecuteScript(clsCommuncation& connection, QWidget* mainWindow);
+    ~frmExecuteScript() override;
+
+    void Show() override;
+    void DoHSUpdate() override;
+    void Unload() override;
+    QString BufferCaption() const override;
+    void SetBufferCaption(const QString& caption) override;
+    void SetWaitHandshake(bool ticked) override;
+    void ShowWaitHandshake(bool visible) override;
+    void SetCounterCaption(const QString& caption) override;
+
+    QLabel* lblDefaultMsg;
+    QLabel* lblTask;
+    QLabel* lblBuffer;
+    QLabel* lblCounter;
+    QCheckBox* chkWaitHS;
+    QPushButton* cmdCancel;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Cancel();
+    QString TipText() const;
+    void ToNotificationArea();
+    void FromNotificationArea();
+
+    clsCommuncation& m_connection;
+    QPointer<QWidget> m_mainWindow;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    bool m_unloading = false;
+};

@@ -1,0 +1,59 @@
+#include "script/commands/frmExecuteScript.h"
+
+#include "comm/clsCommuncationSettings.h"
+#include "support/ConnectionFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+class ExecuteScriptWindowTest : public ConnectionFixture {};
+
+TEST_F(ExecuteScriptWindowTest, TheHandshakeBoxFollowsPortAndHandshaking)
+{
+    QWidget main;
+    main.show();
+    frmExecuteScript window(*connection, &main);
+    window.Show();
+    const struct {
+        const char* port;
+        const char* handshaking;
+        bool shown;
+    } cases[] = {
+        {"COM1:", "Hardware (Quorvel)", true},
+        {"COM1:", "Hardware (Windows)", false},
+        {"LPT1:", "Hardware (Quorvel)", false},
+    };
+    for (const auto& c : cases) {
+        connection->CommSettings->TransmitPort = QString::fromLatin1(c.port);
+        connection->CommSettings->Handshaking = QString::fromLatin1(c.handshaking);
+        window.chkWaitHS->show();
+        window.DoHSUpdate();
+        EXPECT_EQ(window.chkWaitHS->isVisible(), c.shown) << c.port << " " << c.handshaking;
+    }
+    EXPECT_EQ(window.chkWaitHS->text(), "Waiting for CTS to Clear");
+}
+
+TEST_F(ExecuteScriptWindowTest, CancelAndCloseSetTheCancelFlagAndTheWindowStays)
+{
+    QWidget main;
+    main.show();
+    frmExecuteScript window(*connection, &main);
+    window.Show();
+    window.cmdCancel->click();
+    EXPECT_TRUE(connection->CancelPrint);
+    connection->CancelPrint = false;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(connection->CancelPrint);
+
+    main.setEnabled(false);
+    window.SetBufferCaption(QStringLiteral("5 bytes written."));
+    EXPECT_EQ(window.BufferCaption(), "5 bytes written.");
+    window.Unload();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(main.isEnabled()) << "the end of the operation gives the main window back";
+}
