@@ -24,4 +24,10 @@ public:
 
     // Last act before the program ends at once: unloads the windows, ignoring failures.
     virtual void EmergencyExit() = 0;
+
+    // The status bar's first panel, which shows short progress texts; setting it
+    // repaints at once so that the text is seen during the operation. A window
+    // without a status bar keeps no text.
+    virtual QString StatusText() const { return {}; }
+    virtual void SetStatusText(const QString&) {}
 };

@@ -33,6 +33,8 @@ public:
     void RefreshComStatus() override;
     bool QueryUnload() override;
     void EmergencyExit() override;
+    QString StatusText() const override;
+    void SetStatusText(const QString& text) override;
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
