@@ -54,6 +54,20 @@ Integer Rounded(double value)
     return Integer(rounded);
 }
 
+// The body's result; a runtime error in it gives LoadFailed with its number
+// and description.
+template <typename Body>
+int32_t WithReadErrors(QString& strErrorDescrption, int32_t& lngErrorCode, Body&& body)
+{
+    try {
+        return body();
+    } catch (const clsRuntimeError& error) {
+        lngErrorCode = error.Number();
+        strErrorDescrption = error.Description();
+        return clsQuorvelCollection::LoadFailed;
+    }
+}
+
 } // namespace
 
 int32_t clsQuorvelCollection::IsValidQVCFile(const QString& strFileName)
@@ -68,7 +82,7 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
 {
     if (!mdlFileFunctions::FileExists(strFileName))
         return FileMissing;
-    try {
+    return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
         const QByteArray bytes = ReadWholeFile(strFileName);
         // Collection data start with the 2-byte length of "QVC" and the letters.
         if (bytes.size() <= 6 || bytes.mid(2, 3) != QByteArrayLiteral("QVC"))
@@ -84,11 +98,7 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
                 result = loaded;
         }
         return result;
-    } catch (const clsRuntimeError& error) {
-        lngErrorCode = error.Number();
-        strErrorDescrption = error.Description();
-        return LoadFailed;
-    }
+    });
 }
 
 int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile,
@@ -96,7 +106,7 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
 {
     if (!mdlFileFunctions::FileExists(strFileName))
         return FileMissing;
-    try {
+    return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
         const QByteArray bytes = ReadWholeFile(strFileName);
         if (bytes.isEmpty())
             throw clsRuntimeError(RuntimeError::InputPastEndOfFile, QStringLiteral("clsQuorvelCollection"),
@@ -122,9 +132,5 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
             m_form->SetChanged(false);
         }
         return Loaded;
-    } catch (const clsRuntimeError& error) {
-        lngErrorCode = error.Number();
-        strErrorDescrption = error.Description();
-        return LoadFailed;
-    }
+    });
 }

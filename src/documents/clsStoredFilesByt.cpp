@@ -289,7 +289,6 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
     if (strPersonalKey.isEmpty())
         strPersonalKey = GetUniqueKey();
     m_personalKey = strPersonalKey;
-    m_personalKeySet = true;
     if (strCollectionKey.contains(QChar(0)) || strPersonalKey.contains(QChar(0)))
         throw clsRuntimeError(StoredFileError::NullInKey, source,
                               QStringLiteral("Personal Key must not contain any null characters."));
@@ -306,12 +305,6 @@ void clsStoredFilesByt::FileComplete()
                               QStringLiteral("There is no pending object to complete."));
     const std::shared_ptr<clsSingleStoredFileByt> completed = std::exchange(m_pending, nullptr);
     emit StoredFileChange(FileAdded, completed->CollectionKey(), completed->PersonalKey());
-}
-
-void clsStoredFilesByt::SetPersonalKey(const QString& key)
-{
-    m_personalKey = key;
-    m_personalKeySet = true;
 }
 
 void clsStoredFilesByt::SetCollectionKey(const QString& key)

@@ -69,7 +69,7 @@ public:
     virtual void FileComplete();
 
     QString PersonalKey() const { return m_personalKey; }
-    void SetPersonalKey(const QString& key);
+    void SetPersonalKey(const QString& key) { m_personalKey = key; }
     QString CollectionKey() const { return m_collectionKey; }
     void SetCollectionKey(const QString& key);
 
@@ -117,6 +117,5 @@ private:
     QString m_collectionKey;
     QString m_personalKey;
     bool m_collectionKeySet = false;
-    bool m_personalKeySet = false;
     std::shared_ptr<clsSingleStoredFileByt> m_pending;
 };
