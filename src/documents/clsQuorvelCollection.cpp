@@ -114,9 +114,7 @@ QByteArray clsQuorvelCollection::GetSaveReadyData()
 
 int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData)
 {
-    if (!m_form)
-        throw clsRuntimeError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: SetCompleteDataString"),
-                              QStringLiteral("Edit form object not set."));
+    RequireForm("SetCompleteDataString");
     ByteFields::Reader reader(bytData);
     Fields fields;
     fields.magic = ReadPrefixed(reader);
@@ -158,6 +156,13 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
     m_form->SetChanged(false);
     m_form->SetCaption(platform::FromCp1252(fields.displayName));
     return Loaded;
+}
+
+void clsQuorvelCollection::RequireForm(const char* operation) const
+{
+    if (!m_form)
+        throw clsRuntimeError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
+                              QStringLiteral("Edit form object not set."));
 }
 
 void clsQuorvelCollection::FillForm(const QString& script)

@@ -61,6 +61,8 @@ private:
     };
 
     static QByteArray Write(const Fields& fields);
+    // Raises 0x80040051 when no window is bound.
+    void RequireForm(const char* operation) const;
     void FillForm(const QString& script);
     int32_t ReportLoadFailure(const QString& reason);
 

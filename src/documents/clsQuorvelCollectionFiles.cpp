@@ -125,6 +125,7 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
         if (!loopState || !loopCount)
             return NotACollection;
         if (bolLoadFile) {
+            RequireForm("LoadLegacyQVFFile");
             m_form->SetFilename(strFileName);
             m_form->SetChkLoop(Rounded<int16_t>(*loopState));
             m_form->SetTxtLoop(QString::number(mdlGeneral::MinLong(Rounded<int32_t>(*loopCount), 9999)));

@@ -96,6 +96,7 @@ TEST_F(CollectionDocumentTest, DocumentWithScriptLoopAndAttachmentsComesBackEqua
         form.files->FileComplete();
     }
     const QByteArray saved = collection.GetSaveReadyData();
+    EXPECT_EQ(collection.IsValidQVCFile(WriteFile(QStringLiteral("saved.qvc"), saved)), clsQuorvelCollection::Loaded);
 
     FakeCollectionForm target;
     target.files->SetCollectionKey(QStringLiteral("other"));
@@ -226,6 +227,10 @@ TEST_F(CollectionDocumentTest, LegacyScriptFiles)
     EXPECT_EQ(code, 62);
     EXPECT_EQ(description, QStringLiteral("Input past end of file"));
     EXPECT_EQ(collection.IsValidQVCFile(folder.filePath(QStringLiteral("missing.qvc"))), -2);
+
+    clsQuorvelCollection unbound;
+    EXPECT_EQ(unbound.LoadCollectionFile(WriteFile(QStringLiteral("u.qvf"), "0 1\r\n"), true, description, code), -4);
+    EXPECT_EQ(code, StoredFileError::FormNotSet);
 }
 
 TEST_F(CollectionDocumentTest, ShortFilesGoToTheLegacyReader)

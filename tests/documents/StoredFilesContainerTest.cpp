@@ -78,6 +78,36 @@ TEST_F(StoredFilesContainerTest, ImageHoldsTheSelectedKeysRecordsAndLoadsUnderAN
     EXPECT_EQ(files.GetCompleteDataByteArray(), image);
 }
 
+TEST_F(StoredFilesContainerTest, ContainersOfManySizesComeBackEqual)
+{
+    for (const int count : {1, 2, 7, 40}) {
+        clsStoredFilesByt source;
+        QString key = QStringLiteral("K");
+        for (int i = 0; i < count; ++i) {
+            QString personal;
+            source.CreateStoredFile(key, personal);
+            const auto file = source.WorkingObject();
+            file->SetName(QStringLiteral("file%1").arg(i));
+            file->SetCompressionFormat(i % 2);
+            file->SetUncompressedData(QByteArray(i * 997, char(i)));
+            source.FileComplete();
+        }
+        const QByteArray image = source.GetCompleteDataByteArray();
+        clsStoredFilesByt target;
+        target.SetCompleteDataString(image);
+        ASSERT_EQ(target.TotalCount(), count);
+        const auto loaded = target.NewEnum();
+        const auto original = source.NewEnum();
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(loaded[i]->Name(), original[i]->Name());
+            EXPECT_EQ(loaded[i]->CompressionFormat(), original[i]->CompressionFormat());
+            EXPECT_EQ(loaded[i]->UncompressedData(), original[i]->UncompressedData());
+            EXPECT_NE(loaded[i]->PersonalKey(), original[i]->PersonalKey());
+        }
+        EXPECT_EQ(target.GetCompleteDataByteArray(), image);
+    }
+}
+
 TEST_F(StoredFilesContainerTest, EmptyImageLoadsNothingButMovesTheSelection)
 {
     files.SetCollectionKey(QStringLiteral("K"));
