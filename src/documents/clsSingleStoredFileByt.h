@@ -14,6 +14,8 @@ public:
     // The held bytes are the data as they are.
     static constexpr int32_t FormatPlain = 0;
 
+    // The members the script interpreter uses are virtual so that its tests
+    // can stand in for a stored file.
     virtual ~clsSingleStoredFileByt() = default;
 
     // Keys by which the container finds the file; never part of the record.

@@ -18,6 +18,8 @@ class clsStoredFilesByt : public QObject {
 public:
     enum ChangeType : int32_t { FileAdded = 0, FileRemoved = 1, FileChanged = 2 };
 
+    // The members the script interpreter uses are virtual so that its tests
+    // can stand in for a container.
     clsStoredFilesByt() = default;
     ~clsStoredFilesByt() override;
 
