@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTime>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -234,21 +233,6 @@ QString GetOSVersionText()
 QString WindowsName()
 {
     return QSysInfo::prettyProductName();
-}
-
-QString GetGUID()
-{
-    return GetGUID(QUuid::createUuid());
-}
-
-QString GetGUID(const QUuid& guid)
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    qToLittleEndian(guid.data1, bytes.data());
-    qToLittleEndian(guid.data2, bytes.data() + 4);
-    qToLittleEndian(guid.data3, bytes.data() + 6);
-    std::copy(std::begin(guid.data4), std::end(guid.data4), bytes.begin() + 8);
-    return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
 QStringList GetFileList(const QString& pattern)

@@ -27,4 +27,10 @@ public:
 
     // True once the main window's close was accepted.
     virtual bool IsShuttingDown() const = 0;
+
+    // The status bar's first panel, which shows short progress texts; setting it
+    // repaints at once so that the text is seen during the operation. A window
+    // without a status bar keeps no text.
+    virtual QString StatusText() const { return {}; }
+    virtual void SetStatusText(const QString&) {}
 };

@@ -30,6 +30,7 @@ constexpr int32_t DivisionByZero = 11;
 constexpr int32_t TypeMismatch = 13;
 constexpr int32_t InternalError = 51;
 constexpr int32_t FileNotFound = 53;
+constexpr int32_t InputPastEndOfFile = 62;
 constexpr int32_t PermissionDenied = 70;
 constexpr int32_t PathFileAccessError = 75;
 constexpr int32_t ObjectRequired = 424;

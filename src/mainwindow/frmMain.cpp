@@ -174,6 +174,17 @@ bool frmMain::Close_All()
     return mdiArea->subWindowList().isEmpty();
 }
 
+QString frmMain::StatusText() const
+{
+    return stbStatus->currentMessage();
+}
+
+void frmMain::SetStatusText(const QString& text)
+{
+    stbStatus->showMessage(text);
+    stbStatus->repaint();
+}
+
 void frmMain::RefreshComStatus()
 {
     m_portStatus->setText(clsIO->GetFormedPortName()

@@ -37,6 +37,8 @@ public:
     bool QueryUnload() override;
     void EmergencyExit() override;
     bool IsShuttingDown() const override { return m_unloaded; }
+    QString StatusText() const override;
+    void SetStatusText(const QString& text) override;
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();

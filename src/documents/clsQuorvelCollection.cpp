@@ -1,0 +1,183 @@
+#include "clsQuorvelCollection.h"
+
+#include "ByteFields.h"
+#include "StoredFileErrors.h"
+#include "clsBytCompressor.h"
+#include "clsStoredFilesByt.h"
+#include "core/clsRuntimeError.h"
+#include "editor/clsEditCollectionForm.h"
+#include "platform/CodePage1252.h"
+#include "platform/MessageBox.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Fields of this length or more carry a 32-bit length after the marker FF FF.
+constexpr uint16_t LongLengthMarker = 0xFFFF;
+const QByteArray Magic = QByteArrayLiteral("QVC");
+
+void AppendPrefixed(QByteArray& data, const QByteArray& field)
+{
+    if (field.size() < LongLengthMarker) {
+        ByteFields::AppendUInt16(data, uint16_t(field.size()));
+    } else {
+        ByteFields::AppendUInt16(data, LongLengthMarker);
+        ByteFields::AppendInt32(data, int32_t(field.size()));
+    }
+    data.append(field);
+}
+
+QByteArray ReadPrefixed(ByteFields::Reader& reader)
+{
+    const uint16_t shortLength = reader.UInt16();
+    return reader.Bytes(shortLength == LongLengthMarker ? qint64(reader.UInt32()) : qint64(shortLength));
+}
+
+// The number the text starts with, rounded half to even; 0 when it starts
+// with none, the nearest limit when it does not fit 32 bits.
+int32_t LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::nearbyint(match.captured(0).trimmed().toDouble());
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
+
+} // namespace
+
+QByteArray clsQuorvelCollection::Write(const Fields& fields)
+{
+    QByteArray data;
+    AppendPrefixed(data, fields.magic);
+    AppendPrefixed(data, fields.displayName);
+    AppendPrefixed(data, fields.fileName);
+    AppendPrefixed(data, fields.interopId);
+    ByteFields::AppendInt32(data, fields.version);
+    AppendPrefixed(data, fields.reservedText1);
+    AppendPrefixed(data, fields.reservedText2);
+    ByteFields::AppendUInt16(data, fields.loopEnabled ? 0xFFFF : 0x0000);
+    ByteFields::AppendInt32(data, fields.loopCount);
+    AppendPrefixed(data, fields.script);
+    AppendPrefixed(data, fields.containerImage);
+    ByteFields::AppendInt32(data, int32_t(fields.reservedNumber));
+    return data;
+}
+
+QByteArray clsQuorvelCollection::GetCompleteQVCDataString(bool bolDontUpdateScript)
+{
+    Fields& fields = m_fields;
+    fields.magic = Magic;
+    fields.version = 1;
+    fields.script.clear();
+    if (!m_form) {
+        fields.containerImage.clear();
+        return Write(fields);
+    }
+    fields.loopCount = LeadingNumber(m_form->txtLoop());
+    fields.loopEnabled = m_form->chkLoop() != 0;
+    fields.displayName = platform::ToCp1252(m_form->DisplayName());
+    fields.fileName = platform::ToCp1252(m_form->Filename());
+    fields.interopId = platform::ToCp1252(m_form->strInterOpID());
+    if (!bolDontUpdateScript) {
+        int32_t code = 0;
+        fields.script = clsBytCompressor().bytEasyCompress(platform::ToCp1252(m_form->txtEdit()), code);
+        if (code != 0) {
+            platform::MsgBox(QStringLiteral("Compression operation failed in collection updating. It is not "
+                                            "recommended that you save any files, they may become corrupt."));
+            return {};
+        }
+    }
+    const std::shared_ptr<clsStoredFilesByt> files = m_form->StoredFilesByt();
+    fields.containerImage = files ? files->GetCompleteDataByteArray() : QByteArray();
+    return Write(fields);
+}
+
+QByteArray clsQuorvelCollection::GetSaveReadyData()
+{
+    QByteArray data = GetCompleteQVCDataString(false);
+    if (data.isEmpty())
+        return {};
+    data.append('\0');
+    ByteFields::AppendInt32(data, int32_t(ByteFields::Crc32(data)));
+    return data;
+}
+
+int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData)
+{
+    RequireForm("SetCompleteDataString");
+    ByteFields::Reader reader(bytData);
+    Fields fields;
+    fields.magic = ReadPrefixed(reader);
+    if (reader.Failed() || fields.magic != Magic)
+        return NotACollection;
+    fields.displayName = ReadPrefixed(reader);
+    fields.fileName = ReadPrefixed(reader);
+    fields.interopId = ReadPrefixed(reader);
+    fields.version = reader.Int32();
+    fields.reservedText1 = ReadPrefixed(reader);
+    fields.reservedText2 = ReadPrefixed(reader);
+    fields.loopEnabled = reader.UInt16() == 0xFFFF;
+    fields.loopCount = reader.Int32();
+    const QByteArray compressedScript = ReadPrefixed(reader);
+    fields.containerImage = ReadPrefixed(reader);
+    fields.reservedNumber = reader.UInt32();
+    // Data whose checksum failed may still be loaded, so their fields are
+    // checked before anything of them is used.
+    if (reader.Failed())
+        return ReportLoadFailure(QStringLiteral("that the collection data are damaged"));
+
+    int32_t code = 0;
+    const QByteArray script = clsBytCompressor().bytEasyDecompress(compressedScript, code);
+    if (code != 0) {
+        platform::MsgBox(QStringLiteral("Script decompression failed. Please contact Norvale."));
+        return LoadFailed;
+    }
+    m_fields = fields;
+    FillForm(platform::FromCp1252(script));
+
+    // An empty resource field is what a document without a window writes.
+    if (!fields.containerImage.isEmpty()) {
+        try {
+            m_form->StoredFilesByt()->SetCompleteDataString(fields.containerImage);
+        } catch (const clsRuntimeError& error) {
+            return ReportLoadFailure(error.Description());
+        }
+    }
+    m_form->SetChanged(false);
+    m_form->SetCaption(platform::FromCp1252(fields.displayName));
+    return Loaded;
+}
+
+void clsQuorvelCollection::RequireForm(const char* operation) const
+{
+    if (!m_form)
+        throw clsRuntimeError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
+                              QStringLiteral("Edit form object not set."));
+}
+
+void clsQuorvelCollection::FillForm(const QString& script)
+{
+    m_form->SetTxtLoop(QString::number(m_fields.loopCount));
+    m_form->SetChkLoop(m_fields.loopEnabled ? 1 : 0);
+    m_form->SetDisplayName(platform::FromCp1252(m_fields.displayName));
+    m_form->SetFilename(platform::FromCp1252(m_fields.fileName));
+    m_form->SetStrInterOpID(platform::FromCp1252(m_fields.interopId));
+    m_form->SetTxtEdit(script);
+}
+
+int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)
+{
+    platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason
+                     + QStringLiteral(". Please contact Norvale."));
+    return LoadFailed;
+}

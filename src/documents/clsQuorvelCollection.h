@@ -1,0 +1,71 @@
+#pragma once
+// The program's native document: an editor window's script, loop settings,
+// names and resources as collection data, the checked collection file around
+// them, and the reader of the older plain script files.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class clsEditCollectionForm;
+
+class clsQuorvelCollection {
+public:
+    // Results of the loaders.
+    enum LoadResult : int32_t {
+        Loaded = 1,
+        FileMissing = -2,
+        NotACollection = -3,
+        LoadFailed = -4,
+        ChecksumMismatch = -5,
+    };
+
+    // Binds the window that is read on writing and filled on reading; not owned.
+    void SetForm(clsEditCollectionForm* form) { m_form = form; }
+
+    // The collection data. Empty when the script could not be compressed: the
+    // user has been told, and nothing may be saved from it.
+    QByteArray GetCompleteQVCDataString(bool bolDontUpdateScript);
+    // Fills the window: Loaded, NotACollection (window unchanged) or LoadFailed
+    // (message shown). Raises 0x80040051 when no window is bound.
+    int32_t SetCompleteQVCDataString(const QByteArray& bytData);
+    // The collection file: the data, one 0x00 and the CRC-32 of both. Empty
+    // when the data are.
+    QByteArray GetSaveReadyData();
+
+    // Whether the file is a collection or a legacy script file, without loading it.
+    int32_t IsValidQVCFile(const QString& strFileName);
+    // Reads a collection file, or a legacy script file when it is none; a read
+    // error gives LoadFailed with its number and description.
+    int32_t LoadCollectionFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
+                               int32_t& lngErrorCode);
+    int32_t LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
+                              int32_t& lngErrorCode);
+
+private:
+    // The fields of the collection data, in their order.
+    struct Fields {
+        QByteArray magic;
+        QByteArray displayName;
+        QByteArray fileName;
+        QByteArray interopId;
+        int32_t version = 0;
+        QByteArray reservedText1;
+        QByteArray reservedText2;
+        bool loopEnabled = false;
+        int32_t loopCount = 0;
+        QByteArray script;
+        QByteArray containerImage;
+        uint32_t reservedNumber = 0;
+    };
+
+    static QByteArray Write(const Fields& fields);
+    // Raises 0x80040051 when no window is bound.
+    void RequireForm(const char* operation) const;
+    void FillForm(const QString& script);
+    int32_t ReportLoadFailure(const QString& reason);
+
+    clsEditCollectionForm* m_form = nullptr;
+    Fields m_fields;
+};

@@ -1,0 +1,137 @@
+// The file loaders of clsQuorvelCollection, kept apart from the data reader
+// and writer because they reach the file system.
+#include "clsQuorvelCollection.h"
+
+#include "ByteFields.h"
+#include "core/FileFunctions.h"
+#include "core/GeneralUtilities.h"
+#include "core/clsRuntimeError.h"
+#include "editor/clsEditCollectionForm.h"
+#include "platform/CodePage1252.h"
+#include "platform/FilePaths.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The whole file; a failure raises the runtime's file error.
+QByteArray ReadWholeFile(const QString& fileName)
+{
+    QFile file(platform::SystemPath(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.error() == QFileDevice::PermissionsError)
+            throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
+                                  QStringLiteral("Permission denied"));
+        throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
+                              QStringLiteral("Path/File access error"));
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
+                              file.errorString());
+    return bytes;
+}
+
+std::optional<double> Number(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The value rounded half to even; the overflow error when it does not fit.
+template <typename Integer>
+Integer Rounded(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= double(std::numeric_limits<Integer>::min()) && rounded <= double(std::numeric_limits<Integer>::max())))
+        throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("clsQuorvelCollection"), QStringLiteral("Overflow"));
+    return Integer(rounded);
+}
+
+// The body's result; a runtime error in it gives LoadFailed with its number
+// and description.
+template <typename Body>
+int32_t WithReadErrors(QString& strErrorDescrption, int32_t& lngErrorCode, Body&& body)
+{
+    try {
+        return body();
+    } catch (const clsRuntimeError& error) {
+        lngErrorCode = error.Number();
+        strErrorDescrption = error.Description();
+        return clsQuorvelCollection::LoadFailed;
+    }
+}
+
+} // namespace
+
+int32_t clsQuorvelCollection::IsValidQVCFile(const QString& strFileName)
+{
+    QString description;
+    int32_t code = 0;
+    return LoadCollectionFile(strFileName, false, description, code);
+}
+
+int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, bool bolLoadFile,
+                                                 QString& strErrorDescrption, int32_t& lngErrorCode)
+{
+    if (!mdlFileFunctions::FileExists(strFileName))
+        return FileMissing;
+    return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
+        const QByteArray bytes = ReadWholeFile(strFileName);
+        // Collection data start with the 2-byte length of "QVC" and the letters.
+        if (bytes.size() <= 6 || bytes.mid(2, 3) != QByteArrayLiteral("QVC"))
+            return LoadLegacyQVFFile(strFileName, bolLoadFile, strErrorDescrption, lngErrorCode);
+        const QByteArray data = bytes.first(bytes.size() - 4);
+        const bool checksumMatches =
+            ByteFields::Crc32(data) == qFromLittleEndian<uint32_t>(bytes.constData() + bytes.size() - 4);
+        int32_t result = checksumMatches ? Loaded : ChecksumMismatch;
+        if (bolLoadFile) {
+            const int32_t loaded = SetCompleteQVCDataString(data);
+            m_form->SetFilename(strFileName);
+            if (checksumMatches)
+                result = loaded;
+        }
+        return result;
+    });
+}
+
+int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile,
+                                                QString& strErrorDescrption, int32_t& lngErrorCode)
+{
+    if (!mdlFileFunctions::FileExists(strFileName))
+        return FileMissing;
+    return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
+        const QByteArray bytes = ReadWholeFile(strFileName);
+        if (bytes.isEmpty())
+            throw clsRuntimeError(RuntimeError::InputPastEndOfFile, QStringLiteral("clsQuorvelCollection"),
+                                  QStringLiteral("Input past end of file"));
+        // The first line ends at CR LF, or at a lone CR or LF.
+        qsizetype lineEnd = 0;
+        while (lineEnd < bytes.size() && bytes[lineEnd] != '\r' && bytes[lineEnd] != '\n')
+            ++lineEnd;
+        qsizetype scriptStart = lineEnd;
+        if (scriptStart < bytes.size())
+            scriptStart += bytes.mid(lineEnd, 2) == QByteArrayLiteral("\r\n") ? 2 : 1;
+
+        const QStringList parts = platform::FromCp1252(bytes.first(lineEnd)).split(QLatin1Char(' '));
+        const std::optional<double> loopState = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
+        const std::optional<double> loopCount = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
+        if (!loopState || !loopCount)
+            return NotACollection;
+        if (bolLoadFile) {
+            RequireForm("LoadLegacyQVFFile");
+            m_form->SetFilename(strFileName);
+            m_form->SetChkLoop(Rounded<int16_t>(*loopState));
+            m_form->SetTxtLoop(QString::number(mdlGeneral::MinLong(Rounded<int32_t>(*loopCount), 9999)));
+            m_form->SetTxtEdit(platform::FromCp1252(bytes.sliced(scriptStart)));
+            m_form->SetChanged(false);
+        }
+        return Loaded;
+    });
+}
