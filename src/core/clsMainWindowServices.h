@@ -26,7 +26,7 @@ public:
     virtual void EmergencyExit() = 0;
 
     // True once the main window's close was accepted.
-    virtual bool IsShuttingDown() const = 0;
+    virtual bool IsShuttingDown() const { return false; }
 
     // The status bar's first panel, which shows short progress texts; setting it
     // repaints at once so that the text is seen during the operation. A window

@@ -229,7 +229,6 @@ TEST_F(ScriptedConnectionTest, PortCleanupPostsWhatWaitsOrSaysThereWasNothing)
         void RefreshComStatus() override {}
         bool QueryUnload() override { return true; }
         void EmergencyExit() override {}
-        bool IsShuttingDown() const override { return false; }
         QList<std::pair<QString, int32_t>> lines;
     } panel;
     Globals()->objMainWindow = &panel;

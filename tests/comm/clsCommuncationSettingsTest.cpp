@@ -102,7 +102,6 @@ public:
     }
     bool QueryUnload() override { return true; }
     void EmergencyExit() override {}
-    bool IsShuttingDown() const override { return false; }
 
     int redraws = 0;
     std::function<void()> onRedraw;

@@ -154,7 +154,6 @@ public:
     void RefreshComStatus() override {}
     bool QueryUnload() override { return ++queries > 1; }
     void EmergencyExit() override { std::fputs("emergency exit\n", stderr); }
-    bool IsShuttingDown() const override { return false; }
     int queries = 0;
 };
 } // namespace
