@@ -48,9 +48,6 @@ void Line(QPainter& painter, int x1, int y1, int x2, int y2)
     painter.drawLine(x1, y1, x2 + dx, y2 + dy);
 }
 
-int RightOf(const QRect& r) { return r.x() + r.width(); }
-int BottomOf(const QRect& r) { return r.y() + r.height(); }
-
 Strip::MouseButton StripButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -311,8 +308,8 @@ void cMDITabs::paintEvent(QPaintEvent*)
     const QRect strip = m_strip.StripRect();
     painter.fillRect(rect(), Blend(pal, ColourButtonFace, ColourWindow, 80));
     painter.setPen(System(pal, ColourButtonFace));
-    Line(painter, strip.x(), Strip::TabHeight - 1, RightOf(strip) - 1, Strip::TabHeight - 1);
-    Line(painter, strip.x(), Strip::TabHeight - 2, RightOf(strip) - 1, Strip::TabHeight - 2);
+    Line(painter, strip.x(), Strip::TabHeight - 1, Strip::RightOf(strip) - 1, Strip::TabHeight - 1);
+    Line(painter, strip.x(), Strip::TabHeight - 2, Strip::RightOf(strip) - 1, Strip::TabHeight - 2);
     if (m_strip.TabCount() == 0)
         return;
 
@@ -325,14 +322,14 @@ void cMDITabs::paintEvent(QPaintEvent*)
             break;
         DrawTab(painter, i, i == activePosition);
         if (i == activePosition)
-            activeDrawn = std::min(RightOf(r), limit) >= 0;
+            activeDrawn = std::min(Strip::RightOf(r), limit) >= 0;
     }
     painter.setPen(System(pal, ColourButtonHighlight));
-    const int baseline = BottomOf(strip) - 1;
+    const int baseline = Strip::BottomOf(strip) - 1;
     if (!activeDrawn)
-        Line(painter, strip.x(), baseline, RightOf(strip), baseline);
-    if (RightOf(strip) > limit)
-        Line(painter, limit, baseline, RightOf(strip), baseline);
+        Line(painter, strip.x(), baseline, Strip::RightOf(strip), baseline);
+    if (Strip::RightOf(strip) > limit)
+        Line(painter, limit, baseline, Strip::RightOf(strip), baseline);
 
     if (m_strip.AllowScroll()) {
         DrawButton(painter, Strip::ScrollLeftButton);
@@ -347,13 +344,13 @@ void cMDITabs::DrawTab(QPainter& painter, int position, bool active) const
     const QRect strip = m_strip.StripRect();
     const int limit = m_strip.VisibleLimit();
     QRect r = m_strip.TabRect(position).translated(-m_strip.ScrollOffset(), 0);
-    const bool clipped = RightOf(r) > limit;
+    const bool clipped = Strip::RightOf(r) > limit;
     if (clipped)
         r.setWidth(limit - r.x());
     const int left = r.x();
     const int top = r.y();
-    const int right = RightOf(r);
-    const int bottom = BottomOf(r);
+    const int right = Strip::RightOf(r);
+    const int bottom = Strip::BottomOf(r);
 
     if (active) {
         painter.fillRect(QRect(QPoint(std::max(left, 1), top), QPoint(right - 1, bottom - 1)),
@@ -363,7 +360,7 @@ void cMDITabs::DrawTab(QPainter& painter, int position, bool active) const
         Line(painter, left, bottom - 1, left, top);
         Line(painter, left, top, right - 1, top);
         if (!clipped) {
-            Line(painter, right - 1, bottom - 1, RightOf(strip) - 1, bottom - 1);
+            Line(painter, right - 1, bottom - 1, Strip::RightOf(strip) - 1, bottom - 1);
             painter.setPen(System(pal, ColourDarkShadow));
             Line(painter, right - 1, top + 1, right - 1, bottom);
         }
@@ -391,8 +388,8 @@ void cMDITabs::DrawButton(QPainter& painter, Strip::Button button) const
     QRect inner = r.adjusted(2, 2, -2, -2);
     const int left = r.x();
     const int top = r.y();
-    const int right = RightOf(r);
-    const int bottom = BottomOf(r);
+    const int right = Strip::RightOf(r);
+    const int bottom = Strip::BottomOf(r);
     const bool hot = enabled && m_strip.HotButton() == button;
     if (hot) {
         const bool sunken = m_strip.PressedButton() == button;

@@ -9,9 +9,6 @@ constexpr int kMinimumTabWidth = 8;
 constexpr int kCaptionMargin = 16;
 // A dragged tab keeps moving while the cursor stays within this many pixels of the row.
 constexpr int kDragBand = 64;
-
-int RightOf(const QRect& r) { return r.x() + r.width(); }
-int BottomOf(const QRect& r) { return r.y() + r.height(); }
 } // namespace
 
 void clsMDITabStrip::RefreshWindowList(const QList<WindowId>& windows)

@@ -99,6 +99,10 @@ public:
     bool RepeatTick();
     int DragIndex() const { return m_dragIndex; }
 
+    // The exclusive right and bottom edges of a rectangle, as the strip measures.
+    static int RightOf(const QRect& r) { return r.x() + r.width(); }
+    static int BottomOf(const QRect& r) { return r.y() + r.height(); }
+
     // Blends two resolved colours (RGB numbers, red in the low byte); weight 0 to 255 of the first.
     static int32_t BlendColor(int32_t colour1, int32_t colour2, int weight);
 

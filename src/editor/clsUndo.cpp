@@ -64,7 +64,6 @@ int32_t KindOf(const clsUndoElement& element)
 
 clsUndo::clsUndo(QObject* parent) : QObject(parent)
 {
-    m_timer.setSingleShot(false);
     connect(&m_timer, &QTimer::timeout, this, &clsUndo::UndoTimer_Timer);
 }
 

@@ -89,14 +89,15 @@ bool clsUndoEditControl::eventFilter(QObject* watched, QEvent* event)
 
 void clsUndoEditControl::ReportSelection()
 {
+    if (!m_undo)
+        return;
     const int32_t start = SelStart();
     const int32_t length = SelLength();
     if (start == m_reportedStart && length == m_reportedLength)
         return;
     m_reportedStart = start;
     m_reportedLength = length;
-    if (m_undo)
-        m_undo->Control_SelChange();
+    m_undo->Control_SelChange();
 }
 
 void clsUndoEditControl::ReportChange()
