@@ -3,12 +3,12 @@
 #include "clsGlobalObjects.h"
 #include "clsSettings.h"
 #include "comm/clsCommuncation.h"
+#include "editor/frmMessageBox.h"
 #include "frmError.h"
 #include "mainwindow/frmMain.h"
 #include "mdlError.h"
 #include "mdlStartup.h"
 #include "platform/DebugOutput.h"
-#include "platform/MessageBoxDialog.h"
 #include "platform/SessionEnd.h"
 #include "script/clsScriptProcessor.h"
 
@@ -31,7 +31,7 @@ int Main(QApplication& application)
         if (g_mainWindow)
             g_mainWindow->close();
     });
-    platform::InstallMessageBoxDialogs();
+    frmMessageBox::Install();
     frmError::Install();
 
     // The window object exists before its load, so that start-up can bind its connection's settings.

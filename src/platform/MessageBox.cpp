@@ -19,18 +19,44 @@ int MostCautiousAnswer(MsgButtons buttons)
     case MsgButtons::YesNoCancel: return vbCancel;
     case MsgButtons::YesNo: return vbNo;
     case MsgButtons::RetryCancel: return vbCancel;
+    case MsgButtons::YesNoCancelToAll: return vbCancel;
+    case MsgButtons::ScriptError: return vbOK;
     }
     return vbCancel;
+}
+
+int Ask(MessageRequest request)
+{
+    if (request.title.isEmpty())
+        request.title = ProgramTitle();
+    if (Handler())
+        return Handler()(request);
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    return MostCautiousAnswer(request.buttons);
 }
 } // namespace
 
 int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons, icon};
-    if (Handler())
-        return Handler()(request);
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(text));
-    return MostCautiousAnswer(buttons);
+    return Ask({text, title, buttons, icon, {}});
+}
+
+int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked)
+{
+    const int answer = Ask({text, title, MsgButtons::YesNoCancelToAll, MsgIcon::Question, {}});
+    allPicked = answer == vbYesToAll || answer == vbNoToAll;
+    switch (answer) {
+    case vbYes:
+    case vbYesToAll: return vbYes;
+    case vbNo:
+    case vbNoToAll: return vbNo;
+    default: return vbCancel;
+    }
+}
+
+int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script)
+{
+    return Ask({text, title, MsgButtons::ScriptError, MsgIcon::Critical, script}) == vbYes ? vbYes : vbOK;
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

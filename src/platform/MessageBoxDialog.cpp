@@ -23,6 +23,13 @@ QList<ButtonAnswer> ButtonsOf(MsgButtons buttons)
         return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
     case MsgButtons::YesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
     case MsgButtons::RetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    case MsgButtons::YesNoCancelToAll:
+        return {{QMessageBox::Yes, vbYes},
+                {QMessageBox::No, vbNo},
+                {QMessageBox::YesToAll, vbYesToAll},
+                {QMessageBox::NoToAll, vbNoToAll},
+                {QMessageBox::Cancel, vbCancel}};
+    case MsgButtons::ScriptError: return {{QMessageBox::Ok, vbOK}};
     }
     return {{QMessageBox::Ok, vbOK}};
 }

@@ -21,7 +21,10 @@ QPalette::ColorRole RoleOfSystemColor(uint32_t index)
     case 0x0D: return QPalette::Highlight;
     case 0x0E: return QPalette::HighlightedText;
     case 0x0F: return QPalette::Button;          // button face
+    case 0x10: return QPalette::Dark;            // button shadow
     case 0x12: return QPalette::ButtonText;
+    case 0x14: return QPalette::Light;           // button highlight
+    case 0x15: return QPalette::Shadow;          // darkest 3-D shadow
     case 0x17: return QPalette::ToolTipText;     // info text
     case 0x18: return QPalette::ToolTipBase;     // info background
     default: return QPalette::Window;

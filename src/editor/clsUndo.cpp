@@ -1,0 +1,270 @@
+#include "clsUndo.h"
+
+#include "editor/clsUndoTextControl.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+namespace {
+constexpr int16_t kKeyZ = 90;
+constexpr int16_t kKeyY = 89;
+constexpr int16_t kKeyEnter = 13;
+constexpr int16_t kCtrlOnly = 2;
+
+// Space, page, arrow, Home, End and their neighbours, Enter and F1 to F12 end a group.
+bool EndsGroup(int16_t keyCode)
+{
+    return (keyCode >= 32 && keyCode <= 44) || keyCode == kKeyEnter || (keyCode >= 112 && keyCode <= 123);
+}
+
+QDateTime NoStepTime() { return QDateTime(QDate(1899, 12, 31), QTime(0, 0)); }
+
+// Length of the run two texts have in common at their start or end. The
+// bisection compares only the part of each candidate run beyond what already
+// matched, so a snapshot of a large text costs a logarithmic number of passes.
+int32_t CommonRun(QStringView a, QStringView b, bool fromRight)
+{
+    const qsizetype limit = std::min(a.size(), b.size());
+    if (limit == 0)
+        return 0;
+    qsizetype found = 0;
+    qsizetype low = 1;
+    qsizetype high = limit;
+    for (;;) {
+        const qsizetype mid = low + (high - low) / 2;
+        const qsizetype count = mid - found;
+        const QStringView runA = fromRight ? a.sliced(a.size() - mid, count) : a.sliced(found, count);
+        const QStringView runB = fromRight ? b.sliced(b.size() - mid, count) : b.sliced(found, count);
+        if (runA == runB) {
+            found = mid;
+            low = mid + 1;
+            if (low > high)
+                break;
+        } else {
+            high = mid - 1;
+            if (mid == 1 || low > high)
+                break;
+        }
+    }
+    return int32_t(high);
+}
+
+int32_t KindOf(const clsUndoElement& element)
+{
+    const bool before = !element.TextBlock_BeforeChange.isEmpty();
+    const bool after = !element.TextBlock_AfterChange.isEmpty();
+    if (!before && after)
+        return clsUndo::ActionInsert;
+    if (before && !after)
+        return clsUndo::ActionDelete;
+    return clsUndo::ActionChange;
+}
+} // namespace
+
+clsUndo::clsUndo(QObject* parent) : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &clsUndo::UndoTimer_Timer);
+}
+
+clsUndo::~clsUndo() = default;
+
+bool clsUndo::canUndo() const { return m_undoList.size() > 1 && m_tracking; }
+
+bool clsUndo::canRedo() const { return !m_redoList.isEmpty() && m_tracking; }
+
+void clsUndo::setIgnoreChange(bool value)
+{
+    if (!value && !m_tracking)
+        TakeUndoSnapShot();
+    m_tracking = !value;
+    emit StateChanged();
+}
+
+int32_t clsUndo::getUndoCount() const { return int32_t(m_undoList.size()) - 1; }
+
+int32_t clsUndo::getRedoCount() const { return int32_t(m_redoList.size()); }
+
+int32_t clsUndo::getUndoActionType(int32_t undoStep) const
+{
+    return undoStep >= 1 && undoStep < m_undoList.size() ? KindOf(m_undoList.at(undoStep)) : ActionNone;
+}
+
+QDateTime clsUndo::getUndoActionTime(int32_t undoStep) const
+{
+    return undoStep >= 1 && undoStep < m_undoList.size() ? m_undoList.at(undoStep).time : NoStepTime();
+}
+
+int32_t clsUndo::getRedoActionType(int32_t redoStep) const
+{
+    return redoStep >= 1 && redoStep <= m_redoList.size() ? KindOf(m_redoList.at(redoStep - 1)) : ActionNone;
+}
+
+QDateTime clsUndo::getRedoActionTime(int32_t redoStep) const
+{
+    return redoStep >= 1 && redoStep <= m_redoList.size() ? m_redoList.at(redoStep - 1).time : NoStepTime();
+}
+
+bool clsUndo::AssignToTextBox(clsUndoTextControl* control, int32_t Delay)
+{
+    m_control = control;
+    m_timer.stop();
+    m_timer.setInterval(std::max<int32_t>(Delay, 0));
+    return Reset();
+}
+
+void clsUndo::Detach()
+{
+    m_timer.stop();
+    m_control = nullptr;
+    m_undoList.clear();
+    m_redoList.clear();
+    m_lastText.clear();
+}
+
+bool clsUndo::Reset()
+{
+    if (!m_control)
+        return false;
+    m_undoList.clear();
+    m_redoList.clear();
+    m_lastText = m_control->Text();
+    RecordSelection();
+    m_tracking = true;
+    const bool recorded = TakeUndoSnapShot();
+    emit StateChanged();
+    return recorded;
+}
+
+bool clsUndo::TakeUndoSnapShot()
+{
+    if (!m_control)
+        return false;
+    const QString current = m_control->Text();
+    const QString& old = m_lastText;
+    const int32_t left = CommonRun(old, current, false);
+    const int32_t right = CommonRun(QStringView(old).sliced(left), QStringView(current).sliced(left), true);
+    if (!m_undoList.isEmpty() && old.size() == current.size() && left == old.size())
+        return false;
+
+    clsUndoElement element;
+    element.MatchingCharsFromLeft = left;
+    element.MatchingCharsFromRight = right;
+    element.TextBlock_BeforeChange = old.mid(left, old.size() - left - right);
+    element.TextBlock_AfterChange = current.mid(left, current.size() - left - right);
+    element.SelStart_BeforeChange = m_previousSelStart;
+    element.SelLength_BeforeChange = m_previousSelLength;
+    element.SelStart_AfterChange = m_control->SelStart();
+    element.SelLength_AfterChange = m_control->SelLength();
+    element.time = QDateTime::currentDateTime();
+    element.FirstVisibleLine = m_control->FirstVisibleLine();
+    m_undoList.append(std::move(element));
+    m_redoList.clear();
+    m_lastText = current;
+    m_previousSelStart = m_latestSelStart = m_control->SelStart();
+    m_previousSelLength = m_latestSelLength = m_control->SelLength();
+    emit StateChanged();
+    return true;
+}
+
+bool clsUndo::Undo(int32_t UndoSteps)
+{
+    // Typing still waiting for the timer is a step of its own: undone first, never lost.
+    if (m_control)
+        EndGroup();
+    if (!m_control || m_undoList.size() < 2 || UndoSteps < 1)
+        return false;
+    ApplySteps(m_undoList, m_redoList, std::min<int32_t>(UndoSteps, int32_t(m_undoList.size()) - 1), true);
+    return true;
+}
+
+bool clsUndo::Redo(int32_t RedoSteps)
+{
+    // Pending typing becomes a step, which ends what can be redone.
+    if (m_control)
+        EndGroup();
+    if (!m_control || m_redoList.isEmpty() || RedoSteps < 1)
+        return false;
+    ApplySteps(m_redoList, m_undoList, std::min<int32_t>(RedoSteps, int32_t(m_redoList.size())), false);
+    return true;
+}
+
+void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to, int32_t steps, bool undo)
+{
+    m_tracking = false;
+    m_control->SetRedraw(false);
+    QString text = m_control->Text();
+    for (int32_t i = 0; i < steps; ++i) {
+        clsUndoElement element = from.takeLast();
+        const QString& middle = undo ? element.TextBlock_BeforeChange : element.TextBlock_AfterChange;
+        const qsizetype left = std::clamp<qsizetype>(element.MatchingCharsFromLeft, 0, text.size());
+        const qsizetype right = std::clamp<qsizetype>(element.MatchingCharsFromRight, 0, text.size());
+        if (left + right <= text.size()) {
+            m_control->ReplaceText(int32_t(left), int32_t(text.size() - left - right), middle);
+            text.replace(left, text.size() - left - right, middle);
+        } else {
+            // The text no longer holds the step's surroundings (changed while not recorded).
+            const QString rebuilt = text.left(left) + middle + text.right(right);
+            m_control->ReplaceText(0, int32_t(text.size()), rebuilt);
+            text = rebuilt;
+        }
+        to.append(std::move(element));
+    }
+    m_lastText = m_control->Text();
+    const clsUndoElement& last = to.constLast();
+    m_control->SetFirstVisibleLine(last.FirstVisibleLine);
+    if (undo)
+        m_control->SetSelection(last.SelStart_BeforeChange, last.SelLength_BeforeChange);
+    else
+        m_control->SetSelection(last.SelStart_AfterChange, last.SelLength_AfterChange);
+    m_control->SetRedraw(true);
+    m_tracking = true;
+    emit StateChanged();
+}
+
+void clsUndo::Control_Change()
+{
+    m_timer.stop();
+    if (m_tracking)
+        m_timer.start();
+}
+
+void clsUndo::Control_SelChange() { RecordSelection(); }
+
+void clsUndo::Control_MouseDown() { EndGroup(); }
+
+void clsUndo::Control_KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    if (KeyCode == kKeyZ && Shift == kCtrlOnly) {
+        Undo(1);
+        KeyCode = 0;
+    } else if (KeyCode == kKeyY && Shift == kCtrlOnly) {
+        Redo(1);
+        KeyCode = 0;
+    } else if (EndsGroup(KeyCode)) {
+        EndGroup();
+    }
+}
+
+void clsUndo::UndoTimer_Timer()
+{
+    m_timer.stop();
+    if (m_tracking)
+        TakeUndoSnapShot();
+}
+
+void clsUndo::EndGroup()
+{
+    if (m_timer.isActive())
+        UndoTimer_Timer();
+}
+
+void clsUndo::RecordSelection()
+{
+    if (m_timer.isActive() || !m_control)
+        return;
+    m_previousSelStart = m_latestSelStart;
+    m_previousSelLength = m_latestSelLength;
+    m_latestSelStart = m_control->SelStart();
+    m_latestSelLength = m_control->SelLength();
+}
