@@ -9,17 +9,14 @@
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/StaleSocket.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -154,13 +151,7 @@ TEST_F(InstanceMessagesTest, AnEndedCopyTakesNothingAndItsSocketGoes)
 {
     QDir().mkpath(folder);
     const QString stale = folder + QStringLiteral("/1005");
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(stale);
-    ::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
+    ASSERT_TRUE(qvtest::LeaveStaleSocket(stale));
 
     RunningCopy starting(1002, folder);
     // Listed, but ended since.

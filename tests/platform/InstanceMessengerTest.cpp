@@ -4,6 +4,7 @@
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/StaleSocket.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -15,11 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -38,18 +37,6 @@ mode_t ModeOf(const QString& path)
 {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-// A socket file that nobody listens on: what a copy that crashed leaves behind.
-void LeaveStaleSocket(const QString& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    ::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << native.constData();
-    ::close(fd);
 }
 
 // ---- wire format ----------------------------------------------------------
@@ -236,7 +223,7 @@ TEST_F(InstanceMessengerTest, BroadcastReachesEveryCopyAndTheRepliesAreInBeforeI
 TEST_F(InstanceMessengerTest, SocketsOfEndedCopiesAreCleanedUp)
 {
     InstanceMessenger copy(1001, folder);
-    LeaveStaleSocket(folder + QStringLiteral("/1005"));
+    ASSERT_TRUE(qvtest::LeaveStaleSocket(folder + QStringLiteral("/1005")));
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/1005")));
 
     int heard = 0;
@@ -246,7 +233,7 @@ TEST_F(InstanceMessengerTest, SocketsOfEndedCopiesAreCleanedUp)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/1005")));
 
     copy.StopListening();
-    LeaveStaleSocket(folder + QStringLiteral("/1001"));
+    ASSERT_TRUE(qvtest::LeaveStaleSocket(folder + QStringLiteral("/1001")));
     InstanceMessenger restarted(1001, folder);
     EXPECT_TRUE(restarted.IsListening()) << "a leftover under its own identifier does not stop a new copy";
 }
