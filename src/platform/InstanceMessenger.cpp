@@ -99,7 +99,9 @@ InstanceMessenger::~InstanceMessenger() = default;
 
 QString InstanceMessenger::DefaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Quorvel");
+    // Empty when the user has no usable runtime folder: the copy then runs without messages.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/Quorvel");
 }
 
 int32_t InstanceMessenger::ProcessIdentifier()
