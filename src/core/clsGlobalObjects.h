@@ -2,6 +2,8 @@
 // The program-wide object registry: the long-lived services and program-wide
 // values, reached through Globals().
 
+#include "clsQuorvelCollection.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -47,9 +49,14 @@ public:
     std::shared_ptr<clsUtititles> Utilities;
     // Set by the main window while it is loaded; not owned.
     clsMainWindowServices* objMainWindow = nullptr;
+    // The running copies and updaters; filled and emptied by the main window's message handling.
+    clsQuorvelCollection objQuorvels;
 
     clsSettingsContainer SettingsContainer() const;
     int32_t ProcessID() const { return m_processId; }
+    // This copy's identifier among the running copies (its main window's handle);
+    // 0 until the main window has loaded, then sent with every message to other copies.
+    int32_t MasterHwnd = 0;
     bool IsBetaVersion() const { return false; }
     // major.minor, and .revision only when the revision is not 0.
     static QString FormattedApplicationVersion();

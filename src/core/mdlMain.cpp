@@ -7,6 +7,7 @@
 #include "frmError.h"
 #include "mainwindow/frmMain.h"
 #include "mdlError.h"
+#include "mdlHandOff.h"
 #include "mdlStartup.h"
 #include "platform/DebugOutput.h"
 #include "platform/SessionEnd.h"
@@ -50,6 +51,15 @@ int Main(QApplication& application)
         window->Form_Load();
         window->setEnabled(false);
         platform::DebugOutput(QStringLiteral("Image Lists Complete."));
+        platform::DebugOutput(QStringLiteral("Starting File Handler."));
+        if (mdlHandOff::HandOffToRunningInstance(commandLine.FileValue, window->Messenger(),
+                                                 Globals()->objQuorvels)) {
+            platform::DebugOutput(QStringLiteral("File handler result is shutdown."));
+            // The unload of the never-shown window ends with the program's shutdown.
+            window->close();
+            delete g_mainWindow.data();
+            return 0;
+        }
         platform::DebugOutput(QStringLiteral("Pre-launch complete, handing control to visible startup."));
 
         if (Globals()->objSettings->LogWindow())

@@ -1,8 +1,11 @@
 #include "frmMain.h"
 
+#include "clsInstanceMessages.h"
 #include "comm/clsCommuncation.h"
+#include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "platform/InstanceMessenger.h"
 #include "platform/WindowUnits.h"
 #include "mainwindow/clsScriptIdleCheck.h"
 #include "script/clsScriptProcessor.h"
@@ -77,6 +80,10 @@ frmMain::~frmMain()
 
 void frmMain::Form_Load()
 {
+    m_messenger = std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(),
+                                                                platform::InstanceMessenger::DefaultFolder());
+    Globals()->MasterHwnd = m_messenger->Identifier();
+    m_instanceMessages = std::make_unique<clsInstanceMessages>(*m_messenger, Globals()->objQuorvels, *this);
     Globals()->objMainWindow = this;
     objScriptProcessor = Globals()->objScriptProcessor;
     objScriptProcessor->setCommuncationsObject(clsIO.get());
@@ -206,9 +213,21 @@ void frmMain::EmergencyExit()
         window->hide();
 }
 
+bool frmMain::IsAvailable() const { return isEnabled() && !QApplication::activeModalWidget(); }
+
+bool frmMain::RequestClose()
+{
+    if (!QueryUnload())
+        return false;
+    m_closeApproved = true;
+    // The asking copy gets its answer first; the window closes from the event loop.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_unloaded && !QueryUnload()) {
+    if (!m_unloaded && !m_closeApproved && !QueryUnload()) {
         event->ignore();
         return;
     }
@@ -221,6 +240,11 @@ void frmMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // A window that was never loaded has no messenger.
+    if (m_messenger) {
+        m_messenger->StopListening();
+        m_instanceMessages->NotifyOtherQuorvels(qvmExiting);
+    }
     clsIO->ShutDownPorts();
     StorePlacement();
     emit Unloaded();

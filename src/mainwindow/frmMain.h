@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the MDI frame with the return-data panel and the status bar.
 
+#include "clsInstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
 
 #include <QMainWindow>
@@ -13,19 +14,23 @@ class QSplitter;
 class QStatusBar;
 class QTextEdit;
 class clsCommuncation;
+class clsInstanceMessages;
 class clsScriptIdleCheck;
 class clsScriptProcessor;
-class frmExecuteScript;
 class clsSettings;
+class frmExecuteScript;
+namespace platform {
+class InstanceMessenger;
+}
 
-class frmMain final : public QMainWindow, public clsMainWindowServices {
+class frmMain final : public QMainWindow, public clsMainWindowServices, public clsInstanceMessagesHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Binds the window to the registry and restores its kept placement; the
-    // window stays hidden.
+    // Binds the window to the registry, starts taking messages from other
+    // running copies and restores its kept placement; the window stays hidden.
     void Form_Load();
     // Shows the window in its kept state.
     void ShowKeptPlacement();
@@ -42,6 +47,12 @@ public:
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
+
+    bool IsAvailable() const override;
+    bool RequestClose() override;
+
+    // This copy's messages to and from the other running copies; exists once loaded.
+    platform::InstanceMessenger& Messenger() { return *m_messenger; }
 
     // The one connection object; every window reaches the port through it.
     std::unique_ptr<clsCommuncation> clsIO;
@@ -67,5 +78,9 @@ private:
     QLabel* m_portStatus;
     frmExecuteScript* m_progressWindow = nullptr;
     std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
+    std::unique_ptr<platform::InstanceMessenger> m_messenger;
+    std::unique_ptr<clsInstanceMessages> m_instanceMessages;
     bool m_unloaded = false;
+    // Another copy's shutdown request has passed the save prompts already.
+    bool m_closeApproved = false;
 };

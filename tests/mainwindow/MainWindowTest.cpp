@@ -1,9 +1,11 @@
+#include "core/QVMessages.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/mdlMain.h"
 #include "core/mdlStartup.h"
 #include "mainwindow/frmMain.h"
+#include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "script/clsScriptProcessor.h"
 
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,33 @@ TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
     EXPECT_FALSE(again->isMaximized());
     EXPECT_EQ(again->geometry(), QRect(40, 50, 500, 400));
     Close(again);
+}
+
+// Another copy's shutdown request is refused while the window takes no input,
+// and otherwise closes it as the user would, after the answer has gone out.
+TEST_F(MainWindowTest, ShutdownRequestOfAnotherCopy)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    const int32_t identifier = Globals()->MasterHwnd;
+    EXPECT_EQ(identifier, platform::InstanceMessenger::ProcessIdentifier());
+    const QString socket = platform::InstanceMessenger::DefaultFolder() + QLatin1Char('/') + QString::number(identifier);
+    EXPECT_TRUE(QFile::exists(socket));
+
+    platform::InstanceMessenger updater(1009, platform::InstanceMessenger::DefaultFolder());
+    window->setEnabled(false);
+    EXPECT_EQ(updater.SendLockingQVMessage(qvmShutdownRequest, identifier), qvsrBusy);
+    EXPECT_EQ(updater.SendLockingQVMessage(qvmPing, identifier), qvPingAnswer);
+    window->setEnabled(true);
+
+    QPointer<frmMain> watched(window);
+    EXPECT_EQ(updater.SendLockingQVMessage(qvmShutdownRequest, identifier), qvsrClosing);
+    EXPECT_TRUE(porttest::WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watched.isNull();
+    }));
+    EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
+    EXPECT_FALSE(QFile::exists(socket)) << "the socket closes with the window";
 }
 
 TEST_F(MainWindowTest, PlacementOffTheMonitorsFallsBackToTheDefaultSize)

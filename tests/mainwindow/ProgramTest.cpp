@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,18 +17,37 @@ QString ReadAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-} // namespace
 
-// The real program, started and ended as a session would end it.
-TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
+// The program's environment with every user folder inside home.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& home)
 {
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), home.filePath(QStringLiteral("system")));
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return environment;
+}
+
+bool WaitForFile(const QString& path)
+{
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QThread::msleep(20);
+    return QFile::exists(path);
+}
+} // namespace
+
+// The real program, started and ended as a session would end it.
+TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = ProgramEnvironment(home);
     const QString settingsFile = home.filePath(QStringLiteral("config/Norvale/Quorvel/QuorvelConfiguration.xml"));
 
     QProcess program;
@@ -36,10 +56,7 @@ TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
     program.start(QStringLiteral(QUORVEL_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
 
-    QDeadlineTimer deadline(30000);
-    while (!QFile::exists(settingsFile) && !deadline.hasExpired())
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(settingsFile)) << "the first start creates the settings file";
+    ASSERT_TRUE(WaitForFile(settingsFile)) << "the first start creates the settings file";
 
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
@@ -48,4 +65,39 @@ TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
     const QString settings = ReadAll(settingsFile);
     EXPECT_TRUE(settings.contains(QStringLiteral("<Setting Name=\"MDIWindowState\">"))) << qPrintable(settings);
     EXPECT_TRUE(settings.contains(QStringLiteral("<Setting Name=\"SizeOfReturnDataWindow\">")));
+}
+
+// Two real copies: the second start with a file hands it over and ends; the
+// first goes on and closes its socket when it ends.
+TEST(ProgramTest, ASecondStartHandsItsFileToTheRunningCopy)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = ProgramEnvironment(home);
+    const QString configuration = home.filePath(QStringLiteral("config/Norvale/Quorvel"));
+    QDir().mkpath(configuration);
+    QFile settings(configuration + QStringLiteral("/QuorvelConfiguration.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"1.0\"><generalsettings>"
+                   "<Setting Name=\"CreateNewInstance\">False</Setting></generalsettings></Quorvel>");
+    settings.close();
+
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(QStringLiteral(QUORVEL_BINARY), {});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString socket = home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()));
+    ASSERT_TRUE(WaitForFile(socket)) << "the running copy listens";
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-file"), home.filePath(QStringLiteral("a.qvc"))});
+    ASSERT_TRUE(second.waitForFinished(30000)) << "the second copy ends by itself";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(30000));
+    EXPECT_EQ(running.exitCode(), 0);
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("runtime/Quorvel"))).isEmpty()) << "no socket is left behind";
 }

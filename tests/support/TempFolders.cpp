@@ -30,9 +30,15 @@ void IsolateUserFolders()
     SetEnv("XDG_DATA_HOME", root + QStringLiteral("/data"));
     SetEnv("XDG_DATA_DIRS", root + QStringLiteral("/system"));
     SetEnv("HOME", root);
+    const QString runtime = RuntimeFolder();
+    QDir(root).mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetEnv("XDG_RUNTIME_DIR", runtime);
 }
 
 QString IsolatedRoot() { return RootDir()->path(); }
+
+QString RuntimeFolder() { return IsolatedRoot() + QStringLiteral("/runtime"); }
 
 void ClearUserFolders()
 {

@@ -1,0 +1,37 @@
+#include "clsQuorvelCollection.h"
+
+QString clsQuorvelCollection::Key(int32_t handle) { return QStringLiteral("HWND") + QString::number(handle); }
+
+qsizetype clsQuorvelCollection::IndexOf(const QString& key) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).key == key)
+            return i;
+    return -1;
+}
+
+bool clsQuorvelCollection::Add(int32_t handle)
+{
+    const QString key = Key(handle);
+    if (IndexOf(key) >= 0)
+        return false;
+    m_entries.append({key, handle});
+    return true;
+}
+
+void clsQuorvelCollection::Remove(int32_t handle)
+{
+    const qsizetype index = IndexOf(Key(handle));
+    if (index >= 0)
+        m_entries.removeAt(index);
+}
+
+bool clsQuorvelCollection::Contains(int32_t handle) const { return IndexOf(Key(handle)) >= 0; }
+
+QList<int32_t> clsQuorvelCollection::Handles() const
+{
+    QList<int32_t> handles;
+    for (const Entry& entry : m_entries)
+        handles.append(entry.handle);
+    return handles;
+}
