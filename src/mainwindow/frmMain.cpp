@@ -7,8 +7,10 @@
 #include "core/clsSettings.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/WindowUnits.h"
+#include "mainwindow/clsReturnData.h"
 #include "mainwindow/clsScriptIdleCheck.h"
 #include "script/clsScriptProcessor.h"
+#include "script/commands/clsFormatter.h"
 #include "script/commands/frmExecuteScript.h"
 
 #include <QApplication>
@@ -32,15 +34,6 @@ bool OnMonitors(const QRect& rect)
         desktop += screen->availableGeometry();
     return QRegion(rect).subtracted(desktop).isEmpty();
 }
-
-Qt::Alignment AlignmentOf(int16_t intAlignment)
-{
-    switch (intAlignment) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -49,15 +42,16 @@ frmMain::frmMain(QWidget* parent)
       txtReturnData(new QTextEdit),
       stbStatus(statusBar()),
       m_splitter(new QSplitter(Qt::Vertical, this)),
-      m_portStatus(new QLabel(this))
+      m_portStatus(new QLabel(this)),
+      m_formatter(std::make_unique<clsFormatter>()),
+      m_returnData(std::make_unique<clsReturnData>(*m_formatter))
 {
     clsIO = std::make_unique<clsCommuncation>();
     connect(clsIO.get(), &clsCommuncation::PortStatusChange, this, &frmMain::RefreshComStatus);
-    // The view of a joined post lives only while the event runs: the text is taken at once.
+    // The view of a joined post lives only while the event runs: the panel takes a copy at once.
     connect(clsIO.get(), &clsCommuncation::DataPost, this,
-            [this](const QByteArray& data, int32_t length, const QString&) {
-                AddText(clsCommuncation::StringFromBytArray(data.left(length)), QString(), 0, false, false, false, 0, 0,
-                        false);
+            [this](const QByteArray& data, int32_t length, const QString& caption) {
+                PostDataByt(data, length, caption, QString(), clsReturnData::PanelFormat);
             });
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -105,6 +99,7 @@ void frmMain::Form_Load()
     QPalette palette = txtReturnData->palette();
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
+    BuildReturnDataMenu();
     RestorePlacement();
 }
 
@@ -146,34 +141,6 @@ void frmMain::StorePlacement()
     settings.SizeOfReturnDataWindow = platform::TwipsFromPixels(txtReturnData->height());
 }
 
-void frmMain::AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
-                      bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
-                      bool bolForceCRLF)
-{
-    QTextCharFormat format;
-    if (!strFontName.isEmpty())
-        format.setFontFamilies({strFontName});
-    if (intFontSize > 0)
-        format.setFontPointSize(intFontSize);
-    format.setFontWeight(bolFontBold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(bolFontItalic);
-    format.setFontUnderline(bolFontUnderline);
-    format.setForeground(platform::ColorFromStored(lngFontColor, txtReturnData->palette()));
-
-    QTextCursor cursor(txtReturnData->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat block = cursor.blockFormat();
-    block.setAlignment(AlignmentOf(intAlignment));
-    cursor.setBlockFormat(block);
-    QString text = strData;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (bolForceCRLF)
-        text += QLatin1Char('\n');
-    cursor.insertText(text, format);
-    txtReturnData->setTextCursor(cursor);
-    txtReturnData->ensureCursorVisible();
-}
-
 bool frmMain::Close_All()
 {
     // Each editor window asks its own save question as it closes.
@@ -213,7 +180,11 @@ void frmMain::EmergencyExit()
         window->hide();
 }
 
-bool frmMain::IsAvailable() const { return isEnabled() && !QApplication::activeModalWidget(); }
+// A running script keeps the window enabled, yet it cannot close now.
+bool frmMain::IsAvailable() const
+{
+    return isEnabled() && !QApplication::activeModalWidget() && !(objScriptProcessor && objScriptProcessor->Running());
+}
 
 bool frmMain::RequestClose()
 {

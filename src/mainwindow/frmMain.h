@@ -9,11 +9,14 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
 class clsCommuncation;
+class clsFormatter;
+class clsReturnData;
 class clsInstanceMessages;
 class clsScriptIdleCheck;
 class clsScriptProcessor;
@@ -48,6 +51,13 @@ public:
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
 
+    // The return-data panel's formatter; editors and tool windows borrow it.
+    clsFormatter& GetFormatter();
+    // Shows posted bytes in the panel: format -1 takes the panel's own
+    // format, 9 draws them as a picture, 255 shows them as plain text.
+    void PostDataByt(const QByteArray& data, int32_t length, const QString& caption, const QString& commandText,
+                     int32_t format);
+
     bool IsAvailable() const override;
     bool RequestClose() override;
 
@@ -61,6 +71,7 @@ public:
     QMdiArea* mdiArea;
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
+    QMenu* mnuReturnData = nullptr;
 
 signals:
     // The window has stored its placement; the program's shutdown follows.
@@ -73,9 +84,12 @@ private:
     void RestorePlacement();
     void StorePlacement();
     void Form_Unload();
+    void BuildReturnDataMenu();
 
     QSplitter* m_splitter;
     QLabel* m_portStatus;
+    std::unique_ptr<clsFormatter> m_formatter;
+    std::unique_ptr<clsReturnData> m_returnData;
     frmExecuteScript* m_progressWindow = nullptr;
     std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;

@@ -9,7 +9,9 @@
 #include "platform/MessageBox.h"
 #include "script/clsScriptProcessor.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -164,5 +166,28 @@ TEST_F(MainWindowTest, ScriptReportLinesReachTheReturnDataPanel)
     window->objScriptProcessor->SimpleIn(QStringLiteral("<DECLARE @t><TARGET @t>x"), nullptr, status, length, loops, 0);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(window->txtReturnData->toPlainText().endsWith(QStringLiteral("Warning: Script ended in target mode.\n")));
+    Close(window);
+}
+
+TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->txtReturnData->clear();
+    Globals()->objSettings->ReturnData = 14;
+    window->PostDataByt(QByteArray("AB\x01zz", 5), 3, QStringLiteral("Received"), QString(), -1);
+    EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("Received (3 bytes)\nAB<SOH>\n"));
+
+    const QList<QAction*> items = window->mnuReturnData->actions();
+    ASSERT_GE(items.size(), 10);
+    emit window->mnuReturnData->aboutToShow();
+    EXPECT_TRUE(items[4]->isChecked()) << "SmartASCII stands for 14 too";
+    items[1]->trigger();
+    EXPECT_EQ(Globals()->objSettings->ReturnData(), 1);
+    window->txtReturnData->clear();
+    for (QAction* item : items)
+        if (item->text() == QStringLiteral("Re&post Last Data"))
+            item->trigger();
+    EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("Received (3 bytes)\n41 42 01 \n"));
     Close(window);
 }

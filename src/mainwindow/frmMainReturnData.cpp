@@ -1,0 +1,118 @@
+#include "frmMain.h"
+
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "mainwindow/clsReturnData.h"
+#include "platform/WindowUnits.h"
+#include "script/commands/clsFormatter.h"
+
+#include <QActionGroup>
+#include <QDateTime>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+Qt::Alignment AlignmentOf(int16_t intAlignment)
+{
+    switch (intAlignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// The SmartASCII entry stands for the stored 4, 8 and 14 alike.
+int32_t MenuFormat(int32_t stored)
+{
+    return stored == 8 || stored == 14 ? clsFormatter::FormatSmartASCII : stored;
+}
+
+} // namespace
+
+void frmMain::AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
+                      bool bolFontItalic, bool bolFontUnderline, int32_t lngFontColor, int16_t intAlignment,
+                      bool bolForceCRLF)
+{
+    QTextCharFormat format;
+    if (!strFontName.isEmpty())
+        format.setFontFamilies({strFontName});
+    if (intFontSize > 0)
+        format.setFontPointSize(intFontSize);
+    format.setFontWeight(bolFontBold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(bolFontItalic);
+    format.setFontUnderline(bolFontUnderline);
+    format.setForeground(platform::ColorFromStored(lngFontColor, txtReturnData->palette()));
+
+    QTextCursor cursor(txtReturnData->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setAlignment(AlignmentOf(intAlignment));
+    cursor.setBlockFormat(block);
+    QString text = strData;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (bolForceCRLF)
+        text += QLatin1Char('\n');
+    cursor.insertText(text, format);
+    txtReturnData->setTextCursor(cursor);
+    txtReturnData->ensureCursorVisible();
+}
+
+clsFormatter& frmMain::GetFormatter()
+{
+    return *m_formatter;
+}
+
+void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString& caption, const QString& commandText,
+                          int32_t format)
+{
+    const clsSettings& settings = *Globals()->objSettings;
+    const clsReturnData::Post post = m_returnData->PostDataByt(
+        data, length, caption, commandText, format, settings.ReturnData(), settings.Timestamp(),
+        QDateTime::currentDateTime());
+    if (format == clsReturnData::PictureFormat) {
+        const QImage picture = QImage::fromData(m_returnData->LastPosted());
+        QTextCursor cursor(txtReturnData->document());
+        cursor.movePosition(QTextCursor::End);
+        if (!picture.isNull())
+            cursor.insertImage(picture);
+        AddText(QStringLiteral("\r\n") + post.text, QString(), 0, false, false, false, 0, 0, true);
+        return;
+    }
+    if (!post.title.isEmpty())
+        AddText(post.title, QString(), 0, true, false, false, 0, 0, true);
+    AddText(post.text, QString(), 0, false, false, false, 0, 0, format != clsReturnData::PlainTextFormat);
+}
+
+void frmMain::BuildReturnDataMenu()
+{
+    static const char* const captions[] = {
+        "Display in Decimal",         "Display in Hexadecimal", "Display in Binary",
+        "Display as String",          "Display as SmartASCII",  "Display as Combination Hex\\String",
+        "Display as Formatted Result", "Display as Text",
+    };
+    mnuReturnData = menuBar()->addMenu(QStringLiteral("&Return Data"));
+    auto* formats = new QActionGroup(mnuReturnData);
+    for (int32_t format = 0; format < int32_t(std::size(captions)); ++format) {
+        QAction* item = mnuReturnData->addAction(QString::fromLatin1(captions[format]));
+        item->setCheckable(true);
+        formats->addAction(item);
+        connect(item, &QAction::triggered, this, [format] {
+            Globals()->objSettings->ReturnData
+                = format == clsFormatter::FormatSmartASCII ? Globals()->ASCIIFormatID() : format;
+        });
+    }
+    // The Options window changes the format too: the mark follows the setting.
+    connect(mnuReturnData, &QMenu::aboutToShow, this, [formats] {
+        formats->actions().at(MenuFormat(Globals()->objSettings->ReturnData()))->setChecked(true);
+    });
+    mnuReturnData->addSeparator();
+    connect(mnuReturnData->addAction(QStringLiteral("Re&post Last Data")), &QAction::triggered, this, [this] {
+        const QByteArray last = m_returnData->LastPosted();
+        PostDataByt(last, int32_t(last.size()), m_returnData->LastCaption(), QString(), clsReturnData::PanelFormat);
+    });
+    connect(mnuReturnData->addAction(QStringLiteral("&Clear")), &QAction::triggered, txtReturnData, &QTextEdit::clear);
+}

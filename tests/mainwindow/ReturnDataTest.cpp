@@ -1,0 +1,37 @@
+#include "mainwindow/clsReturnData.h"
+
+#include "script/commands/clsFormatter.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
+{
+    clsFormatter formatter;
+    clsReturnData panel(formatter);
+    const QDateTime now(QDate(2026, 12, 13), QTime(21, 5, 7, 42));
+    const struct {
+        int32_t format;
+        int32_t panelFormat;
+        bool timestamp;
+        const char* caption;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {clsReturnData::PanelFormat, clsFormatter::FormatHexadecimal, false, "Received", "Received (3 bytes)", "41 42 0D "},
+        {clsFormatter::FormatDecimal, clsFormatter::FormatHexadecimal, true, "Received",
+         "Received (3 bytes) 21:05:07.042", "065 066 013 "},
+        {clsReturnData::PanelFormat, clsFormatter::FormatUnchanged, false, "", "ENQ 1 (3 bytes)", "\r\nAB\r"},
+        {clsReturnData::PlainTextFormat, 0, true, "Received", "", "AB\r"},
+        {clsReturnData::PictureFormat, 0, false, "Received", "", "ENQ 1"},
+    };
+    for (const auto& c : cases) {
+        const clsReturnData::Post post = panel.PostDataByt(QByteArray("AB\rzz"), 3, QString::fromLatin1(c.caption),
+                                                           QStringLiteral("ENQ 1"), c.format, c.panelFormat,
+                                                           c.timestamp, now);
+        EXPECT_EQ(post.title, QString::fromLatin1(c.title)) << c.format;
+        EXPECT_EQ(post.text, QString::fromLatin1(c.text)) << c.format;
+        EXPECT_EQ(panel.LastPosted(), "AB\r") << "only the given length is kept";
+    }
+    panel.PostDataByt(QByteArray("AB"), 99, QString(), QString(), 7, 7, false, now);
+    EXPECT_EQ(panel.LastPosted(), "AB");
+}
