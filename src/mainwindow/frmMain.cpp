@@ -99,6 +99,7 @@ void frmMain::Form_Load()
     QPalette palette = txtReturnData->palette();
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
+    BuildToolbar();
     BuildReturnDataMenu();
     RestorePlacement();
 }

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class QToolBar;
 class QMdiArea;
 class QSplitter;
 class QStatusBar;
@@ -72,6 +73,9 @@ public:
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
     QMenu* mnuReturnData = nullptr;
+    QToolBar* tbrToolbar = nullptr;
+    // The transmit-port popup of the toolbar's port button.
+    QMenu* mnuTransmitPorts = nullptr;
 
 signals:
     // The window has stored its placement; the program's shutdown follows.
@@ -85,6 +89,9 @@ private:
     void StorePlacement();
     void Form_Unload();
     void BuildReturnDataMenu();
+    void BuildToolbar();
+    void FillTransmitPortsMenu();
+    void SelectTransmitPort(const QString& port);
 
     QSplitter* m_splitter;
     QLabel* m_portStatus;

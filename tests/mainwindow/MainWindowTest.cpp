@@ -1,6 +1,8 @@
 #include "core/QVMessages.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
 #include "core/clsSettings.h"
 #include "core/mdlMain.h"
 #include "core/mdlStartup.h"
@@ -189,5 +191,25 @@ TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
         if (item->text() == QStringLiteral("Re&post Last Data"))
             item->trigger();
     EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("Received (3 bytes)\n41 42 01 \n"));
+    Close(window);
+}
+
+TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    Globals()->objSettings->HidePorts = 3;
+    emit window->mnuTransmitPorts->aboutToShow();
+    ASSERT_EQ(window->mnuTransmitPorts->actions().size(), 1);
+    EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
+    EXPECT_FALSE(window->mnuTransmitPorts->actions()[0]->isEnabled());
+
+    Globals()->objSettings->HidePorts = 0;
+    emit window->mnuTransmitPorts->aboutToShow();
+    const QList<QAction*> ports = window->mnuTransmitPorts->actions();
+    if (ports[0]->isEnabled()) {
+        ports[0]->trigger();
+        EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), ports[0]->text());
+    }
     Close(window);
 }

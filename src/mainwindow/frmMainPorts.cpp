@@ -1,0 +1,66 @@
+#include "frmMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The kinds HidePorts keeps out of the popup, by bit.
+enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1 };
+
+bool Shown(int32_t hidePorts, HiddenPortBit bit)
+{
+    return (hidePorts & (1 << bit)) == 0;
+}
+
+} // namespace
+
+// Rebuilt each time it opens: ports come and go, and the Options change which
+// kinds are shown. Only the kinds this build can drive are offered.
+void frmMain::FillTransmitPortsMenu()
+{
+    mnuTransmitPorts->clear();
+    const clsSettings& settings = *Globals()->objSettings;
+    const int32_t hidePorts = settings.HidePorts();
+    const QStringList ports = clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
+                                                        Shown(hidePorts, HideParallel), false, false, false, false);
+    if (ports.isEmpty()) {
+        mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
+        return;
+    }
+    const QString current = clsIO->CommSettings->TransmitPort;
+    for (const QString& port : ports) {
+        QAction* item = mnuTransmitPorts->addAction(port);
+        item->setCheckable(true);
+        item->setChecked(port == current);
+        connect(item, &QAction::triggered, this, [this, port] { SelectTransmitPort(port); });
+    }
+}
+
+void frmMain::SelectTransmitPort(const QString& port)
+{
+    // Storing the port refreshes the port display.
+    clsIO->CommSettings->TransmitPort = port;
+    clsIO->ChangePortName(port);
+}
+
+void frmMain::BuildToolbar()
+{
+    tbrToolbar = addToolBar(QStringLiteral("Toolbar"));
+    tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
+    auto* ports = new QToolButton(tbrToolbar);
+    ports->setObjectName(QStringLiteral("Ports"));
+    ports->setText(QStringLiteral("Port"));
+    ports->setToolTip(QStringLiteral("Select the transmit port"));
+    ports->setPopupMode(QToolButton::InstantPopup);
+    mnuTransmitPorts = new QMenu(ports);
+    connect(mnuTransmitPorts, &QMenu::aboutToShow, this, &frmMain::FillTransmitPortsMenu);
+    ports->setMenu(mnuTransmitPorts);
+    tbrToolbar->addWidget(ports);
+}
