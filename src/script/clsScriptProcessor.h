@@ -93,6 +93,10 @@ public:
     int32_t LastErrorFunctionLength() const { return m_functionError.length; }
     const QString& FunctionSourceText() const { return m_functionError.sourceText; }
     const QString& CallStackText() const { return m_callStackText; }
+    // Shows the last run's error. Reveal offers the button that shows the
+    // error in the editor; it goes false when there is nothing to reveal.
+    // 1 when the user asked for it.
+    int32_t ShowErrorMessage(bool& Reveal) const;
     // The value a RETURN outside any function left in the last pass; 0 and
     // Data untouched when there is none.
     int32_t GetReturnData(QByteArray& Data) const;

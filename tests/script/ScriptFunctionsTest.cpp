@@ -1,5 +1,7 @@
 #include "SimpleRun.h"
 
+#include "support/CoreFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace script;
@@ -128,4 +130,31 @@ TEST(ScriptFunctionsTest, EndlessRecursionEndsAtTheDispatchLimit)
     EXPECT_EQ(stack.count(QStringLiteral("Call to f@")), 1);
     EXPECT_EQ(stack.count(QStringLiteral("From f@")), clsScriptProcessor::MaxDispatchDepth - 1);
     EXPECT_TRUE(stack.endsWith(QStringLiteral(" (highlighted in edit window)\r\n")));
+}
+
+class ScriptErrorMessageTest : public CoreFixture {};
+
+TEST_F(ScriptErrorMessageTest, TheBoxNamesTheErrorAndOffersToRevealItsPlace)
+{
+    clsScriptProcessor processor;
+    RunSimple(processor, QStringLiteral("ab<BOGUS>"));
+    bool reveal = true;
+    answers = {platform::vbOK};
+    EXPECT_EQ(processor.ShowErrorMessage(reveal), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, "Unrecognized command error at 3.");
+    EXPECT_EQ(asked[0].title, "Quorvel Script Runtime Error");
+
+    RunSimple(processor, QStringLiteral("<FUNCTION f>x<BOGUS><ENDFUNCTION>..<CALL @f>"));
+    answers = {platform::vbYes};
+    EXPECT_EQ(processor.ShowErrorMessage(reveal), 1);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].buttons, platform::MsgButtons::ScriptError);
+    EXPECT_EQ(asked[1].text, "Within function call located at 35:\r\nUnrecognized command error at offset 2 "
+                             "(physical location 14).");
+    EXPECT_EQ(asked[1].script.scriptText, "x<BOGUS>");
+    EXPECT_EQ(asked[1].script.selStart, 2);
+    EXPECT_EQ(asked[1].script.selLength, 5);
+    EXPECT_TRUE(asked[1].script.revealOption);
+    EXPECT_TRUE(asked[1].script.callStack.startsWith(QStringLiteral("Call Stack:\r\nCall to f@ at 35:")));
 }
