@@ -5,6 +5,7 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/cMDITabs.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/WindowUnits.h"
 #include "mainwindow/clsReturnData.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QRegion>
 #include <QScreen>
@@ -39,6 +43,7 @@ bool OnMonitors(const QRect& rect)
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent),
       mdiArea(new QMdiArea),
+      objTabs(new cMDITabs),
       txtReturnData(new QTextEdit),
       stbStatus(statusBar()),
       m_splitter(new QSplitter(Qt::Vertical, this)),
@@ -57,7 +62,22 @@ frmMain::frmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
     txtReturnData->setReadOnly(true);
-    m_splitter->addWidget(mdiArea);
+    auto* documents = new QWidget;
+    auto* documentsLayout = new QVBoxLayout(documents);
+    documentsLayout->setContentsMargins(0, 0, 0, 0);
+    documentsLayout->setSpacing(0);
+    documentsLayout->addWidget(objTabs);
+    documentsLayout->addWidget(mdiArea);
+    objTabs->Attach(mdiArea);
+    // Closing from the strip is closing the window, with its own save question.
+    connect(objTabs, &cMDITabs::CloseWindow, this, [](QMdiSubWindow* window) { window->close(); });
+    connect(objTabs, &cMDITabs::WindowChanged, this, [](QMdiSubWindow* window, QMdiSubWindow* previous) {
+        if (window && window->isMinimized() && !(previous && previous->isMinimized()))
+            window->showNormal();
+        if (window && window->widget())
+            window->widget()->setFocus();
+    });
+    m_splitter->addWidget(documents);
     m_splitter->addWidget(txtReturnData);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
@@ -99,6 +119,9 @@ void frmMain::Form_Load()
     QPalette palette = txtReturnData->palette();
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
+    objTabs->setShowTabs(settings.UseTabs());
+    mdlKeyboardHook::SetHost(this);
+    mdlKeyboardHook::InstallKeyboardHook();
     BuildToolbar();
     BuildReturnDataMenu();
     RestorePlacement();
@@ -187,6 +210,32 @@ bool frmMain::IsAvailable() const
     return isEnabled() && !QApplication::activeModalWidget() && !(objScriptProcessor && objScriptProcessor->Running());
 }
 
+bool frmMain::ScriptRunning() const
+{
+    return objScriptProcessor && objScriptProcessor->Running();
+}
+
+void frmMain::PauseScript()
+{
+    m_idleCheck->bolPauseScript = true;
+}
+
+void frmMain::CancelPrint()
+{
+    clsIO->CancelPrint = true;
+}
+
+// Items are found by the number they carry, as the menus of later tools add them.
+void frmMain::SetMenuCaption(const QString& menu, int index, const QString& caption)
+{
+    const QMenu* target = menu == QStringLiteral("mnuReturnData") ? mnuReturnData : nullptr;
+    if (!target)
+        return;
+    for (QAction* item : target->actions())
+        if (item->data() == index)
+            item->setText(caption);
+}
+
 bool frmMain::RequestClose()
 {
     if (!QueryUnload())
@@ -217,6 +266,8 @@ void frmMain::Form_Unload()
         m_messenger->StopListening();
         m_instanceMessages->NotifyOtherQuorvels(qvmExiting);
     }
+    mdlKeyboardHook::RemoveKeyboardHook();
+    mdlKeyboardHook::SetHost(nullptr);
     clsIO->ShutDownPorts();
     StorePlacement();
     emit Unloaded();

@@ -3,6 +3,7 @@
 
 #include "clsInstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
+#include "editor/mdlKeyboardHook.h"
 
 #include <QMainWindow>
 
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QMenu;
+class cMDITabs;
 class QToolBar;
 class QMdiArea;
 class QSplitter;
@@ -27,7 +29,10 @@ namespace platform {
 class InstanceMessenger;
 }
 
-class frmMain final : public QMainWindow, public clsMainWindowServices, public clsInstanceMessagesHost {
+class frmMain final : public QMainWindow,
+                      public clsMainWindowServices,
+                      public clsInstanceMessagesHost,
+                      public clsKeyboardHookHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -59,6 +64,11 @@ public:
     void PostDataByt(const QByteArray& data, int32_t length, const QString& caption, const QString& commandText,
                      int32_t format);
 
+    bool ScriptRunning() const override;
+    void PauseScript() override;
+    void CancelPrint() override;
+    void SetMenuCaption(const QString& menu, int index, const QString& caption) override;
+
     bool IsAvailable() const override;
     bool RequestClose() override;
 
@@ -70,6 +80,8 @@ public:
     // The shared interpreter, taken from the registry at load.
     std::shared_ptr<clsScriptProcessor> objScriptProcessor;
     QMdiArea* mdiArea;
+    // The document tabs above the MDI area.
+    cMDITabs* objTabs;
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
     QMenu* mnuReturnData = nullptr;
