@@ -3,6 +3,7 @@
 #include "PrinterDescriptionWriter.h"
 #include "QuorvelPrinters.h"
 
+#include "core/clsAppFolders.h"
 #include "core/clsRuntimeError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "printer/GenericPrinterProfile.h"
@@ -275,6 +276,20 @@ TEST(ShippedPrinterProfileTest, EveryShippedFileLoadsInFullWithItsSelfTestSlips)
             EXPECT_EQ(stored->UncompressedData(), slip.Data);
         }
     }
+}
+
+TEST(ShippedPrinterProfileTest, AFreshBuildFindsTheShippedFilesBesideTheProgram)
+{
+    QTemporaryDir systemData;
+    const QString program = QStringLiteral(QV_PROGRAM_DIR);
+    clsAppFolders folders([&](int32_t) { return systemData.path(); }, program);
+    ASSERT_EQ(folders.SharedDataFolder(), program + QStringLiteral("/"));
+
+    const QStringList files = {QStringLiteral("*.qpd")};
+    const QDir shipped(QStringLiteral(QV_SOURCE_DIR "/resources/Printers"));
+    const QDir copied(folders.SharedDataFolder() + QStringLiteral("Printers"));
+    ASSERT_FALSE(shipped.entryList(files).isEmpty());
+    EXPECT_EQ(copied.entryList(files), shipped.entryList(files));
 }
 
 } // namespace
