@@ -9,6 +9,8 @@
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
+#include "printer/clsPrinterEvents.h"
+#include "printer/colCommands.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,7 @@ clsGlobalObjects::clsGlobalObjects()
     objError = Create<clsError>("Error Manager");
     objError->objGlobals = this;
     objCurrentPrinter = Create<clsPrinter>("Printer Interface");
+    objPrinterEvents = Create<clsPrinterEvents>("Printer Events");
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
     g_creationStep = QStringLiteral("Internal Components");
@@ -52,7 +55,10 @@ clsGlobalObjects::~clsGlobalObjects()
     objEditWindows.reset();
     objError.reset();
     objXMLSettings.reset();
+    objCommands.reset();
     objCurrentPrinter.reset();
+    objPrinters.clear();
+    objPrinterEvents.reset();
     objScriptProcessor.reset();
     Utilities.reset();
 }

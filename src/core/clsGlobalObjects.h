@@ -4,6 +4,7 @@
 
 #include "clsQuorvelCollection.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -16,9 +17,11 @@ class clsEmulatorSettings;
 class clsError;
 class clsMainWindowServices;
 class clsPrinter;
+class clsPrinterEvents;
 class clsScriptProcessor;
 class clsSettings;
 class clsUtititles;
+class colCommands;
 class colEdit;
 
 // The four settings references handed to code that works on all settings at once.
@@ -43,7 +46,13 @@ public:
     std::shared_ptr<pugi::xml_document> objXMLSettings;
     std::shared_ptr<colEdit> objEditWindows;
     std::shared_ptr<clsError> objError;
+    // The listed printer profiles, in the order of the printer menu.
+    QList<std::shared_ptr<clsPrinter>> objPrinters;
+    // Replaced, never changed in place, when another printer is selected.
     std::shared_ptr<clsPrinter> objCurrentPrinter;
+    // The current printer's editor commands.
+    std::shared_ptr<colCommands> objCommands;
+    std::shared_ptr<clsPrinterEvents> objPrinterEvents;
     // The shared interpreter; the main window takes it when it loads.
     std::shared_ptr<clsScriptProcessor> objScriptProcessor;
     std::shared_ptr<clsUtititles> Utilities;
