@@ -11,6 +11,26 @@
 
 #include <memory>
 
+// A font download: header with the given name and glyph records, then the rows.
+inline QByteArray FontDownload(const QByteArray& name, int bytesPerRow, int cellHeight,
+                               const QList<std::tuple<uint8_t, int, int, int>>& glyphs) // code, advance, first row, rows
+{
+    QByteArray header(800, '\0');
+    header[2] = char(bytesPerRow);
+    header[4] = char(cellHeight);
+    header.replace(5, name.size(), name);
+    QByteArray data;
+    for (const auto& [code, advance, first, rows] : glyphs) {
+        header[32 + 3 * code] = char(advance);
+        header[33 + 3 * code] = char(first);
+        header[34 + 3 * code] = char(rows);
+    }
+    // Rows in code order, each row's bytes holding its code.
+    for (int code = 0; code < 256; ++code)
+        data.append(QByteArray(uint8_t(header[34 + 3 * code]) * bytesPerRow, char(code)));
+    return QByteArray("\x1B&\x00", 3) + header + data;
+}
+
 class EmuFlashFixture : public ::testing::Test {
 protected:
     void SetUp() override
