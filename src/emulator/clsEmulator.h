@@ -194,7 +194,7 @@ private:
     // Draws pixel row r of a line; returns the dot where the line's text ends.
     int32_t DrawTextRow(QByteArray& row, int32_t r, int32_t start, const LineMetrics& line, int32_t height,
                         int32_t extra, int32_t startX);
-    void DropUnprintableItem(int32_t start, int32_t x, int32_t height);
+    bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
     void DiscardTextNoWidth();
     void PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start, const LineMetrics& line,
                        int32_t height, int32_t chainHeight, int32_t x, int32_t& y);

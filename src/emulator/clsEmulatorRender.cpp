@@ -15,7 +15,6 @@ constexpr uint8_t CR = 0x0D;
 constexpr int32_t kTabUnit = 20;
 constexpr int kFirstTabStop = 15;
 constexpr int kLastTabStop = 30;
-constexpr int kLineSpacing = 13;
 
 using F = EmuAttributes::Field;
 
@@ -73,6 +72,27 @@ void MarkSpan(QByteArray& row, int32_t from, int32_t count, bool invert)
 }
 
 } // namespace
+
+// Text that cannot be placed at all must not stay in the buffer and fail
+// again at every line feed: its first character is dropped and reported.
+// False when the line holds no character to drop.
+bool clsEmulator::DropUnprintableItem(int32_t start, int32_t x, int32_t height)
+{
+    const int32_t widthBytes = (AvailableWidth() + 7) / 8;
+    ProgressAlways(QStringLiteral("Error rendering text line (metrics says no chars processable)."),
+                   QStringLiteral("(None)"), start + 1, start, KindWarning, x, m_page.PageY(), x + 8 * widthBytes,
+                   m_page.PageY() + height);
+    for (int32_t i = start; i < m_text.Length(); ++i) {
+        const uint8_t b = m_text.At(i);
+        if (IsCharacter(b)) {
+            m_text.Set(i, Ignored);
+            return true;
+        }
+        if (IsAttributeRecord(b) || b == clsEmuTextBuffer::MarkerLogo)
+            ++i;
+    }
+    return false;
+}
 
 const EmuFont& clsEmulator::CurrentFont() const
 {

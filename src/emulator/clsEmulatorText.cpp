@@ -74,7 +74,8 @@ void clsEmulator::RenderTextBuffer()
                 x = 0;
                 continue;
             }
-            DropUnprintableItem(start, x, line.Height);
+            if (!DropUnprintableItem(start, x, line.Height))
+                break;
             continue;
         }
         chainHeight = std::max(chainHeight, line.Height);
@@ -134,19 +135,6 @@ void clsEmulator::DiscardTextNoFont(bool silent)
         Progress(QStringLiteral("The text buffer was discarded because there are no fonts loaded."),
                  QStringLiteral("(Text)"), -1, -1, KindWarning, left, m_page.PageY() - kNoFontsAdvance,
                  left + EmuTables::NoFontsWidthBytes * 8, m_page.PageY());
-}
-
-// Text that cannot be placed at all must not stay in the buffer and fail
-// again at every line feed: the item is dropped and reported.
-void clsEmulator::DropUnprintableItem(int32_t start, int32_t x, int32_t height)
-{
-    const int32_t widthBytes = (AvailableWidth() + 7) / 8;
-    ProgressAlways(QStringLiteral("Error rendering text line (metrics says no chars processable)."),
-                   QStringLiteral("(None)"), start + 1, start, KindWarning, x, m_page.PageY(), x + 8 * widthBytes,
-                   m_page.PageY() + height);
-    // A logotype that moved to this line stays; the character behind it goes.
-    const int32_t item = m_text.At(start) == clsEmuTextBuffer::MarkerLogo ? start + 2 : start;
-    m_text.Set(item, 0);
 }
 
 // A printable width below one byte has room for no glyph: the text becomes an
