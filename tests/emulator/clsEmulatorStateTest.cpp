@@ -91,6 +91,17 @@ TEST(EmuStateFile, TheImageIsTheSignatureLengthsCrcAndTheLevel9Stream)
                          Int32(int32_t(Crc(packed))) + packed);
 }
 
+TEST(EmuStateFile, TheBuiltInDefaultMayHoldMoreButNotLess)
+{
+    const QByteArray image = StateImage(SmallFlashBody(TableDefaults()));
+    QByteArray body;
+    using EmuStateFile::ImageResult;
+    EXPECT_EQ(EmuStateFile::Unpack(image + QByteArray(1, '\0'), {.Strict = false}, body), ImageResult::Ok);
+    EXPECT_EQ(body, SmallFlashBody(TableDefaults()));
+    EXPECT_EQ(EmuStateFile::Unpack(image.left(image.size() - 1), {.Strict = false}, body), ImageResult::TooShort);
+    EXPECT_EQ(EmuStateFile::Unpack(image + QByteArray(1, '\0'), {}, body), ImageResult::LengthMismatch);
+}
+
 using StateFile = EmuFlashFixture;
 
 TEST_F(StateFile, SaveAndLoadRoundTrip)
@@ -320,6 +331,21 @@ TEST_F(StateFile, FactoryResetDeletesTheFileAndLoadsTheDefault)
     EXPECT_FALSE(QFile::exists(clsEmulator::StateFilePath()));
     EXPECT_EQ(emulator->Flash().FontCount, 3);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StateFile, AFactoryResetThatCannotDeleteTheFileSaysSo)
+{
+    Feed("\x1B&C");
+    // A folder with content in the file's place cannot be deleted as a file.
+    QFile::remove(clsEmulator::StateFilePath());
+    WriteFile(clsEmulator::StateFilePath() + "/inside", "x");
+    emulator->DefaultPrinter();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("The emulated printer state " + clsEmulator::StateFilePath() +
+                                            " could not be deleted ("));
+    EXPECT_TRUE(messages[0].text.endsWith("The factory defaults were not restored."));
+    EXPECT_EQ(emulator->Flash().FontCount, 0);
+    QDir(clsEmulator::StateFilePath()).removeRecursively();
 }
 
 } // namespace
