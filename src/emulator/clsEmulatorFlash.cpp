@@ -135,6 +135,11 @@ void clsEmulator::DownloadLogo(int32_t escPos)
         refuse(QStringLiteral("its target slot (") + QString::number(slot) + QStringLiteral(") does not exist."));
         return;
     }
+    // A stored logotype always has rows; an empty one would make the state file unreadable.
+    if (logo.Data.isEmpty()) {
+        refuse(QStringLiteral("it holds no image data."));
+        return;
+    }
     if (!m_flash.Logos[size_t(slot)].IsFree()) {
         refuse(QStringLiteral("its target slot (") + QString::number(slot) + QStringLiteral(") is already occupied."));
         return;

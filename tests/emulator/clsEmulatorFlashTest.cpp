@@ -97,6 +97,8 @@ TEST_F(FlashCommands, LogotypesGoToTheirSlotOnceAndAreRefusedOtherwise)
     EXPECT_EQ(emulator->Flash().Logos[3].Data, QByteArray(6, char(0xAA)));
     EXPECT_EQ(Feed(LogoDownload(16, "Nowhere", 1, 1)).first().text,
               "A logotype named \"Nowhere\" was not loaded because its target slot (16) does not exist.");
+    EXPECT_EQ(Feed(LogoDownload(4, "Empty", 0, 9)).first().text,
+              "A logotype named \"Empty\" was not loaded because it holds no image data.");
     emulator->SetMaxLogo(32768);
     EXPECT_EQ(Feed(LogoDownload(5, "Huge", 255, 255)).first().text,
               "A logotype named \"Huge\" was not loaded because the printer is out of logotype memory.");
