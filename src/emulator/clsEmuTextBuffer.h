@@ -45,6 +45,8 @@ public:
     int32_t Length() const { return m_length; }
     bool HasRoomFor(int32_t bytes) const { return m_length + bytes <= Capacity; }
     uint8_t At(int32_t index) const { return m_bytes[size_t(index)]; }
+    // Overwrites a byte already in the buffer (the renderer drops bytes it cannot print).
+    void Set(int32_t index, uint8_t value) { m_bytes[size_t(index)] = value; }
 
     // Appends one byte; raises a runtime error instead of writing past the capacity.
     void Put(uint8_t value);

@@ -41,6 +41,12 @@ QString clsEmulator::HexByte(uint8_t value)
     return QString::number(value, 16).toUpper();
 }
 
+QString clsEmulator::DefaultFirmwareTag()
+{
+    return QStringLiteral("tagFILETYPE:APP;tagFWVERSION:2957-350;tagMODEL:MRX 47x0;tagTARGET:558342A,558343D,558202A,"
+                          "558201D,558343F;tagVERSION:350;tagARTICLE:2957;");
+}
+
 QString clsEmulator::DefaultHardwareTag()
 {
     return QStringLiteral("tagMODEL:MRX 4730;HWT:558201D;PCA:558201-H;");
@@ -78,9 +84,13 @@ void clsEmulator::ResetRunningState()
     m_textRunStart = 0;
     SetReplyBuffer({});
     m_ledOn = true;
+    m_flash.FirmwareTag = DefaultFirmwareTag();
+    m_flash.ClearLogos();
+    m_cursorX = m_cursorY = m_rotCursorX = m_rotCursorY = 0;
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] { LoadState(StateFilePath(), false, false); });
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;
 }

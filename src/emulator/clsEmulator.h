@@ -3,6 +3,7 @@
 // pages, holds its parameters, sensors, errors and LED, keeps replies for the
 // host, and reports every interpreted command as a progress item.
 
+#include "EmuFlash.h"
 #include "clsEmuInputQueue.h"
 #include "clsEmuPageImage.h"
 #include "clsEmuTextBuffer.h"
@@ -59,6 +60,7 @@ public:
     // Bytes the input queue holds at most; a larger unfinished command is dropped.
     static constexpr qsizetype DefaultInputQueueLimit = 32LL << 20;
     static QString DefaultHardwareTag();
+    static QString DefaultFirmwareTag();
 
     explicit clsEmulator(QObject* parent = nullptr);
 
@@ -108,6 +110,14 @@ public:
     bool bolLEDStatus();
 
     void DoStartPageOperation();
+
+    // Factory reset of the emulated flash: the state file goes and the default state is loaded.
+    void DefaultPrinter();
+    bool LoadDefaultState(bool silent);
+    // The emulated flash: firmware texts and image, fonts and logotypes.
+    const EmuFlash& Flash() const { return m_flash; }
+    // "PrinterState.tes" in the configuration folder.
+    static QString StateFilePath();
 
     uint8_t NormalizeParmvalue(uint8_t value, uint8_t number);
     void HardReset();
@@ -168,11 +178,42 @@ private:
     void RenderTextBuffer();
     void DiscardTextNoFont(bool silent);
 
+    // Text rendering.
+    struct LineMetrics {
+        int32_t Width = 0;
+        int32_t Height = 0;
+        int32_t End = 0;
+        int32_t Ascent = 0;
+        int32_t AlignX = 0;
+        bool AlignChained = false;
+        bool Overflow = false;
+    };
+    LineMetrics MeasureTextLine(int32_t start, int32_t x);
+    int32_t NextTabStop(int32_t x) const;
+    const EmuFont& CurrentFont() const;
+    // Draws pixel row r of a line; returns the dot where the line's text ends.
+    int32_t DrawTextRow(QByteArray& row, int32_t r, int32_t start, const LineMetrics& line, int32_t height,
+                        int32_t extra, int32_t startX);
+    bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
+    void DiscardTextNoWidth();
+    void PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start, const LineMetrics& line,
+                       int32_t height, int32_t chainHeight, int32_t x, int32_t& y);
+
     // Geometry.
     bool IsFixedPageMode() const { return m_parameters[36] == 0; }
+    void AllocateFixedPage();
     int32_t AvailableWidth() const;
     int32_t LeftMarginDots() const;
     void UpdateFixedLength();
+
+    // Flash commands and the state file.
+    void FlashCommandHandler(int32_t escPos);
+    void DownloadFont(int32_t escPos);
+    void DownloadLogo(int32_t escPos);
+    void SetOneParameter(uint8_t number, int32_t escPos);
+    void SetParameterBlock(int32_t escPos);
+    void SaveState(const QString& fileName);
+    bool LoadState(const QString& fileName, bool forceDefault, bool silent);
 
     // The page.
     void GrowPage(int32_t lines, bool advance);
@@ -227,7 +268,7 @@ private:
 
     // Flash.
     std::array<uint8_t, 256> m_parameters{};
-    uint8_t m_fontCount = 0;
+    EmuFlash m_flash;
 
     // Page.
     clsEmuPageImage m_page{DefaultImageBufferWidth};
@@ -238,4 +279,15 @@ private:
     bool m_cutAwaitingEject = false;
     int32_t m_fixedLength = 0;
     QByteArray m_noFontsImage;
+    int32_t m_cursorX = 0;
+    int32_t m_cursorY = 0;
+    int32_t m_rotCursorX = 0;
+    int32_t m_rotCursorY = 0;
+
+    // Fixed page.
+    bool m_fixedPageAllocated = false;
+    QByteArray m_fixedPage;
+    int32_t m_fixedWidth = 0;
+    int32_t m_fixedHeight = 0;
+    int32_t m_orientation = 0;
 };

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr uint8_t kFlashCommands = 0x26;
+
 struct EscCommand {
     uint8_t Byte;
     const char* Name;
@@ -80,6 +82,10 @@ void clsEmulator::DoEscCommand()
     if (known == kEscCommands.end()) {
         Progress(QStringLiteral("Unknown ESC 2-byte command: 1B ") + HexByte(command), QStringLiteral("(Unknown)"), escPos,
                  InputPos(), KindWarning);
+        return;
+    }
+    if (command == kFlashCommands) {
+        FlashCommandHandler(escPos);
         return;
     }
     EscCommandNotBuilt(command, QString::fromLatin1(known->Name), escPos);

@@ -165,7 +165,7 @@ uint8_t clsEmulator::NormalizeFontAttributes(uint8_t value)
 
 uint8_t clsEmulator::NormalizeFontSelection(uint8_t value)
 {
-    if (value <= 7 && value < m_fontCount) {
+    if (value <= 7 && value < m_flash.FontCount) {
         m_text.Current[EmuAttributes::FontSlot] = value;
         return value;
     }

@@ -1,4 +1,5 @@
 #include "EmuRecorder.h"
+#include "EmuStateFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ EmuItem NoFontNotice(int32_t y)
     return {"The text buffer was discarded because there are no fonts loaded.", kText, -1, -1, -1, 32, y, 216, y + 19};
 }
 
+// The control codes are shown on a printer without fonts, where every line of
+// text prints the notice.
 class EmulatorInput : public ::testing::Test {
 protected:
     QList<EmuItem> Feed(const QByteArray& bytes)
@@ -24,6 +27,7 @@ protected:
         return recorder.items;
     }
 
+    BareFlash bare;
     clsEmulator emulator;
     EmuRecorder recorder{emulator};
 };

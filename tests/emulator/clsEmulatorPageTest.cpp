@@ -1,4 +1,5 @@
 #include "EmuRecorder.h"
+#include "EmuStateFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,13 @@ struct LifecycleCase {
     QByteArray input;
     QList<EmuItem> expected; // the items of the cut, from the autocut additions on
     int32_t lines;
+};
+
+// Pages of a printer without fonts, where every line of text prints the
+// 19-line notice.
+class EmulatorPage : public ::testing::Test {
+protected:
+    BareFlash bare;
 };
 
 EmuItem Autocut(int32_t lines)
@@ -43,7 +51,7 @@ QList<EmuItem> FromFirst(const QList<EmuItem>& items, const QString& prefix)
     return {};
 }
 
-TEST(EmulatorPage, CutsAddAutocutLinesFeedToTheMinimumAndReportTheEject)
+TEST_F(EmulatorPage, CutsAddAutocutLinesFeedToTheMinimumAndReportTheEject)
 {
     const QByteArray fiveLines = "1\n2\n3\n4\n5\n";
     const QList<LifecycleCase> cases = {
@@ -109,7 +117,7 @@ TEST(EmulatorPage, CutsAddAutocutLinesFeedToTheMinimumAndReportTheEject)
     }
 }
 
-TEST(EmulatorPage, TheNextPageStartsWithTheHeadToCutterLines)
+TEST_F(EmulatorPage, TheNextPageStartsWithTheHeadToCutterLines)
 {
     clsEmulator emulator;
     EmuRecorder recorder(emulator);
@@ -126,7 +134,7 @@ TEST(EmulatorPage, TheNextPageStartsWithTheHeadToCutterLines)
     EXPECT_EQ(recorder.printouts[0].image.left(72 * 80), QByteArray(72 * 80, 0));
 }
 
-TEST(EmulatorPage, WithoutAutocutAdvanceTheLastLinesMoveToTheNextPage)
+TEST_F(EmulatorPage, WithoutAutocutAdvanceTheLastLinesMoveToTheNextPage)
 {
     clsEmulator emulator;
     emulator.SetParameter(49, 0);
@@ -146,7 +154,7 @@ TEST(EmulatorPage, WithoutAutocutAdvanceTheLastLinesMoveToTheNextPage)
         "disabled."));
 }
 
-TEST(EmulatorPage, FormFeedWithoutAutocutOnlyRendersText)
+TEST_F(EmulatorPage, FormFeedWithoutAutocutOnlyRendersText)
 {
     clsEmulator emulator;
     emulator.SetParameter(34, 0);
@@ -158,7 +166,7 @@ TEST(EmulatorPage, FormFeedWithoutAutocutOnlyRendersText)
     EXPECT_TRUE(recorder.Texts().contains("Form Feed. This renders text."));
 }
 
-TEST(EmulatorPage, HeadToCutterRaisedMidPageCarriesOnlyWhatThePageHolds)
+TEST_F(EmulatorPage, HeadToCutterRaisedMidPageCarriesOnlyWhatThePageHolds)
 {
     clsEmulator emulator;
     emulator.SetParameter(49, 0);
@@ -171,7 +179,7 @@ TEST(EmulatorPage, HeadToCutterRaisedMidPageCarriesOnlyWhatThePageHolds)
     EXPECT_EQ(recorder.printouts[1].lines, 600);
 }
 
-TEST(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
+TEST_F(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
 {
     clsEmulator emulator;
     emulator.SetHeadToCutter(clsEmuPageImage::MaxLines);

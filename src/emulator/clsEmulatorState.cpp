@@ -1,0 +1,164 @@
+// The emulated printer's state file: saving and loading the flash, the default
+// state built into the program, and the factory reset.
+
+#include "clsEmulator.h"
+
+#include "EmuStateFile.h"
+
+#include "core/SettingsFile.h"
+#include "core/mdlError.h"
+#include "platform/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace {
+
+const QString kStateFileName = QStringLiteral("PrinterState.tes");
+const QString kDefaultState = QStringLiteral(":/emulator/DefaultPrinterState.tes");
+
+void Critical(const QString& text)
+{
+    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+}
+
+QString RefusalText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("The emulated printer state ") + fileName +
+           QStringLiteral(" is does not appear to be a printer state file, it will not be used ") + reason;
+}
+
+QString ImageRefusal(EmuStateFile::ImageResult result, const QString& fileName)
+{
+    using R = EmuStateFile::ImageResult;
+    switch (result) {
+    case R::TooShort:
+        return QStringLiteral("The emulated printer state ") + fileName + QStringLiteral(" is not valid and will not be used.");
+    case R::BadHeader:
+        return RefusalText(fileName, QStringLiteral("(bad header)."));
+    case R::LengthMismatch:
+        return RefusalText(fileName, QStringLiteral("(file length mismatch)."));
+    case R::CrcMismatch:
+        return RefusalText(fileName, QStringLiteral("(CRC mismatch)."));
+    case R::DecompressionError:
+        return RefusalText(fileName, QStringLiteral("(decompression error)."));
+    case R::Ok:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString clsEmulator::StateFilePath()
+{
+    return mdlGeneral::GetConfigurationFolder() + kStateFileName;
+}
+
+// The file is replaced as a whole, so a failed save leaves the last good state.
+void clsEmulator::SaveState(const QString& fileName)
+{
+    const QString failed = QStringLiteral("There was an error writing the emulated printer state to ") + fileName +
+                           QStringLiteral(" (%1). The state was not saved.");
+    int zlibResult = 0;
+    const std::optional<QByteArray> image =
+        EmuStateFile::BuildImage(EmuStateFile::PackBody(m_flash, m_parameters), zlibResult);
+    if (!image) {
+        Critical(failed.arg(QStringLiteral("compression error %1").arg(zlibResult)));
+        return;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() || !file.commit()) {
+        Critical(failed.arg(file.errorString()));
+        return;
+    }
+    emit EmulatorNotice(QStringLiteral("The emulated printer's flash memory was stored to disk (") +
+                        QLocale().toString(qlonglong(image->size())) + QStringLiteral(" bytes)."));
+}
+
+bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool silent)
+{
+    using EmuStateFile::ImageResult;
+    const bool fromFile = !forceDefault && !fileName.isEmpty() && QFileInfo(fileName).isFile();
+    QByteArray image;
+    QByteArray body;
+    if (fromFile) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw clsRuntimeError(RuntimeError::FileNotFound, QStringLiteral("clsEmulator"), file.errorString());
+        // A file far larger than any state is refused before it is read.
+        const qint64 limit = EmuStateFile::HeaderSize + EmuStateFile::MaxRawLength;
+        image = file.read(std::min(file.size(), limit + 1));
+        ImageResult result = image.size() > limit ? ImageResult::LengthMismatch : EmuStateFile::Unpack(image, {}, body);
+        if (result != ImageResult::Ok) {
+            if (!silent)
+                Critical(ImageRefusal(result, fileName));
+            return false;
+        }
+    } else {
+        QFile resource(kDefaultState);
+        if (resource.open(QIODevice::ReadOnly))
+            image = resource.readAll();
+        const ImageResult result = EmuStateFile::Unpack(image, {.Strict = false}, body);
+        if (result == ImageResult::TooShort) {
+            Critical(QStringLiteral("Internal error loading default TES state (insufficient data). The state was not "
+                                    "loaded."));
+            return false;
+        }
+        if (result != ImageResult::Ok) {
+            if (!silent)
+                Critical(ImageRefusal(result, kDefaultState));
+            return false;
+        }
+    }
+    EmuStateFile::State state;
+    const EmuStateFile::ParsedBody parsed = EmuStateFile::ParseBody(body, state);
+    if (parsed.Result == EmuStateFile::BodyResult::Damaged) {
+        if (!silent)
+            Critical(RefusalText(fromFile ? fileName : kDefaultState, QStringLiteral("(damaged contents).")));
+        return false;
+    }
+    m_flash = std::move(state.Flash);
+    m_parameters = state.Parameters;
+    switch (parsed.Result) {
+    case EmuStateFile::BodyResult::Expansion:
+        if (!silent)
+            platform::MsgBox(QStringLiteral("This emulated printer state has features that are not available in this "
+                                            "version of Quorvel. Those features will not be available (XML expansion "
+                                            "data, ") +
+                                 QString::number(parsed.ExpansionLength) + QStringLiteral(" bytes)."),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    case EmuStateFile::BodyResult::SizeMismatch:
+        if (!silent)
+            platform::MsgBox(QStringLiteral("There was a byte size mismatch reading the printer state, but the read "
+                                            "operation was successful. This file may be from a newer version of "
+                                            "Quorvel."));
+        return false;
+    default:
+        break;
+    }
+    if (!silent)
+        emit EmulatorNotice(QStringLiteral("The emulated printer's flash memory was read from disk."));
+    return true;
+}
+
+void clsEmulator::DefaultPrinter()
+{
+    const QString fileName = StateFilePath();
+    QFile file(fileName);
+    // Loading the old file again would look like a reset that worked.
+    if (file.exists() && !file.remove()) {
+        Critical(QStringLiteral("The emulated printer state ") + fileName + QStringLiteral(" could not be deleted (") +
+                 file.errorString() + QStringLiteral("). The factory defaults were not restored."));
+        return;
+    }
+    mdlError::Trapped(QStringLiteral("ClassEmu:DefaultPrinter"), [&] { LoadState(fileName, false, false); });
+}
+
+bool clsEmulator::LoadDefaultState(bool silent)
+{
+    return LoadState(QString(), true, silent);
+}
