@@ -24,4 +24,9 @@ PickListHandler SetPickListHandler(PickListHandler handler)
     return previous;
 }
 
+bool HasPickListHandler()
+{
+    return bool(Handler());
+}
+
 } // namespace mdlGeneral

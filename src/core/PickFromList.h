@@ -31,5 +31,6 @@ int32_t PickFromList(const PickListRequest& request);
 
 // Installs the handler and returns the one it replaces.
 PickListHandler SetPickListHandler(PickListHandler handler);
+bool HasPickListHandler();
 
 } // namespace mdlGeneral

@@ -9,6 +9,9 @@
 #include "mdlError.h"
 #include "mdlHandOff.h"
 #include "mdlStartup.h"
+#include "PickFromList.h"
+#include "PickListDialog.h"
+#include "printer/mdlPrinterDecFunctions.h"
 #include "platform/DebugOutput.h"
 #include "platform/SessionEnd.h"
 #include "script/clsScriptProcessor.h"
@@ -21,19 +24,44 @@ namespace mdlMain {
 namespace {
 // The main window of this run; it deletes itself when it closes.
 QPointer<frmMain> g_mainWindow;
+// While the start-up runs, the end of the session waits for it to finish; a
+// question the start-up asks meanwhile is cancelled, as nobody can answer it.
+bool g_starting = false;
+bool g_endRequested = false;
+
+class StartupScope {
+public:
+    StartupScope() { g_starting = true; }
+    ~StartupScope() { g_starting = false; }
+    StartupScope(const StartupScope&) = delete;
+    StartupScope& operator=(const StartupScope&) = delete;
+};
+
+void EndSession()
+{
+    if (!g_starting) {
+        if (g_mainWindow)
+            g_mainWindow->close();
+        return;
+    }
+    g_endRequested = true;
+    if (QWidget* question = QApplication::activeModalWidget())
+        question->close();
+}
 } // namespace
 
 int Main(QApplication& application)
 {
     mdlStartup::WriteWelcome();
-    // The end of the session closes the main window as the user would, once the event loop runs.
+    // The end of the session closes the main window as the user would.
     auto* sessionEnd = new platform::SessionEnd(&application);
-    QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, [] {
-        if (g_mainWindow)
-            g_mainWindow->close();
-    });
-    frmMessageBox::Install();
+    QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
+    // Answers installed before the start (scripted ones in tests) stay in force.
+    if (!platform::HasMessageBoxHandler())
+        frmMessageBox::Install();
     frmError::Install();
+    if (!mdlGeneral::HasPickListHandler())
+        mdlGeneral::InstallPickListDialog();
 
     // The window object exists before its load, so that start-up can bind its connection's settings.
     auto* window = new frmMain;
@@ -47,6 +75,8 @@ int Main(QApplication& application)
     }
 
     try {
+        const StartupScope starting;
+        g_endRequested = false;
         QObject::connect(window, &frmMain::Unloaded, &ShutdownApplication);
         window->Form_Load();
         window->setEnabled(false);
@@ -67,10 +97,18 @@ int Main(QApplication& application)
                                          Globals()->DebugChecked());
         window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
+        // The user has been told why the program cannot go on without printers.
+        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions()) {
+            window->close();
+            delete g_mainWindow.data();
+            return 1;
+        }
         window->ShowKeptPlacement();
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         QCoreApplication::processEvents();
-        // Pending events may have ended the session already; no window would then end the loop.
+        // The session may have ended during the start-up; no window would then end the loop.
+        if (g_endRequested && g_mainWindow)
+            g_mainWindow->close();
         if (!g_mainWindow || g_mainWindow->isHidden())
             return 0;
         window->setEnabled(true);

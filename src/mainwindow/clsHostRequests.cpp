@@ -21,9 +21,6 @@ void clsHostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output
     case SelectWidthOrFirst:
         ChooseWidth(text, Code == SelectWidthOrFirst, Result);
         return;
-    case ShowDedication:
-        m_target.ShowDedication();
-        return;
     case ClearPanel:
         m_target.ClearReturnData();
         return;
@@ -40,9 +37,6 @@ void clsHostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output
         Result = 0;
         return;
     }
-    case SaveDocument:
-        m_target.SaveRunningDocument();
-        return;
     case DocumentChanged:
         m_target.ActiveChildFileChanged();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
-// of its host.
+// of its host. Requests whose windows this build does not have (dedication,
+// console, kiosk upload, node browser, document save) answer as unknown ones.
 
 #include <QByteArray>
 #include <QString>
@@ -24,12 +25,9 @@ public:
     // The index of the user's choice among the options; -1 when none was chosen.
     virtual int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) = 0;
     virtual void RefreshComStatus() = 0;
-    virtual void ShowDedication() = 0;
     virtual void ClearReturnData() = 0;
     // Stands for the main window's handle where a request asks for it.
     virtual uint32_t WindowIdentifier() const = 0;
-    // Saves the document whose script runs.
-    virtual void SaveRunningDocument() = 0;
     virtual void ActiveChildFileChanged() = 0;
     // The crash test request serves debugging sessions only.
     virtual bool DebugChecked() const = 0;
@@ -42,15 +40,10 @@ public:
         SelectPrinterByGUID = 0x5001,
         SelectPrinterByName = 0x5002,
         SelectWidth = 0x5003,
-        ShowDedication = 0x5004,
-        RunConsole = 0x5005,
         ClearPanel = 0x5006,
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,
-        KioskUpload = 0x5009,
-        NodeBrowser = 0x5010,
         SelectWidthOrFirst = 0x5011,
-        SaveDocument = 0x5012,
         DocumentChanged = 0x5013,
     };
     static constexpr int32_t ProfileNotFound = 8192;

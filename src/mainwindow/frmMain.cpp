@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -44,9 +45,11 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent),
       mdiArea(new QMdiArea),
       objTabs(new cMDITabs),
+      lstCommands(new QTreeWidget),
       txtReturnData(new QTextEdit),
       stbStatus(statusBar()),
       m_splitter(new QSplitter(Qt::Vertical, this)),
+      m_commandSplitter(new QSplitter(Qt::Horizontal)),
       m_portStatus(new QLabel(this)),
       m_formatter(std::make_unique<clsFormatter>()),
       m_returnData(std::make_unique<clsReturnData>(*m_formatter))
@@ -77,7 +80,12 @@ frmMain::frmMain(QWidget* parent)
         if (window && window->widget())
             window->widget()->setFocus();
     });
-    m_splitter->addWidget(documents);
+    lstCommands->setObjectName(QStringLiteral("lstCommands"));
+    lstCommands->setHeaderHidden(true);
+    m_commandSplitter->addWidget(lstCommands);
+    m_commandSplitter->addWidget(documents);
+    m_commandSplitter->setStretchFactor(1, 1);
+    m_splitter->addWidget(m_commandSplitter);
     m_splitter->addWidget(txtReturnData);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
@@ -120,6 +128,13 @@ void frmMain::Form_Load()
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
     objTabs->setShowTabs(settings.UseTabs());
+    lstCommands->setVisible(settings.ShowCommandWindow());
+    m_hostRequests = std::make_unique<clsHostRequests>(*this);
+    connect(objScriptProcessor.get(), &clsScriptProcessor::ExternalRequest, this,
+            [this](int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result) {
+                m_hostRequests->Answer(Code, Input, Output, Result);
+            });
+    ConnectPrinterEvents();
     mdlKeyboardHook::SetHost(this);
     mdlKeyboardHook::InstallKeyboardHook();
     BuildToolbar();
@@ -141,6 +156,8 @@ void frmMain::RestorePlacement()
     setGeometry(kept());
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
+    const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
+    m_commandSplitter->setSizes({commands, qMax(0, width() - commands)});
 }
 
 void frmMain::ShowKeptPlacement()
@@ -234,6 +251,23 @@ void frmMain::SetMenuCaption(const QString& menu, int index, const QString& capt
     for (QAction* item : target->actions())
         if (item->data() == index)
             item->setText(caption);
+}
+
+void frmMain::ClearReturnData()
+{
+    txtReturnData->clear();
+}
+
+uint32_t frmMain::WindowIdentifier() const
+{
+    return uint32_t(Globals()->MasterHwnd);
+}
+
+void frmMain::ActiveChildFileChanged() {}
+
+bool frmMain::DebugChecked() const
+{
+    return Globals()->DebugChecked();
 }
 
 bool frmMain::RequestClose()

@@ -4,6 +4,7 @@
 #include "clsInstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
 #include "editor/mdlKeyboardHook.h"
+#include "mainwindow/clsHostRequests.h"
 
 #include <QMainWindow>
 
@@ -13,6 +14,8 @@ class QLabel;
 class QMenu;
 class cMDITabs;
 class QToolBar;
+class QTreeWidget;
+struct CommandPanelNode;
 class QMdiArea;
 class QSplitter;
 class QStatusBar;
@@ -32,7 +35,8 @@ class InstanceMessenger;
 class frmMain final : public QMainWindow,
                       public clsMainWindowServices,
                       public clsInstanceMessagesHost,
-                      public clsKeyboardHookHost {
+                      public clsKeyboardHookHost,
+                      public clsHostRequestTarget {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -69,6 +73,18 @@ public:
     void CancelPrint() override;
     void SetMenuCaption(const QString& menu, int index, const QString& caption) override;
 
+    QString GetPrinterGUIDFromName(const QString& name) const override;
+    QString CurrentPrinterType() const override;
+    bool SetCurrentPrinterByGUID(const QString& guid) override;
+    QString CurrentPrinterName() const override;
+    QStringList CurrentWidthOptions() const override;
+    void SetPrinterWidth(const QString& width) override;
+    int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) override;
+    void ClearReturnData() override;
+    uint32_t WindowIdentifier() const override;
+    void ActiveChildFileChanged() override;
+    bool DebugChecked() const override;
+
     bool IsAvailable() const override;
     bool RequestClose() override;
 
@@ -82,9 +98,13 @@ public:
     QMdiArea* mdiArea;
     // The document tabs above the MDI area.
     cMDITabs* objTabs;
+    // The current printer's command snippets.
+    QTreeWidget* lstCommands;
     QTextEdit* txtReturnData;
     QStatusBar* stbStatus;
     QMenu* mnuReturnData = nullptr;
+    // One item per listed printer profile, by its menu position.
+    QMenu* mnuPrinters = nullptr;
     QToolBar* tbrToolbar = nullptr;
     // The transmit-port popup of the toolbar's port button.
     QMenu* mnuTransmitPorts = nullptr;
@@ -101,11 +121,18 @@ private:
     void StorePlacement();
     void Form_Unload();
     void BuildReturnDataMenu();
+    void ConnectPrinterEvents();
+    void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
+    void SelectPrinter(int16_t MenuPositionIndex);
+    void MarkCurrentPrinter();
+    void ShowCommandPanel(const QList<CommandPanelNode>& nodes);
     void BuildToolbar();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
 
     QSplitter* m_splitter;
+    QSplitter* m_commandSplitter;
+    std::unique_ptr<clsHostRequests> m_hostRequests;
     QLabel* m_portStatus;
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<clsReturnData> m_returnData;

@@ -66,6 +66,11 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return previous;
 }
 
+bool HasMessageBoxHandler()
+{
+    return bool(Handler());
+}
+
 QString ProgramTitle() { return QStringLiteral("Quorvel"); }
 
 } // namespace platform

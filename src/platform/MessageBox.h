@@ -55,6 +55,7 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 
 // Installs the handler and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+bool HasMessageBoxHandler();
 
 // The caption used when a caller gives none.
 QString ProgramTitle();

@@ -29,10 +29,8 @@ struct FakeTarget : clsHostRequestTarget {
         return pick;
     }
     void RefreshComStatus() override { log.append(QStringLiteral("refresh")); }
-    void ShowDedication() override { log.append(QStringLiteral("dedication")); }
     void ClearReturnData() override { log.append(QStringLiteral("clear")); }
     uint32_t WindowIdentifier() const override { return 0x01020304; }
-    void SaveRunningDocument() override { log.append(QStringLiteral("save")); }
     void ActiveChildFileChanged() override { log.append(QStringLiteral("changed")); }
     bool DebugChecked() const override { return debug; }
 
@@ -114,11 +112,10 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     EXPECT_EQ(handle.input.toHex(), "04030201") << "low byte first, in the input";
     EXPECT_TRUE(handle.output.isEmpty());
     Ask(requests, clsHostRequests::ClearPanel, "");
-    Ask(requests, clsHostRequests::ShowDedication, "");
-    Ask(requests, clsHostRequests::SaveDocument, "");
     Ask(requests, clsHostRequests::DocumentChanged, "");
-    EXPECT_EQ(target.log, (QStringList{"clear", "dedication", "save", "changed"}));
-    for (int32_t code : {0x4FFF, 0x500A, 0x500F, 0x5014, int32_t(clsHostRequests::CrashTest)})
+    EXPECT_EQ(target.log, (QStringList{"clear", "changed"}));
+    for (int32_t code : {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5012, 0x5014,
+                         int32_t(clsHostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, clsHostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, clsHostRequests::CrashTest, ""), clsRuntimeError);

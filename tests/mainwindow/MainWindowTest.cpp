@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -75,7 +76,9 @@ TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<generalsettings/>")));
+    // A first start keeps only the printer it chose.
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"PrinterType\">")));
+    EXPECT_FALSE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"MDITop\">")));
 
     window->showNormal();
     window->setGeometry(40, 50, 500, 400);
@@ -211,5 +214,18 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
         ports[0]->trigger();
         EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), ports[0]->text());
     }
+    Close(window);
+}
+
+TEST_F(MainWindowTest, WithoutDescriptionFilesTheGenericPrinterIsListedAndItsCommandsShown)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->mnuPrinters->actions().size(), 1);
+    EXPECT_EQ(window->mnuPrinters->actions()[0]->text(), QStringLiteral("Generic Communication Device"));
+    EXPECT_TRUE(window->mnuPrinters->actions()[0]->isChecked());
+    ASSERT_EQ(window->lstCommands->topLevelItemCount(), 1);
+    EXPECT_EQ(window->lstCommands->topLevelItem(0)->text(0), QStringLiteral("Editor Commands"));
+    EXPECT_EQ(window->lstCommands->topLevelItem(0)->childCount(), 12);
     Close(window);
 }

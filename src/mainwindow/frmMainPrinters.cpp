@@ -1,0 +1,138 @@
+#include "frmMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/PickFromList.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "mainwindow/clsHostRequests.h"
+#include "printer/clsPrinter.h"
+#include "printer/clsPrinterEvents.h"
+#include "printer/mdlPrinterDecFunctions.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+namespace {
+
+const clsPrinter* CurrentPrinter()
+{
+    return Globals()->objCurrentPrinter.get();
+}
+
+void AddCommandNodes(QTreeWidgetItem* parent, const QList<CommandPanelNode>& nodes)
+{
+    for (const CommandPanelNode& node : nodes) {
+        auto* item = new QTreeWidgetItem(parent, {node.Text});
+        QFont font = item->font(0);
+        font.setBold(node.Bold);
+        item->setFont(0, font);
+        AddCommandNodes(item, node.Children);
+    }
+}
+
+} // namespace
+
+void frmMain::ConnectPrinterEvents()
+{
+    mnuPrinters = menuBar()->addMenu(QStringLiteral("&Printer"));
+    const clsPrinterEvents* events = Globals()->objPrinterEvents.get();
+    connect(events, &clsPrinterEvents::PrinterListed, this, &frmMain::ListPrinter);
+    connect(events, &clsPrinterEvents::CurrentPrinterChanged, this,
+            [this](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
+                ShowCommandPanel(menus.CommandPanel);
+                RefreshComStatus();
+            });
+    connect(events, &clsPrinterEvents::ReopenTransmitPort, this, [this] {
+        clsIO->ClosePorts(false);
+        clsIO->QueryOpenPorts(false);
+    });
+}
+
+// Item n of the menu stands for the listed profile of menu position n.
+void frmMain::ListPrinter(int16_t MenuPositionIndex, const QString& Caption)
+{
+    QList<QAction*> items = mnuPrinters->actions();
+    while (items.size() <= MenuPositionIndex) {
+        QAction* item = mnuPrinters->addAction(QString());
+        const auto index = int16_t(items.size());
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, index] { SelectPrinter(index); });
+        items.append(item);
+    }
+    items[MenuPositionIndex]->setText(Caption);
+}
+
+void frmMain::SelectPrinter(int16_t MenuPositionIndex)
+{
+    for (const auto& printer : Globals()->objPrinters) {
+        if (printer->MenuPositionIndex() != MenuPositionIndex)
+            continue;
+        if (mdlPrinterDecFunctions::SetCurrentPrinterByGUID(printer->PrinterGUID())) {
+            QByteArray input;
+            QByteArray output;
+            int32_t result = 0;
+            m_hostRequests->Answer(clsHostRequests::SelectWidth, input, output, result);
+        }
+        break;
+    }
+    MarkCurrentPrinter();
+}
+
+void frmMain::MarkCurrentPrinter()
+{
+    const clsPrinter* current = CurrentPrinter();
+    const QList<QAction*> items = mnuPrinters->actions();
+    for (qsizetype index = 0; index < items.size(); ++index)
+        items[index]->setChecked(current && current->MenuPositionIndex() == index);
+}
+
+void frmMain::ShowCommandPanel(const QList<CommandPanelNode>& nodes)
+{
+    lstCommands->hide();
+    lstCommands->clear();
+    AddCommandNodes(lstCommands->invisibleRootItem(), nodes);
+    if (lstCommands->topLevelItemCount() > 0)
+        lstCommands->setCurrentItem(lstCommands->topLevelItem(0));
+    lstCommands->show();
+    MarkCurrentPrinter();
+}
+
+QString frmMain::GetPrinterGUIDFromName(const QString& name) const
+{
+    return mdlPrinterDecFunctions::GetPrinterGUIDFromName(name);
+}
+
+QString frmMain::CurrentPrinterType() const
+{
+    return Globals()->objSettings->PrinterType();
+}
+
+bool frmMain::SetCurrentPrinterByGUID(const QString& guid)
+{
+    return mdlPrinterDecFunctions::SetCurrentPrinterByGUID(guid);
+}
+
+QString frmMain::CurrentPrinterName() const
+{
+    return CurrentPrinter() ? CurrentPrinter()->PrinterName() : QString();
+}
+
+QStringList frmMain::CurrentWidthOptions() const
+{
+    return CurrentPrinter() ? CurrentPrinter()->AllWidthOptionsInMM() : QStringList();
+}
+
+void frmMain::SetPrinterWidth(const QString& width)
+{
+    Globals()->objSettings->PrinterWidth = width;
+}
+
+int32_t frmMain::PickFromList(const QStringList& options, const QString& prompt, const QString& caption)
+{
+    mdlGeneral::PickListRequest request;
+    request.Items = options;
+    request.Prompt = prompt;
+    request.Caption = caption;
+    return mdlGeneral::PickFromList(request);
+}
