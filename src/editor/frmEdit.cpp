@@ -3,6 +3,7 @@
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
+#include "documents/clsQuorvelCollection.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/CrLfPositions.h"
 #include "editor/EditGlobals.h"
@@ -39,6 +40,7 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
       chkLoop(new QCheckBox(QStringLiteral("Loop"))),
       txtLoop(new QLineEdit(QStringLiteral("1"))),
       lblTime(new QLabel(QStringLiteral("time"))),
+      objCollection(std::make_unique<clsQuorvelCollection>()),
       Undo(new clsUndo(this)),
       StoredFilesByt(std::make_shared<clsStoredFilesByt>()),
       m_tabs(tabs),
@@ -46,7 +48,7 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
       m_scriptForm(std::make_unique<frmEditScriptForm>(*this)),
       m_collectionForm(std::make_unique<frmEditCollectionForm>(*this))
 {
-    objCollection.SetForm(m_collectionForm.get());
+    objCollection->SetForm(m_collectionForm.get());
     connect(StoredFilesByt.get(), &clsStoredFilesByt::StoredFileChange, this, [this] { FileChanged(); });
     // The window's resources live under its own key.
     m_guid = clsStoredFilesByt::GetUniqueKey();

@@ -2,7 +2,6 @@
 // The editor window: one document's script text with its loop count, undo
 // history and resources, shown as a child of the document area.
 
-#include "documents/clsQuorvelCollection.h"
 #include "editor/clsEditState.h"
 #include "editor/clsEditWindow.h"
 
@@ -21,6 +20,7 @@ class QPlainTextEdit;
 class cMDITabs;
 class clsEditCollectionForm;
 class clsEditScriptForm;
+class clsQuorvelCollection;
 class clsStoredFilesByt;
 class clsUndo;
 class clsUndoEditControl;
@@ -54,7 +54,7 @@ public:
     QLabel* lblTime;
 
     // The collection document that reads and fills this window.
-    clsQuorvelCollection objCollection;
+    std::unique_ptr<clsQuorvelCollection> objCollection;
     // Tab position kept by workspaces.
     int32_t lngTabIndex = 0;
     clsUndo* Undo;
