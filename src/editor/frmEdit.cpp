@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +106,9 @@ void frmEdit::Form_Load()
             QFont font(settings->EditFontName(), int(settings->EditFontSize()));
             font.setBold(settings->EditFontBold());
             font.setItalic(settings->EditFontItalic());
-            // A missing face falls back to a fixed-pitch one, as scripts are laid out in columns.
-            font.setStyleHint(QFont::TypeWriter);
+            // A face this system lacks gives way to its fixed-pitch one, as scripts are laid out in columns.
+            if (!QFontDatabase::hasFamily(font.family()))
+                font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             txtEdit->setFont(font);
         }
         m_undoControl = new clsUndoEditControl(*txtEdit, *Undo);
