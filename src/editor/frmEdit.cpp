@@ -1,5 +1,6 @@
 #include "editor/frmEdit.h"
 
+#include "accessory/clsREOObject.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
@@ -194,19 +195,28 @@ void frmEdit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode)
 {
     try {
         Activate();
-        if (UnloadMode != vbFormControlMenu || !Changed())
+        if (UnloadMode != vbFormControlMenu)
             return;
-        const int answer = platform::MsgBox(
-            QStringLiteral("Do you want to save changes to %1?").arg(DisplayName()), platform::MsgButtons::YesNoCancel,
-            platform::MsgIcon::Question, QStringLiteral("Save Changes"));
-        if (answer == platform::vbCancel) {
-            Cancel = 1;
-        } else if (answer == platform::vbYes) {
-            if (clsMainWindowServices* main = EditGlobals::MainWindow())
-                main->tbrToolbar_ButtonClick(QStringLiteral("Save"));
-            // A save that was cancelled or failed keeps the window and its text.
-            if (Changed())
+        if (Changed()) {
+            const int answer = platform::MsgBox(QStringLiteral("Do you want to save changes to %1?").arg(DisplayName()),
+                                                platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
+                                                QStringLiteral("Save Changes"));
+            if (answer == platform::vbCancel) {
                 Cancel = 1;
+                return;
+            }
+            if (answer == platform::vbYes) {
+                if (clsMainWindowServices* main = EditGlobals::MainWindow())
+                    main->tbrToolbar_ButtonClick(QStringLiteral("Save"));
+                // A save that was cancelled or failed keeps the window and its text.
+                if (Changed())
+                    Cancel = 1;
+            }
+        }
+        // The live accessory goes back to its file, so unsaved edits do not stay in it.
+        if (const std::shared_ptr<clsREOObject> accessory = m_reoObject) {
+            std::shared_ptr<clsREOObject> reloaded;
+            accessory->Manager().LoadFile(accessory->GroupKey(), Filename(), *this, reloaded);
         }
     } catch (...) {
         mdlError::ReportCurrentException(QStringLiteral("Edit:QueryUnload"));
@@ -242,9 +252,18 @@ void frmEdit::FileChanged()
     UpdateTitlebar();
 }
 
+void frmEdit::SetREO_Object(std::shared_ptr<clsREOObject> object)
+{
+    m_reoObject = std::move(object);
+    UpdateTitlebar();
+}
+
 void frmEdit::UpdateTitlebar()
 {
-    const QString caption = m_state.Caption(QString());
+    const QString suffix = m_reoObject
+                               ? QStringLiteral(" (%1 Script)").arg(m_reoObject->GetVerb(clsREOObject::VerbTitleNoun))
+                               : QString();
+    const QString caption = m_state.Caption(suffix);
     // The tab strip follows the caption by itself.
     if (caption != windowTitle())
         setWindowTitle(caption);

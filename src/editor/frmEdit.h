@@ -21,6 +21,7 @@ class cMDITabs;
 class clsEditCollectionForm;
 class clsEditScriptForm;
 class clsQuorvelCollection;
+class clsREOObject;
 class clsStoredFilesByt;
 class clsUndo;
 class clsUndoEditControl;
@@ -83,6 +84,10 @@ public:
     void SetStrInterOpID(const QString& id) { m_state.strInterOpID = id; }
     QString GUID() const { return m_guid; }
     QString FileNamePart() const { return m_state.FileNamePart(); }
+    // The accessory whose script this window holds, if any.
+    bool IsREOObject() const { return m_reoObject != nullptr; }
+    std::shared_ptr<clsREOObject> REO_Object() const { return m_reoObject; }
+    void SetREO_Object(std::shared_ptr<clsREOObject> object);
     static QString WhoAmI() { return QStringLiteral("FrmEdit"); }
 
     // The script text with CR LF line breaks, and its selection counted the same way.
@@ -143,6 +148,7 @@ private:
     clsEditState m_state;
     QString m_guid;
     QPointer<cMDITabs> m_tabs;
+    std::shared_ptr<clsREOObject> m_reoObject;
     clsUndoEditControl* m_undoControl;
     std::unique_ptr<clsEditScriptForm> m_scriptForm;
     std::unique_ptr<clsEditCollectionForm> m_collectionForm;

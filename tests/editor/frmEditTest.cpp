@@ -1,5 +1,6 @@
 #include "editor/frmEdit.h"
 
+#include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "documents/clsStoredFilesByt.h"
@@ -45,6 +46,19 @@ public:
     frmEdit* window = nullptr;
     bool saves = false;
     QStringList clicked;
+};
+
+// A utility-bar button whose manager records the reloads of its script.
+class ButtonAccessory : public clsREOObject, public clsREOManager {
+public:
+    QString GroupKey() const override { return QStringLiteral("Primary Utilibar"); }
+    clsREOManager& Manager() const override { return const_cast<ButtonAccessory&>(*this); }
+    QString GetVerb(int32_t index) const override { return index == VerbTitleNoun ? QStringLiteral("Button") : QString(); }
+    void LoadFile(const QString& groupKey, const QString& fileName, frmEdit&, std::shared_ptr<clsREOObject>&) override
+    {
+        reloads << groupKey + QLatin1Char('|') + fileName;
+    }
+    QStringList reloads;
 };
 
 // Editor windows in a document area with the tab strip above it, made through
@@ -273,6 +287,28 @@ TEST_F(frmEditTest, WhatRunsAndDocumentsReadCountsLineBreaksAsTwo)
     document.SetFilename(QStringLiteral("/tmp/Label.qvc"));
     EXPECT_EQ(document.DisplayName(), QStringLiteral("Label.qvc"));
     EXPECT_EQ(run.StoredFiles(), window->StoredFilesByt);
+}
+
+TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
+{
+    const auto accessory = std::make_shared<ButtonAccessory>();
+    frmEdit* window = NewWindow();
+    window->SetFilename(QStringLiteral("/home/u/Utilibar/Cut.qvc"));
+    window->SetREO_Object(accessory);
+    EXPECT_TRUE(window->IsREOObject());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cut.qvc (Button Script)"));
+    QTest::keyClicks(window->txtEdit, QStringLiteral("<GS>V<0>"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("* Cut.qvc (Button Script)"));
+
+    answers = {platform::vbCancel, platform::vbYes};
+    EXPECT_FALSE(CloseByUser(window));
+    EXPECT_TRUE(accessory->reloads.isEmpty()) << "Cancel ends the question there";
+    EXPECT_FALSE(CloseByUser(window));
+    EXPECT_EQ(accessory->reloads, QStringList{"Primary Utilibar|/home/u/Utilibar/Cut.qvc"})
+        << "a failed save still puts the live accessory back to its file";
+
+    Windows().UnloadAndRemove(Windows().Item(1));
+    EXPECT_EQ(accessory->reloads.size(), 1) << "the program closing its windows reloads nothing";
 }
 
 } // namespace
