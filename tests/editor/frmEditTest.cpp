@@ -3,6 +3,7 @@
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
+#include "core/clsSettings.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsEditCollectionForm.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -287,6 +289,38 @@ TEST_F(frmEditTest, WhatRunsAndDocumentsReadCountsLineBreaksAsTwo)
     document.SetFilename(QStringLiteral("/tmp/Label.qvc"));
     EXPECT_EQ(document.DisplayName(), QStringLiteral("Label.qvc"));
     EXPECT_EQ(run.StoredFiles(), window->StoredFilesByt);
+}
+
+TEST_F(frmEditTest, SettingsChooseFontPlacementAndTabStrip)
+{
+    auto settings = std::make_shared<clsSettings>();
+    Globals()->objSettings = settings;
+    settings->MaximizeNew = false;
+    settings->EditFontName = QStringLiteral("No Such Face For Scripts");
+    settings->EditFontBold = true;
+    frmEdit* window = NewWindow();
+    const QMdiSubWindow* frame = area->activeSubWindow();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_TRUE(QFontInfo(window->txtEdit->font()).fixedPitch()) << "a missing face gives way to a fixed-pitch one";
+    EXPECT_TRUE(window->txtEdit->font().bold());
+
+    struct Case {
+        bool useTabs;
+        bool maximizedTabsOnly;
+        bool maximized;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, false, false, true}, {true, true, false, false}, {true, true, true, true},
+        {false, false, true, false}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        settings->UseTabs = c.useTabs;
+        settings->MaximizedTabsOnly = c.maximizedTabsOnly;
+        c.maximized ? area->activeSubWindow()->showMaximized() : area->activeSubWindow()->showNormal();
+        window->ConfigureTabs();
+        EXPECT_EQ(tabs->ShowTabs(), c.shown) << c.useTabs << c.maximizedTabsOnly << c.maximized;
+    }
 }
 
 TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
