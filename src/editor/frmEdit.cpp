@@ -24,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -46,7 +45,6 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
       Undo(new clsUndo(this)),
       StoredFilesByt(std::make_shared<clsStoredFilesByt>()),
       m_tabs(tabs),
-      m_undoControl(nullptr),
       m_scriptForm(std::make_unique<frmEditScriptForm>(*this)),
       m_collectionForm(std::make_unique<frmEditCollectionForm>(*this))
 {
@@ -292,6 +290,12 @@ void frmEdit::Unload()
     QWidget* frame = SubWindow() ? static_cast<QWidget*>(SubWindow()) : this;
     frame->close();
     m_unloadMode = vbFormControlMenu;
+}
+
+void frmEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SetWorkspacePropertiesChanged(true);
 }
 
 void frmEdit::closeEvent(QCloseEvent* event)

@@ -133,6 +133,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Placement is kept by workspaces.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Form_Load();
@@ -149,7 +151,7 @@ private:
     QString m_guid;
     QPointer<cMDITabs> m_tabs;
     std::shared_ptr<clsREOObject> m_reoObject;
-    clsUndoEditControl* m_undoControl;
+    clsUndoEditControl* m_undoControl = nullptr;
     std::unique_ptr<clsEditScriptForm> m_scriptForm;
     std::unique_ptr<clsEditCollectionForm> m_collectionForm;
     bool m_loading = false;
