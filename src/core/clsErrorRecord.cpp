@@ -74,7 +74,10 @@ void WriteRecoveryCopies(const QString& recoveryFolder, const colEdit& documents
     mdlGeneral::AddTrailingBackslash(folder);
     const QString guid = mdlGeneral::GetGUID();
     QSet<QString> used;
-    for (const clsEditDocument* document : documents) {
+    for (const auto& item : documents) {
+        const clsEditDocument* document = item->EditForm();
+        if (!document)
+            continue;
         const QString base = folder + guid + DistinctName(used, SafeNamePart(document->DisplayName()));
         WriteFile(base + QStringLiteral(".txt"), document->Text().toUtf8());
         QSet<QString> usedAttachments;

@@ -70,9 +70,10 @@ int32_t clsErrorReporter::Report(const clsErrorReport& report, clsGlobalObjects*
 
         const QString folder = mdlGeneral::GetConfigurationFolder();
         const bool haveDocuments = globals && globals->objEditWindows;
+        const colEdit noDocuments;
         if (haveDocuments || !variant.recoveryNeedsRegistry)
             clsErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
-                                                haveDocuments ? *globals->objEditWindows : colEdit());
+                                                haveDocuments ? *globals->objEditWindows : noDocuments);
         clsErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
 
         switch (Choose(record)) {

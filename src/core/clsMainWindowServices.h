@@ -33,4 +33,8 @@ public:
     // without a status bar keeps no text.
     virtual QString StatusText() const { return {}; }
     virtual void SetStatusText(const QString&) {}
+
+    // Runs the toolbar button of that key as a click would; "Save" saves the
+    // active editor window. A window without a toolbar does nothing.
+    virtual void tbrToolbar_ButtonClick(const QString&) {}
 };

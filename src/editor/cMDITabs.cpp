@@ -128,6 +128,10 @@ bool cMDITabs::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
+        // The area hides and shows a maximized window again when another one
+        // takes over; read the windows once that has settled, so a tab keeps its place.
+        QMetaObject::invokeMethod(this, &cMDITabs::ForceRefresh, Qt::QueuedConnection);
+        break;
     case QEvent::WindowTitleChange: ForceRefresh(); break;
     default: break;
     }

@@ -8,27 +8,13 @@
 #include "core/mdlError.h"
 #include "comm/clsCommuncationSettings.h"
 #include "editor/colEdit.h"
+#include "support/FakeEditWindow.h"
 #include "printer/clsPrinter.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-class TestDocument : public clsEditDocument {
-public:
-    TestDocument(QString name, QString text, QList<Attachment> files = {})
-        : m_name(std::move(name)), m_text(std::move(text)), m_files(std::move(files))
-    {
-    }
-    QString DisplayName() const override { return m_name; }
-    QString Text() const override { return m_text; }
-    bool Changed() const override { return true; }
-    QList<Attachment> StoredFiles() const override { return m_files; }
-
-private:
-    QString m_name, m_text;
-    QList<Attachment> m_files;
-};
 
 QByteArray ReadFile(const QString& path)
 {
@@ -110,13 +96,15 @@ TEST_F(ErrorHandlerTest, AbortAndResumeKeepTheirNumbers)
 
 TEST_F(ErrorHandlerTest, RecoveryCopiesStayInsideTheirFolderAndNeverOverwriteEachOther)
 {
-    TestDocument first(QStringLiteral("Data Window 1"), QStringLiteral("<ESC>@ é"),
+    FakeEditWindow first(QStringLiteral("Data Window 1"), QStringLiteral("<ESC>@ é"),
                        {{QStringLiteral("logo.bmp"), QByteArray("\x00\x01", 2)},
                         {QStringLiteral("../../escape"), QByteArray("x")}});
-    TestDocument twin(QStringLiteral("Data Window 1"), QStringLiteral("second"));
-    TestDocument sneaky(QStringLiteral("../outside"), QStringLiteral("third"));
-    for (TestDocument* document : {&first, &twin, &sneaky})
-        Globals()->objEditWindows->Add(document);
+    FakeEditWindow twin(QStringLiteral("Data Window 1"), QStringLiteral("second"));
+    FakeEditWindow sneaky(QStringLiteral("../outside"), QStringLiteral("third"));
+    for (FakeEditWindow* document : {&first, &twin, &sneaky}) {
+        QString key;
+        Globals()->objEditWindows->AddExistingForm(key, document);
+    }
 
     mdlError::GlobalErrorHandler(kReport);
 

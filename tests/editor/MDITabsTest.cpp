@@ -76,7 +76,25 @@ TEST_F(MDITabsTest, TabsFollowTheDocumentsInOpeningOrder)
     EXPECT_EQ(tabs->IndexByHwnd(third), 2);
 
     first->hide();
+    QCoreApplication::processEvents();
     EXPECT_EQ(tabs->Strip().TabCount(), 1) << "a hidden window has no tab";
+}
+
+TEST_F(MDITabsTest, MaximizedDocumentsKeepTheirPlaceWhenSwitched)
+{
+    // The area hides and shows a maximized document again as another one takes over.
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two", "three"}) {
+        windows << Open(QString::fromUtf8(title));
+        windows.constLast()->showMaximized();
+    }
+    tabs->ChangeToHwnd(windows.at(0));
+    tabs->ChangeToHwnd(windows.at(1));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs->Strip().TabCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tabs->IndexByHwnd(windows.at(i)), i + 1);
+    EXPECT_EQ(area->activeSubWindow(), windows.at(1));
 }
 
 TEST_F(MDITabsTest, WindowChangedFollowsActivationAndTheLastClose)

@@ -1,0 +1,10 @@
+#include "editor/clsEdit.h"
+
+void clsEdit::SetEditForm(clsEditWindow* NewForm)
+{
+    m_form = NewForm;
+    if (m_form)
+        m_form->ShowInWindowState();
+}
+
+void clsEdit::CreateNew(const clsEditWindowFactory& NewWindow) { m_form = NewWindow(); }

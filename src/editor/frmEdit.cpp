@@ -1,0 +1,345 @@
+#include "editor/frmEdit.h"
+
+#include "accessory/clsREOObject.h"
+#include "core/clsMainWindowServices.h"
+#include "core/clsSettings.h"
+#include "core/mdlError.h"
+#include "documents/clsQuorvelCollection.h"
+#include "documents/clsStoredFilesByt.h"
+#include "editor/CrLfPositions.h"
+#include "editor/EditGlobals.h"
+#include "editor/cMDITabs.h"
+#include "editor/clsUndo.h"
+#include "editor/clsUndoEditControl.h"
+#include "editor/colEdit.h"
+#include "editor/frmEditForms.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+// How many characters the loop count box shows.
+constexpr int kLoopCountWidthChars = 6;
+
+} // namespace
+
+frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
+    : QWidget(parent),
+      txtEdit(new QPlainTextEdit),
+      chkLoop(new QCheckBox(QStringLiteral("Loop"))),
+      txtLoop(new QLineEdit(QStringLiteral("1"))),
+      lblTime(new QLabel(QStringLiteral("time"))),
+      objCollection(std::make_unique<clsQuorvelCollection>()),
+      Undo(new clsUndo(this)),
+      StoredFilesByt(std::make_shared<clsStoredFilesByt>()),
+      m_tabs(tabs),
+      m_scriptForm(std::make_unique<frmEditScriptForm>(*this)),
+      m_collectionForm(std::make_unique<frmEditCollectionForm>(*this))
+{
+    objCollection->SetForm(m_collectionForm.get());
+    connect(StoredFilesByt.get(), &clsStoredFilesByt::StoredFileChange, this, [this] { FileChanged(); });
+    // The window's resources live under its own key.
+    m_guid = clsStoredFilesByt::GetUniqueKey();
+    StoredFilesByt->SetCollectionKey(m_guid);
+
+    auto* loopRow = new QHBoxLayout;
+    loopRow->addWidget(chkLoop);
+    loopRow->addWidget(txtLoop);
+    loopRow->addWidget(lblTime);
+    loopRow->addStretch();
+    txtLoop->setMaximumWidth(txtLoop->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kLoopCountWidthChars
+                             + txtLoop->sizeHint().height());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(loopRow);
+    layout->addWidget(txtEdit, 1);
+    setFocusProxy(txtEdit);
+
+    Form_Load();
+}
+
+frmEdit::~frmEdit()
+{
+    // A window deleted without closing still leaves the collection.
+    Form_Unload();
+}
+
+frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
+{
+    auto* form = new frmEdit(tabs);
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    connect(frame, &QMdiSubWindow::windowStateChanged, form,
+            [form](Qt::WindowStates before, Qt::WindowStates now) {
+                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                    form->Form_Activate();
+            });
+    area.viewport()->setUpdatesEnabled(false);
+    const clsSettings* settings = EditGlobals::Settings();
+    if (!settings || settings->MaximizeNew())
+        frame->showMaximized();
+    else
+        frame->showNormal();
+    area.viewport()->setUpdatesEnabled(true);
+    area.viewport()->update();
+    form->txtEdit->setFocus();
+    return form;
+}
+
+void frmEdit::Form_Load()
+{
+    mdlError::Trapped(QStringLiteral("Edit:Load"), [this] {
+        m_loading = true;
+        txtLoop->setEnabled(false);
+        if (const clsSettings* settings = EditGlobals::Settings()) {
+            QFont font(settings->EditFontName(), int(settings->EditFontSize()));
+            font.setBold(settings->EditFontBold());
+            font.setItalic(settings->EditFontItalic());
+            // A face this system lacks gives way to its fixed-pitch one, as scripts are laid out in columns.
+            if (!QFontDatabase::hasFamily(font.family()))
+                font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            txtEdit->setFont(font);
+        }
+        m_undoControl = new clsUndoEditControl(*txtEdit, *Undo);
+        connect(Undo, &clsUndo::StateChanged, this, [this] { emit PropertyChanged(UndoStateChanged); });
+        connect(txtEdit->document(), &QTextDocument::contentsChange, this, &frmEdit::txtEdit_Change);
+        connect(txtEdit, &QPlainTextEdit::cursorPositionChanged, this, &frmEdit::txtEdit_SelChange);
+        connect(txtEdit, &QPlainTextEdit::selectionChanged, this, &frmEdit::txtEdit_SelChange);
+        connect(chkLoop, &QCheckBox::stateChanged, this, &frmEdit::chkLoop_Click);
+        connect(txtLoop, &QLineEdit::textChanged, this, &frmEdit::txtLoop_Change);
+        SetChanged(false);
+        Activate();
+    });
+    m_loading = false;
+}
+
+void frmEdit::Form_Activate()
+{
+    emit PropertyChanged(WindowActivated);
+    SetWorkspacePropertiesChanged(true);
+}
+
+void frmEdit::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (colEdit* windows = EditGlobals::EditWindows())
+        windows->FormIsUnloading(this, true);
+}
+
+QMdiSubWindow* frmEdit::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QString frmEdit::Text() const { return CrLfPositions(*txtEdit->document()).Text(); }
+
+void frmEdit::SetText(const QString& text)
+{
+    Undo->setIgnoreChange(true);
+    QTextCursor cursor(txtEdit->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    Undo->setIgnoreChange(false);
+}
+
+int32_t frmEdit::SelStart() const { return CrLfPositions(*txtEdit->document()).SelStart(txtEdit->textCursor()); }
+
+int32_t frmEdit::SelLength() const { return CrLfPositions(*txtEdit->document()).SelLength(txtEdit->textCursor()); }
+
+QString frmEdit::SelText() const { return Text().mid(SelStart(), SelLength()); }
+
+void frmEdit::SetSelection(int32_t start, int32_t length) { m_undoControl->SetSelection(start, length); }
+
+QList<clsEditDocument::Attachment> frmEdit::StoredFiles() const
+{
+    QList<Attachment> files;
+    for (const auto& file : StoredFilesByt->NewEnum())
+        files.append({file->Name(), file->UncompressedData()});
+    return files;
+}
+
+bool frmEdit::IsVirgin() const
+{
+    QString key = m_guid;
+    return m_state.IsUnnamedAndUnchanged() && StoredFilesByt->PersonalKeyCount(key) == 0
+           && txtEdit->document()->isEmpty();
+}
+
+void frmEdit::Activate()
+{
+    if (QMdiSubWindow* frame = SubWindow(); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    else
+        raise();
+    SetWorkspacePropertiesChanged(true);
+}
+
+void frmEdit::RevealInMain()
+{
+    if (m_tabs)
+        m_tabs->ChangeToHwnd(SubWindow());
+}
+
+void frmEdit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode)
+{
+    try {
+        Activate();
+        if (UnloadMode != vbFormControlMenu)
+            return;
+        if (Changed()) {
+            const int answer = platform::MsgBox(QStringLiteral("Do you want to save changes to %1?").arg(DisplayName()),
+                                                platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
+                                                QStringLiteral("Save Changes"));
+            if (answer == platform::vbCancel) {
+                Cancel = 1;
+                return;
+            }
+            if (answer == platform::vbYes) {
+                if (clsMainWindowServices* main = EditGlobals::MainWindow())
+                    main->tbrToolbar_ButtonClick(QStringLiteral("Save"));
+                // A save that was cancelled or failed keeps the window and its text.
+                if (Changed())
+                    Cancel = 1;
+            }
+        }
+        // The live accessory goes back to its file, so unsaved edits do not stay in it.
+        if (const std::shared_ptr<clsREOObject> accessory = m_reoObject) {
+            std::shared_ptr<clsREOObject> reloaded;
+            accessory->Manager().LoadFile(accessory->GroupKey(), Filename(), *this, reloaded);
+        }
+    } catch (...) {
+        mdlError::ReportCurrentException(QStringLiteral("Edit:QueryUnload"));
+        // A failure on the way never throws unsaved work away.
+        if (Changed())
+            Cancel = 1;
+    }
+}
+
+void frmEdit::ConfigureTabs()
+{
+    const clsSettings* settings = EditGlobals::Settings();
+    if (!m_tabs || !settings)
+        return;
+    const QMdiSubWindow* frame = SubWindow();
+    const bool maximized = frame ? frame->isMaximized() : isMaximized();
+    m_tabs->setShowTabs(settings->UseTabs() && (maximized || !settings->MaximizedTabsOnly()));
+}
+
+void frmEdit::TakeUndoSnapShot() { Undo->TakeUndoSnapShot(); }
+
+void frmEdit::DisableUndo() { Undo->setIgnoreChange(true); }
+
+void frmEdit::EnableUndo() { Undo->setIgnoreChange(false); }
+
+void frmEdit::ResetUndo() { Undo->Reset(); }
+
+void frmEdit::FileChanged()
+{
+    if (m_loading)
+        return;
+    SetChanged(true);
+    UpdateTitlebar();
+}
+
+void frmEdit::SetREO_Object(std::shared_ptr<clsREOObject> object)
+{
+    m_reoObject = std::move(object);
+    UpdateTitlebar();
+}
+
+void frmEdit::UpdateTitlebar()
+{
+    const QString suffix = m_reoObject
+                               ? QStringLiteral(" (%1 Script)").arg(m_reoObject->GetVerb(clsREOObject::VerbTitleNoun))
+                               : QString();
+    const QString caption = m_state.Caption(suffix);
+    // The tab strip follows the caption by itself.
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+}
+
+void frmEdit::FileSaved()
+{
+    m_state.FileSaved();
+    UpdateTitlebar();
+}
+
+void frmEdit::ShowInWindowState()
+{
+    QWidget* frame = SubWindow() ? static_cast<QWidget*>(SubWindow()) : this;
+    if (frame->isMinimized())
+        frame->showMinimized();
+    else if (frame->isMaximized())
+        frame->showMaximized();
+    else
+        frame->showNormal();
+}
+
+void frmEdit::Unload()
+{
+    m_unloadMode = vbFormCode;
+    QWidget* frame = SubWindow() ? static_cast<QWidget*>(SubWindow()) : this;
+    frame->close();
+    m_unloadMode = vbFormControlMenu;
+}
+
+void frmEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SetWorkspacePropertiesChanged(true);
+}
+
+void frmEdit::closeEvent(QCloseEvent* event)
+{
+    int16_t cancel = 0;
+    Form_QueryUnload(cancel, m_unloadMode);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmEdit::chkLoop_Click()
+{
+    const bool ticked = chkLoop->checkState() == Qt::Checked;
+    txtLoop->setEnabled(ticked);
+    lblTime->setEnabled(ticked);
+    FileChanged();
+}
+
+void frmEdit::txtLoop_Change()
+{
+    lblTime->setText(clsEditState::LoopTimeCaption(txtLoop->text()));
+    FileChanged();
+}
+
+void frmEdit::txtEdit_Change(int, int charsRemoved, int charsAdded)
+{
+    // Layout and format changes are no edits.
+    if ((charsRemoved == 0 && charsAdded == 0) || m_loading)
+        return;
+    FileChanged();
+    emit PropertyChanged(TextChanged);
+}
+
+void frmEdit::txtEdit_SelChange()
+{
+    const int32_t start = SelStart();
+    const int32_t length = SelLength();
+    if (start == m_reportedSelStart && length == m_reportedSelLength)
+        return;
+    m_reportedSelStart = start;
+    m_reportedSelLength = length;
+    emit PropertyChanged(SelectionChanged);
+}

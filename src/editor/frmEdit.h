@@ -1,0 +1,162 @@
+#pragma once
+// The editor window: one document's script text with its loop count, undo
+// history and resources, shown as a child of the document area.
+
+#include "editor/clsEditState.h"
+#include "editor/clsEditWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class cMDITabs;
+class clsEditCollectionForm;
+class clsEditScriptForm;
+class clsQuorvelCollection;
+class clsREOObject;
+class clsStoredFilesByt;
+class clsUndo;
+class clsUndoEditControl;
+
+class frmEdit final : public QWidget, public clsEditWindow {
+    Q_OBJECT
+public:
+    // What PropertyChanged reports.
+    enum ChangeType : int32_t {
+        UndoStateChanged = 0,
+        TextChanged = 1,
+        SelectionChanged = 2,
+        PragmaRefreshFinished = 3,
+        PragmaRefreshStarting = 4,
+        WindowActivated = 5,
+    };
+    // How a close came about, as Form_QueryUnload is told.
+    enum UnloadMode : int16_t { vbFormControlMenu = 0, vbFormCode = 1 };
+
+    // The tab strip (may be absent) is the one above the area the window is shown in.
+    explicit frmEdit(cMDITabs* tabs = nullptr, QWidget* parent = nullptr);
+    ~frmEdit() override;
+
+    // A new window in the area, maximized or normal as the settings say, with
+    // the keyboard focus in its text.
+    static frmEdit* CreateNew(QMdiArea& area, cMDITabs* tabs);
+
+    QPlainTextEdit* txtEdit;
+    QCheckBox* chkLoop;
+    QLineEdit* txtLoop;
+    QLabel* lblTime;
+
+    // The collection document that reads and fills this window.
+    std::unique_ptr<clsQuorvelCollection> objCollection;
+    // Tab position kept by workspaces.
+    int32_t lngTabIndex = 0;
+    clsUndo* Undo;
+    // The document's resources, under the window's GUID.
+    std::shared_ptr<clsStoredFilesByt> StoredFilesByt;
+
+    // The window as a script run and as the collection document read it.
+    clsEditScriptForm& ScriptForm() { return *m_scriptForm; }
+    clsEditCollectionForm& CollectionForm() { return *m_collectionForm; }
+
+    QString Filename() const { return m_state.Filename(); }
+    void SetFilename(const QString& name) { m_state.SetFilename(name); }
+    QString ExportName() const { return m_state.ExportName(); }
+    void SetExportName(const QString& name) { m_state.SetExportName(name); }
+    QString DisplayName() const override { return m_state.DisplayName(); }
+    void SetDisplayName(const QString& name) override { m_state.SetDisplayName(name); }
+    bool Changed() const override { return m_state.Changed(); }
+    void SetChanged(bool value) { m_state.SetChanged(value); }
+    bool ForceSaveAs() const { return m_state.ForceSaveAs(); }
+    void SetForceSaveAs(bool value) { m_state.SetForceSaveAs(value); }
+    bool RunSilent() const { return m_state.RunSilent(); }
+    void SetRunSilent(bool value) { m_state.SetRunSilent(value); }
+    bool WorkspacePropertiesChanged() const override { return m_state.WorkspacePropertiesChanged(); }
+    void SetWorkspacePropertiesChanged(bool value) override { m_state.SetWorkspacePropertiesChanged(value); }
+    QString strInterOpID() const { return m_state.strInterOpID; }
+    void SetStrInterOpID(const QString& id) { m_state.strInterOpID = id; }
+    QString GUID() const { return m_guid; }
+    QString FileNamePart() const { return m_state.FileNamePart(); }
+    // The accessory whose script this window holds, if any.
+    bool IsREOObject() const { return m_reoObject != nullptr; }
+    std::shared_ptr<clsREOObject> REO_Object() const { return m_reoObject; }
+    void SetREO_Object(std::shared_ptr<clsREOObject> object);
+    static QString WhoAmI() { return QStringLiteral("FrmEdit"); }
+
+    // The script text with CR LF line breaks, and its selection counted the same way.
+    QString Text() const override;
+    // Replaces the whole text as one undo step.
+    void SetText(const QString& text);
+    int32_t SelStart() const;
+    int32_t SelLength() const;
+    QString SelText() const;
+    // Selects a span given in CR LF offsets (a go-to, an error location).
+    void SetSelection(int32_t start, int32_t length);
+
+    // The stored files of this window's own key.
+    QList<Attachment> StoredFiles() const override;
+    // No name, no change, no text and no resources: a document can be opened into it.
+    bool IsVirgin() const;
+
+    // To the top of the document area.
+    void Activate();
+    // Shows this window's tab.
+    void RevealInMain();
+    // The close question for a close by the user; Cancel comes back set when
+    // the window is to stay.
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode);
+    // Shows or hides the tab strip as the tab settings say for this window's state.
+    void ConfigureTabs();
+    void TakeUndoSnapShot();
+    void DisableUndo();
+    void EnableUndo();
+    void ResetUndo();
+    // Marks the document changed (not while the window loads).
+    void FileChanged();
+    void UpdateTitlebar() override;
+    // The document was saved under Filename.
+    void FileSaved();
+
+    bool Visible() const override { return isVisible(); }
+    void ShowInWindowState() override;
+    void Unload() override;
+
+signals:
+    void PropertyChanged(int32_t lngChangeType);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Placement is kept by workspaces.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void chkLoop_Click();
+    void txtLoop_Change();
+    void txtEdit_Change(int position, int charsRemoved, int charsAdded);
+    void txtEdit_SelChange();
+    // The frame around this window in the document area, if any.
+    QMdiSubWindow* SubWindow() const;
+
+    clsEditState m_state;
+    QString m_guid;
+    QPointer<cMDITabs> m_tabs;
+    std::shared_ptr<clsREOObject> m_reoObject;
+    clsUndoEditControl* m_undoControl = nullptr;
+    std::unique_ptr<clsEditScriptForm> m_scriptForm;
+    std::unique_ptr<clsEditCollectionForm> m_collectionForm;
+    bool m_loading = false;
+    bool m_unloaded = false;
+    int16_t m_unloadMode = vbFormControlMenu;
+    int32_t m_reportedSelStart = -1;
+    int32_t m_reportedSelLength = -1;
+};

@@ -1,0 +1,348 @@
+#include "editor/frmEdit.h"
+
+#include "accessory/clsREOObject.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsMainWindowServices.h"
+#include "core/clsSettings.h"
+#include "documents/clsStoredFilesByt.h"
+#include "editor/cMDITabs.h"
+#include "editor/clsEditCollectionForm.h"
+#include "editor/clsEditScriptForm.h"
+#include "editor/colEdit.h"
+#include "editor/frmMessageBox.h"
+#include "support/CoreFixture.h"
+#include "support/Raises.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The main window's save button: saves the active editor window, or fails as a
+// cancelled save dialog does.
+class SavingMainWindow : public clsMainWindowServices {
+public:
+    void AddText(const QString&, const QString&, int16_t, bool, bool, bool, int32_t, int16_t, bool) override {}
+    void RefreshComStatus() override {}
+    bool QueryUnload() override { return true; }
+    void EmergencyExit() override {}
+    void tbrToolbar_ButtonClick(const QString& key) override
+    {
+        clicked.append(key);
+        if (saves && window)
+            window->FileSaved();
+    }
+
+    frmEdit* window = nullptr;
+    bool saves = false;
+    QStringList clicked;
+};
+
+// A utility-bar button whose manager records the reloads of its script.
+class ButtonAccessory : public clsREOObject, public clsREOManager {
+public:
+    QString GroupKey() const override { return QStringLiteral("Primary Utilibar"); }
+    clsREOManager& Manager() const override { return const_cast<ButtonAccessory&>(*this); }
+    QString GetVerb(int32_t index) const override { return index == VerbTitleNoun ? QStringLiteral("Button") : QString(); }
+    void LoadFile(const QString& groupKey, const QString& fileName, frmEdit&, std::shared_ptr<clsREOObject>&) override
+    {
+        reloads << groupKey + QLatin1Char('|') + fileName;
+    }
+    QStringList reloads;
+};
+
+// Editor windows in a document area with the tab strip above it, made through
+// the program's collection of windows.
+class frmEditTest : public CoreFixture {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        auto* layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(tabs);
+        layout->addWidget(area);
+        host->resize(800, 500);
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        tabs->Attach(area);
+        // The tab strip's close button closes the window, which asks its question.
+        QObject::connect(tabs, &cMDITabs::CloseWindow, tabs, [](QMdiSubWindow* window) { window->close(); });
+        Windows().SetWindowFactory([this] { return frmEdit::CreateNew(*area, tabs); });
+        Globals()->objMainWindow = &mainWindow;
+    }
+    void TearDown() override
+    {
+        host.reset();
+        CoreFixture::TearDown();
+    }
+
+    static colEdit& Windows() { return *Globals()->objEditWindows; }
+    frmEdit* NewWindow()
+    {
+        auto* window = static_cast<frmEdit*>(Windows().CreateNewVisableEditForm(true)->EditForm());
+        QCoreApplication::processEvents();
+        mainWindow.window = window;
+        return window;
+    }
+    QStringList TabCaptions() const
+    {
+        QStringList captions;
+        for (int i = 1; i <= tabs->Strip().TabCount(); ++i)
+            captions << reinterpret_cast<QMdiSubWindow*>(tabs->Strip().TabWindow(i))->windowTitle();
+        return captions;
+    }
+    // Closes the window as its close box does; true when it closed.
+    static bool CloseByUser(frmEdit* window)
+    {
+        QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return frame.isNull();
+    }
+    QPoint TabCentre(int position) const
+    {
+        const QRect r = tabs->Strip().TabRect(position);
+        return QPoint(r.center().x() - tabs->Strip().ScrollOffset(), r.center().y());
+    }
+
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    cMDITabs* tabs = new cMDITabs;
+    QMdiArea* area = new QMdiArea;
+    SavingMainWindow mainWindow;
+};
+
+TEST_F(frmEditTest, NewWindowsAreNumberedAndNumbersAreNotReused)
+{
+    frmEdit* first = NewWindow();
+    frmEdit* second = NewWindow();
+    NewWindow();
+    EXPECT_EQ(TabCaptions(), QStringList({"Data Window 1", "Data Window 2", "Data Window 3"}));
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Data Window 1"));
+    EXPECT_EQ(area->subWindowList().size(), 3);
+
+    EXPECT_TRUE(CloseByUser(second));
+    EXPECT_TRUE(asked.isEmpty()) << "an unchanged window closes without a question";
+    EXPECT_EQ(Windows().Count(), 2);
+    NewWindow();
+    EXPECT_EQ(TabCaptions(), QStringList({"Data Window 1", "Data Window 3", "Data Window 4"}));
+    EXPECT_EQ(area->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Data Window 4"));
+}
+
+TEST_F(frmEditTest, TypingChangesTheTitleAndTheUntouchedState)
+{
+    frmEdit* window = NewWindow();
+    QSignalSpy changes(window, &frmEdit::PropertyChanged);
+    EXPECT_TRUE(window->IsVirgin());
+    EXPECT_FALSE(window->Changed());
+
+    QTest::keyClick(window->txtEdit, Qt::Key_A);
+    EXPECT_TRUE(window->Changed());
+    EXPECT_FALSE(window->IsVirgin());
+    EXPECT_EQ(TabCaptions(), QStringList({"* Data Window 1"}));
+    QList<int32_t> kinds;
+    for (const QList<QVariant>& change : changes)
+        kinds << change.at(0).toInt();
+    EXPECT_TRUE(kinds.contains(frmEdit::TextChanged));
+    EXPECT_TRUE(kinds.contains(frmEdit::SelectionChanged));
+
+    window->SetFilename(QStringLiteral("/home/u/scripts/Receipt.qvc"));
+    window->FileSaved();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Receipt.qvc"));
+    EXPECT_EQ(window->FileNamePart(), QStringLiteral("Receipt"));
+
+    frmEdit* withResource = NewWindow();
+    QString collectionKey, personalKey;
+    withResource->StoredFilesByt->CreateStoredFile(collectionKey, personalKey);
+    withResource->StoredFilesByt->FileComplete();
+    EXPECT_EQ(withResource->StoredFilesByt->CollectionKey(), withResource->GUID())
+        << "the resources live under the window's key";
+    EXPECT_TRUE(withResource->Changed());
+    EXPECT_FALSE(withResource->IsVirgin());
+}
+
+TEST_F(frmEditTest, LoopCountControls)
+{
+    frmEdit* window = NewWindow();
+    EXPECT_FALSE(window->txtLoop->isEnabled());
+    QTest::mouseClick(window->chkLoop, Qt::LeftButton);
+    EXPECT_TRUE(window->txtLoop->isEnabled());
+    EXPECT_TRUE(window->Changed());
+    EXPECT_EQ(window->lblTime->text(), QStringLiteral("time"));
+
+    window->txtLoop->selectAll();
+    QTest::keyClicks(window->txtLoop, QStringLiteral("12"));
+    EXPECT_EQ(window->lblTime->text(), QStringLiteral("times"));
+    window->txtLoop->setText(QStringLiteral("1.0"));
+    EXPECT_EQ(window->lblTime->text(), QStringLiteral("time"));
+
+    QTest::mouseClick(window->chkLoop, Qt::LeftButton);
+    EXPECT_FALSE(window->txtLoop->isEnabled());
+    EXPECT_FALSE(window->lblTime->isEnabled());
+}
+
+TEST_F(frmEditTest, CloseQuestionAnswers)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool saves;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel keeps the window", platform::vbCancel, false, false},
+        {"No closes without saving", platform::vbNo, false, true},
+        {"Yes whose save is cancelled keeps the window", platform::vbYes, false, false},
+        {"Yes that saves closes", platform::vbYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmEdit* window = NewWindow();
+        QTest::keyClicks(window->txtEdit, QStringLiteral("<ESC>@"));
+        asked.clear();
+        mainWindow.clicked.clear();
+        mainWindow.saves = c.saves;
+        answers = {c.answer};
+        const QString name = window->DisplayName();
+
+        EXPECT_EQ(CloseByUser(window), c.closes);
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.at(0).text, QStringLiteral("Do you want to save changes to %1?").arg(name));
+        EXPECT_EQ(asked.at(0).title, QStringLiteral("Save Changes"));
+        EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(mainWindow.clicked, c.answer == platform::vbYes ? QStringList{"Save"} : QStringList());
+        if (!c.closes) {
+            EXPECT_EQ(window->Text(), QStringLiteral("<ESC>@"));
+            EXPECT_TRUE(window->Changed());
+        }
+    }
+}
+
+TEST_F(frmEditTest, ClosingTheQuestionByItsTitleBarIsCancel)
+{
+    frmMessageBox::Install();
+    frmEdit* window = NewWindow();
+    QTest::keyClicks(window->txtEdit, QStringLiteral("unsaved"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+
+    EXPECT_FALSE(CloseByUser(window));
+    EXPECT_EQ(window->Text(), QStringLiteral("unsaved"));
+}
+
+TEST_F(frmEditTest, TabStripCloseAsksAndCodeCloseDoesNot)
+{
+    NewWindow();
+    frmEdit* changed = NewWindow();
+    QTest::keyClicks(changed->txtEdit, QStringLiteral("x"));
+    answers = {platform::vbCancel};
+    QTest::mouseClick(tabs, Qt::MiddleButton, {}, TabCentre(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(Windows().Count(), 2);
+
+    // The program closing its windows asks nothing here.
+    Windows().UnloadAndRemove(Windows().Item(2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(Windows().Count(), 1);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(frmEditTest, WhatRunsAndDocumentsReadCountsLineBreaksAsTwo)
+{
+    frmEdit* window = NewWindow();
+    clsEditCollectionForm& document = window->CollectionForm();
+    document.SetTxtEdit(QStringLiteral("first\r\nsecond\r\nthird"));
+    window->SetSelection(7, 6);
+    const clsEditScriptForm& run = window->ScriptForm();
+    EXPECT_EQ(run.Text(), QStringLiteral("first\r\nsecond\r\nthird"));
+    EXPECT_EQ(run.SelStart(), 7);
+    EXPECT_EQ(run.SelText(), QStringLiteral("second"));
+    EXPECT_EQ(window->txtEdit->textCursor().selectedText(), QStringLiteral("second"));
+
+    for (int16_t value : {0, 1, 2}) {
+        document.SetChkLoop(value);
+        EXPECT_EQ(document.chkLoop(), value);
+        EXPECT_EQ(run.chkLoop(), value == 1);
+    }
+    for (int16_t value : {-1, 3})
+        EXPECT_TRUE(qvtest::Raises([&] { document.SetChkLoop(value); }, 380, QStringLiteral("frmEdit:chkLoop"),
+                                   QStringLiteral("Invalid property value")));
+    document.SetFilename(QStringLiteral("/tmp/Label.qvc"));
+    EXPECT_EQ(document.DisplayName(), QStringLiteral("Label.qvc"));
+    EXPECT_EQ(run.StoredFiles(), window->StoredFilesByt);
+}
+
+TEST_F(frmEditTest, SettingsChooseFontPlacementAndTabStrip)
+{
+    auto settings = std::make_shared<clsSettings>();
+    Globals()->objSettings = settings;
+    settings->MaximizeNew = false;
+    settings->EditFontName = QStringLiteral("No Such Face For Scripts");
+    settings->EditFontBold = true;
+    frmEdit* window = NewWindow();
+    const QMdiSubWindow* frame = area->activeSubWindow();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_TRUE(QFontInfo(window->txtEdit->font()).fixedPitch()) << "a missing face gives way to a fixed-pitch one";
+    EXPECT_TRUE(window->txtEdit->font().bold());
+
+    struct Case {
+        bool useTabs;
+        bool maximizedTabsOnly;
+        bool maximized;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, false, false, true}, {true, true, false, false}, {true, true, true, true},
+        {false, false, true, false}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        settings->UseTabs = c.useTabs;
+        settings->MaximizedTabsOnly = c.maximizedTabsOnly;
+        c.maximized ? area->activeSubWindow()->showMaximized() : area->activeSubWindow()->showNormal();
+        window->ConfigureTabs();
+        EXPECT_EQ(tabs->ShowTabs(), c.shown) << c.useTabs << c.maximizedTabsOnly << c.maximized;
+    }
+}
+
+TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
+{
+    const auto accessory = std::make_shared<ButtonAccessory>();
+    frmEdit* window = NewWindow();
+    window->SetFilename(QStringLiteral("/home/u/Utilibar/Cut.qvc"));
+    window->SetREO_Object(accessory);
+    EXPECT_TRUE(window->IsREOObject());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cut.qvc (Button Script)"));
+    QTest::keyClicks(window->txtEdit, QStringLiteral("<GS>V<0>"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("* Cut.qvc (Button Script)"));
+
+    answers = {platform::vbCancel, platform::vbYes};
+    EXPECT_FALSE(CloseByUser(window));
+    EXPECT_TRUE(accessory->reloads.isEmpty()) << "Cancel ends the question there";
+    EXPECT_FALSE(CloseByUser(window));
+    EXPECT_EQ(accessory->reloads, QStringList{"Primary Utilibar|/home/u/Utilibar/Cut.qvc"})
+        << "a failed save still puts the live accessory back to its file";
+
+    Windows().UnloadAndRemove(Windows().Item(1));
+    EXPECT_EQ(accessory->reloads.size(), 1) << "the program closing its windows reloads nothing";
+}
+
+} // namespace
