@@ -2,7 +2,7 @@
 // The program-wide object registry: the long-lived services and program-wide
 // values, reached through Globals().
 
-#include "clsQuorvelCollection.h"
+#include "clsRunningCopies.h"
 
 #include <QList>
 #include <QString>
@@ -59,7 +59,7 @@ public:
     // Set by the main window while it is loaded; not owned.
     clsMainWindowServices* objMainWindow = nullptr;
     // The running copies and updaters; filled and emptied by the main window's message handling.
-    clsQuorvelCollection objQuorvels;
+    clsRunningCopies objQuorvels;
 
     clsSettingsContainer SettingsContainer() const;
     int32_t ProcessID() const { return m_processId; }

@@ -2,7 +2,7 @@
 
 #include "QVMessages.h"
 #include "clsGlobalObjects.h"
-#include "clsQuorvelCollection.h"
+#include "clsRunningCopies.h"
 #include "clsSettings.h"
 #include "platform/InstanceMessenger.h"
 
@@ -18,7 +18,7 @@ int32_t PingInstance(InstanceMessenger& messenger, int32_t target)
 }
 
 bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messenger,
-                              const clsQuorvelCollection& objQuorvels)
+                              const clsRunningCopies& objQuorvels)
 {
     if (!fileValue.isEmpty() && !Globals()->objSettings->CreateNewInstance()) {
         QCoreApplication::processEvents();

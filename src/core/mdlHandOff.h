@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class clsQuorvelCollection;
+class clsRunningCopies;
 namespace platform {
 class InstanceMessenger;
 }
@@ -23,6 +23,6 @@ int32_t PingInstance(platform::InstanceMessenger& messenger, int32_t target);
 // running copy took it, and this copy must then end. objQuorvels is this copy's
 // list, which its message handling fills while the announcement waits.
 bool HandOffToRunningInstance(const QString& fileValue, platform::InstanceMessenger& messenger,
-                              const clsQuorvelCollection& objQuorvels);
+                              const clsRunningCopies& objQuorvels);
 
 } // namespace mdlHandOff

@@ -1,13 +1,13 @@
 #include "editor/frmEdit.h"
 
 #include "accessory/clsREOObject.h"
+#include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
 #include "documents/clsQuorvelCollection.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/CrLfPositions.h"
-#include "editor/EditGlobals.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsUndo.h"
 #include "editor/clsUndoEditControl.h"
@@ -85,7 +85,7 @@ frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
                     form->Form_Activate();
             });
     area.viewport()->setUpdatesEnabled(false);
-    const clsSettings* settings = EditGlobals::Settings();
+    const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr);
     if (!settings || settings->MaximizeNew())
         frame->showMaximized();
     else
@@ -101,7 +101,7 @@ void frmEdit::Form_Load()
     mdlError::Trapped(QStringLiteral("Edit:Load"), [this] {
         m_loading = true;
         txtLoop->setEnabled(false);
-        if (const clsSettings* settings = EditGlobals::Settings()) {
+        if (const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr)) {
             QFont font(settings->EditFontName(), int(settings->EditFontSize()));
             font.setBold(settings->EditFontBold());
             font.setItalic(settings->EditFontItalic());
@@ -134,7 +134,7 @@ void frmEdit::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (colEdit* windows = EditGlobals::EditWindows())
+    if (colEdit* windows = (Globals() ? Globals()->objEditWindows.get() : nullptr))
         windows->FormIsUnloading(this, true);
 }
 
@@ -204,7 +204,7 @@ void frmEdit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode)
                 return;
             }
             if (answer == platform::vbYes) {
-                if (clsMainWindowServices* main = EditGlobals::MainWindow())
+                if (clsMainWindowServices* main = (Globals() ? Globals()->objMainWindow : nullptr))
                     main->tbrToolbar_ButtonClick(QStringLiteral("Save"));
                 // A save that was cancelled or failed keeps the window and its text.
                 if (Changed())
@@ -226,7 +226,7 @@ void frmEdit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode)
 
 void frmEdit::ConfigureTabs()
 {
-    const clsSettings* settings = EditGlobals::Settings();
+    const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr);
     if (!m_tabs || !settings)
         return;
     const QMdiSubWindow* frame = SubWindow();

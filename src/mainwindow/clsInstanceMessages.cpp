@@ -3,14 +3,14 @@
 #include "clsInstanceMessagesHost.h"
 #include "core/QVMessages.h"
 #include "core/SettingsFile.h"
-#include "core/clsQuorvelCollection.h"
+#include "core/clsRunningCopies.h"
 #include "platform/InstanceMessenger.h"
 
 #include <QCoreApplication>
 
 #include <utility>
 
-clsInstanceMessages::clsInstanceMessages(platform::InstanceMessenger& messenger, clsQuorvelCollection& objQuorvels,
+clsInstanceMessages::clsInstanceMessages(platform::InstanceMessenger& messenger, clsRunningCopies& objQuorvels,
                                          clsInstanceMessagesHost& host, QObject* parent)
     : QObject(parent), m_messenger(messenger), m_quorvels(objQuorvels), m_host(host)
 {

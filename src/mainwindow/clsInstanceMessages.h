@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class clsInstanceMessagesHost;
-class clsQuorvelCollection;
+class clsRunningCopies;
 namespace platform {
 class InstanceMessenger;
 }
@@ -20,7 +20,7 @@ class clsInstanceMessages final : public QObject {
     Q_OBJECT
 public:
     // objQuorvels: the list this copy keeps of the running copies.
-    clsInstanceMessages(platform::InstanceMessenger& messenger, clsQuorvelCollection& objQuorvels,
+    clsInstanceMessages(platform::InstanceMessenger& messenger, clsRunningCopies& objQuorvels,
                         clsInstanceMessagesHost& host, QObject* parent = nullptr);
 
     // Tells every other copy in objQuorvels the message, without waiting.
@@ -34,7 +34,7 @@ private:
     void OnCopyData(int32_t kind, const QByteArray& data, int32_t sender, int32_t* answer);
 
     platform::InstanceMessenger& m_messenger;
-    clsQuorvelCollection& m_quorvels;
+    clsRunningCopies& m_quorvels;
     clsInstanceMessagesHost& m_host;
     QList<clsCopyOpObject> m_pending;
 };

@@ -1,6 +1,6 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
-#include "core/clsQuorvelCollection.h"
+#include "core/clsRunningCopies.h"
 #include "core/clsSettings.h"
 #include "core/mdlHandOff.h"
 #include "mainwindow/clsInstanceMessages.h"
@@ -46,7 +46,7 @@ struct RunningCopy {
     int32_t Id() const { return messenger.Identifier(); }
 
     InstanceMessenger messenger;
-    clsQuorvelCollection quorvels;
+    clsRunningCopies quorvels;
     FakeMainWindow window;
     clsInstanceMessages messages;
 };
@@ -82,8 +82,8 @@ protected:
 
 TEST(QuorvelCollectionTest, KeysAndArrivalOrder)
 {
-    clsQuorvelCollection list;
-    EXPECT_EQ(clsQuorvelCollection::Key(4711), QStringLiteral("HWND4711"));
+    clsRunningCopies list;
+    EXPECT_EQ(clsRunningCopies::Key(4711), QStringLiteral("HWND4711"));
     EXPECT_TRUE(list.Add(30));
     EXPECT_TRUE(list.Add(10));
     EXPECT_FALSE(list.Add(30)) << "each copy once";

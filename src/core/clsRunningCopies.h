@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class clsQuorvelCollection {
+class clsRunningCopies {
 public:
     static QString Key(int32_t handle);
 

@@ -1,8 +1,8 @@
-#include "clsQuorvelCollection.h"
+#include "clsRunningCopies.h"
 
-QString clsQuorvelCollection::Key(int32_t handle) { return QStringLiteral("HWND") + QString::number(handle); }
+QString clsRunningCopies::Key(int32_t handle) { return QStringLiteral("HWND") + QString::number(handle); }
 
-qsizetype clsQuorvelCollection::IndexOf(const QString& key) const
+qsizetype clsRunningCopies::IndexOf(const QString& key) const
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         if (m_entries.at(i).key == key)
@@ -10,7 +10,7 @@ qsizetype clsQuorvelCollection::IndexOf(const QString& key) const
     return -1;
 }
 
-bool clsQuorvelCollection::Add(int32_t handle)
+bool clsRunningCopies::Add(int32_t handle)
 {
     const QString key = Key(handle);
     if (IndexOf(key) >= 0)
@@ -19,16 +19,16 @@ bool clsQuorvelCollection::Add(int32_t handle)
     return true;
 }
 
-void clsQuorvelCollection::Remove(int32_t handle)
+void clsRunningCopies::Remove(int32_t handle)
 {
     const qsizetype index = IndexOf(Key(handle));
     if (index >= 0)
         m_entries.removeAt(index);
 }
 
-bool clsQuorvelCollection::Contains(int32_t handle) const { return IndexOf(Key(handle)) >= 0; }
+bool clsRunningCopies::Contains(int32_t handle) const { return IndexOf(Key(handle)) >= 0; }
 
-QList<int32_t> clsQuorvelCollection::Handles() const
+QList<int32_t> clsRunningCopies::Handles() const
 {
     QList<int32_t> handles;
     for (const Entry& entry : m_entries)
