@@ -104,6 +104,7 @@ int Main(QApplication& application)
             return 1;
         }
         window->ShowKeptPlacement();
+        window->HandleNewDocAtStartup();
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         QCoreApplication::processEvents();
         // The session may have ended during the start-up; no window would then end the loop.

@@ -134,10 +134,11 @@ void frmMain::Form_Load()
             [this](int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result) {
                 m_hostRequests->Answer(Code, Input, Output, Result);
             });
-    ConnectPrinterEvents();
     mdlKeyboardHook::SetHost(this);
     mdlKeyboardHook::InstallKeyboardHook();
     BuildToolbar();
+    BuildDocumentMenus();
+    ConnectPrinterEvents();
     BuildReturnDataMenu();
     RestorePlacement();
 }
@@ -262,8 +263,6 @@ uint32_t frmMain::WindowIdentifier() const
 {
     return uint32_t(Globals()->MasterHwnd);
 }
-
-void frmMain::ActiveChildFileChanged() {}
 
 bool frmMain::DebugChecked() const
 {

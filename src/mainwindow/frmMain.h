@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QAction;
 class QMenu;
 class cMDITabs;
 class QToolBar;
@@ -27,6 +28,7 @@ class clsInstanceMessages;
 class clsScriptIdleCheck;
 class clsScriptProcessor;
 class clsSettings;
+class frmEdit;
 class frmExecuteScript;
 namespace platform {
 class InstanceMessenger;
@@ -60,6 +62,15 @@ public:
 
     // Closes every editor window with its save prompt; false when the user cancelled.
     bool Close_All();
+
+    // The active MDI child when it is an editor window.
+    frmEdit* ActiveEditor() const;
+    // A new numbered editor window, made active.
+    frmEdit* CreateNewEditForm();
+    // A new empty editor at start-up when the settings ask for one.
+    void HandleNewDocAtStartup();
+    // Runs the active editor's script (or its selection) against the transmit port.
+    void Transmit();
 
     // The return-data panel's formatter; editors and tool windows borrow it.
     clsFormatter& GetFormatter();
@@ -121,6 +132,8 @@ private:
     void StorePlacement();
     void Form_Unload();
     void BuildReturnDataMenu();
+    void BuildDocumentMenus();
+    void UpdateDocumentCommands();
     void ConnectPrinterEvents();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
     void SelectPrinter(int16_t MenuPositionIndex);
@@ -133,6 +146,10 @@ private:
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
     std::unique_ptr<clsHostRequests> m_hostRequests;
+    QAction* m_transmitAction = nullptr;
+    QAction* m_runAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QLabel* m_portStatus;
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<clsReturnData> m_returnData;

@@ -1,0 +1,141 @@
+#include "frmMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "editor/cMDITabs.h"
+#include "editor/clsEdit.h"
+#include "editor/clsUndo.h"
+#include "editor/colEdit.h"
+#include "editor/frmEdit.h"
+#include "platform/MessageBox.h"
+#include "printer/clsPrinter.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+
+frmEdit* frmMain::ActiveEditor() const
+{
+    // While the program is in the background the area has no active window:
+    // the last one activated, or shown, is the user's document.
+    QMdiSubWindow* active = mdiArea->currentSubWindow();
+    if (!active) {
+        const QList<QMdiSubWindow*> windows = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        active = windows.isEmpty() ? nullptr : windows.last();
+    }
+    return active ? qobject_cast<frmEdit*>(active->widget()) : nullptr;
+}
+
+frmEdit* frmMain::CreateNewEditForm()
+{
+    const std::shared_ptr<clsEdit> item = Globals()->objEditWindows->CreateNewVisableEditForm(true);
+    auto* editor = dynamic_cast<frmEdit*>(item->EditForm());
+    if (editor) {
+        connect(editor, &frmEdit::PropertyChanged, this, &frmMain::UpdateDocumentCommands);
+        mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(editor->parentWidget()));
+        UpdateDocumentCommands();
+        return editor;
+    }
+    return nullptr;
+}
+
+void frmMain::BuildDocumentMenus()
+{
+    Globals()->objEditWindows->SetWindowFactory([this] { return frmEdit::CreateNew(*mdiArea, objTabs); });
+    connect(objTabs, &cMDITabs::NonClientDblClick, this, &frmMain::CreateNewEditForm);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::UpdateDocumentCommands);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* create = file->addAction(QStringLiteral("&New"), this, &frmMain::CreateNewEditForm);
+    create->setShortcut(QKeySequence::New);
+    m_runAction = file->addAction(QStringLiteral("&Run"), this, &frmMain::Transmit);
+    m_runAction->setShortcut(Qt::Key_F5);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Close &All"), this, &frmMain::Close_All);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    m_undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this] {
+        if (frmEdit* editor = ActiveEditor())
+            editor->Undo->Undo();
+    });
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = edit->addAction(QStringLiteral("&Redo"), this, [this] {
+        if (frmEdit* editor = ActiveEditor())
+            editor->Undo->Redo();
+    });
+    m_redoAction->setShortcut(QKeySequence::Redo);
+    edit->addSeparator();
+    const auto onText = [this](void (QPlainTextEdit::*action)()) {
+        return [this, action] {
+            if (frmEdit* editor = ActiveEditor())
+                (editor->txtEdit->*action)();
+        };
+    };
+    edit->addAction(QStringLiteral("Cu&t"), this, onText(&QPlainTextEdit::cut))->setShortcut(QKeySequence::Cut);
+    edit->addAction(QStringLiteral("&Copy"), this, onText(&QPlainTextEdit::copy))->setShortcut(QKeySequence::Copy);
+    edit->addAction(QStringLiteral("&Paste"), this, onText(&QPlainTextEdit::paste))->setShortcut(QKeySequence::Paste);
+    edit->addAction(QStringLiteral("Select &All"), this, onText(&QPlainTextEdit::selectAll))
+        ->setShortcut(QKeySequence::SelectAll);
+
+    m_transmitAction = new QAction(QStringLiteral("Transmit"), this);
+    m_transmitAction->setObjectName(QStringLiteral("Transmit"));
+    m_transmitAction->setToolTip(QStringLiteral("Run the script of the active window against the transmit port"));
+    connect(m_transmitAction, &QAction::triggered, this, &frmMain::Transmit);
+    tbrToolbar->insertAction(tbrToolbar->actions().value(0), m_transmitAction);
+    UpdateDocumentCommands();
+}
+
+// The commands that act on a document are there only while one is active.
+void frmMain::UpdateDocumentCommands()
+{
+    frmEdit* editor = ActiveEditor();
+    const bool running = objScriptProcessor && objScriptProcessor->Running();
+    m_transmitAction->setEnabled(editor && !running);
+    m_runAction->setEnabled(editor && !running);
+    m_undoAction->setEnabled(editor && editor->Undo->canUndo());
+    m_redoAction->setEnabled(editor && editor->Undo->canRedo());
+}
+
+void frmMain::HandleNewDocAtStartup()
+{
+    if (Globals()->objSettings->NewDocOnStartup())
+        CreateNewEditForm();
+}
+
+void frmMain::Transmit()
+{
+    frmEdit* editor = ActiveEditor();
+    if (!editor || objScriptProcessor->Running())
+        return;
+    // The run keeps the profile it started with, whatever the user selects meanwhile.
+    const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
+    clsIO->ResetCancelPrint();
+    objScriptProcessor->setSilent(false);
+    UpdateDocumentCommands();
+    const int32_t status = objScriptProcessor->FormIn(editor->ScriptForm(), printer.get(),
+                                                      clsScriptProcessor::RunOrdinary,
+                                                      Globals()->objSettings->RunSelection());
+    objScriptProcessor->setSilent(true);
+    UpdateDocumentCommands();
+    if (status == 0)
+        return;
+    bool reveal = true;
+    const bool revealAsked = objScriptProcessor->ShowErrorMessage(reveal) == 1;
+    // An error of the edited text itself is shown there at once; one inside a
+    // function only when the user asks for it.
+    if (editor == ActiveEditor() && (revealAsked || !objScriptProcessor->LastErrorWasInFunction()))
+        editor->SetSelection(objScriptProcessor->LastErrorLocation(), objScriptProcessor->LastErrorLength());
+}
+
+void frmMain::ActiveChildFileChanged()
+{
+    if (frmEdit* editor = ActiveEditor())
+        editor->FileChanged();
+}
