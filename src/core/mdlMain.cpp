@@ -3,6 +3,7 @@
 #include "clsGlobalObjects.h"
 #include "clsSettings.h"
 #include "comm/clsCommuncation.h"
+#include "editor/frmEdit.h"
 #include "editor/frmMessageBox.h"
 #include "frmError.h"
 #include "mainwindow/frmMain.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace mdlMain {
@@ -113,6 +115,9 @@ int Main(QApplication& application)
         if (!g_mainWindow || g_mainWindow->isHidden())
             return 0;
         window->setEnabled(true);
+        // The new document was made while the window was disabled; typing goes to it now.
+        if (frmEdit* editor = window->ActiveEditor())
+            editor->txtEdit->setFocus();
     } catch (...) {
         if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller)
             return 1;
