@@ -6,6 +6,9 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "editor/cMDITabs.h"
+#include "editor/frmEdit.h"
+#include "platform/MessageBox.h"
+#include "printer/clsPrinter.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/WindowUnits.h"
 #include "mainwindow/clsReturnData.h"
@@ -183,10 +186,37 @@ void frmMain::StorePlacement()
     settings.SizeOfReturnDataWindow = platform::TwipsFromPixels(txtReturnData->height());
 }
 
+// One question per changed document, unless the user answers for all of them.
+// A document that could not be saved stays, and so does every one after it.
 bool frmMain::Close_All()
 {
-    // Each editor window asks its own save question as it closes.
-    mdiArea->closeAllSubWindows();
+    bool answeredForAll = false;
+    int answer = platform::vbNo;
+    for (QMdiSubWindow* window : mdiArea->subWindowList()) {
+        auto* editor = qobject_cast<frmEdit*>(window->widget());
+        if (!editor) {
+            window->close();
+            continue;
+        }
+        if (editor->Changed()) {
+            if (!answeredForAll) {
+                bool toAll = false;
+                answer = platform::MsgBoxToAll(
+                    QStringLiteral("Do you want to save changes to %1?").arg(editor->DisplayName()),
+                    QStringLiteral("Save Changes"), toAll);
+                answeredForAll = toAll;
+            }
+            if (answer == platform::vbCancel)
+                return false;
+            if (answer == platform::vbYes) {
+                mdiArea->setActiveSubWindow(window);
+                tbrToolbar_ButtonClick(QStringLiteral("Save"));
+                if (editor->Changed())
+                    return false;
+            }
+        }
+        editor->Unload();
+    }
     return mdiArea->subWindowList().isEmpty();
 }
 
@@ -203,8 +233,14 @@ void frmMain::SetStatusText(const QString& text)
 
 void frmMain::RefreshComStatus()
 {
-    m_portStatus->setText(clsIO->GetFormedPortName()
-                          + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)")));
+    QString text = clsIO->GetFormedPortName()
+                   + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
+    if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {
+        text += QStringLiteral("    ") + printer->PrinterName();
+        if (!Settings().PrinterWidth().isEmpty())
+            text += QStringLiteral(" ") + Settings().PrinterWidth() + QStringLiteral("mm");
+    }
+    m_portStatus->setText(text);
 }
 
 bool frmMain::QueryUnload()

@@ -16,6 +16,7 @@ class QMenu;
 class cMDITabs;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 struct CommandPanelNode;
 class QMdiArea;
 class QSplitter;
@@ -136,6 +137,7 @@ private:
     void UpdateDocumentCommands();
     void ConnectPrinterEvents();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
+    void InsertCommand(QTreeWidgetItem* node);
     void SelectPrinter(int16_t MenuPositionIndex);
     void MarkCurrentPrinter();
     void ShowCommandPanel(const QList<CommandPanelNode>& nodes);

@@ -5,12 +5,16 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "mainwindow/clsHostRequests.h"
+#include "editor/frmEdit.h"
+#include "printer/clsCommand.h"
 #include "printer/clsPrinter.h"
+#include "printer/colCommands.h"
 #include "printer/clsPrinterEvents.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -33,8 +37,22 @@ void AddCommandNodes(QTreeWidgetItem* parent, const QList<CommandPanelNode>& nod
 
 } // namespace
 
+// A command chosen in the panel goes into the active document at the caret.
+void frmMain::InsertCommand(QTreeWidgetItem* node)
+{
+    frmEdit* editor = ActiveEditor();
+    const clsPrinter* printer = CurrentPrinter();
+    if (!editor || !printer || !printer->CommandCollection() || node->childCount() > 0)
+        return;
+    if (const auto command = printer->CommandCollection()->Item(node->text(0))) {
+        editor->txtEdit->insertPlainText(command->Command);
+        editor->txtEdit->setFocus();
+    }
+}
+
 void frmMain::ConnectPrinterEvents()
 {
+    connect(lstCommands, &QTreeWidget::itemDoubleClicked, this, &frmMain::InsertCommand);
     mnuPrinters = menuBar()->addMenu(QStringLiteral("&Printer"));
     const clsPrinterEvents* events = Globals()->objPrinterEvents.get();
     connect(events, &clsPrinterEvents::PrinterListed, this, &frmMain::ListPrinter);

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
         QDir().mkpath(mdlGeneral::GetConfigurationFolder());
         platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
             asked.append(request);
-            return int(platform::vbOK);
+            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
         });
         // The printer answers every ENQ with its status line.
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
@@ -88,6 +89,7 @@ protected:
     QByteArray received;
     QPointer<frmMain> window;
     QList<platform::MessageRequest> asked;
+    QList<int> answers;
 };
 
 } // namespace
@@ -123,4 +125,42 @@ TEST_F(WorkingLoopTest, AScriptErrorIsShownAndItsTextSelected)
     EXPECT_EQ(asked[0].title, QStringLiteral("Quorvel Script Runtime Error"));
     EXPECT_EQ(editor->SelText(), QStringLiteral("BOGUS"));
     EXPECT_TRUE(received.isEmpty()) << "nothing was sent";
+}
+
+TEST_F(WorkingLoopTest, CloseAllAsksOncePerChangedDocumentUnlessAnsweredForAll)
+{
+    const auto makeChanged = [this](int count) {
+        for (int n = 0; n < count; ++n)
+            window->CreateNewEditForm()->SetText(QStringLiteral("text"));
+    };
+    makeChanged(2);
+    const int open = int(window->mdiArea->subWindowList().size());
+    answers = {platform::vbCancel};
+    EXPECT_FALSE(window->Close_All());
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), open) << "Cancel keeps every document";
+
+    // Without a way to save, Yes keeps the document rather than lose it.
+    answers = {platform::vbYes};
+    EXPECT_FALSE(window->Close_All());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Save Changes"));
+    EXPECT_EQ(asked[1].buttons, platform::MsgButtons::YesNoCancelToAll);
+
+    asked.clear();
+    answers = {platform::vbNoToAll};
+    EXPECT_TRUE(window->Close_All());
+    EXPECT_EQ(asked.size(), 1) << "one answer for all changed documents";
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(WorkingLoopTest, ACommandOfThePanelGoesIntoTheDocument)
+{
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QTreeWidgetItem* category = window->lstCommands->topLevelItem(0);
+    ASSERT_NE(category, nullptr);
+    ASSERT_GT(category->childCount(), 0);
+    emit window->lstCommands->itemDoubleClicked(category->child(0), 0);
+    EXPECT_FALSE(editor->Text().isEmpty());
+    EXPECT_TRUE(editor->Changed());
 }
