@@ -133,6 +133,7 @@ TEST_F(WorkingLoopTest, CloseAllAsksOncePerChangedDocumentUnlessAnsweredForAll)
         for (int n = 0; n < count; ++n)
             window->CreateNewEditForm()->SetText(QStringLiteral("text"));
     };
+    window->ActiveEditor()->SetText(QStringLiteral("first"));
     makeChanged(2);
     const int open = int(window->mdiArea->subWindowList().size());
     answers = {platform::vbCancel};
