@@ -3,7 +3,6 @@
 
 #include "emulator/clsEmulator.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -46,12 +45,3 @@ void HundredReceipts(benchmark::State& state)
 BENCHMARK(HundredReceipts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 
 #include "script/clsScriptProcessor.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -44,12 +43,3 @@ void SimpleInMixedScript(benchmark::State& state)
 BENCHMARK(SimpleInMixedScript)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
