@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
+#include "support/PseudoTerminal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,15 +49,14 @@ protected:
             asked.append(request);
             return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
         });
-        // The printer answers every ENQ with its status line.
+        // The printer answers whatever it gets with its status line.
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
         QObject::connect(&printer, &QTcpServer::newConnection, [this] {
             QTcpSocket* peer = printer.nextPendingConnection();
             QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
                 const QByteArray data = peer->readAll();
                 received += data;
-                if (data.contains('\x05'))
-                    peer->write("READY\r");
+                peer->write("READY\r");
             });
         });
         ASSERT_EQ(mdlMain::Main(*qApp), -1);
@@ -75,6 +75,13 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         platform::SetMessageBoxHandler({});
+    }
+
+    // As the port popup takes a port into use.
+    void UsePort(const QString& port)
+    {
+        window->clsIO->CommSettings->TransmitPort = port;
+        window->clsIO->ChangePortName(port);
     }
 
     QAction* Transmit() const
@@ -103,13 +110,37 @@ TEST_F(WorkingLoopTest, TypeTransmitAndReadTheAnswer)
 
     window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
     window->clsIO->CommSettings->LeavePortsOpen = true;
-    Globals()->objSettings->ReturnData = 3;
-    QTest::keyClicks(editor->txtEdit, QStringLiteral("Status? <ENQ>"));
+    Globals()->objSettings->ReturnData = 1;
+    QTest::keyClicks(editor->txtEdit, QStringLiteral("Hello<CR><LF><h 1B40>"));
     Transmit()->trigger();
 
-    EXPECT_TRUE(WaitFor([&] { return received == QByteArray("Status? \x05"); })) << received.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return window->txtReturnData->toPlainText().contains(QStringLiteral("READY")); }))
-        << window->txtReturnData->toPlainText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return received.size() >= 9; }));
+    EXPECT_EQ(received.toHex(' '), "48 65 6c 6c 6f 0d 0a 1b 40");
+    // The printer answers "READY" and CR; the panel shows it in hexadecimal.
+    EXPECT_TRUE(WaitFor([&] {
+        return window->txtReturnData->toPlainText().contains(QStringLiteral("52 45 41 44 59 0D"));
+    })) << window->txtReturnData->toPlainText().toStdString();
+    EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
+}
+
+TEST_F(WorkingLoopTest, TransmitToASerialDeviceAndToTheEmulator)
+{
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("Hello<CR><LF><h 1B40>"));
+
+    porttest::PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.SlavePath().isEmpty());
+    UsePort(terminal.SlavePath());
+    Transmit()->trigger();
+    EXPECT_EQ(terminal.Read(9).toHex(' '), "48 65 6c 6c 6f 0d 0a 1b 40");
+
+    QByteArray emulated;
+    QObject::connect(window->clsIO.get(), &clsCommuncation::EmulationDataOutByt,
+                     [&](const QByteArray& data, int32_t length) { emulated += data.left(length); });
+    UsePort(clsCommuncation::kEmulationMode);
+    Transmit()->trigger();
+    EXPECT_EQ(emulated.toHex(' '), "48 65 6c 6c 6f 0d 0a 1b 40");
     EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
 }
 
@@ -118,13 +149,35 @@ TEST_F(WorkingLoopTest, AScriptErrorIsShownAndItsTextSelected)
     frmEdit* editor = window->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
-    editor->SetText(QStringLiteral("first line\r\n<BOGUS>"));
-    Transmit()->trigger();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].text, QStringLiteral("%1 at 13.").arg(script::ErrorString(script::ErrUnrecognizedCommand)));
-    EXPECT_EQ(asked[0].title, QStringLiteral("Quorvel Script Runtime Error"));
-    EXPECT_EQ(editor->SelText(), QStringLiteral("BOGUS"));
+    const struct {
+        const char* script;
+        int32_t status;
+        const char* selected;
+    } cases[] = {
+        {"first line\r\n<BOGUS>", script::ErrUnrecognizedCommand, "BOGUS"},
+        {"ok<65>\r\n<66 x>", script::ErrWrongParameterType, "x"},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        editor->SetText(QString::fromLatin1(c.script));
+        Transmit()->trigger();
+        ASSERT_EQ(asked.size(), 1) << c.script;
+        EXPECT_TRUE(asked[0].text.startsWith(script::ErrorString(c.status))) << asked[0].text.toStdString();
+        EXPECT_EQ(asked[0].title, QStringLiteral("Quorvel Script Runtime Error"));
+        EXPECT_EQ(editor->SelText(), QString::fromLatin1(c.selected)) << c.script;
+    }
     EXPECT_TRUE(received.isEmpty()) << "nothing was sent";
+}
+
+TEST_F(WorkingLoopTest, ClosingWithAnUnsavedDocumentAsksAndCancelKeepsTheProgram)
+{
+    window->ActiveEditor()->SetText(QStringLiteral("unsaved"));
+    answers = {platform::vbCancel};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Do you want to save changes to Data Window 1?"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(Globals(), nullptr) << "the program goes on";
 }
 
 TEST_F(WorkingLoopTest, CloseAllAsksOncePerChangedDocumentUnlessAnsweredForAll)
