@@ -105,6 +105,8 @@ int Main(QApplication& application)
             delete g_mainWindow.data();
             return 1;
         }
+        // The paper width is settled after the printer is shown.
+        window->RefreshComStatus();
         window->ShowKeptPlacement();
         window->HandleNewDocAtStartup();
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
