@@ -2,6 +2,7 @@
 
 #include "clsInstanceMessages.h"
 #include "comm/clsCommuncation.h"
+#include "comm/clsTransferSpeed.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -54,6 +55,8 @@ frmMain::frmMain(QWidget* parent)
       m_splitter(new QSplitter(Qt::Vertical, this)),
       m_commandSplitter(new QSplitter(Qt::Horizontal)),
       m_portStatus(new QLabel(this)),
+      m_rateStatus(new QLabel(this)),
+      m_transferSpeed(std::make_unique<clsTransferSpeed>()),
       m_formatter(std::make_unique<clsFormatter>()),
       m_returnData(std::make_unique<clsReturnData>(*m_formatter))
 {
@@ -64,6 +67,8 @@ frmMain::frmMain(QWidget* parent)
             [this](const QByteArray& data, int32_t length, const QString& caption) {
                 PostDataByt(data, length, caption, QString(), clsReturnData::PanelFormat);
             });
+    connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
+    stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));

@@ -25,6 +25,7 @@ class QTextEdit;
 class clsCommuncation;
 class clsFormatter;
 class clsReturnData;
+class clsTransferSpeed;
 class clsInstanceMessages;
 class clsScriptIdleCheck;
 class clsScriptProcessor;
@@ -144,6 +145,7 @@ private:
     void BuildToolbar();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
+    void ConcatSignalData(int32_t code, int32_t count);
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
@@ -153,6 +155,9 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QLabel* m_portStatus;
+    QLabel* m_rateStatus;
+    std::unique_ptr<clsTransferSpeed> m_transferSpeed;
+    int32_t m_concatPieces = 0;
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<clsReturnData> m_returnData;
     frmExecuteScript* m_progressWindow = nullptr;

@@ -5,6 +5,10 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 
+#include "comm/clsTransferSpeed.h"
+#include "core/clsRuntimeError.h"
+
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,4 +67,24 @@ void frmMain::BuildToolbar()
     connect(mnuTransmitPorts, &QMenu::aboutToShow, this, &frmMain::FillTransmitPortsMenu);
     ports->setMenu(mnuTransmitPorts);
     tbrToolbar->addWidget(ports);
+}
+
+// Negative codes end a concatenation: the meter starts afresh with the next one.
+void frmMain::ConcatSignalData(int32_t code, int32_t count)
+{
+    constexpr int32_t kPiecesPerRate = 6;
+    if (code < 0) {
+        m_transferSpeed->Clear();
+        m_concatPieces = 0;
+        return;
+    }
+    m_transferSpeed->DataIn(count);
+    if (++m_concatPieces % kPiecesPerRate != 0)
+        return;
+    try {
+        m_transferSpeed->CalculateCurrentRate();
+    } catch (const clsRuntimeError&) {
+        // Pieces that came in no measurable time keep the last rate.
+    }
+    m_rateStatus->setText(QString::number(m_transferSpeed->LastCalculatedRate(), 'f', 1) + QStringLiteral(" kb/s."));
 }

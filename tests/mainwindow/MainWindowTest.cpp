@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -227,5 +229,26 @@ TEST_F(MainWindowTest, WithoutDescriptionFilesTheGenericPrinterIsListedAndItsCom
     ASSERT_EQ(window->lstCommands->topLevelItemCount(), 1);
     EXPECT_EQ(window->lstCommands->topLevelItem(0)->text(0), QStringLiteral("Editor Commands"));
     EXPECT_EQ(window->lstCommands->topLevelItem(0)->childCount(), 12);
+    Close(window);
+}
+
+TEST_F(MainWindowTest, TheReceiveRateShowsEverySixthPieceAndNegativeCodesStartAfresh)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    const auto rateShown = [window] {
+        for (const QLabel* label : window->stbStatus->findChildren<QLabel*>())
+            if (label->text().endsWith(QStringLiteral(" kb/s.")))
+                return true;
+        return false;
+    };
+    for (int piece = 0; piece < 5; ++piece)
+        emit window->clsIO->ConcatSignalData(512, 512);
+    emit window->clsIO->ConcatSignalData(-1, 0);
+    emit window->clsIO->ConcatSignalData(512, 512);
+    EXPECT_FALSE(rateShown()) << "the count started again after the end of a concatenation";
+    for (int piece = 0; piece < 5; ++piece)
+        emit window->clsIO->ConcatSignalData(512, 512);
+    EXPECT_TRUE(rateShown());
     Close(window);
 }

@@ -71,9 +71,12 @@ protected:
     {
         if (window) {
             window->clsIO->CommSettings->LeavePortsOpen = false;
+            // What a test typed is thrown away.
+            answers = {platform::vbNoToAll};
             window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        EXPECT_TRUE(window.isNull()) << "the program ended";
         platform::SetMessageBoxHandler({});
     }
 
