@@ -159,7 +159,7 @@ TEST_F(WorkingLoopTest, AScriptErrorIsShownAndItsTextSelected)
     } cases[] = {
         {"first line\r\n<BOGUS>", script::ErrUnrecognizedCommand, "BOGUS"},
         {"ok<65>\r\n<66 x>", script::ErrWrongParameterType, "x"},
-        {"ok<65>\r\n<66 >", script::ErrSpaceBeforeClosingBracket, " "},
+        {"ok<65>\r\n<66 >", script::ErrSpaceBeforeClosingBracket, ">"},
     };
     for (const auto& c : cases) {
         asked.clear();
