@@ -8,12 +8,12 @@
 #include "core/clsSettings.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
-#include "platform/MessageBox.h"
-#include "printer/clsPrinter.h"
-#include "platform/InstanceMessenger.h"
-#include "platform/WindowUnits.h"
 #include "mainwindow/clsReturnData.h"
 #include "mainwindow/clsScriptIdleCheck.h"
+#include "platform/InstanceMessenger.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowUnits.h"
+#include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
 #include "script/commands/clsFormatter.h"
 #include "script/commands/frmExecuteScript.h"
@@ -21,16 +21,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QVBoxLayout>
-#include <QMdiArea>
 #include <QRegion>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 clsSettings& Settings() { return *Globals()->objSettings; }
@@ -73,12 +73,27 @@ frmMain::frmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
     txtReturnData->setReadOnly(true);
+    lstCommands->setObjectName(QStringLiteral("lstCommands"));
+    lstCommands->setHeaderHidden(true);
+    m_commandSplitter->addWidget(lstCommands);
+    m_commandSplitter->addWidget(BuildDocumentArea());
+    m_commandSplitter->setStretchFactor(1, 1);
+    m_splitter->addWidget(m_commandSplitter);
+    m_splitter->addWidget(txtReturnData);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    setCentralWidget(m_splitter);
+}
+
+// The documents below their tab strip.
+QWidget* frmMain::BuildDocumentArea()
+{
     auto* documents = new QWidget;
-    auto* documentsLayout = new QVBoxLayout(documents);
-    documentsLayout->setContentsMargins(0, 0, 0, 0);
-    documentsLayout->setSpacing(0);
-    documentsLayout->addWidget(objTabs);
-    documentsLayout->addWidget(mdiArea);
+    auto* layout = new QVBoxLayout(documents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(objTabs);
+    layout->addWidget(mdiArea);
     objTabs->Attach(mdiArea);
     // Closing from the strip is closing the window, with its own save question.
     connect(objTabs, &cMDITabs::CloseWindow, this, [](QMdiSubWindow* window) { window->close(); });
@@ -88,16 +103,7 @@ frmMain::frmMain(QWidget* parent)
         if (window && window->widget())
             window->widget()->setFocus();
     });
-    lstCommands->setObjectName(QStringLiteral("lstCommands"));
-    lstCommands->setHeaderHidden(true);
-    m_commandSplitter->addWidget(lstCommands);
-    m_commandSplitter->addWidget(documents);
-    m_commandSplitter->setStretchFactor(1, 1);
-    m_splitter->addWidget(m_commandSplitter);
-    m_splitter->addWidget(txtReturnData);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    setCentralWidget(m_splitter);
+    return documents;
 }
 
 frmMain::~frmMain()

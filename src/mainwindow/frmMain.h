@@ -1,5 +1,7 @@
 #pragma once
-// The main window: the MDI frame with the return-data panel and the status bar.
+// The main window: the document area with its tabs, the command panel, the
+// return-data panel, menus, toolbar and status bar, and the host of the
+// connection, the interpreter and the messages of other running copies.
 
 #include "clsInstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
@@ -10,28 +12,27 @@
 
 #include <memory>
 
-class QLabel;
 class QAction;
-class QMenu;
-class cMDITabs;
-class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
-struct CommandPanelNode;
+class QLabel;
 class QMdiArea;
+class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class cMDITabs;
 class clsCommuncation;
 class clsFormatter;
-class clsReturnData;
-class clsTransferSpeed;
 class clsInstanceMessages;
+class clsReturnData;
 class clsScriptIdleCheck;
 class clsScriptProcessor;
-class clsSettings;
+class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
 }
@@ -74,8 +75,6 @@ public:
     // Runs the active editor's script (or its selection) against the transmit port.
     void Transmit();
 
-    // The return-data panel's formatter; editors and tool windows borrow it.
-    clsFormatter& GetFormatter();
     // Shows posted bytes in the panel: format -1 takes the panel's own
     // format, 9 draws them as a picture, 255 shows them as plain text.
     void PostDataByt(const QByteArray& data, int32_t length, const QString& caption, const QString& commandText,
@@ -130,6 +129,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* BuildDocumentArea();
     void RestorePlacement();
     void StorePlacement();
     void Form_Unload();

@@ -61,11 +61,6 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     txtReturnData->ensureCursorVisible();
 }
 
-clsFormatter& frmMain::GetFormatter()
-{
-    return *m_formatter;
-}
-
 void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString& caption, const QString& commandText,
                           int32_t format)
 {
