@@ -82,7 +82,7 @@ QStringList BuildPortsList(const QList<platform::PortDevice>& serial, const QLis
     QStringList ports = choice.bolNonStandardEnum ? ProbedPorts(serial, parallel, choice, trace)
                                                   : DeviceListPorts(serial, parallel, choice);
     if (choice.BolSelectNetwork)
-        ports.append(QStringLiteral("Network Device..."));
+        ports.append(kNetworkDevice);
     if (choice.BolSelectEmulation)
         ports.append(clsCommuncation::kEmulationMode);
     return ports;

@@ -12,6 +12,9 @@
 
 namespace comm {
 
+// The entry that asks for a network address instead of naming a port.
+inline const QString kNetworkDevice = QStringLiteral("Network Device...");
+
 // Which entries the list holds, and how serial and parallel ports are found.
 struct PortListChoice {
     // Probing: bare "COMn:" (n 1..64) and "LPTn:" names. Otherwise the device

@@ -1,7 +1,10 @@
 #include "frmMain.h"
 
 #include "comm/clsCommuncation.h"
+#include "comm/NetworkAddress.h"
+#include "comm/PortListBuilder.h"
 #include "comm/clsCommuncationSettings.h"
+#include "comm/frmNetwork.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 
@@ -16,7 +19,8 @@
 namespace {
 
 // The kinds HidePorts keeps out of the popup, by bit.
-enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1 };
+enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1, HideNetwork = 6 };
+
 
 bool Shown(int32_t hidePorts, HiddenPortBit bit)
 {
@@ -33,7 +37,8 @@ void frmMain::FillTransmitPortsMenu()
     const clsSettings& settings = *Globals()->objSettings;
     const int32_t hidePorts = settings.HidePorts();
     const QStringList ports = clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
-                                                        Shown(hidePorts, HideParallel), false, false, false, false);
+                                                        Shown(hidePorts, HideParallel), false,
+                                                        Shown(hidePorts, HideNetwork), false, false);
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
         return;
@@ -42,6 +47,15 @@ void frmMain::FillTransmitPortsMenu()
     for (const QString& port : ports) {
         QAction* item = mnuTransmitPorts->addAction(port);
         item->setCheckable(true);
+        if (port == comm::kNetworkDevice) {
+            item->setChecked(current.startsWith(NetworkAddress::kTransmitPortPrefix));
+            // Asks for an address; the window itself makes it the transmit port.
+            connect(item, &QAction::triggered, this, [this] {
+                frmNetwork window(*clsIO, *Globals()->objSettings, this);
+                window.exec();
+            });
+            continue;
+        }
         item->setChecked(port == current);
         connect(item, &QAction::triggered, this, [this, port] { SelectTransmitPort(port); });
     }

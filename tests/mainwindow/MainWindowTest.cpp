@@ -6,6 +6,7 @@
 #include "core/clsSettings.h"
 #include "core/mdlMain.h"
 #include "core/mdlStartup.h"
+#include "comm/frmNetwork.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -19,6 +20,11 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -203,7 +209,7 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
 {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
-    Globals()->objSettings->HidePorts = 3;
+    Globals()->objSettings->HidePorts = 3 | 64;
     emit window->mnuTransmitPorts->aboutToShow();
     ASSERT_EQ(window->mnuTransmitPorts->actions().size(), 1);
     EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
@@ -212,10 +218,50 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
     Globals()->objSettings->HidePorts = 0;
     emit window->mnuTransmitPorts->aboutToShow();
     const QList<QAction*> ports = window->mnuTransmitPorts->actions();
-    if (ports[0]->isEnabled()) {
+    ASSERT_FALSE(ports.isEmpty());
+    EXPECT_EQ(ports.last()->text(), QStringLiteral("Network Device..."));
+    if (ports[0] != ports.last()) {
         ports[0]->trigger();
         EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), ports[0]->text());
     }
+    Close(window);
+}
+
+TEST_F(MainWindowTest, NetworkDeviceAsksForTheAddressAndNeverBecomesThePort)
+{
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->CommSettings->TransmitPort = QStringLiteral("Emulation Mode");
+    const auto pickNetworkDevice = [window] {
+        emit window->mnuTransmitPorts->aboutToShow();
+        window->mnuTransmitPorts->actions().last()->trigger();
+    };
+
+    bool shownModal = false;
+    QTimer::singleShot(0, [&shownModal] {
+        auto* asking = qobject_cast<frmNetwork*>(QApplication::activeModalWidget());
+        ASSERT_NE(asking, nullptr);
+        shownModal = true;
+        asking->cmdCancel->click();
+    });
+    pickNetworkDevice();
+    EXPECT_TRUE(shownModal);
+    EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), QStringLiteral("Emulation Mode"));
+
+    QTimer::singleShot(0, [&printer] {
+        auto* asking = qobject_cast<frmNetwork*>(QApplication::activeModalWidget());
+        ASSERT_NE(asking, nullptr);
+        asking->cmbAddress->setEditText(QStringLiteral("127.0.0.1"));
+        asking->txtPort->setText(QString::number(printer.serverPort()));
+        asking->cmdOK->click();
+    });
+    pickNetworkDevice();
+    EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(),
+              QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()));
+    emit window->mnuTransmitPorts->aboutToShow();
+    EXPECT_TRUE(window->mnuTransmitPorts->actions().last()->isChecked());
     Close(window);
 }
 
