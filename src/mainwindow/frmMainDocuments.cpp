@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 
 frmEdit* frmMain::ActiveEditor() const
 {
@@ -83,6 +84,15 @@ void frmMain::BuildDocumentMenus()
     edit->addAction(QStringLiteral("&Paste"), this, onText(&QPlainTextEdit::paste))->setShortcut(QKeySequence::Paste);
     edit->addAction(QStringLiteral("Select &All"), this, onText(&QPlainTextEdit::selectAll))
         ->setShortcut(QKeySequence::SelectAll);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* commands = view->addAction(QStringLiteral("&Command Window"));
+    commands->setCheckable(true);
+    commands->setChecked(Globals()->objSettings->ShowCommandWindow());
+    connect(commands, &QAction::toggled, this, [this](bool shown) {
+        Globals()->objSettings->ShowCommandWindow = shown;
+        lstCommands->setVisible(shown);
+    });
 
     m_transmitAction = new QAction(QStringLiteral("Transmit"), this);
     m_transmitAction->setObjectName(QStringLiteral("Transmit"));

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -296,5 +297,21 @@ TEST_F(MainWindowTest, TheReceiveRateShowsEverySixthPieceAndNegativeCodesStartAf
     for (int piece = 0; piece < 5; ++piece)
         emit window->clsIO->ConcatSignalData(512, 512);
     EXPECT_TRUE(rateShown());
+    Close(window);
+}
+
+TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheCommandPanelAndKeepsTheChoice)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QAction* item = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            item = menu->menu()->actions().value(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(window->lstCommands->isVisible());
+    item->trigger();
+    EXPECT_FALSE(window->lstCommands->isVisible());
+    EXPECT_FALSE(Globals()->objSettings->ShowCommandWindow());
     Close(window);
 }
