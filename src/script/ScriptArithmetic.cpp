@@ -151,8 +151,8 @@ bool TextToValue(QByteArrayView text, double& value)
 QByteArray DecimalText(double number, bool signedForm)
 {
     if (signedForm && number > 2147483647.0)
-        return '-' + QByteArray::number(qulonglong(kTwoTo32 - number));
-    return QByteArray::number(qulonglong(number));
+        return '-' + GetReadableStringFromDouble(kTwoTo32 - number);
+    return GetReadableStringFromDouble(number);
 }
 
 } // namespace script
