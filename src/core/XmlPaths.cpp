@@ -1,5 +1,7 @@
 #include "XmlPaths.h"
 
+#include <QStringList>
+
 #include <cstring>
 
 namespace XmlPaths {
