@@ -7,6 +7,7 @@
 #include "script/ScriptErrors.h"
 #include "script/commands/clsExecuteScriptDisplay.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -142,7 +143,8 @@ int32_t clsScriptProcessor::RunPass()
     int32_t status = RunScriptText();
     if (m_cancel) {
         status = ErrCanceled;
-        SetError(m_readPosition, 0);
+        // A cancel after the last command finds the read position past the text.
+        SetError(std::min(m_readPosition, std::max(int32_t(m_script.size()) - 1, 0)), 0);
         m_cancel = false;
     }
     if (status == StatusReturn) {

@@ -190,6 +190,17 @@ TEST(clsScriptProcessorTest, CancelFromIdleCheckStopsAtTheReadPosition)
     EXPECT_EQ(RunSimple(processor, QStringLiteral("<65>")).status, 0) << "the cancel is not kept";
 }
 
+TEST(clsScriptProcessorTest, CancelAfterTheLastCommandMarksInsideTheScript)
+{
+    clsScriptProcessor processor;
+    QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&](bool& cancel) { cancel = true; });
+    for (const QString& script : {QStringLiteral("AB<65>"), QStringLiteral("<65>")}) {
+        EXPECT_EQ(RunSimple(processor, script).status, ErrCanceled) << script.toStdString();
+        EXPECT_EQ(processor.LastErrorLocation(), script.size() - 1) << script.toStdString();
+        EXPECT_EQ(processor.LastErrorLength(), 1) << script.toStdString();
+    }
+}
+
 TEST(clsScriptProcessorTest, MemoryOutputIsBounded)
 {
     clsScriptProcessor processor;
