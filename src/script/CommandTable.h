@@ -4,6 +4,7 @@
 // which keywords ignore letter case, and the lookups the dispatcher makes.
 
 #include "script/ScriptCaseTable.h"
+#include "script/ScriptHandler.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -37,8 +38,9 @@ inline constexpr std::array<uint8_t, 256> CaseTable = [] {
     return table;
 }();
 
-// Who carries a keyword out: the dispatcher itself, a handler of the
-// interpreter, or one of the printer and host commands.
+// Who carries a keyword out: the dispatcher itself, the interpreter (its
+// language constructs, or a built-in handler), or one of the printer and host
+// commands.
 enum class HandlerFamily : uint8_t { Dispatcher, Interpreter, HostCommand };
 
 // The routine a keyword is dispatched to. Keywords that share a row share it,
@@ -79,6 +81,10 @@ struct Keyword {
     Handler handler;
     HandlerFamily family;
     uint8_t byte; // the byte a byte keyword emits
+    // The handler unit that carries the command out through the services;
+    // null for the dispatcher's and the processor's own commands, and for a
+    // printer or host command this build does not carry ("Command not available").
+    CommandHandler run = nullptr;
 };
 
 // The keyword whose name equals Name once each byte has gone through the case

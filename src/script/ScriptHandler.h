@@ -1,12 +1,21 @@
 #pragma once
-// The handler contract of the script processor: the statuses a command handler
-// returns or leaves in its record, and the value block of a nested command.
+// The handler contract of the script processor: the routine a keyword row
+// names, the statuses a command handler returns or leaves in its record, and
+// the value block of a nested command.
 
 #include <QByteArray>
 
 #include <cstdint>
 
+class clsScriptCommandServices;
+
 namespace script {
+
+struct ParsedCommand;
+
+// Carries out one command through the services; Status comes in as 0 and the
+// handler returns the status the command ended with.
+using CommandHandler = int32_t (*)(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
 // A nested command delivers its result here instead of to the output.
 struct HeapBlock {

@@ -1,7 +1,8 @@
 #pragma once
-// What the printer and host commands use of the script processor: the checks
-// of their parameters, and the readers and emitters under the role names the
-// commands know them by. Element numbers count from 1, the command name
+// What the command handlers (the built-ins, the printer and host commands) use
+// of the script processor: the checks of their parameters, the readers and
+// emitters under the role names the commands know them by, and the few pieces
+// of run state a command reads. Element numbers count from 1, the command name
 // included; a failing routine marks the script text to blame.
 //
 // Roles served by free functions: NumberToBytes is script::GetByteArrayFromDouble,
@@ -11,9 +12,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+
+class clsConvertGraphics;
+class clsScriptRegExp;
 
 class clsScriptCommandServices {
 public:
@@ -37,6 +42,8 @@ public:
     // Quiet refuses without an error.
     virtual bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) = 0;
     virtual void SetErrorLocation(const script::ScriptElement& element) = 0;
+    // Marks from element elementNumber to the command's end.
+    virtual void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) = 0;
 
     // The element's bytes from byte Start (1-based, 0 for the beginning) on,
     // Count of them (0 for all); Count returns the number delivered.
@@ -54,6 +61,8 @@ public:
     virtual int32_t EmitString(const QString& text, script::ParsedCommand& record, int32_t& Status) = 0;
     // In the fewest bytes; a number no 4 bytes hold delivers nothing.
     virtual int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) = 0;
+    // Standing alone the bytes go whole into the output: 0x1013 when they cannot fit.
+    virtual int32_t EmitWhole(QByteArrayView bytes, script::ParsedCommand& record) = 0;
     // Delivers the output gathered so far before a command's own traffic.
     virtual bool FlushOutput(int32_t& Status) = 0;
 
@@ -62,4 +71,13 @@ public:
     virtual QString GetScriptText(int32_t start, int32_t length) const = 0;
     virtual QString GetScriptTextUpper(int32_t start, int32_t length) const = 0;
     virtual QByteArray GetScriptBytes(int32_t start, int32_t length) const = 0;
+
+    // The value of a declared variable; false when Name is not declared.
+    virtual bool ReadVariable(const QString& Name, QByteArray& Value) const = 0;
+    // The moment DATE and TIME show.
+    virtual QDateTime CurrentTime() const = 0;
+    // The run's regular expression engine, which keeps its last pattern.
+    virtual clsScriptRegExp& RegularExpression() = 0;
+    // The raster converter; null when the program has none.
+    virtual clsConvertGraphics* GraphicsConverter() = 0;
 };

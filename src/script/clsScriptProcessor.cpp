@@ -62,6 +62,11 @@ clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent)
 
 clsScriptProcessor::~clsScriptProcessor() = default;
 
+void clsScriptProcessor::setGraphicsConverter(std::unique_ptr<clsConvertGraphics> converter)
+{
+    m_graphicsConverter = std::move(converter);
+}
+
 clsCommuncation* clsScriptProcessor::CommuncationsObject() const
 {
     return m_connection;

@@ -171,7 +171,6 @@ private:
     int32_t ProcessCommand(script::ParsedCommand& record, int32_t& NextReadPosition);
     int32_t RunHandler(script::ParsedCommand& record);
     int32_t RunKeyword(script::ParsedCommand& record);
-    int32_t NotAvailable(script::ParsedCommand& record);
 
     // Variables (clsScriptProcessorVariables.cpp, the script parameters in
     // clsScriptProcessorParameters.cpp).
@@ -190,13 +189,10 @@ private:
     int32_t ExecDestroy(script::ParsedCommand& record);
     int32_t ExecAppend(script::ParsedCommand& record);
     QString OnlyVarNameParm(const script::ParsedCommand& record, int32_t& Status);
-    // The one byte FF for true, 00 for false.
-    int32_t CompleteCommandFromTruth(bool truth, script::ParsedCommand& record, int32_t& Status);
     int32_t ExecIsDeclared(script::ParsedCommand& record);
     int32_t ExecIsAlias(script::ParsedCommand& record);
     int32_t ExecVarAddr(script::ParsedCommand& record);
     int32_t ExecDequote(script::ParsedCommand& record);
-    int32_t ErrorAt(const script::ScriptElement& element, int32_t code);
     // The variable LABEL and FUNCTION write, made when it is missing.
     bool ProvideVariable(const script::ParsedCommand& record, const QString& name, int32_t& Status);
 
@@ -265,8 +261,7 @@ private:
     int32_t EndWithoutStart(script::ParsedCommand& record);
     int32_t AppendToTarget(QByteArrayView block);
 
-    // SEARCH and STRING (clsScriptProcessorSearch.cpp).
-    int32_t ExecSearch(script::ParsedCommand& record);
+    // STRING (clsScriptProcessorSearch.cpp).
     int32_t ExecString(script::ParsedCommand& record);
     bool CommitRepeated(uint8_t byte, int32_t count, int32_t& Status);
 
@@ -281,68 +276,6 @@ private:
     int32_t ExecOctalBytes(script::ParsedCommand& record);
     int32_t XCMD_CommitOne(uint8_t byte, script::ParsedCommand& record);
     bool PadValueToWidth(const script::ParsedCommand& record, QByteArray& value, int32_t& Status);
-
-    // Built-in value commands: arithmetic (clsScriptProcessorArithmetic.cpp),
-    // bits (clsScriptProcessorBits.cpp), comparisons and regular expressions
-    // (clsScriptProcessorCompare.cpp), strings (clsScriptProcessorStrings.cpp),
-    // checksums and raster compression (clsScriptProcessorHash.cpp), date,
-    // time and random numbers (clsScriptProcessorClock.cpp).
-    double NumberParm(const script::ParsedCommand& record, int32_t n, double Min, double Max, int32_t& Status);
-    QByteArray BytesParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
-    QString TextParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
-    // Parameter n as a 32-bit pattern; 0x1026 when the number has none.
-    int32_t PatternParm(const script::ParsedCommand& record, int32_t n, double Max, int32_t& Status);
-    int32_t CompleteArithmetic(double result, script::ParsedCommand& record);
-    int32_t BinaryArithmetic(script::ParsedCommand& record, double (*operation)(double, double), bool divides);
-    int32_t ExecToValue(script::ParsedCommand& record);
-    int32_t ExecAdd(script::ParsedCommand& record);
-    int32_t ExecSub(script::ParsedCommand& record);
-    int32_t ExecMul(script::ParsedCommand& record);
-    int32_t ExecDiv(script::ParsedCommand& record);
-    int32_t ExecDivR(script::ParsedCommand& record);
-    int32_t ExecMod(script::ParsedCommand& record);
-    int32_t ScaledTrigonometry(script::ParsedCommand& record, double (*function)(double));
-    int32_t ExecSin(script::ParsedCommand& record);
-    int32_t ExecCos(script::ParsedCommand& record);
-    int32_t Extreme(script::ParsedCommand& record, bool greatest);
-    int32_t ExecMin(script::ParsedCommand& record);
-    int32_t ExecMax(script::ParsedCommand& record);
-    int32_t ExecInRange(script::ParsedCommand& record);
-    int32_t ExecParmCount(script::ParsedCommand& record);
-    int32_t CompletePattern(int32_t pattern, script::ParsedCommand& record);
-    int32_t ExecShiftLeft(script::ParsedCommand& record);
-    int32_t ExecShiftRight(script::ParsedCommand& record);
-    int32_t BitOperation(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t), bool countOptional);
-    int32_t ExecBitSet(script::ParsedCommand& record);
-    int32_t ExecBitClear(script::ParsedCommand& record);
-    int32_t ExecBitTest(script::ParsedCommand& record);
-    int32_t Logical(script::ParsedCommand& record, int32_t (*operation)(int32_t, int32_t));
-    int32_t ExecAnd(script::ParsedCommand& record);
-    int32_t ExecOr(script::ParsedCommand& record);
-    int32_t ExecXor(script::ParsedCommand& record);
-    int32_t ExecNot(script::ParsedCommand& record);
-    int32_t ExecBitMirror(script::ParsedCommand& record);
-    int32_t Equality(script::ParsedCommand& record, bool equal);
-    int32_t ExecIsEqual(script::ParsedCommand& record);
-    int32_t ExecIsNotEqual(script::ParsedCommand& record);
-    int32_t ExecIsGreater(script::ParsedCommand& record);
-    int32_t ExecIsLesser(script::ParsedCommand& record);
-    int32_t Order(script::ParsedCommand& record, bool lesser);
-    int32_t SetRegExPattern(const QString& pattern, const script::ScriptElement& element, bool ignoreCase);
-    int32_t RegExpFault(clsScriptRegExp::Outcome outcome, const script::ScriptElement& pattern);
-    int32_t ExecRegTest(script::ParsedCommand& record);
-    int32_t ExecRegReplace(script::ParsedCommand& record);
-    int32_t ExecLen(script::ParsedCommand& record);
-    int32_t ExecMid(script::ParsedCommand& record);
-    int32_t ExecToString(script::ParsedCommand& record);
-    int32_t ExecSAdd(script::ParsedCommand& record);
-    int32_t ExecHash(script::ParsedCommand& record);
-    int32_t ExecRqlCompress(script::ParsedCommand& record);
-    int32_t DateOrTime(script::ParsedCommand& record, QString (*text)(const QDateTime& moment, int32_t form));
-    int32_t ExecDate(script::ParsedCommand& record);
-    int32_t ExecTime(script::ParsedCommand& record);
-    int32_t ExecTickCount(script::ParsedCommand& record);
-    int32_t ExecRandom(script::ParsedCommand& record);
 
     // Parameters and results (clsScriptProcessorParams.cpp), behind the checks
     // and roles of clsScriptCommandServices.
@@ -379,11 +312,11 @@ private:
     // A number straight into the output buffer, in at least MinimumWidth bytes.
     bool CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status);
     void SetErrorLocation(const script::ScriptElement& element) override;
-    void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber);
+    void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) override;
     void MarkCommand(const script::ParsedCommand& record);
     void SetError(int32_t location, int32_t length);
 
-    // The role names of the printer and host commands (clsScriptProcessorRoles.cpp).
+    // The role names of the command handlers (clsScriptProcessorRoles.cpp).
     QByteArray GetParmBytes(const script::ScriptElement& element, int32_t& Status, int32_t Start,
                             int32_t& Count) override;
     QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
@@ -398,6 +331,11 @@ private:
     QString GetScriptText(int32_t start, int32_t length) const override;
     QString GetScriptTextUpper(int32_t start, int32_t length) const override;
     QByteArray GetScriptBytes(int32_t start, int32_t length) const override;
+    int32_t EmitWhole(QByteArrayView bytes, script::ParsedCommand& record) override;
+    bool ReadVariable(const QString& Name, QByteArray& Value) const override;
+    QDateTime CurrentTime() const override { return m_clock(); }
+    clsScriptRegExp& RegularExpression() override { return m_regExp; }
+    clsConvertGraphics* GraphicsConverter() override { return m_graphicsConverter.get(); }
 
     // Output buffer (clsScriptProcessorOutput.cpp).
     bool Purge(int32_t& Status);
@@ -472,7 +410,7 @@ private:
     QFileDevice* m_outputFile = nullptr;
     QPointer<clsCommuncation> m_connection;
 
-    // Built-in value commands.
+    // What the built-in commands read through the services.
     std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
     clsScriptRegExp m_regExp;
     std::unique_ptr<clsConvertGraphics> m_graphicsConverter;

@@ -1,5 +1,6 @@
 #include "script/clsScriptProcessor.h"
 
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 
 using namespace script;
@@ -19,10 +20,10 @@ int32_t clsScriptProcessor::ExecRaw(ParsedCommand& record)
     const int32_t from = record.CommandEnd + 1;
     const int32_t endLast = FindTextFolded(kEndRaw, from, int32_t(m_script.size()) - 1);
     if (endLast < 0)
-        return ErrorAt(record.Elements[0], ErrEndNotFound);
+        return ErrorAt(*this, record.Elements[0], ErrEndNotFound);
     const int32_t end = endLast - int32_t(kEndRaw.size()) + 1;
     if (record.Status != SkipRawOutput && end > from && !DirectCommit(from, end - 1, status, true))
-        return ErrorAt(record.Elements[0], status);
+        return ErrorAt(*this, record.Elements[0], status);
     m_readPosition = endLast + 1;
     return StatusPositionSet;
 }
@@ -42,7 +43,7 @@ int32_t clsScriptProcessor::ExecTarget(ParsedCommand& record)
     if (!CheckNotExpression(record, status) || !CheckParmCount(2, 2, record, status))
         return status;
     if (m_outputOption == OutputTarget)
-        return ErrorAt(record.Elements[0], ErrAlreadyInTargetOrPragma);
+        return ErrorAt(*this, record.Elements[0], ErrAlreadyInTargetOrPragma);
     const QString name = GetDeclaredVarNameParm(record, 1, status);
     if (status != 0 || !Purge(status))
         return status;
@@ -92,7 +93,7 @@ int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
     if (status != 0)
         return status;
     if (!found)
-        return ErrorAt(record.Elements[0], ErrEndNotFound);
+        return ErrorAt(*this, record.Elements[0], ErrEndNotFound);
     m_readPosition = behindEnd;
     return StatusPositionSet;
 }

@@ -1,6 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include "script/CommandTable.h"
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 
 using namespace script;
@@ -69,6 +70,10 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
     if (record.Status == LookupOnly)
         return 0;
     int32_t status = 0;
+    if (keyword->run != nullptr)
+        return keyword->run(*this, record, status);
+    if (keyword->family == HandlerFamily::HostCommand)
+        return NotAvailable(*this, record);
     switch (keyword->handler) {
     case Handler::NoOperation:
         return 0;
@@ -157,8 +162,6 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecEndPragma(record);
     case Handler::ExecRefreshPragma:
         return ExecRefreshPragma(record);
-    case Handler::ExecSearch:
-        return ExecSearch(record);
     case Handler::ExecString:
         return ExecString(record);
     case Handler::ExecIf:
@@ -169,93 +172,7 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecElse(record);
     case Handler::ExecEndIf:
         return ExecEndIf(record);
-    case Handler::ExecToValue:
-        return ExecToValue(record);
-    case Handler::ExecAdd:
-        return ExecAdd(record);
-    case Handler::ExecSub:
-        return ExecSub(record);
-    case Handler::ExecMul:
-        return ExecMul(record);
-    case Handler::ExecDiv:
-        return ExecDiv(record);
-    case Handler::ExecDivR:
-        return ExecDivR(record);
-    case Handler::ExecMod:
-        return ExecMod(record);
-    case Handler::ExecSin:
-        return ExecSin(record);
-    case Handler::ExecCos:
-        return ExecCos(record);
-    case Handler::ExecMin:
-        return ExecMin(record);
-    case Handler::ExecMax:
-        return ExecMax(record);
-    case Handler::ExecInRange:
-        return ExecInRange(record);
-    case Handler::ExecParmCount:
-        return ExecParmCount(record);
-    case Handler::ExecShiftLeft:
-        return ExecShiftLeft(record);
-    case Handler::ExecShiftRight:
-        return ExecShiftRight(record);
-    case Handler::ExecBitSet:
-        return ExecBitSet(record);
-    case Handler::ExecBitClear:
-        return ExecBitClear(record);
-    case Handler::ExecBitTest:
-        return ExecBitTest(record);
-    case Handler::ExecAnd:
-        return ExecAnd(record);
-    case Handler::ExecOr:
-        return ExecOr(record);
-    case Handler::ExecXor:
-        return ExecXor(record);
-    case Handler::ExecNot:
-        return ExecNot(record);
-    case Handler::ExecBitMirror:
-        return ExecBitMirror(record);
-    case Handler::ExecIsEqual:
-        return ExecIsEqual(record);
-    case Handler::ExecIsNotEqual:
-        return ExecIsNotEqual(record);
-    case Handler::ExecIsGreater:
-        return ExecIsGreater(record);
-    case Handler::ExecIsLesser:
-        return ExecIsLesser(record);
-    case Handler::ExecRegTest:
-        return ExecRegTest(record);
-    case Handler::ExecRegReplace:
-        return ExecRegReplace(record);
-    case Handler::ExecLen:
-        return ExecLen(record);
-    case Handler::ExecMid:
-        return ExecMid(record);
-    case Handler::ExecToString:
-        return ExecToString(record);
-    case Handler::ExecSAdd:
-        return ExecSAdd(record);
-    case Handler::ExecHash:
-        return ExecHash(record);
-    case Handler::ExecRqlCompress:
-        return ExecRqlCompress(record);
-    case Handler::ExecDate:
-        return ExecDate(record);
-    case Handler::ExecTime:
-        return ExecTime(record);
-    case Handler::ExecTickCount:
-        return ExecTickCount(record);
-    case Handler::ExecRandom:
-        return ExecRandom(record);
     default:
-        return NotAvailable(record);
+        return NotAvailable(*this, record);
     }
-}
-
-// Known commands whose handlers this build does not carry yet answer with
-// their command id and a clear error, never silently.
-int32_t clsScriptProcessor::NotAvailable(ParsedCommand& record)
-{
-    MarkFrom(record, 1);
-    return ErrCommandNotAvailable;
 }

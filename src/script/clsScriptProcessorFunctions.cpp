@@ -1,6 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include "platform/CodePage1252.h"
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 
@@ -75,7 +76,7 @@ int32_t clsScriptProcessor::ExecFunction(ParsedCommand& record)
     m_functionTable.insert(name + u'@', bodyStart);
     const int32_t endLast = FindTextFolded(kEndFunction, bodyStart, int32_t(m_script.size()) - 1);
     if (endLast < 0)
-        return ErrorAt(record.Elements[0], ErrEndNotFound);
+        return ErrorAt(*this, record.Elements[0], ErrEndNotFound);
     const int32_t end = endLast - int32_t(kEndFunction.size()) + 1;
     m_variables->SetValue(name, m_script.mid(bodyStart, end - bodyStart));
     m_readPosition = endLast + 1;
@@ -105,7 +106,7 @@ int32_t clsScriptProcessor::ExecCall(ParsedCommand& record)
         if (argument.Kind == ElementKind::Variable) {
             auto target = m_variables->VarObject(platform::FromCp1252(ElementBytes(argument).toByteArray()));
             if (!target)
-                return ErrorAt(argument, ErrVariableNotDeclared);
+                return ErrorAt(*this, argument, ErrVariableNotDeclared);
             aliases.append({name, std::move(target)});
         } else {
             QByteArray value = XCMD_GetByteArrayFromMany(argument, status, 0, count);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
 #include "script/CommandTable.h"
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 
@@ -59,7 +60,7 @@ int32_t clsScriptProcessor::ExecGoto(ParsedCommand& record)
             return status;
         // Any other word would send the run to a place nobody meant.
         if (!EqualsFolded(ElementBytes(record.Elements[1]), "SCRIPTPOS"))
-            return ErrorAt(record.Elements[1], ErrWrongParameterType);
+            return ErrorAt(*this, record.Elements[1], ErrWrongParameterType);
     }
     const double last = double(m_script.size()) - 1;
     const auto target = int32_t(XCMD_GetDoubleFromMany(record.Elements[record.ElementCount - 1], status, 0, last));
@@ -130,7 +131,7 @@ int32_t clsScriptProcessor::ExecRequires(ParsedCommand& record)
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
         return ErrCanceled;
     }
-    return ErrorAt(record.Elements[1], ErrUnrecognizedCommand);
+    return ErrorAt(*this, record.Elements[1], ErrUnrecognizedCommand);
 }
 
 int32_t clsScriptProcessor::ExecTimer(ParsedCommand& record)

@@ -1,6 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include "script/CommandTable.h"
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 #include "script/clsLoopData.h"
@@ -111,7 +112,7 @@ bool clsScriptProcessor::SkipRawBlock(const ParsedCommand& command, int32_t& pos
         return true;
     const int32_t end = FindTextFolded("<ENDRAW>", position, int32_t(m_script.size()) - 1);
     if (end < 0) {
-        Status = ErrorAt(name, ErrEndNotFound);
+        Status = ErrorAt(*this, name, ErrEndNotFound);
         return false;
     }
     position = end + 1;
@@ -208,10 +209,10 @@ int32_t clsScriptProcessor::ExecEndLoop(ParsedCommand& record)
     if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
         return status;
     if (m_controlStack.StackCount() == 0)
-        return ErrorAt(record.Elements[0], ErrEndLoopWithoutLoop);
+        return ErrorAt(*this, record.Elements[0], ErrEndLoopWithoutLoop);
     const auto& top = m_controlStack.Peek();
     if (top->MyItemType() != clsControlItem::ItemLoop)
-        return ErrorAt(record.Elements[0], ErrOperationStackOutOfSync);
+        return ErrorAt(*this, record.Elements[0], ErrOperationStackOutOfSync);
     auto& loop = static_cast<clsLoopData&>(*top);
     if (loop.LastLoop && !loop.bolIsInfiniteLoop) {
         m_controlStack.PopPeeked();
@@ -220,7 +221,7 @@ int32_t clsScriptProcessor::ExecEndLoop(ParsedCommand& record)
     // A counter variable gone or grown too long is blamed on the ENDLOOP that
     // reads it.
     if (!loop.LastLoop && !AdvanceLoop(loop, status))
-        return ErrorAt(record.Elements[0], status);
+        return ErrorAt(*this, record.Elements[0], status);
     loop.LastLoop = loop.LastLoop || loop.CurrentValue == loop.LoopEndValue;
     m_readPosition = loop.StartPosition;
     return StatusPositionSet;
@@ -236,7 +237,7 @@ int32_t clsScriptProcessor::ExecNextLoop(ParsedCommand& record, bool exitLoop)
     int32_t depth = 0;
     const auto loop = FindLoop(depth);
     if (!loop)
-        return ErrorAt(record.Elements[0], exitLoop ? ErrExitLoopWithoutLoop : ErrNextLoopWithoutLoop);
+        return ErrorAt(*this, record.Elements[0], exitLoop ? ErrExitLoopWithoutLoop : ErrNextLoopWithoutLoop);
     m_readPosition = exitLoop ? loop->EndAddress : loop->NextAddress;
     for (int32_t popped = exitLoop ? 0 : 1; popped < depth; ++popped)
         m_controlStack.PopPeeked();

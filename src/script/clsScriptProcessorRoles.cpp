@@ -58,3 +58,16 @@ QByteArray clsScriptProcessor::GetScriptBytes(int32_t start, int32_t length) con
 {
     return GetReadableByteArrayFromAddr(m_script, start, length);
 }
+
+int32_t clsScriptProcessor::EmitWhole(QByteArrayView bytes, ParsedCommand& record)
+{
+    return CommitWhole(record, bytes);
+}
+
+bool clsScriptProcessor::ReadVariable(const QString& Name, QByteArray& Value) const
+{
+    if (!m_variables->Exists(Name))
+        return false;
+    Value = m_variables->GetValue(Name);
+    return true;
+}

@@ -1,6 +1,5 @@
 #include "script/clsScriptProcessor.h"
 
-#include "script/ByteSearch.h"
 #include "script/ScriptErrors.h"
 
 #include <cstring>
@@ -12,35 +11,6 @@ namespace {
 constexpr double kMaxPosition = 2147483647.0;
 
 } // namespace
-
-int32_t clsScriptProcessor::ExecSearch(ParsedCommand& record)
-{
-    int32_t status = 0;
-    if (!CheckParmCount(3, 6, record, status))
-        return status;
-    int32_t count = 0;
-    const QByteArray haystack = XCMD_GetByteArrayFromMany(record.Elements[1], status, 0, count);
-    const QByteArray needle = status == 0 ? XCMD_GetByteArrayFromMany(record.Elements[2], status, 0, count) : QByteArray();
-    int32_t start = 0;
-    int32_t end = int32_t(haystack.size()) - 1;
-    bool backward = false;
-    if (status == 0 && record.ElementCount > 3)
-        start = int32_t(XCMD_GetDoubleFromMany(record.Elements[3], status, 1, kMaxPosition)) - 1;
-    if (status == 0 && record.ElementCount > 4) {
-        const auto given = int32_t(XCMD_GetDoubleFromMany(record.Elements[4], status, 0, kMaxPosition));
-        if (given != 0)
-            end = given - 1;
-    }
-    if (status == 0 && record.ElementCount > 5)
-        backward = XCMD_GetDoubleFromMany(record.Elements[5], status, 0, kMaxPosition) != 0;
-    if (status != 0)
-        return status;
-    const SearchResult found = backward ? SearchBackward(haystack, needle, start, end)
-                                        : SearchForward(haystack, needle, start, end);
-    if (found.status != 0)
-        return ErrorAt(record.Elements[4], found.status); // only a given end can lie past the haystack
-    return XCMD_CompleteCommandFromDouble(found.position, record, status);
-}
 
 int32_t clsScriptProcessor::ExecString(ParsedCommand& record)
 {

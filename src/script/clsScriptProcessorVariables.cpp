@@ -3,6 +3,7 @@
 #include "comm/LogFolder.h"
 #include "platform/CodePage1252.h"
 #include "script/CommandTable.h"
+#include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 
 #include <limits>
@@ -18,12 +19,6 @@ bool IsReservedName(const QString& name)
 }
 
 } // namespace
-
-int32_t clsScriptProcessor::ErrorAt(const ScriptElement& element, int32_t code)
-{
-    SetErrorLocation(element);
-    return code;
-}
 
 // elementNumber is 1 for a command that starts with the variable, 2 for VAR.
 int32_t clsScriptProcessor::XCMD_SendVar(ParsedCommand& record, int32_t elementNumber)
@@ -53,7 +48,7 @@ QString clsScriptProcessor::GetVarNameParm(const ParsedCommand& record, int32_t 
     const QString name = text.mid(1);
     if (text.startsWith(u'@') && (m_variables->Exists(name) || clsVaraibles::ValidateName(name)))
         return name;
-    Status = ErrorAt(element, ErrInvalidVariableName);
+    Status = ErrorAt(*this, element, ErrInvalidVariableName);
     return {};
 }
 
@@ -67,7 +62,7 @@ QString clsScriptProcessor::GetDeclaredVarNameParm(const ParsedCommand& record, 
 bool clsScriptProcessor::CheckDeclared(const ParsedCommand& record, int32_t n, const QString& name, int32_t& Status)
 {
     if (Status == 0 && !m_variables->Exists(name))
-        Status = ErrorAt(record.Elements[n], ErrVariableNotDeclared);
+        Status = ErrorAt(*this, record.Elements[n], ErrVariableNotDeclared);
     return Status == 0;
 }
 
@@ -87,7 +82,7 @@ bool clsScriptProcessor::CheckWritable(const ParsedCommand& record, const QStrin
     m_variables->Exists(name, isAlias);
     if (isAlias || !IsReservedName(name))
         return true;
-    Status = ErrorAt(record.Elements[1], ErrReservedVariableNotAlias);
+    Status = ErrorAt(*this, record.Elements[1], ErrReservedVariableNotAlias);
     return false;
 }
 
@@ -96,7 +91,7 @@ bool clsScriptProcessor::ProvideVariable(const ParsedCommand& record, const QStr
     if (m_variables->Exists(name))
         return CheckWritable(record, name, Status);
     if (IsReservedName(name)) {
-        Status = ErrorAt(record.Elements[1], ErrReservedVariableName);
+        Status = ErrorAt(*this, record.Elements[1], ErrReservedVariableName);
         return false;
     }
     if (m_variables->CreateVar(name) == clsVaraibles::ResultDone)
@@ -130,9 +125,9 @@ int32_t clsScriptProcessor::ExecDeclare(ParsedCommand& record)
     if (status != 0)
         return status;
     if (IsReservedName(name))
-        return ErrorAt(record.Elements[1], ErrReservedVariableName);
+        return ErrorAt(*this, record.Elements[1], ErrReservedVariableName);
     if (m_variables->Exists(name))
-        return ErrorAt(record.Elements[1], ErrVariableAlreadyDeclared);
+        return ErrorAt(*this, record.Elements[1], ErrVariableAlreadyDeclared);
     if (m_variables->CreateVar(name) != clsVaraibles::ResultDone) {
         MarkCommand(record);
         return ErrMemoryAllocation;
@@ -165,9 +160,9 @@ int32_t clsScriptProcessor::ExecAlias(ParsedCommand& record)
         return 0;
     case clsVaraibles::ResultRefused:
         // A global alias would outlive the local scope it points into.
-        return ErrorAt(record.Elements[1], ErrAccessDenied);
+        return ErrorAt(*this, record.Elements[1], ErrAccessDenied);
     default:
-        return ErrorAt(record.Elements[1], ErrTargetNotAlias);
+        return ErrorAt(*this, record.Elements[1], ErrTargetNotAlias);
     }
 }
 
@@ -180,12 +175,12 @@ int32_t clsScriptProcessor::ExecStatic(ParsedCommand& record)
     if (status != 0)
         return status;
     if (m_variables->Exists(name))
-        return ErrorAt(record.Elements[1], ErrVariableAlreadyDeclared);
+        return ErrorAt(*this, record.Elements[1], ErrVariableAlreadyDeclared);
     QString fileName = u'@' + name;
     if (record.ElementCount == 4) {
         fileName = platform::FromCp1252(ElementBytes(record.Elements[3]).toByteArray());
         if (!LogFolder::IsValidFileName(fileName))
-            return ErrorAt(record.Elements[3], ErrMalformedParameter);
+            return ErrorAt(*this, record.Elements[3], ErrMalformedParameter);
     }
     // A script run outside a document has nowhere to keep the value.
     if (!m_variables->objFiles) {
@@ -210,11 +205,11 @@ int32_t clsScriptProcessor::ExecDestroy(ParsedCommand& record)
     }
     if (record.ElementCount == 2) {
         if (IsReservedName(name))
-            return ErrorAt(record.Elements[1], ErrReservedVariableName);
+            return ErrorAt(*this, record.Elements[1], ErrReservedVariableName);
         if (!CheckDeclared(record, 1, name, status))
             return status;
         return m_variables->DestroyVar(name) == clsVaraibles::ResultRefused
-                   ? ErrorAt(record.Elements[0], ErrAccessDenied)
+                   ? ErrorAt(*this, record.Elements[0], ErrAccessDenied)
                    : 0;
     }
     const double withResource =
@@ -226,7 +221,7 @@ int32_t clsScriptProcessor::ExecDestroy(ParsedCommand& record)
         return 0;
     }
     if (m_variables->DestroyVarAndRes(name) == clsVaraibles::ResultRefused)
-        return ErrorAt(record.Elements[0], ErrAccessDenied);
+        return ErrorAt(*this, record.Elements[0], ErrAccessDenied);
     RequestFromHost(RequestDocumentChanged);
     return 0;
 }
@@ -248,7 +243,7 @@ int32_t clsScriptProcessor::ExecAppend(ParsedCommand& record)
         if (status != 0)
             return status;
         if (piece.size() > MaxBlockLength - joined.size())
-            return ErrorAt(record.Elements[n], ErrMemoryAllocation);
+            return ErrorAt(*this, record.Elements[n], ErrMemoryAllocation);
         joined += piece;
     }
     m_variables->SetValue(name, joined);
@@ -261,16 +256,11 @@ QString clsScriptProcessor::OnlyVarNameParm(const ParsedCommand& record, int32_t
     return CheckParmCount(2, 2, record, Status) ? GetVarNameParm(record, 1, Status) : QString();
 }
 
-int32_t clsScriptProcessor::CompleteCommandFromTruth(bool truth, ParsedCommand& record, int32_t& Status)
-{
-    return XCMD_CompleteCommandFromByteArray(QByteArray(1, truth ? '\xFF' : '\0'), record, Status);
-}
-
 int32_t clsScriptProcessor::ExecIsDeclared(ParsedCommand& record)
 {
     int32_t status = 0;
     const QString name = OnlyVarNameParm(record, status);
-    return status == 0 ? CompleteCommandFromTruth(m_variables->Exists(name), record, status) : status;
+    return status == 0 ? EmitTruth(*this, m_variables->Exists(name), record, status) : status;
 }
 
 int32_t clsScriptProcessor::ExecIsAlias(ParsedCommand& record)
@@ -279,7 +269,7 @@ int32_t clsScriptProcessor::ExecIsAlias(ParsedCommand& record)
     const QString name = OnlyVarNameParm(record, status);
     bool isAlias = false;
     m_variables->Exists(name, isAlias);
-    return status == 0 ? CompleteCommandFromTruth(isAlias, record, status) : status;
+    return status == 0 ? EmitTruth(*this, isAlias, record, status) : status;
 }
 
 int32_t clsScriptProcessor::ExecVarAddr(ParsedCommand& record)
