@@ -1,6 +1,7 @@
 #include "script/CommandTable.h"
 
 #include "platform/CodePage1252.h"
+#include "script/builtins/BuiltinCommands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,21 @@ TEST(CommandTableTest, NamesAndAliasesGiveTheirIdsAndHandlers)
         EXPECT_EQ(keyword->handler, c.handler) << c.name;
         EXPECT_EQ(keyword->family, c.family) << c.name;
         EXPECT_EQ(CommandIdOf(c.name), c.commandId) << c.name;
+    }
+}
+
+TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
+{
+    EXPECT_EQ(FindKeyword("ADD")->run, &builtins::ExecAdd);
+    EXPECT_EQ(FindKeyword("SUBS")->run, &builtins::ExecSub);
+    EXPECT_EQ(FindKeyword("TOSTRING")->run, &builtins::ExecToString);
+    // The language constructs stay with the processor.
+    for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
+        EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;
+    std::map<Handler, CommandHandler> units;
+    for (const Keyword& keyword : Keywords()) {
+        const auto known = units.emplace(keyword.handler, keyword.run).first;
+        EXPECT_EQ(known->second, keyword.run) << keyword.name;
     }
 }
 

@@ -1,0 +1,135 @@
+#pragma once
+// A stand-in for the script processor behind one command handler: parameter
+// values are given as bytes, results and marks are recorded. Element n of a
+// record it builds starts at offset 10 * n + 1, so a mark names its element.
+
+#include "platform/CodePage1252.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptParams.h"
+#include "script/ScriptValues.h"
+#include "script/clsScriptCommandServices.h"
+#include "script/clsScriptRegExp.h"
+
+#include <QHash>
+#include <QList>
+
+
+class FakeCommandServices final : public clsScriptCommandServices {
+public:
+    // Parameter n (from 1) has the value parameters[n - 1].
+    QList<QByteArray> parameters;
+    // What the handler read, by parameter number, in order.
+    QList<int32_t> reads;
+    QByteArray output;
+    bool emittedWhole = false;
+    int32_t markStart = -1;
+    int32_t markLength = -1;
+    QHash<QString, QByteArray> variables;
+    QDateTime now;
+    clsScriptRegExp regExp;
+
+    static int32_t StartOf(int32_t element) { return 10 * element + 1; }
+
+    // The command with the given parameter values; each element reads as a decimal constant.
+    script::ParsedCommand Command(const QList<QByteArray>& values)
+    {
+        parameters = values;
+        script::ParsedCommand record;
+        record.ElementCount = int32_t(values.size()) + 1;
+        for (int32_t n = 0; n < record.ElementCount; ++n)
+            record.Elements[n] = {StartOf(n), StartOf(n) + 2, 3, script::ElementKind::DecimalConstant};
+        record.CommandEnd = StartOf(record.ElementCount);
+        return record;
+    }
+    static QByteArray Number(double value) { return script::GetByteArrayFromDouble(value, 0); }
+
+    void SetSaveRequest(int32_t) override {}
+    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) override
+    {
+        if (Status != 0)
+            return false;
+        if (record.ElementCount < Min || record.ElementCount > Max) {
+            Status = record.ElementCount < Min ? script::ErrNotEnoughParameters : script::ErrTooManyParameters;
+            SetErrorLocation(record.Elements[0]);
+        }
+        return Status == 0;
+    }
+    bool CheckParmKind(int32_t, script::ElementKind, const script::ParsedCommand&, int32_t& Status) override
+    {
+        Status = 0;
+        return true;
+    }
+    bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) override
+    {
+        return CheckParmCount(1, 1, record, Status);
+    }
+    bool CheckNotExpression(const script::ParsedCommand&, int32_t&) override { return true; }
+    bool CheckNotSimpleMode(const script::ParsedCommand&, int32_t&, bool) override { return true; }
+    void SetErrorLocation(const script::ScriptElement& element) override
+    {
+        markStart = element.Start;
+        markLength = element.Length;
+    }
+    void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) override
+    {
+        markStart = record.Elements[elementNumber - 1].Start;
+        markLength = record.CommandEnd - markStart;
+    }
+    QByteArray GetParmBytes(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                            int32_t& Count) override
+    {
+        const int32_t n = element.Start / 10;
+        reads.append(n);
+        return Status == 0 ? script::SelectRange(parameters.value(n - 1), Start, Count) : QByteArray();
+    }
+    QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
+                          int32_t& Count) override
+    {
+        return platform::FromCp1252(GetParmBytes(element, Status, Start, Count));
+    }
+    double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min, double Max) override
+    {
+        int32_t count = 0;
+        const double value = script::GetDoubleFromByteArray(GetParmBytes(element, Status, 0, count),
+                                                            script::MaxUnsignedValue, Status);
+        if (Status != 0 || !script::CheckValueRange(value, Min, Max, Status)) {
+            SetErrorLocation(element);
+            return 0;
+        }
+        return value;
+    }
+    int32_t EmitBytes(QByteArrayView bytes, script::ParsedCommand&, int32_t& Status) override
+    {
+        output += bytes;
+        return Status;
+    }
+    int32_t EmitString(const QString& text, script::ParsedCommand& record, int32_t& Status) override
+    {
+        return EmitBytes(platform::ToCp1252(text), record, Status);
+    }
+    int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) override
+    {
+        return EmitBytes(Number(value), record, Status);
+    }
+    int32_t EmitWhole(QByteArrayView bytes, script::ParsedCommand&) override
+    {
+        output += bytes;
+        emittedWhole = true;
+        return 0;
+    }
+    bool FlushOutput(int32_t&) override { return true; }
+    QString GetElementText(const script::ScriptElement&) const override { return {}; }
+    QString GetScriptText(int32_t, int32_t) const override { return {}; }
+    QString GetScriptTextUpper(int32_t, int32_t) const override { return {}; }
+    QByteArray GetScriptBytes(int32_t, int32_t) const override { return {}; }
+    bool ReadVariable(const QString& Name, QByteArray& Value) const override
+    {
+        if (!variables.contains(Name))
+            return false;
+        Value = variables.value(Name);
+        return true;
+    }
+    QDateTime CurrentTime() const override { return now; }
+    clsScriptRegExp& RegularExpression() override { return regExp; }
+    clsConvertGraphics* GraphicsConverter() override { return nullptr; }
+};
