@@ -184,7 +184,7 @@ constexpr Keyword kTable[] = {
     Interpreter("STATIC", 1404, ExecStatic),
     HostCommand("STATUSUPDATE", 1326, ExecStatusUpdate),
     Interpreter("STOP", 1327, ExecStop),
-    Interpreter("STRING", 1328, ExecString),
+    Interpreter("STRING", 1328, ExecString, builtins::ExecString),
     Interpreter("SUB", 1352, ExecSub, builtins::ExecSub),
     Interpreter("SUBS", 1352, ExecSub, builtins::ExecSub),
     HostCommand("SUCCESS", 1415, ExecSuccess),

@@ -63,6 +63,8 @@ public:
     virtual int32_t EmitNumber(double value, script::ParsedCommand& record, int32_t& Status) = 0;
     // Standing alone the bytes go whole into the output: 0x1013 when they cannot fit.
     virtual int32_t EmitWhole(QByteArrayView bytes, script::ParsedCommand& record) = 0;
+    // Count copies of the byte, to the output in whole buffers or as the value.
+    virtual int32_t EmitRepeated(uint8_t byte, int32_t count, script::ParsedCommand& record, int32_t& Status) = 0;
     // Delivers the output gathered so far before a command's own traffic.
     virtual bool FlushOutput(int32_t& Status) = 0;
 

@@ -261,8 +261,8 @@ private:
     int32_t EndWithoutStart(script::ParsedCommand& record);
     int32_t AppendToTarget(QByteArrayView block);
 
-    // STRING (clsScriptProcessorSearch.cpp).
-    int32_t ExecString(script::ParsedCommand& record);
+    // One byte many times (clsScriptProcessorRepeated.cpp).
+    int32_t EmitRepeated(uint8_t byte, int32_t count, script::ParsedCommand& record, int32_t& Status) override;
     bool CommitRepeated(uint8_t byte, int32_t count, int32_t& Status);
 
     // Value and byte-list commands (clsScriptProcessorValues.cpp).

@@ -162,8 +162,6 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecEndPragma(record);
     case Handler::ExecRefreshPragma:
         return ExecRefreshPragma(record);
-    case Handler::ExecString:
-        return ExecString(record);
     case Handler::ExecIf:
         return ExecIf(record);
     case Handler::ExecElseIf:

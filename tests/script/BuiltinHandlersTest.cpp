@@ -49,6 +49,8 @@ TEST(BuiltinHandlersTest, FamiliesWorkThroughTheServicesAlone)
         {"LEN abc", ExecLen, {"abc"}, 0, "\x03", kNoMark},
         {"MID abcdef 2 3", ExecMid, {"abcdef", N(2), N(3)}, 0, "bcd", kNoMark},
         {"SADD ab cd", ExecSAdd, {"ab", "cd"}, 0, "abcd", kNoMark},
+        {"STRING 3 65", ExecString, {N(3), N(65)}, 0, "AAA", kNoMark},
+        {"STRING 3 256", ExecString, {N(3), N(256)}, ErrAboveMaximum, "", FakeCommandServices::StartOf(2)},
         {"TS 65", ExecToString, {N(65)}, 0, "65", kNoMark},
         {"HASH of an unknown name", ExecHash, {"NOPE", "data"}, ErrInvalidConfigurationOption, "", first},
         {"REGTEST a+ caat", ExecRegTest, {"a+", "caat"}, 0, "\xFF", kNoMark},

@@ -117,6 +117,11 @@ public:
         emittedWhole = true;
         return 0;
     }
+    int32_t EmitRepeated(uint8_t byte, int32_t count, script::ParsedCommand&, int32_t& Status) override
+    {
+        output += QByteArray(count, char(byte));
+        return Status;
+    }
     bool FlushOutput(int32_t&) override { return true; }
     QString GetElementText(const script::ScriptElement&) const override { return {}; }
     QString GetScriptText(int32_t, int32_t) const override { return {}; }

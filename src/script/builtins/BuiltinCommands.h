@@ -51,6 +51,7 @@ int32_t ExecLen(clsScriptCommandServices& Services, ParsedCommand& record, int32
 int32_t ExecMid(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecToString(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecSAdd(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecString(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
 // Search (Search.cpp).
 int32_t ExecSearch(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);

@@ -61,4 +61,24 @@ int32_t ExecSAdd(clsScriptCommandServices& Services, ParsedCommand& record, int3
     return Services.EmitBytes(values.join(), record, Status);
 }
 
+// Count copies of one byte: a constant's number, or the first byte of any other value.
+int32_t ExecString(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
+{
+    if (!Services.CheckParmCount(3, 3, record, Status))
+        return Status;
+    const auto count = int32_t(Services.GetParmNumber(record.Elements[1], Status, 0, kMaxSigned));
+    if (Status != 0)
+        return Status;
+    const ScriptElement& source = record.Elements[2];
+    uint8_t byte = 0;
+    if (source.Kind == ElementKind::DecimalConstant || source.Kind == ElementKind::HexConstant) {
+        byte = uint8_t(Services.GetParmNumber(source, Status, 0, 255));
+    } else {
+        int32_t length = 0;
+        const QByteArray value = Services.GetParmBytes(source, Status, 0, length);
+        byte = value.isEmpty() ? 0 : uint8_t(value[0]);
+    }
+    return Status == 0 ? Services.EmitRepeated(byte, count, record, Status) : Status;
+}
+
 } // namespace script::builtins
