@@ -5,6 +5,8 @@
 #include "core/mdlStartup.h"
 #include "platform/DebugOutput.h"
 
+#include "SettingsFileWrites.h"
+
 #include <QStringList>
 
 namespace {
@@ -56,4 +58,13 @@ TEST_F(StartupTest, TraceLinesAppearOnlyInDebuggingMode)
     EXPECT_TRUE(Globals()->DebugChecked());
     EXPECT_TRUE(g_traceLines.contains(QStringLiteral("Command line parsing complete.")));
     EXPECT_EQ(g_traceLines.last(), QStringLiteral("All settings loaded."));
+}
+
+TEST_F(StartupTest, LoadingWritesOnlyTheNewFile)
+{
+    SettingsFileWrites writes;
+    ASSERT_TRUE(Prepare({}));
+    EXPECT_EQ(writes.Count(), 1) << "the new file, once";
+    ASSERT_TRUE(Prepare({}));
+    EXPECT_EQ(writes.Count(), 0);
 }
