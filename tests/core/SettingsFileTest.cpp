@@ -199,6 +199,28 @@ TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
     EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
 }
 
+TEST(AppFoldersTest, UsersOwnConfigurationFolderIsClosedToOthers)
+{
+    QTemporaryDir root;
+    const QString local = root.filePath(QStringLiteral("local/Norvale/Quorvel")),
+                  common = root.filePath(QStringLiteral("common/Norvale/Quorvel"));
+    for (const QString& folder : {local, common}) {
+        QDir().mkpath(folder);
+        QFile(folder + QStringLiteral("/QuorvelConfiguration.xml")).open(QIODevice::WriteOnly);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    auto lookup = [&](int32_t csidl) {
+        return root.filePath(csidl == platform::CSIDL_COMMON_APPDATA ? QStringLiteral("common")
+                                                                     : QStringLiteral("local"));
+    };
+    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
+    EXPECT_EQ(Mode(local), 0700);
+
+    QFile::remove(local + QStringLiteral("/QuorvelConfiguration.xml"));
+    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), common + QStringLiteral("/"));
+    EXPECT_EQ(Mode(common), 0755) << "a shared folder is left as it is";
+}
+
 TEST(AppFoldersTest, SharedDataFolderIsWhereThePrintersAre)
 {
     QTemporaryDir root;
