@@ -31,6 +31,7 @@ clsAppFolders& Folders()
 const char* const kBranches[] = {"quorvelfilelist",  "customvkqs", "commsettings",     "emulatorsettings",
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
 
+// A file that cannot be opened or read to its end gives no text at all.
 std::optional<QByteArray> ReadFromDisk(const QString& path)
 {
     QFile file(path);
@@ -52,14 +53,6 @@ void TellCannotUse(const QString& path, const QString& why)
 {
     platform::MsgBox(why.arg(path), platform::MsgButtons::OK, platform::MsgIcon::Critical,
                      QStringLiteral("Quorvel Cannot Access Configuration File"));
-}
-
-void TellNoAccess(const QString& path)
-{
-    TellCannotUse(path, QStringLiteral("This instance of Quorvel does not have access to the configuration file "
-                                       "stored at '%1'. Quorvel is not designed to operate with no access to a "
-                                       "settings file. Please contact Norvale for more information. Quorvel will "
-                                       "now exit."));
 }
 
 // The line of the text that holds the byte at offset, as the parser's source text.
@@ -102,7 +95,10 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
             ? Reader()(path)
             : std::nullopt;
     if (!bytes) {
-        TellNoAccess(path);
+        TellCannotUse(path, QStringLiteral("This instance of Quorvel does not have access to the configuration file "
+                                           "stored at '%1'. Quorvel is not designed to operate with no access to a "
+                                           "settings file. Please contact Norvale for more information. Quorvel "
+                                           "will now exit."));
         return false;
     }
     const auto fault = ParseSettings(document, *bytes);
