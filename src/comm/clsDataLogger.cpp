@@ -3,10 +3,10 @@
 #include "LogFolder.h"
 #include "LogRecordBody.h"
 #include "core/SettingsFile.h"
+#include "core/clsRuntimeError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -110,8 +110,14 @@ int32_t clsDataLogger::SetLogNameFormat(const QString& strName)
 int32_t clsDataLogger::SetLogDirectory(const QString& strName)
 {
     const QString path = platform::SystemPath(strName);
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty())
         return LogFolderMissing;
+    try {
+        // Each new level is private: the logs hold what the printer said.
+        mdlGeneral::CreateFolderPath(path);
+    } catch (const clsRuntimeError&) {
+        return LogFolderMissing;
+    }
     m_folder = strName;
     return LogDone;
 }
@@ -264,7 +270,7 @@ int32_t clsDataLogger::OpenNext(Direction direction)
         if (!LogFolder::IsValidPath(path))
             return LogBadPath;
         file.setFileName(platform::SystemPath(path));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, platform::kPrivateFile))
             return LogDone;
         if (!file.exists())
             return FailureCode(file);

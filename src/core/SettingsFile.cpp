@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace mdlGeneral {
@@ -28,13 +31,33 @@ clsAppFolders& Folders()
 const char* const kBranches[] = {"quorvelfilelist",  "customvkqs", "commsettings",     "emulatorsettings",
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
 
-// The line of the file that holds the byte at offset, as the parser's source text.
-QString LineAt(const QString& path, ptrdiff_t offset)
+// A file that cannot be opened or read to its end gives no text at all.
+std::optional<QByteArray> ReadFromDisk(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray data = file.readAll();
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+SettingsFileReader& Reader()
+{
+    static SettingsFileReader reader = ReadFromDisk;
+    return reader;
+}
+
+void TellCannotUse(const QString& path, const QString& why)
+{
+    platform::MsgBox(why.arg(path), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                     QStringLiteral("Quorvel Cannot Access Configuration File"));
+}
+
+// The line of the text that holds the byte at offset, as the parser's source text.
+QString LineAt(const QByteArray& data, ptrdiff_t offset)
+{
     const qsizetype at = qBound(qsizetype(0), qsizetype(offset), data.size());
     const qsizetype start = at > 0 ? data.lastIndexOf('\n', at - 1) + 1 : 0;
     qsizetype end = data.indexOf('\n', at);
@@ -43,38 +66,57 @@ QString LineAt(const QString& path, ptrdiff_t offset)
     return QString::fromUtf8(data.mid(start, end - start)).trimmed();
 }
 
+// Why the text cannot be the settings document, with the offset the fault lies at;
+// no value when the document is usable.
+std::optional<std::pair<QString, ptrdiff_t>> ParseSettings(pugi::xml_document& document, const QByteArray& bytes)
+{
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        return std::pair(QString::fromUtf8(parsed.description()), parsed.offset);
+    // Any other top element leaves no branch to store a setting in.
+    const pugi::xml_node top = document.document_element();
+    if (top && std::strcmp(top.name(), "Quorvel") != 0)
+        return std::pair(QStringLiteral("The top element is not Quorvel"), top.offset_debug());
+    return std::nullopt;
+}
+
 // True when the document is usable; asks the user about a file that does not parse.
 bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
 {
-    bool usable = true;
-    if (mdlAccessCheck::GetFolderAccess(path, mdlAccessCheck::FILE_ALL_ACCESS) != mdlAccessCheck::FILE_ALL_ACCESS) {
-        platform::MsgBox(QStringLiteral("This instance of Quorvel does not have access to the configuration file "
-                                        "stored at '%1'. Quorvel is not designed to operate with no access to a "
-                                        "settings file. Please contact Norvale for more information. Quorvel will "
-                                        "now exit.")
-                             .arg(path),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                         QStringLiteral("Quorvel Cannot Access Configuration File"));
-        usable = false;
+    if (QFileInfo(path).isDir()) {
+        TellCannotUse(path, QStringLiteral("The configuration file stored at '%1' is a folder, not a file. Quorvel "
+                                           "is not designed to operate with no access to a settings file. Move or "
+                                           "rename the folder and start Quorvel again. Quorvel will now exit."));
+        return false;
     }
-    const pugi::xml_parse_result parsed = document.load_file(QFile::encodeName(path).constData(),
-                                                             pugi::parse_default, pugi::encoding_auto);
-    if (parsed)
-        return usable;
+    const std::optional<QByteArray> bytes =
+        mdlAccessCheck::GetFolderAccess(path, mdlAccessCheck::FILE_ALL_ACCESS) == mdlAccessCheck::FILE_ALL_ACCESS
+            ? Reader()(path)
+            : std::nullopt;
+    if (!bytes) {
+        TellCannotUse(path, QStringLiteral("This instance of Quorvel does not have access to the configuration file "
+                                           "stored at '%1'. Quorvel is not designed to operate with no access to a "
+                                           "settings file. Please contact Norvale for more information. Quorvel "
+                                           "will now exit."));
+        return false;
+    }
+    const auto fault = ParseSettings(document, *bytes);
+    if (!fault)
+        return true;
 
     document.reset();
     const QString question =
         QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
                        "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
                        "the settings file, the Quorvel will exit so that you can correct the error.")
-            .arg(kSettingsFileName, QString::fromUtf8(parsed.description()), LineAt(path, parsed.offset));
-    if (platform::MsgBox(question, platform::MsgButtons::YesNo) == platform::vbYes) {
-        if (!QFile::remove(path))
-            throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
-                                  QStringLiteral("Permission denied"));
-        return usable;
-    }
-    return false;
+            .arg(kSettingsFileName, fault->first, LineAt(*bytes, fault->second));
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo) != platform::vbYes)
+        return false;
+    if (!QFile::remove(path))
+        throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
+                              QStringLiteral("Permission denied"));
+    return true;
 }
 
 // Adds the root and the branches that are missing; true when anything was added.
@@ -84,9 +126,6 @@ bool CompleteDocument(pugi::xml_document& document)
     const QByteArray version = clsGlobalObjects::FormattedApplicationVersion().toUtf8();
     pugi::xml_node root = document.child("Quorvel");
     if (!root) {
-        if (document.document_element())
-            throw clsRuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("mdlGeneral"),
-                                  QStringLiteral("The settings file's top element is not Quorvel."));
         root = document.append_child("Quorvel");
         root.append_attribute("Type").set_value("settings");
         root.append_attribute("FormatVersion").set_value("1");
@@ -105,6 +144,11 @@ bool CompleteDocument(pugi::xml_document& document)
     return changed;
 }
 } // namespace
+
+SettingsFileReader SetSettingsFileReader(SettingsFileReader reader)
+{
+    return std::exchange(Reader(), reader ? std::move(reader) : SettingsFileReader(ReadFromDisk));
+}
 
 QString GetConfigurationFolder() { return Folders().ConfigurationFolder(); }
 

@@ -2,7 +2,11 @@
 // The settings file "QuorvelConfiguration.xml": where it lies and how a start
 // finds, repairs or creates it.
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace mdlGeneral {
 
@@ -20,6 +24,12 @@ QString AddTrailingBackslash(QString& path);
 bool DirectoryExists(const QString& path);
 // Creates every missing level of the path, readable by its user only.
 void CreateFolderPath(const QString& path);
+
+// Reads the whole settings file; no value when it cannot be read.
+using SettingsFileReader = std::function<std::optional<QByteArray>(const QString& path)>;
+// Replaces the reader (tests meet a file that cannot be read even as the
+// superuser); an empty one restores reading from the disk. Returns the previous one.
+SettingsFileReader SetSettingsFileReader(SettingsFileReader reader);
 
 // Puts a fresh settings document into the registry, read from the settings file
 // when there is one, and makes sure the root and the eight branches exist;

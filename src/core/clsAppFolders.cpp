@@ -3,11 +3,26 @@
 #include "SettingsFile.h"
 #include "platform/SpecialFolders.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kSubPath = QStringLiteral("Norvale/Quorvel/");
+
+// The user's own configuration folder holds the logs and the recovery copies:
+// one left open to others by an older version is closed to them.
+QString KeptPrivate(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 0700);
+    return folder;
+}
 } // namespace
 
 clsAppFolders::clsAppFolders(SpecialFolderLookup specialFolder, QString programFolder)
@@ -27,8 +42,9 @@ QString clsAppFolders::ConfigurationFolder()
         return m_configurationFolder;
     for (int32_t csidl : {platform::CSIDL_LOCAL_APPDATA, platform::CSIDL_APPDATA, platform::CSIDL_COMMON_APPDATA}) {
         const QString folder = Base(csidl);
+        // The shared folder, like the program's folder, belongs to everyone: left as it is.
         if (QFileInfo::exists(folder + mdlGeneral::kSettingsFileName))
-            return m_configurationFolder = folder;
+            return m_configurationFolder = csidl == platform::CSIDL_COMMON_APPDATA ? folder : KeptPrivate(folder);
     }
     QString program = m_programFolder;
     program = mdlGeneral::AddTrailingBackslash(program);
@@ -37,7 +53,7 @@ QString clsAppFolders::ConfigurationFolder()
 
     m_configurationFolder = Base(platform::CSIDL_LOCAL_APPDATA);
     mdlGeneral::CreateFolderPath(m_configurationFolder);
-    return m_configurationFolder;
+    return KeptPrivate(m_configurationFolder);
 }
 
 QString clsAppFolders::SharedDataFolder()

@@ -3,6 +3,7 @@
 #include "GeneralUtilities.h"
 #include "SettingsFile.h"
 #include "editor/colEdit.h"
+#include "platform/FilePaths.h"
 
 #include <QFile>
 #include <QLocale>
@@ -23,7 +24,7 @@ QString SafeNamePart(QString name)
 void WriteFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, platform::kPrivateFile))
         file.write(data);
 }
 
@@ -59,7 +60,7 @@ QString Build(const clsErrorReport& report, const QString& loadedPrinter, const 
 void AppendToLog(const QString& logFile, const QString& record)
 {
     QFile file(logFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, platform::kPrivateFile))
         file.write((record + QStringLiteral("\r\n")).toUtf8());
 }
 

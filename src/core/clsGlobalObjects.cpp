@@ -7,6 +7,7 @@
 #include "comm/clsCommuncationSettings.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
+#include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
 #include "printer/clsPrinterEvents.h"
@@ -83,8 +84,10 @@ QString clsGlobalObjects::FormattedApplicationVersion()
 
 void clsGlobalObjects::Setup_DebugChecked(const QString& commandLine)
 {
-    if (commandLine.contains(QLatin1String("-DEBUG")))
-        m_debugChecked = true;
+    if (!commandLine.contains(QLatin1String("-DEBUG")))
+        return;
+    m_debugChecked = true;
+    platform::SetTraceEnabled(true);
 }
 
 int32_t clsGlobalObjects::ASCIIFormatID() const
@@ -98,6 +101,8 @@ void CreateGlobals()
 {
     try {
         Registry() = std::make_unique<clsGlobalObjects>();
+        // A new registry starts outside debugging mode.
+        platform::SetTraceEnabled(false);
     } catch (...) {
         const clsErrorReport failure = clsErrorReport::FromException(QString(), std::current_exception());
         platform::MsgBox(QStringLiteral("An error occurred early in the Quorvel startup process in Global Objects "

@@ -33,6 +33,7 @@ void clsSettingsObject::SettingsObject(std::shared_ptr<pugi::xml_document> docum
 
 void clsSettingsObject::LoadAllSettings()
 {
+    const clsSettingsSaverLoader::Batch oneWrite(*objSaverLoader);
     for (clsSettingField* field : m_fields)
         if (field->FieldKind() == clsSettingField::Stored || field->FieldKind() == clsSettingField::NotCloned)
             field->Load(objSaverLoader->GS(field->Key(), field->DefaultText()));
@@ -42,6 +43,7 @@ void clsSettingsObject::LoadAllSettings()
 
 void clsSettingsObject::SetToDefault(const QString& strSettingName)
 {
+    const clsSettingsSaverLoader::Batch oneWrite(*objSaverLoader);
     objSaverLoader->RS(strSettingName);
     objSaverLoader->ForceSave();
     LoadAllSettings();
@@ -62,6 +64,7 @@ void clsSettingsObject::CloneInto(clsSettingsObject& target, bool bolWriteSettin
     const auto restoreSaving =
         qScopeGuard([&target, saving = target.m_enableSaving] { target.m_enableSaving = saving; });
     target.m_enableSaving = bolWriteSettings;
+    const clsSettingsSaverLoader::Batch oneWrite(*target.objSaverLoader);
     for (const clsSettingField* field : order) {
         const auto position = std::find(m_fields.begin(), m_fields.end(), field);
         Q_ASSERT(position != m_fields.end());

@@ -4,6 +4,8 @@
 #include "clsRuntimeError.h"
 #include "mdlError.h"
 
+#include <utility>
+
 namespace {
 const QString kSource = QStringLiteral("clsSettingsSaverLoader");
 
@@ -12,6 +14,22 @@ clsRuntimeError NoDocument()
     return clsRuntimeError(RuntimeError::ObjectRequired, kSource, QStringLiteral("Object required"));
 }
 } // namespace
+
+clsSettingsSaverLoader::Batch::Batch(clsSettingsSaverLoader& store) : m_store(store) { ++m_store.m_batchDepth; }
+
+clsSettingsSaverLoader::Batch::~Batch()
+{
+    if (--m_store.m_batchDepth == 0 && std::exchange(m_store.m_savePending, false))
+        m_store.ForceSave();
+}
+
+void clsSettingsSaverLoader::Save()
+{
+    if (m_batchDepth > 0)
+        m_savePending = true;
+    else
+        m_saveHandler.HandleXMLSave(*m_document, m_settingsFileName);
+}
 
 void clsSettingsSaverLoader::SettingsObject(std::shared_ptr<pugi::xml_document> document)
 {
@@ -46,7 +64,7 @@ void clsSettingsSaverLoader::SS(const QString& Setting, const QString& value, bo
             return;
         XmlPaths::SetText(entry, value);
         if (!bolDontSave)
-            m_saveHandler.HandleXMLSave(*m_document, m_settingsFileName);
+            Save();
     } catch (...) {
         mdlError::ReportCurrentException(QStringLiteral("clsSettingsSaverLoader:SS"));
     }
@@ -57,7 +75,7 @@ void clsSettingsSaverLoader::ForceSave()
     try {
         if (!m_document)
             throw NoDocument();
-        m_saveHandler.HandleXMLSave(*m_document, m_settingsFileName);
+        Save();
     } catch (...) {
         mdlError::ReportCurrentException(QStringLiteral("clsSettingsSaverLoader:ForceSave"));
     }

@@ -100,7 +100,7 @@ int Main(QApplication& application)
         window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
         // The user has been told why the program cannot go on without printers.
-        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions()) {
+        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew)) {
             window->close();
             delete g_mainWindow.data();
             return 1;

@@ -168,7 +168,7 @@ void frmMain::RestorePlacement()
         settings.SetToDefault(QStringLiteral("MDIWidth"));
         settings.SetToDefault(QStringLiteral("MDIHeight"));
     }
-    setGeometry(kept());
+    setGeometry(platform::BoundedToScreens(kept()));
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
     const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);

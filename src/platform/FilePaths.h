@@ -2,11 +2,16 @@
 // File names from stored files and scripts, which may use "\" as the folder
 // separator, made ready for the file system.
 
+#include <QFileDevice>
 #include <QString>
 
 namespace platform {
 
 // The name with every "\" turned into "/".
 QString SystemPath(const QString& fileName);
+
+// Files that hold what the user sent and what the printer said (logs, error
+// records, recovery copies) are created readable by their user only.
+inline constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace platform

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -11,6 +13,14 @@ double LogicalDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// Measures are converted in double precision and held within the target's range.
+template <typename T>
+T Rounded(double value)
+{
+    return T(std::clamp(std::round(value), double(std::numeric_limits<T>::min()),
+                        double(std::numeric_limits<T>::max())));
 }
 
 QPalette::ColorRole RoleOfSystemColor(uint32_t index)
@@ -32,9 +42,25 @@ QPalette::ColorRole RoleOfSystemColor(uint32_t index)
 }
 } // namespace
 
-int PixelsFromTwips(int32_t twips) { return int(std::lround(twips * LogicalDpi() / kTwipsPerInch)); }
+int PixelsFromTwips(int32_t twips) { return Rounded<int>(double(twips) * LogicalDpi() / kTwipsPerInch); }
 
-int32_t TwipsFromPixels(int pixels) { return int32_t(std::lround(pixels * kTwipsPerInch / LogicalDpi())); }
+int32_t TwipsFromPixels(int pixels) { return Rounded<int32_t>(double(pixels) * kTwipsPerInch / LogicalDpi()); }
+
+QRect BoundedToArea(const QRect& placement, const QRect& area)
+{
+    const int width = std::clamp(placement.width(), 0, area.width());
+    const int height = std::clamp(placement.height(), 0, area.height());
+    return QRect(std::clamp(placement.left(), area.left(), area.left() + area.width() - width),
+                 std::clamp(placement.top(), area.top(), area.top() + area.height() - height), width, height);
+}
+
+QRect BoundedToScreens(const QRect& placement)
+{
+    const QScreen* screen = QGuiApplication::screenAt(placement.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? BoundedToArea(placement, screen->availableGeometry()) : placement;
+}
 
 QColor ColorFromStored(int32_t rgb, const QPalette& palette)
 {

@@ -147,7 +147,7 @@ bool SelectRememberedPrinter()
     return false;
 }
 
-void SettlePaperWidth()
+void SettlePaperWidth(bool firstStart)
 {
     clsSettings& settings = *Registry().objSettings;
     const clsPrinter& current = *Registry().objCurrentPrinter;
@@ -158,6 +158,10 @@ void SettlePaperWidth()
     const QStringList options = current.AllWidthOptionsInMM();
     if (options.contains(settings.PrinterWidth()))
         return;
+    if (firstStart) {
+        settings.PrinterWidth = options.first();
+        return;
+    }
     mdlGeneral::PickListRequest request;
     request.Items = options;
     request.Prompt = QStringLiteral("The selected width option was invalid. Select a width option for the ") +
@@ -169,7 +173,7 @@ void SettlePaperWidth()
     settings.PrinterWidth = options.value(chosen, options.first());
 }
 
-bool StartupPrinters()
+bool StartupPrinters(bool firstStart)
 {
     const QString folder = mdlGeneral::GetSharedDataFolder() + kPrintersFolder;
     if (ScanPrintersFolder(folder) == ScanResult::DuplicateIdentifier)
@@ -179,7 +183,7 @@ bool StartupPrinters()
         AddGenericPrinter();
     if (!SelectRememberedPrinter())
         return false;
-    SettlePaperWidth();
+    SettlePaperWidth(firstStart);
     return true;
 }
 
@@ -245,9 +249,10 @@ bool SelectPrinter(const QString& GUID)
 
 } // namespace
 
-bool LoadPrinterDescriptions()
+bool LoadPrinterDescriptions(bool bolFirstStart)
 {
-    return mdlError::Trapped(QStringLiteral("Printer:BolStartupPrinters"), false, StartupPrinters);
+    return mdlError::Trapped(QStringLiteral("Printer:BolStartupPrinters"), false,
+                             [bolFirstStart] { return StartupPrinters(bolFirstStart); });
 }
 
 bool SetCurrentPrinterByGUID(const QString& GUID)

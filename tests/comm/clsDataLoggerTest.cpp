@@ -388,6 +388,21 @@ TEST_F(DataLoggerTest, ANameOrPathThatCannotBeUsedIsRefusedWhenTheFileOpens)
     }
 }
 
+TEST_F(DataLoggerTest, NewFoldersAndLogsAreReadableByTheirUserOnly)
+{
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_EQ(logger->SetLogDirectory(Path(QStringLiteral("Logs/serial"))), 0);
+    ASSERT_EQ(logger->LogOutput("A", 1), 0);
+    logger.reset();
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs"))) & others, 0);
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs/serial"))) & others, 0);
+    const QStringList logs = QDir(Path(QStringLiteral("Logs/serial"))).entryList(QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs/serial/")) + logs.first()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(DataLoggerTest, AFileThatCannotBeCreatedIsAResult)
 {
     const QString gone = Path(QStringLiteral("gone"));

@@ -64,6 +64,8 @@ TEST_F(ErrorHandlerTest, RecordGoesToTheLogAndTheWindowWithFallbacks)
     EXPECT_TRUE(record.endsWith(QStringLiteral("\r\nTXPort: Error occurred getting Globals.CommSettings.TransmitPort")));
     EXPECT_EQ(QString::fromUtf8(ReadFile(ConfigurationFile(QStringLiteral("errlog.txt")))),
               shownRecords.at(0) + QStringLiteral("\r\n") + shownRecords.at(1) + QStringLiteral("\r\n"));
+    EXPECT_EQ(QFile::permissions(ConfigurationFile(QStringLiteral("errlog.txt"))) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner) << "what the printer said is its user's only";
     EXPECT_TRUE(QDir(ConfigurationFile(QStringLiteral("Recovery"))).exists()) << "made even without documents";
 }
 

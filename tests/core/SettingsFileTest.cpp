@@ -103,12 +103,70 @@ TEST_F(SettingsFileTest, FileWithoutAccessStopsTheStart)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser passes every access check";
-    WriteSettingsFile(kEmptyFile.arg(QStringLiteral("1.0")).toUtf8());
+    const QByteArray text = kEmptyFile.arg(QStringLiteral("1.0")).toUtf8();
+    WriteSettingsFile(text);
     QFile::setPermissions(mdlGeneral::SettingsFilePath(), QFile::ReadOwner);
+    answers = {platform::vbOK, platform::vbYes};
     bool justCreated = false;
     EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
-    ASSERT_FALSE(asked.isEmpty());
+    ASSERT_EQ(asked.size(), 1) << "a file that could not be used is never offered for deletion";
     EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
+    EXPECT_EQ(SettingsFileText().toUtf8(), text);
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadStopsWithoutOfferingToDeleteIt)
+{
+    const QByteArray text = kEmptyFile.arg(QStringLiteral("1.0")).toUtf8();
+    WriteSettingsFile(text);
+    const auto previous = mdlGeneral::SetSettingsFileReader([](const QString&) { return std::nullopt; });
+    answers = {platform::vbOK, platform::vbYes};
+    bool justCreated = true;
+    const bool usable = mdlGeneral::LoadSettings(justCreated, false);
+    mdlGeneral::SetSettingsFileReader(previous);
+
+    EXPECT_FALSE(usable);
+    EXPECT_FALSE(justCreated);
+    ASSERT_EQ(asked.size(), 1) << qPrintable(asked.value(1).text);
+    EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
+    EXPECT_TRUE(asked.at(0).text.startsWith(
+        QStringLiteral("This instance of Quorvel does not have access to the configuration file stored at '%1'.")
+            .arg(mdlGeneral::SettingsFilePath())));
+    EXPECT_EQ(SettingsFileText().toUtf8(), text);
+}
+
+TEST_F(SettingsFileTest, OtherTopElementIsAskedAboutLikeADamagedFile)
+{
+    const QByteArray foreign("<Other>\n<generalsettings/></Other>");
+    WriteSettingsFile(foreign);
+    answers = {platform::vbNo};
+    bool justCreated = true;
+    EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::YesNo);
+    EXPECT_TRUE(asked.at(0).text.startsWith(
+        QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was ")));
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral(" on the text <Other>.")))
+        << qPrintable(asked.at(0).text);
+    EXPECT_EQ(SettingsFileText().toUtf8(), foreign);
+
+    asked.clear();
+    answers = {platform::vbYes};
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
+    EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
+}
+
+TEST_F(SettingsFileTest, FolderInPlaceOfTheFileIsNamedAsSuch)
+{
+    ASSERT_TRUE(QDir().mkpath(mdlGeneral::SettingsFilePath()));
+    answers = {platform::vbOK, platform::vbYes};
+    bool justCreated = true;
+    EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("is a folder, not a file"))) << qPrintable(asked.at(0).text);
+    EXPECT_TRUE(QFileInfo(mdlGeneral::SettingsFilePath()).isDir());
+    EXPECT_TRUE(shownRecords.isEmpty());
 }
 
 TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
@@ -139,6 +197,28 @@ TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
     EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), roaming + QStringLiteral("/Norvale/Quorvel/"));
     place(local + QStringLiteral("/Norvale/Quorvel"));
     EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
+}
+
+TEST(AppFoldersTest, UsersOwnConfigurationFolderIsClosedToOthers)
+{
+    QTemporaryDir root;
+    const QString local = root.filePath(QStringLiteral("local/Norvale/Quorvel")),
+                  common = root.filePath(QStringLiteral("common/Norvale/Quorvel"));
+    for (const QString& folder : {local, common}) {
+        QDir().mkpath(folder);
+        QFile(folder + QStringLiteral("/QuorvelConfiguration.xml")).open(QIODevice::WriteOnly);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    auto lookup = [&](int32_t csidl) {
+        return root.filePath(csidl == platform::CSIDL_COMMON_APPDATA ? QStringLiteral("common")
+                                                                     : QStringLiteral("local"));
+    };
+    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
+    EXPECT_EQ(Mode(local), 0700);
+
+    QFile::remove(local + QStringLiteral("/QuorvelConfiguration.xml"));
+    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), common + QStringLiteral("/"));
+    EXPECT_EQ(Mode(common), 0755) << "a shared folder is left as it is";
 }
 
 TEST(AppFoldersTest, SharedDataFolderIsWhereThePrintersAre)

@@ -6,6 +6,8 @@
 #include "core/clsSettingsSaverLoader.h"
 #include "core/mdlStartup.h"
 
+#include "SettingsFileWrites.h"
+
 #include <QFile>
 
 namespace {
@@ -160,7 +162,9 @@ TEST_F(SettingsStoreTest, SetToDefaultRemovesTheEntry)
     auto settings = LoadedSettings();
     settings->MDIWidth = 5000;
     settings->MDIHeight = 6000;
+    SettingsFileWrites writes;
     settings->SetToDefault(QStringLiteral("MDIWidth"));
+    EXPECT_EQ(writes.Count(), 1);
     EXPECT_EQ(settings->MDIWidth(), 10485);
     EXPECT_EQ(settings->MDIHeight(), 6000);
     EXPECT_FALSE(SettingsFileText().contains(QStringLiteral("\"MDIWidth\"")));
@@ -184,7 +188,9 @@ TEST_F(SettingsStoreTest, CloneCopiesAllButPortStatusAndWritesOnlyWhenAsked)
     source->Timestamp = false;
     auto loaded = LoadedSettings();
     loaded->Timestamp = true;
+    SettingsFileWrites writes;
     source->Clone(*loaded, true);
+    EXPECT_EQ(writes.Count(), 1) << "one action, one write";
     EXPECT_TRUE(loaded->EnableSavingOfSettings());
     EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"Timestamp\">False</Setting>")));
 }

@@ -22,12 +22,15 @@
 #include <QStatusBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTimer>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <limits>
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -149,6 +152,25 @@ TEST_F(MainWindowTest, PlacementOffTheMonitorsFallsBackToTheDefaultSize)
     EXPECT_EQ(settings->MDIWidth(), 10485);
     EXPECT_EQ(settings->MDIHeight(), settings->MDIHeight.Default());
     EXPECT_FALSE(SettingsFileText().contains(QStringLiteral("\"MDIWidth\"")));
+    ReleaseGlobals();
+}
+
+TEST_F(MainWindowTest, PlacementFarOffTheMonitorsIsBroughtOntoAScreen)
+{
+    CreateGlobals();
+    bool justCreated = false;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+    auto settings = std::make_shared<clsSettings>();
+    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
+    settings->MDILeft = std::numeric_limits<int32_t>::max();
+    settings->MDITop = std::numeric_limits<int32_t>::max();
+    Globals()->objSettings = settings;
+
+    frmMain window;
+    window.Form_Load();
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()))
+        << window.geometry().x() << "," << window.geometry().y();
     ReleaseGlobals();
 }
 

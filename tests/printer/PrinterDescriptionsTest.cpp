@@ -273,6 +273,19 @@ TEST_F(PrinterDescriptionsTest, AStoredWidthTheProfileLacksIsAskedFor)
     EXPECT_EQ(settings->PrinterWidth(), "82");
 }
 
+TEST_F(PrinterDescriptionsTest, FirstStartTakesAWidthWithoutAsking)
+{
+    PrinterDescriptionRecord record = Record(QStringLiteral("Kiosk"), GUIDNumber(1));
+    record.WidthOptionsInMM = {QStringLiteral("60"), QStringLiteral("82")};
+    Write(QStringLiteral("a.qpd"), record);
+
+    ASSERT_TRUE(LoadPrinterDescriptions(true));
+    EXPECT_TRUE(pickLists.isEmpty());
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(Messages().join(u'\n'));
+    EXPECT_EQ(settings->PrinterType(), GUIDNumber(1));
+    EXPECT_EQ(settings->PrinterWidth(), "60");
+}
+
 TEST_F(PrinterDescriptionsTest, SelectingAPrinterSwapsInANewProfileAndRaisesTheChange)
 {
     Write(QStringLiteral("a.qpd"), Record(QStringLiteral("Alpha"), GUIDNumber(0xA)));
