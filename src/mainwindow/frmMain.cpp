@@ -6,6 +6,7 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/clsReturnData.h"
@@ -134,10 +135,7 @@ void frmMain::Form_Load()
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
             [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();
-    QFont font(settings.EditFontName(), int(settings.EditFontSize()));
-    font.setBold(settings.EditFontBold());
-    font.setItalic(settings.EditFontItalic());
-    txtReturnData->setFont(font);
+    txtReturnData->setFont(EditorFont());
     QPalette palette = txtReturnData->palette();
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
@@ -168,7 +166,11 @@ void frmMain::RestorePlacement()
         settings.SetToDefault(QStringLiteral("MDIWidth"));
         settings.SetToDefault(QStringLiteral("MDIHeight"));
     }
-    setGeometry(kept());
+    // The kept corner is the frame's, so the title bar stays where it was
+    // under any window manager; the size is the client area's.
+    const QRect placement = kept();
+    resize(placement.size());
+    move(placement.topLeft());
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
     const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
@@ -187,8 +189,9 @@ void frmMain::StorePlacement()
 {
     clsSettings& settings = Settings();
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    settings.MDITop = platform::TwipsFromPixels(normal.top());
-    settings.MDILeft = platform::TwipsFromPixels(normal.left());
+    const QPoint frame = normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
+    settings.MDITop = platform::TwipsFromPixels(frame.y());
+    settings.MDILeft = platform::TwipsFromPixels(frame.x());
     settings.MDIWidth = platform::TwipsFromPixels(normal.width());
     settings.MDIHeight = platform::TwipsFromPixels(normal.height());
     settings.MDIWindowState = isMinimized()   ? clsSettings::WindowStateMinimized
@@ -248,7 +251,7 @@ void frmMain::RefreshComStatus()
                    + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
     if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {
         text += QStringLiteral("    ") + printer->PrinterName();
-        if (!Settings().PrinterWidth().isEmpty())
+        if (!m_widthUnsettled && !Settings().PrinterWidth().isEmpty())
             text += QStringLiteral(" ") + Settings().PrinterWidth() + QStringLiteral("mm");
     }
     m_portStatus->setText(text);

@@ -164,6 +164,8 @@ private:
     std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<clsInstanceMessages> m_instanceMessages;
+    // A newly chosen printer's width question is open.
+    bool m_widthUnsettled = false;
     bool m_unloaded = false;
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowUnits.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -196,6 +197,8 @@ TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
     ASSERT_GE(items.size(), 10);
     emit window->mnuReturnData->aboutToShow();
     EXPECT_TRUE(items[4]->isChecked()) << "SmartASCII stands for 14 too";
+    EXPECT_EQ(items[6]->text(), QStringLiteral("Display as Formatted Result"));
+    EXPECT_FALSE(items[6]->isEnabled()) << "no reader of printer XML replies yet";
     items[1]->trigger();
     EXPECT_EQ(Globals()->objSettings->ReturnData(), 1);
     window->txtReturnData->clear();
@@ -313,5 +316,33 @@ TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheCommandPanelAndKeepsTheChoice)
     item->trigger();
     EXPECT_FALSE(window->lstCommands->isVisible());
     EXPECT_FALSE(Globals()->objSettings->ShowCommandWindow());
+    ASSERT_FALSE(window->mnuPrinters->actions().isEmpty());
+    window->mnuPrinters->actions()[0]->trigger();
+    EXPECT_FALSE(window->lstCommands->isVisible()) << "choosing a printer keeps the panel hidden";
     Close(window);
+
+    frmMain* again = Start();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->lstCommands->isVisible()) << "the choice outlives a restart";
+    Close(again);
+}
+
+TEST_F(MainWindowTest, TheKeptCornerIsTheFramesSoTheTitleBarStaysOnTheScreen)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    if (window->frameGeometry() == window->geometry()) {
+        Close(window);
+        GTEST_SKIP() << "this platform draws no window frame";
+    }
+    const QPoint kept(platform::PixelsFromTwips(Globals()->objSettings->MDILeft()),
+                      platform::PixelsFromTwips(Globals()->objSettings->MDITop()));
+    EXPECT_EQ(window->frameGeometry().topLeft(), kept) << "the title bar, not the client area, at the kept corner";
+    const QRect placed = window->geometry();
+    Close(window);
+
+    frmMain* again = Start();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->geometry(), placed) << "a restart puts the window back where it was";
+    Close(again);
 }
