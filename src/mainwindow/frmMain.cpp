@@ -168,9 +168,9 @@ void frmMain::RestorePlacement()
     }
     // The kept corner is the frame's, so the title bar stays where it was
     // under any window manager; the size is the client area's.
-    const QRect placement = kept();
-    resize(placement.size());
-    move(placement.topLeft());
+    m_normalPlacement = kept();
+    resize(m_normalPlacement.size());
+    move(m_normalPlacement.topLeft());
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
     const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
@@ -185,15 +185,34 @@ void frmMain::ShowKeptPlacement()
         showNormal();
 }
 
+// Qt knows the normal placement of a maximized window only as a client
+// rectangle, without its frame; the window follows it itself.
+void frmMain::RecordNormalPlacement()
+{
+    if (isVisible() && !isMaximized() && !isMinimized() && !isFullScreen())
+        m_normalPlacement = QRect(frameGeometry().topLeft(), size());
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    RecordNormalPlacement();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RecordNormalPlacement();
+}
+
 void frmMain::StorePlacement()
 {
     clsSettings& settings = Settings();
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    const QPoint frame = normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
-    settings.MDITop = platform::TwipsFromPixels(frame.y());
-    settings.MDILeft = platform::TwipsFromPixels(frame.x());
-    settings.MDIWidth = platform::TwipsFromPixels(normal.width());
-    settings.MDIHeight = platform::TwipsFromPixels(normal.height());
+    RecordNormalPlacement();
+    settings.MDITop = platform::TwipsFromPixels(m_normalPlacement.top());
+    settings.MDILeft = platform::TwipsFromPixels(m_normalPlacement.left());
+    settings.MDIWidth = platform::TwipsFromPixels(m_normalPlacement.width());
+    settings.MDIHeight = platform::TwipsFromPixels(m_normalPlacement.height());
     settings.MDIWindowState = isMinimized()   ? clsSettings::WindowStateMinimized
                               : isMaximized() ? clsSettings::WindowStateMaximized
                                               : clsSettings::WindowStateNormal;
