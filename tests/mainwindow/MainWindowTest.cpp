@@ -1,3 +1,4 @@
+#include "core/PickFromList.h"
 #include "core/QVMessages.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QPointer>
@@ -345,4 +347,45 @@ TEST_F(MainWindowTest, TheKeptCornerIsTheFramesSoTheTitleBarStaysOnTheScreen)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->geometry(), placed) << "a restart puts the window back where it was";
     Close(again);
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
+{
+    // The printers the program ships, each with its widths.
+    const QDir shipped(QFileInfo(QStringLiteral(QUORVEL_BINARY)).dir().filePath(QStringLiteral("Printers")));
+    const QString printers = mdlGeneral::GetSharedDataFolder() + QStringLiteral("Printers/");
+    QDir(printers).removeRecursively();
+    QDir().mkpath(printers);
+    for (const QString& name : shipped.entryList({QStringLiteral("*.qpd")}))
+        QFile::copy(shipped.filePath(name), printers + name);
+    QStringList shownWhileAsked;
+    const auto portStatus = [] {
+        QString text;
+        if (frmMain* window = MainWindow())
+            for (const QLabel* label : window->stbStatus->findChildren<QLabel*>())
+                text += label->text();
+        return text;
+    };
+    const mdlGeneral::PickListHandler previous = mdlGeneral::SetPickListHandler([&](const mdlGeneral::PickListRequest&) {
+        shownWhileAsked.append(portStatus());
+        return int32_t(0);
+    });
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->mnuPrinters->actions().size(), 2) << qPrintable(shipped.path());
+    for (QAction* item : window->mnuPrinters->actions()) {
+        shownWhileAsked.clear();
+        item->trigger();
+        if (window->CurrentWidthOptions().join(QString()).isEmpty()) {
+            EXPECT_TRUE(shownWhileAsked.isEmpty()) << "a printer without widths asks nothing";
+            continue;
+        }
+        ASSERT_EQ(shownWhileAsked.size(), 1) << qPrintable(item->text());
+        EXPECT_FALSE(shownWhileAsked[0].contains(QStringLiteral("mm"))) << qPrintable(shownWhileAsked[0]);
+        EXPECT_TRUE(portStatus().endsWith(Globals()->objSettings->PrinterWidth() + QStringLiteral("mm")))
+            << qPrintable(portStatus());
+    }
+    Close(window);
+    mdlGeneral::SetPickListHandler(previous);
+    QDir(printers).removeRecursively();
 }
