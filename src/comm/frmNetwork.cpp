@@ -95,6 +95,8 @@ void frmNetwork::Ping(QComboBox* address, QLabel* status)
         QString text = address->currentText();
         m_entry.Ping(text, [status](const QString& shown) {
             status->setText(shown);
+            // A wrapped line beside the button would otherwise get the button's height only.
+            status->setMinimumHeight(status->heightForWidth(status->width()));
             // The ping holds the program for a moment: show where it stands first.
             status->repaint();
         });

@@ -77,9 +77,15 @@ bool clsUndoEditControl::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         int16_t keyCode = platform::KeyCodeFromQtKey(key->key());
+        int16_t shift = platform::ShiftStateFromModifiers(key->modifiers());
+        // The desktop's own redo keys (Ctrl+Shift+Z, shown in the Edit menu) redo as Ctrl+Y does.
+        if (key->matches(QKeySequence::Redo)) {
+            keyCode = platform::KeyCodeFromQtKey(Qt::Key_Y);
+            shift = platform::ShiftStateFromModifiers(Qt::ControlModifier);
+        }
         if (keyCode == 0)
             return false;
-        m_undo->Control_KeyDown(keyCode, platform::ShiftStateFromModifiers(key->modifiers()));
+        m_undo->Control_KeyDown(keyCode, shift);
         return keyCode == 0;
     }
     if (watched == m_edit.viewport() && event->type() == QEvent::MouseButtonPress)

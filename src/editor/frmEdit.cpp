@@ -9,6 +9,7 @@
 #include "documents/clsStoredFilesByt.h"
 #include "editor/CrLfPositions.h"
 #include "editor/cMDITabs.h"
+#include "editor/EditorFont.h"
 #include "editor/clsUndo.h"
 #include "editor/clsUndoEditControl.h"
 #include "editor/colEdit.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,15 +101,7 @@ void frmEdit::Form_Load()
     mdlError::Trapped(QStringLiteral("Edit:Load"), [this] {
         m_loading = true;
         txtLoop->setEnabled(false);
-        if (const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr)) {
-            QFont font(settings->EditFontName(), int(settings->EditFontSize()));
-            font.setBold(settings->EditFontBold());
-            font.setItalic(settings->EditFontItalic());
-            // A face this system lacks gives way to its fixed-pitch one, as scripts are laid out in columns.
-            if (!QFontDatabase::hasFamily(font.family()))
-                font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-            txtEdit->setFont(font);
-        }
+        txtEdit->setFont(EditorFont());
         m_undoControl = new clsUndoEditControl(*txtEdit, *Undo);
         connect(Undo, &clsUndo::StateChanged, this, [this] { emit PropertyChanged(UndoStateChanged); });
         connect(txtEdit->document(), &QTextDocument::contentsChange, this, &frmEdit::txtEdit_Change);

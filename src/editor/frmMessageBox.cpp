@@ -1,14 +1,12 @@
 #include "frmMessageBox.h"
 
-#include "core/clsGlobalObjects.h"
-#include "core/clsSettings.h"
 #include "editor/CrLfPositions.h"
+#include "editor/EditorFont.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/WindowUnits.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -49,17 +47,6 @@ QPushButton* Button(const QString& caption, QWidget* parent, int32_t left, int32
     return button;
 }
 
-QFont EditorFont()
-{
-    if (!Globals() || !Globals()->objSettings)
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const clsSettings& settings = *Globals()->objSettings;
-    QFont font(settings.EditFontName(), int(settings.EditFontSize()));
-    font.setBold(settings.EditFontBold());
-    font.setItalic(settings.EditFontItalic());
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
 } // namespace
 
 frmMessageBox::frmMessageBox(QWidget* parent)
@@ -129,7 +116,7 @@ int32_t frmMessageBox::PlaceMessage(const QString& strText)
 
 void frmMessageBox::PlaceWindow(int32_t widthTwips, int32_t heightTwips, QWidget* objCenterOn)
 {
-    setFixedSize(PixelsFromTwips(widthTwips), PixelsFromTwips(heightTwips));
+    setFixedSize(std::max(PixelsFromTwips(widthTwips), platform::TitleWidth(*this)), PixelsFromTwips(heightTwips));
     const QScreen* screen = objCenterOn ? objCenterOn->screen() : QGuiApplication::primaryScreen();
     const QRect around = objCenterOn ? objCenterOn->frameGeometry() : screen ? screen->availableGeometry() : QRect();
     move(around.x() + (around.width() - width()) / 2, around.y() + (around.height() - height()) / 2);

@@ -19,6 +19,9 @@ constexpr MenuCaption kCaptions[] = {
     {"mnuTools", 4, "&Launch Font Editor", "Tag Management..."},
 };
 
+// The X keysym of Break: Ctrl+Pause on a PC keyboard, which Qt passes on without a key of its own.
+constexpr quint32 kBreakKeySym = 0xff6b;
+
 clsKeyboardHookHost* g_host = nullptr;
 bool g_controlCaptions = false;
 int g_installed = 0;
@@ -48,9 +51,11 @@ protected:
         }
         if (event->type() != QEvent::KeyPress || !g_host || !g_host->ScriptRunning())
             return false;
-        // Break arrives as Pause with Ctrl held, or as Cancel.
+        // Break arrives as Pause with Ctrl held, as Cancel, or as the bare Break keysym.
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        if (key->key() == Qt::Key_Cancel || (key->key() == Qt::Key_Pause && ctrl))
+        const bool breakKey = key->key() == Qt::Key_Cancel || (key->key() == Qt::Key_Pause && ctrl)
+                              || (key->key() == 0 && key->nativeVirtualKey() == kBreakKeySym);
+        if (breakKey)
             g_host->CancelPrint();
         else if (key->key() == Qt::Key_Pause)
             g_host->PauseScript();

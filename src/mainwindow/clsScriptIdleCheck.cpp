@@ -11,12 +11,12 @@
 void clsScriptIdleCheck::IdleCheck(bool& Cancel)
 {
     QCoreApplication::processEvents();
-    m_display.SetBufferCaption(QString::number(m_connection.BytesWritten) + QStringLiteral(" bytes written."));
+    const QLocale locale;
+    m_display.SetBufferCaption(locale.toString(m_connection.BytesWritten) + QStringLiteral(" bytes written."));
     const int32_t pass = m_processor.LoopCurrent();
     const int32_t passes = m_processor.LoopMax();
     if (pass != m_shownPass && passes > 1) {
         m_shownPass = pass;
-        const QLocale locale;
         m_display.SetCounterCaption(locale.toString(pass - 1) + QStringLiteral(" of ") + locale.toString(passes)
                                     + QStringLiteral(" loops complete."));
     }

@@ -6,6 +6,7 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/clsReturnData.h"
@@ -134,10 +135,7 @@ void frmMain::Form_Load()
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
             [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();
-    QFont font(settings.EditFontName(), int(settings.EditFontSize()));
-    font.setBold(settings.EditFontBold());
-    font.setItalic(settings.EditFontItalic());
-    txtReturnData->setFont(font);
+    txtReturnData->setFont(EditorFont());
     QPalette palette = txtReturnData->palette();
     palette.setColor(QPalette::Base, platform::ColorFromStored(settings.RDPBkgColor(), palette));
     txtReturnData->setPalette(palette);
@@ -168,7 +166,11 @@ void frmMain::RestorePlacement()
         settings.SetToDefault(QStringLiteral("MDIWidth"));
         settings.SetToDefault(QStringLiteral("MDIHeight"));
     }
-    setGeometry(platform::BoundedToScreens(kept()));
+    // The kept corner is the frame's, so the title bar stays where it was
+    // under any window manager; the size is the client area's.
+    m_normalPlacement = platform::BoundedToScreens(kept());
+    resize(m_normalPlacement.size());
+    move(m_normalPlacement.topLeft());
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
     const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
@@ -183,14 +185,34 @@ void frmMain::ShowKeptPlacement()
         showNormal();
 }
 
+// Qt knows the normal placement of a maximized window only as a client
+// rectangle, without its frame; the window follows it itself.
+void frmMain::RecordNormalPlacement()
+{
+    if (isVisible() && !isMaximized() && !isMinimized() && !isFullScreen())
+        m_normalPlacement = QRect(frameGeometry().topLeft(), size());
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    RecordNormalPlacement();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RecordNormalPlacement();
+}
+
 void frmMain::StorePlacement()
 {
     clsSettings& settings = Settings();
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    settings.MDITop = platform::TwipsFromPixels(normal.top());
-    settings.MDILeft = platform::TwipsFromPixels(normal.left());
-    settings.MDIWidth = platform::TwipsFromPixels(normal.width());
-    settings.MDIHeight = platform::TwipsFromPixels(normal.height());
+    RecordNormalPlacement();
+    settings.MDITop = platform::TwipsFromPixels(m_normalPlacement.top());
+    settings.MDILeft = platform::TwipsFromPixels(m_normalPlacement.left());
+    settings.MDIWidth = platform::TwipsFromPixels(m_normalPlacement.width());
+    settings.MDIHeight = platform::TwipsFromPixels(m_normalPlacement.height());
     settings.MDIWindowState = isMinimized()   ? clsSettings::WindowStateMinimized
                               : isMaximized() ? clsSettings::WindowStateMaximized
                                               : clsSettings::WindowStateNormal;
@@ -248,7 +270,7 @@ void frmMain::RefreshComStatus()
                    + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
     if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {
         text += QStringLiteral("    ") + printer->PrinterName();
-        if (!Settings().PrinterWidth().isEmpty())
+        if (!m_widthUnsettled && !Settings().PrinterWidth().isEmpty())
             text += QStringLiteral(" ") + Settings().PrinterWidth() + QStringLiteral("mm");
     }
     m_portStatus->setText(text);

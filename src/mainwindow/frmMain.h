@@ -127,11 +127,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* BuildDocumentArea();
     void RestorePlacement();
     void StorePlacement();
+    void RecordNormalPlacement();
     void Form_Unload();
     void BuildReturnDataMenu();
     void BuildDocumentMenus();
@@ -164,6 +167,11 @@ private:
     std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<clsInstanceMessages> m_instanceMessages;
+    // The frame's corner and the client size while the window was last neither
+    // maximized nor minimized.
+    QRect m_normalPlacement;
+    // A newly chosen printer's width question is open.
+    bool m_widthUnsettled = false;
     bool m_unloaded = false;
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;

@@ -10,6 +10,7 @@
 #include "editor/frmEdit.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
+#include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -127,6 +128,9 @@ void frmMain::Transmit()
     // The run keeps the profile it started with, whatever the user selects meanwhile.
     const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
     clsIO->ResetCancelPrint();
+    // The progress window counts the bytes of this run only.
+    clsIO->BytesWritten = 0;
+    SetStatusText(QString());
     objScriptProcessor->setSilent(false);
     UpdateDocumentCommands();
     const int32_t status = objScriptProcessor->FormIn(editor->ScriptForm(), printer.get(),
@@ -136,6 +140,11 @@ void frmMain::Transmit()
     UpdateDocumentCommands();
     if (status == 0)
         return;
+    // The user asked for the end: that is no error to report.
+    if (status == script::ErrCanceled) {
+        SetStatusText(script::ErrorString(status));
+        return;
+    }
     bool reveal = true;
     const bool revealAsked = objScriptProcessor->ShowErrorMessage(reveal) == 1;
     // An error of the edited text itself is shown there at once; one inside a

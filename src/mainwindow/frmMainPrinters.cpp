@@ -86,12 +86,16 @@ void frmMain::SelectPrinter(int16_t MenuPositionIndex)
     for (const auto& printer : Globals()->objPrinters) {
         if (printer->MenuPositionIndex() != MenuPositionIndex)
             continue;
+        // Until the user has answered the width question the old width is no width of the new printer.
+        m_widthUnsettled = true;
         if (mdlPrinterDecFunctions::SetCurrentPrinterByGUID(printer->PrinterGUID())) {
             QByteArray input;
             QByteArray output;
             int32_t result = 0;
             m_hostRequests->Answer(clsHostRequests::SelectWidth, input, output, result);
         }
+        m_widthUnsettled = false;
+        RefreshComStatus();
         break;
     }
     MarkCurrentPrinter();
@@ -107,12 +111,13 @@ void frmMain::MarkCurrentPrinter()
 
 void frmMain::ShowCommandPanel(const QList<CommandPanelNode>& nodes)
 {
-    lstCommands->hide();
+    // Whether the panel is shown is the View menu's choice alone.
+    lstCommands->setUpdatesEnabled(false);
     lstCommands->clear();
     AddCommandNodes(lstCommands->invisibleRootItem(), nodes);
     if (lstCommands->topLevelItemCount() > 0)
         lstCommands->setCurrentItem(lstCommands->topLevelItem(0));
-    lstCommands->show();
+    lstCommands->setUpdatesEnabled(true);
     MarkCurrentPrinter();
 }
 

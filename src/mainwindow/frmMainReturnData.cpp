@@ -94,6 +94,8 @@ void frmMain::BuildReturnDataMenu()
     for (int32_t format = 0; format < int32_t(std::size(captions)); ++format) {
         QAction* item = mnuReturnData->addAction(QString::fromLatin1(captions[format]));
         item->setCheckable(true);
+        // Without a reader of printer XML replies the formatted result would stay empty.
+        item->setEnabled(format != clsFormatter::FormatXMLText || m_formatter->HasXMLReader());
         formats->addAction(item);
         connect(item, &QAction::triggered, this, [format] {
             Globals()->objSettings->ReturnData

@@ -3,7 +3,10 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace platform {
 namespace {
@@ -46,6 +49,9 @@ QMessageBox::Icon IconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Room for the title bar's icon and its buttons, in title-bar heights.
+constexpr int kTitleBarControls = 5;
+
 int ShowMessageBox(const MessageRequest& request)
 {
     const QList<ButtonAnswer> buttons = ButtonsOf(request.buttons);
@@ -55,6 +61,10 @@ int ShowMessageBox(const MessageRequest& request)
         box.addButton(b.button);
     box.setDefaultButton(buttons.first().button);
     box.setEscapeButton(buttons.last().button);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
     const auto clicked = QMessageBox::StandardButton(box.exec());
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)
@@ -62,6 +72,13 @@ int ShowMessageBox(const MessageRequest& request)
     return buttons.last().answer;
 }
 } // namespace
+
+int TitleWidth(const QWidget& box)
+{
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    return metrics.horizontalAdvance(box.windowTitle())
+           + kTitleBarControls * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
 
 void InstallMessageBoxDialogs() { SetMessageBoxHandler(ShowMessageBox); }
 

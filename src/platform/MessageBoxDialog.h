@@ -1,8 +1,14 @@
 #pragma once
 // The real message box behind platform::MsgBox, for the programs with windows.
 
+class QWidget;
+
 namespace platform {
 
 void InstallMessageBoxDialogs();
+
+// The width in pixels a box needs so that the window manager shows its whole
+// title beside the title bar's icon and buttons.
+int TitleWidth(const QWidget& box);
 
 } // namespace platform

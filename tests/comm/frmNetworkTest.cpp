@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -81,4 +82,8 @@ TEST_F(frmNetworkTest, PingShowsItsResultBesideTheButton)
     EXPECT_EQ(window->cmbAddress->currentText(), QStringLiteral("127.0.0.1"));
     EXPECT_NE(window->lblPing->text(), QStringLiteral("Ping in progress (up to 1500ms)..."));
     EXPECT_NE(window->lblPing->text(), QStringLiteral("Press the 'Ping' button to ping the above address."));
+    window->show();
+    window->layout()->activate();
+    EXPECT_GE(window->lblPing->height(), window->lblPing->heightForWidth(window->lblPing->width()))
+        << "the status shows whole, top and bottom";
 }

@@ -83,6 +83,12 @@ TEST_F(KeyboardHookTest, PauseAndBreakReachOnlyARunningScript)
     Press(Qt::Key_Pause, Qt::ControlModifier);
     Press(Qt::Key_Cancel);
     EXPECT_GE(host.cancels, 2);
+
+    // Ctrl+Pause on an X display: no Qt key, only the Break keysym.
+    host.cancels = 0;
+    QKeyEvent breakKey(QEvent::KeyPress, 0, Qt::ControlModifier, 0, 0xff6b, 0);
+    QCoreApplication::sendEvent(edit.get(), &breakKey);
+    EXPECT_GE(host.cancels, 1) << "Ctrl+Break as the keyboard delivers it";
 }
 
 TEST_F(KeyboardHookTest, KeysStillReachTheFocusedWindow)

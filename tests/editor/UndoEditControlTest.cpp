@@ -54,6 +54,10 @@ TEST_F(UndoEditControlTest, TypedWordsUndoAndRedoWithTheirSelection)
     QTest::keyClick(edit.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Text(), QStringLiteral("first line\r\nnewsecond line"));
     EXPECT_EQ(control->SelStart(), 15);
+    // The redo keys the menu shows work in the editor too.
+    QTest::keySequence(edit.get(), QKeySequence(QKeySequence::Redo));
+    EXPECT_EQ(Text(), QStringLiteral("first line\r\nnew wordssecond line"))
+        << qPrintable(QKeySequence(QKeySequence::Redo).toString());
 }
 
 TEST_F(UndoEditControlTest, EnterAndArrowsEndAGroupAndLineBreaksCountTwice)

@@ -1,6 +1,7 @@
 #include "editor/frmMessageBox.h"
 
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 #include "platform/WindowUnits.h"
 
 #include <QApplication>
@@ -170,6 +171,27 @@ TEST(frmMessageBoxTest, ProgramMessageBoxesShowThisWindow)
               platform::vbYes);
     EXPECT_EQ(selected, QStringLiteral("cd"));
 
+    platform::SetMessageBoxHandler(previous);
+}
+
+TEST(frmMessageBoxTest, AShortErrorLeavesRoomForTheWholeTitle)
+{
+    const platform::MessageBoxHandler previous = platform::SetMessageBoxHandler({});
+    frmMessageBox::Install();
+    int shownWidth = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->adjustSize();
+            shownWidth = box->width();
+            needed = platform::TitleWidth(*box);
+            box->close();
+        }
+    });
+    platform::MsgBox(QStringLiteral("Unrecognized command error at 4."), platform::MsgButtons::OK,
+                     platform::MsgIcon::None, QStringLiteral("Quorvel Script Runtime Error"));
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(shownWidth, needed);
     platform::SetMessageBoxHandler(previous);
 }
 

@@ -1,3 +1,4 @@
+#include "core/PickFromList.h"
 #include "core/QVMessages.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowUnits.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QPointer>
@@ -218,6 +221,8 @@ TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
     ASSERT_GE(items.size(), 10);
     emit window->mnuReturnData->aboutToShow();
     EXPECT_TRUE(items[4]->isChecked()) << "SmartASCII stands for 14 too";
+    EXPECT_EQ(items[6]->text(), QStringLiteral("Display as Formatted Result"));
+    EXPECT_FALSE(items[6]->isEnabled()) << "no reader of printer XML replies yet";
     items[1]->trigger();
     EXPECT_EQ(Globals()->objSettings->ReturnData(), 1);
     window->txtReturnData->clear();
@@ -335,5 +340,74 @@ TEST_F(MainWindowTest, TheViewMenuShowsAndHidesTheCommandPanelAndKeepsTheChoice)
     item->trigger();
     EXPECT_FALSE(window->lstCommands->isVisible());
     EXPECT_FALSE(Globals()->objSettings->ShowCommandWindow());
+    ASSERT_FALSE(window->mnuPrinters->actions().isEmpty());
+    window->mnuPrinters->actions()[0]->trigger();
+    EXPECT_FALSE(window->lstCommands->isVisible()) << "choosing a printer keeps the panel hidden";
     Close(window);
+
+    frmMain* again = Start();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->lstCommands->isVisible()) << "the choice outlives a restart";
+    Close(again);
+}
+
+TEST_F(MainWindowTest, TheKeptCornerIsTheFramesSoTheTitleBarStaysOnTheScreen)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    if (window->frameGeometry() == window->geometry()) {
+        Close(window);
+        GTEST_SKIP() << "this platform draws no window frame";
+    }
+    const QPoint kept(platform::PixelsFromTwips(Globals()->objSettings->MDILeft()),
+                      platform::PixelsFromTwips(Globals()->objSettings->MDITop()));
+    EXPECT_EQ(window->frameGeometry().topLeft(), kept) << "the title bar, not the client area, at the kept corner";
+    const QRect placed = window->geometry();
+    Close(window);
+
+    frmMain* again = Start();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->geometry(), placed) << "a restart puts the window back where it was";
+    Close(again);
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
+{
+    // The printers the program ships, each with its widths.
+    const QDir shipped(QFileInfo(QStringLiteral(QUORVEL_BINARY)).dir().filePath(QStringLiteral("Printers")));
+    const QString printers = mdlGeneral::GetSharedDataFolder() + QStringLiteral("Printers/");
+    QDir(printers).removeRecursively();
+    QDir().mkpath(printers);
+    for (const QString& name : shipped.entryList({QStringLiteral("*.qpd")}))
+        QFile::copy(shipped.filePath(name), printers + name);
+    QStringList shownWhileAsked;
+    const auto portStatus = [] {
+        QString text;
+        if (frmMain* window = MainWindow())
+            for (const QLabel* label : window->stbStatus->findChildren<QLabel*>())
+                text += label->text();
+        return text;
+    };
+    const mdlGeneral::PickListHandler previous = mdlGeneral::SetPickListHandler([&](const mdlGeneral::PickListRequest&) {
+        shownWhileAsked.append(portStatus());
+        return int32_t(0);
+    });
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->mnuPrinters->actions().size(), 2) << qPrintable(shipped.path());
+    for (QAction* item : window->mnuPrinters->actions()) {
+        shownWhileAsked.clear();
+        item->trigger();
+        if (window->CurrentWidthOptions().join(QString()).isEmpty()) {
+            EXPECT_TRUE(shownWhileAsked.isEmpty()) << "a printer without widths asks nothing";
+            continue;
+        }
+        ASSERT_EQ(shownWhileAsked.size(), 1) << qPrintable(item->text());
+        EXPECT_FALSE(shownWhileAsked[0].contains(QStringLiteral("mm"))) << qPrintable(shownWhileAsked[0]);
+        EXPECT_TRUE(portStatus().endsWith(Globals()->objSettings->PrinterWidth() + QStringLiteral("mm")))
+            << qPrintable(portStatus());
+    }
+    Close(window);
+    mdlGeneral::SetPickListHandler(previous);
+    QDir(printers).removeRecursively();
 }

@@ -5,6 +5,8 @@
 #include "support/ConnectionFixture.h"
 #include "support/RecordingDisplay.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 class ScriptIdleCheckTest : public ConnectionFixture {
@@ -31,15 +33,18 @@ protected:
 
 TEST_F(ScriptIdleCheckTest, ProgressLinesFollowTheRun)
 {
-    connection->BytesWritten = 1234;
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    connection->BytesWritten = 1234567;
     EXPECT_EQ(Run("<65><66>", 3), 0);
-    EXPECT_EQ(display.caption, "1234 bytes written.");
+    EXPECT_EQ(display.caption, "1,234,567 bytes written.") << "grouped as the user reads numbers";
     EXPECT_EQ(display.counters,
               (QStringList{"0 of 3 loops complete.", "1 of 3 loops complete.", "2 of 3 loops complete."}))
         << "once per pass";
     display.counters.clear();
     EXPECT_EQ(Run("<65>", 1), 0);
     EXPECT_TRUE(display.counters.isEmpty()) << "a single pass shows no count";
+    QLocale::setDefault(saved);
 }
 
 TEST_F(ScriptIdleCheckTest, PauseAsksAndCancelEndsTheRun)

@@ -11,6 +11,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+#include "script/commands/frmExecuteScript.h"
 #include "support/PseudoTerminal.h"
 
 #include <QAction>
@@ -92,6 +94,14 @@ protected:
         for (QAction* action : window->tbrToolbar->actions())
             if (action->objectName() == QStringLiteral("Transmit"))
                 return action;
+        return nullptr;
+    }
+
+    static frmExecuteScript* ProgressWindow()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* progress = qobject_cast<frmExecuteScript*>(widget))
+                return progress;
         return nullptr;
     }
 
@@ -221,4 +231,44 @@ TEST_F(WorkingLoopTest, ACommandOfThePanelGoesIntoTheDocument)
     emit window->lstCommands->itemDoubleClicked(category->child(0), 0);
     EXPECT_FALSE(editor->Text().isEmpty());
     EXPECT_TRUE(editor->Changed());
+}
+
+TEST_F(WorkingLoopTest, TheProgressWindowCountsTheBytesOfThisRun)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(ProgressWindow(), nullptr);
+    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    editor->SetText(QString(1199, QLatin1Char('A')) + QStringLiteral("<65>"));
+    for (int run = 0; run < 2; ++run) {
+        Transmit()->trigger();
+        EXPECT_EQ(ProgressWindow()->BufferCaption(), QStringLiteral("1,200 bytes written.")) << "run " << run;
+    }
+    EXPECT_TRUE(WaitFor([&] { return received.size() >= 2400; }));
+    QLocale::setDefault(saved);
+}
+
+TEST_F(WorkingLoopTest, EscapeOnTheProgressWindowCancelsTheRunWithoutAnErrorBox)
+{
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    frmExecuteScript* progress = ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    editor->SetText(QStringLiteral("<65><66><67><68><69><70>"));
+    int checks = 0;
+    const QMetaObject::Connection pressing =
+        QObject::connect(window->objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, [&](bool&) {
+            if (checks++ == 0)
+                QTest::keyClick(progress, Qt::Key_Escape);
+        });
+    Transmit()->trigger();
+    QObject::disconnect(pressing);
+    EXPECT_EQ(window->objScriptProcessor->LastError(), script::ErrCanceled);
+    EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].title.toStdString());
+    EXPECT_EQ(window->StatusText(), QStringLiteral("The user canceled the operation"));
+    EXPECT_FALSE(progress->isVisible()) << "the window goes with the run";
+    EXPECT_TRUE(Transmit()->isEnabled()) << "the next run can start";
 }

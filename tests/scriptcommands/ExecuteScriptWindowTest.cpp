@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -49,6 +51,11 @@ TEST_F(ExecuteScriptWindowTest, CancelAndCloseSetTheCancelFlagAndTheWindowStays)
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(connection->CancelPrint);
+    connection->CancelPrint = false;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_TRUE(window.isVisible()) << "Escape leaves the window with its Cancel while the run ends";
+    EXPECT_TRUE(connection->CancelPrint) << "Escape cancels as the Cancel button does";
 
     main.setEnabled(false);
     window.SetBufferCaption(QStringLiteral("5 bytes written."));

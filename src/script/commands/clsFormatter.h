@@ -33,6 +33,9 @@ public:
     clsFormatter(const clsFormatter&) = delete;
     clsFormatter& operator=(const clsFormatter&) = delete;
 
+    // Format 6 can show something.
+    bool HasXMLReader() const { return m_xmlReader != nullptr; }
+
     // The 32-bit two's-complement sum, wrapping.
     static int32_t uAdd(int32_t a, int32_t b);
     // Shifts within 32 bits, the right one arithmetic; counts outside 0..31 give 0.

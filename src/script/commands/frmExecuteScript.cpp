@@ -134,6 +134,11 @@ void frmExecuteScript::Cancel()
     m_connection.CancelPrint = true;
 }
 
+void frmExecuteScript::reject()
+{
+    Cancel();
+}
+
 void frmExecuteScript::closeEvent(QCloseEvent* event)
 {
     if (m_unloading) {

@@ -37,6 +37,9 @@ public:
     QCheckBox* chkWaitHS;
     QPushButton* cmdCancel;
 
+    // Escape cancels the operation as Cancel does; the window stays until it ends.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
