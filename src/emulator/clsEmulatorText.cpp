@@ -92,11 +92,7 @@ void clsEmulator::RenderTextBuffer()
             rows.resize(height);
         for (QByteArray& row : rows)
             row.resize(widthBytes, '\0');
-        // A line without rows is still walked for the position where it ends.
-        QByteArray noRow(widthBytes, '\0');
-        int32_t endX = startX;
-        for (int32_t r = 0; r < std::max(height, 1); ++r)
-            endX = DrawTextRow(r < height ? rows[r] : noRow, r, start, line, height, extra, startX);
+        const int32_t endX = DrawTextLine(rows, start, line, height, extra, startX);
         PlaceTextLine(rows, widthBytes, start, line, height, chainHeight, x, y);
         const bool chainGoesOn = line.AlignChained && line.End != m_text.Length() && !line.Overflow;
         start = line.End;
