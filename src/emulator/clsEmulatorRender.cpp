@@ -364,7 +364,7 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
             const int32_t firstRow = std::max(0, from * hm);
             const int32_t endRow = std::min(height, (from + rowCount) * hm);
             for (int32_t r = firstRow; r < endRow; ++r) {
-                const int32_t g = (r - top * hm - v) / hm - extra / hm;
+                const int32_t g = hm == 1 ? r - top - v - extra : (r - top * hm - v) / hm - extra / hm;
                 const int64_t offset = int64_t(font.GlyphOffsets[b]) + int64_t(g) * bytesPerRow;
                 if (g < 0 || g >= rowCount || offset < 0 || offset + bytesPerRow > font.Data.size())
                     continue;
