@@ -1,6 +1,7 @@
 #pragma once
-// A console reporter that also keeps each benchmark's counters, so that a
-// bench's main can put a figure beside its baseline from the same run.
+// Runs a bench's registered benchmarks in interleaved repetitions, so that a
+// figure and its baseline see the same machine load, and keeps each
+// benchmark's median counters for the bench's result line.
 
 #include <benchmark/benchmark.h>
 
@@ -10,16 +11,20 @@
 
 namespace bench {
 
+// Repetitions of each benchmark; with their minimum time they set how long a bench runs.
+constexpr int kRepetitions = 9;
+
 class CountersReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_counters[run.run_name.function_name] = run.counters;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_counters[run.run_name.function_name] = run.counters;
     }
 
-    // The counter of a benchmark function's last run, 0 when the benchmark did not run or has no such counter.
+    // The median counter of a benchmark function, 0 when it did not run or has no such counter.
     double Counter(const std::string& benchmark, const std::string& counter) const
     {
         const auto run = m_counters.find(benchmark);
@@ -32,6 +37,18 @@ public:
 private:
     std::map<std::string, benchmark::UserCounters> m_counters;
 };
+
+// Runs the benchmarks that the command line selects, their repetitions in random order.
+inline void RunInterleaved(int argc, char** argv, CountersReporter& reporter)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
 
 // Figure over baseline, 0 when there is no baseline.
 inline double Ratio(double figure, double baseline)

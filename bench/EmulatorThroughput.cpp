@@ -20,7 +20,7 @@ namespace {
 constexpr int kReceipts = 100;
 constexpr int kLinesPerReceipt = 60;
 constexpr int kPageWidthBytes = clsEmulator::DefaultImageBufferWidth;
-constexpr double kMinSeconds = 2.0;
+constexpr double kMinSeconds = 0.3;
 
 QByteArray ReceiptLine(int line)
 {
@@ -130,18 +130,16 @@ void MinimalRendererReceipts(benchmark::State& state)
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(EmulatorReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
-BENCHMARK(MinimalRendererReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+BENCHMARK(EmulatorReceipts)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(bench::kRepetitions);
+BENCHMARK(MinimalRendererReceipts)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(bench::kRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::CountersReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RunInterleaved(argc, argv, reporter);
     const double emulator = reporter.Counter("EmulatorReceipts", "pages/s");
     const double baseline = reporter.Counter("MinimalRendererReceipts", "pages/s");
     bench::PrintResult("emulator_receipts", {{"pages_per_s", emulator},

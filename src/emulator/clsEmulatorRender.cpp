@@ -5,6 +5,8 @@
 
 #include "EmuBits.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <cstring>
 
@@ -87,24 +89,26 @@ void WidenRow(const uint8_t* row, int32_t bytes, int32_t factor, std::array<uint
         std::memcpy(to, Widened(row[i], factor).data(), size_t(factor));
 }
 
-// ORs count source bytes into the row from bit `shift` (taken modulo 8) of
-// byte `destStart`; with a shift, count + 1 bytes are touched. Bytes outside
-// the row are left out.
-void OrBits(QByteArray& row, qsizetype destStart, const uint8_t* source, qsizetype count, uint8_t shift)
+// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
+// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
+// Bytes outside the row are left out.
+void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count, uint8_t shift)
 {
     if (count <= 0)
         return;
     shift &= 7;
-    const qsizetype size = row.size();
     const qsizetype touched = count + (shift != 0 ? 1 : 0);
     const qsizetype first = std::max<qsizetype>(0, -destStart);
     const qsizetype end = std::min(touched, size - destStart);
-    if (first >= end)
-        return;
-    auto* out = reinterpret_cast<uint8_t*>(row.data()) + destStart;
-    if (shift == 0) {
-        for (qsizetype i = first; i < end; ++i)
-            out[i] |= source[i];
+    uint8_t* out = row + destStart;
+    if (first == 0 && end == touched) {
+        unsigned carry = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
+            carry = uint8_t(unsigned(source[i]) << (8 - shift));
+        }
+        if (shift != 0)
+            out[count] |= uint8_t(carry);
         return;
     }
     for (qsizetype i = first; i < end; ++i) {
@@ -114,16 +118,16 @@ void OrBits(QByteArray& row, qsizetype destStart, const uint8_t* source, qsizety
     }
 }
 
-// Sets or inverts the dots [from, from + count) of a row, inside the row only.
-void MarkSpan(QByteArray& row, int32_t from, int32_t count, bool invert)
+// Sets or inverts the dots [from, from + count) of a row of `size` bytes,
+// inside the row only.
+void MarkSpan(uint8_t* row, qsizetype size, int32_t from, int32_t count, bool invert)
 {
     const int32_t first = std::max(from, 0);
-    const int32_t end = std::min(from + count, int32_t(row.size()) * 8);
-    auto* bytes = reinterpret_cast<uint8_t*>(row.data());
+    const int32_t end = int32_t(std::min<int64_t>(int64_t(from) + count, int64_t(size) * 8));
     for (int32_t dot = first; dot < end;) {
         const int32_t upTo = std::min(end, (dot / 8 + 1) * 8);
         const uint8_t mask = uint8_t((0xFFu >> (dot % 8)) & (0xFFu << (8 - (upTo - dot / 8 * 8))));
-        bytes[dot / 8] = invert ? uint8_t(bytes[dot / 8] ^ mask) : uint8_t(bytes[dot / 8] | mask);
+        row[dot / 8] = invert ? uint8_t(row[dot / 8] ^ mask) : uint8_t(row[dot / 8] | mask);
         dot = upTo;
     }
 }
@@ -301,6 +305,11 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
     int32_t previousStart = startX;
     bool previousItalic = false;
     std::array<uint8_t, 256 * 8> wide{};
+    // Every row of a line buffer has the line's width.
+    const qsizetype widthBytes = height > 0 ? rows[0].size() : 0;
+    QVarLengthArray<uint8_t*, 64> dots(height);
+    for (int32_t r = 0; r < height; ++r)
+        dots[r] = reinterpret_cast<uint8_t*>(rows[r].data());
     for (int32_t i = start; i < line.End; ++i) {
         const uint8_t b = m_text.At(i);
         if (b == Ignored || b == LF)
@@ -374,9 +383,9 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
                     source = wide.data();
                 }
                 const int32_t dot = x + shear(r);
-                OrBits(rows[r], dot / 8, source, blitted, uint8_t((std::max(x, 0) + shear(r)) % 8));
+                OrBits(dots[r], widthBytes, dot / 8, source, blitted, uint8_t((std::max(x, 0) + shear(r)) % 8));
                 if (bold)
-                    OrBits(rows[r], (dot + 2) / 8, source, blitted, uint8_t((dot + 2) % 8));
+                    OrBits(dots[r], widthBytes, (dot + 2) / 8, source, blitted, uint8_t((dot + 2) % 8));
             }
         }
         const int32_t cell = (advance + (bold ? 2 : 0)) * wm;
@@ -385,10 +394,10 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
         const int32_t u = a[F::Underline];
         if (u > 0)
             for (int32_t r = std::max(0, line.Ascent + extra + 1); r <= line.Ascent + extra + u * hm && r < height; ++r)
-                MarkSpan(rows[r], spanStart, spanLength, false);
+                MarkSpan(dots[r], widthBytes, spanStart, spanLength, false);
         if (IsOne(a, F::Reverse))
             for (int32_t r = 0; r < height; ++r)
-                MarkSpan(rows[r], spanStart + shear(r), spanLength, true);
+                MarkSpan(dots[r], widthBytes, spanStart + shear(r), spanLength, true);
         previousStart = x;
         x += cell;
         previousItalic = italic;
