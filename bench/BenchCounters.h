@@ -12,7 +12,7 @@
 namespace bench {
 
 // Repetitions of each benchmark; with their minimum time they set how long a bench runs.
-constexpr int kRepetitions = 9;
+constexpr int kRepetitions = 5;
 
 class CountersReporter : public benchmark::ConsoleReporter {
 public:
