@@ -3,10 +3,13 @@
 // figure and its baseline see the same machine load, and keeps each
 // benchmark's median counters for the bench's result line.
 
+#include "BenchResult.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -16,6 +19,9 @@ constexpr int kRepetitions = 5;
 
 class CountersReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colours, whose escapes would otherwise stand in front of the result line.
+    CountersReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         benchmark::ConsoleReporter::ReportRuns(runs);
@@ -50,10 +56,20 @@ inline void RunInterleaved(int argc, char** argv, CountersReporter& reporter)
     benchmark::Shutdown();
 }
 
-// Figure over baseline, 0 when there is no baseline.
-inline double Ratio(double figure, double baseline)
+// One benchmark's counter under a key of the result line.
+struct Measured {
+    std::string benchmark;
+    std::string_view key;
+};
+
+// The result line of a figure, its baseline (both the medians of `counter`)
+// and the figure over the baseline (0 without a baseline).
+inline void PrintComparison(std::string_view name, const CountersReporter& reporter, const std::string& counter,
+                            const Measured& figure, const Measured& baseline)
 {
-    return baseline > 0 ? figure / baseline : 0;
+    const double value = reporter.Counter(figure.benchmark, counter);
+    const double base = reporter.Counter(baseline.benchmark, counter);
+    PrintResult(name, {{figure.key, value}, {baseline.key, base}, {"ratio", base > 0 ? value / base : 0}});
 }
 
 } // namespace bench

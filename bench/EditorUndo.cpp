@@ -7,7 +7,6 @@
 #include "editor/clsUndoTextControl.h"
 
 #include "BenchCounters.h"
-#include "BenchResult.h"
 
 #include <QCoreApplication>
 
@@ -84,10 +83,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::CountersReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
-    const double changes = reporter.Counter("SnapshotAndUndoInLargeScript", "changes/s");
-    const double compares = reporter.Counter("CompareWholeScript", "changes/s");
-    bench::PrintResult("editor_undo", {{"changes_per_s", changes},
-                                       {"baseline_compares_per_s", compares},
-                                       {"ratio", bench::Ratio(changes, compares)}});
+    bench::PrintComparison("editor_undo", reporter, "changes/s", {"SnapshotAndUndoInLargeScript", "changes_per_s"},
+                           {"CompareWholeScript", "baseline_compares_per_s"});
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "emulator/clsEmulator.h"
 
 #include "BenchCounters.h"
-#include "BenchResult.h"
 
 #include <QCoreApplication>
 
@@ -140,10 +139,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::CountersReporter reporter;
     bench::RunInterleaved(argc, argv, reporter);
-    const double emulator = reporter.Counter("EmulatorReceipts", "pages/s");
-    const double baseline = reporter.Counter("MinimalRendererReceipts", "pages/s");
-    bench::PrintResult("emulator_receipts", {{"pages_per_s", emulator},
-                                             {"baseline_pages_per_s", baseline},
-                                             {"ratio", bench::Ratio(emulator, baseline)}});
+    bench::PrintComparison("emulator_receipts", reporter, "pages/s", {"EmulatorReceipts", "pages_per_s"},
+                           {"MinimalRendererReceipts", "baseline_pages_per_s"});
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "script/commands/clsFormatter.h"
 
 #include "BenchCounters.h"
-#include "BenchResult.h"
 
 #include <QByteArray>
 
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -133,20 +133,13 @@ void HexDumpBaseline(benchmark::State& state)
 
 void Register()
 {
+    using Function = void (*)(benchmark::State&);
     for (const int32_t format : kFormats) {
         const std::string suffix = "/format:" + std::to_string(format);
-        benchmark::RegisterBenchmark(("Formatter" + suffix).c_str(), Formatter)
-            ->Arg(format)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kMinSeconds)
-            ->Repetitions(bench::kRepetitions);
-        if (format == clsFormatter::FormatHexDump)
-            benchmark::RegisterBenchmark(("Baseline" + suffix).c_str(), HexDumpBaseline)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(kMinSeconds)
-                ->Repetitions(bench::kRepetitions);
-        else
-            benchmark::RegisterBenchmark(("Baseline" + suffix).c_str(), OutputBaseline)
+        const Function baseline = format == clsFormatter::FormatHexDump ? HexDumpBaseline : OutputBaseline;
+        for (const auto& [name, function] : {std::pair<std::string, Function>{"Formatter", Formatter},
+                                             std::pair<std::string, Function>{"Baseline", baseline}})
+            benchmark::RegisterBenchmark((name + suffix).c_str(), function)
                 ->Arg(format)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(kMinSeconds)
@@ -163,11 +156,8 @@ int main(int argc, char** argv)
     bench::RunInterleaved(argc, argv, reporter);
     for (const int32_t format : kFormats) {
         const std::string suffix = "/format:" + std::to_string(format);
-        const double figure = reporter.Counter("Formatter" + suffix, "MB/s");
-        const double baseline = reporter.Counter("Baseline" + suffix, "MB/s");
-        bench::PrintResult("formatter_format_" + std::to_string(format),
-                           {{"MB_per_s", figure}, {"baseline_MB_per_s", baseline},
-                            {"ratio", bench::Ratio(figure, baseline)}});
+        bench::PrintComparison("formatter_format_" + std::to_string(format), reporter, "MB/s",
+                               {"Formatter" + suffix, "MB_per_s"}, {"Baseline" + suffix, "baseline_MB_per_s"});
     }
     return 0;
 }

@@ -100,8 +100,8 @@ void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* so
     const qsizetype touched = count + (shift != 0 ? 1 : 0);
     const qsizetype first = std::max<qsizetype>(0, -destStart);
     const qsizetype end = std::min(touched, size - destStart);
-    uint8_t* out = row + destStart;
     if (first == 0 && end == touched) {
+        uint8_t* out = row + destStart;
         unsigned carry = 0;
         for (qsizetype i = 0; i < count; ++i) {
             out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
@@ -114,7 +114,7 @@ void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* so
     for (qsizetype i = first; i < end; ++i) {
         const unsigned high = i < count ? unsigned(source[i]) >> shift : 0;
         const unsigned low = i > 0 ? unsigned(source[i - 1]) << (8 - shift) : 0;
-        out[i] |= uint8_t(high | low);
+        row[destStart + i] |= uint8_t(high | low);
     }
 }
 
