@@ -80,8 +80,9 @@ void clsEmuPageImage::PlaceBitmap(const QByteArray& source, qsizetype sourceOffs
         // The source ends inside or before this row: nothing after it is placed.
         const qsizetype held = source.size() - (rowStart - byteColumn);
         const int32_t end = int32_t(std::min<qsizetype>(endColumn, held));
+        const char* in = source.constData();
         for (int32_t column = firstColumn; column < end; ++column)
-            out[column] = static_cast<char>(out[column] | source[rowStart + (column - byteColumn)]);
+            out[column] = static_cast<char>(out[column] | in[rowStart + (column - byteColumn)]);
         if (end < endColumn)
             return;
     }
