@@ -72,4 +72,15 @@ inline void PrintComparison(std::string_view name, const CountersReporter& repor
     PrintResult(name, {{figure.key, value}, {baseline.key, base}, {"ratio", base > 0 ? value / base : 0}});
 }
 
+// The work of a bench's main with one figure and its baseline: runs the
+// benchmarks and prints their comparison line.
+inline int RunAndCompare(int argc, char** argv, std::string_view name, const std::string& counter,
+                         const Measured& figure, const Measured& baseline)
+{
+    CountersReporter reporter;
+    RunInterleaved(argc, argv, reporter);
+    PrintComparison(name, reporter, counter, figure, baseline);
+    return 0;
+}
+
 } // namespace bench

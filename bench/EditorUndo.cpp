@@ -81,9 +81,6 @@ int main(int argc, char** argv)
 {
     // The undo timer needs an application object.
     QCoreApplication app(argc, argv);
-    bench::CountersReporter reporter;
-    bench::RunInterleaved(argc, argv, reporter);
-    bench::PrintComparison("editor_undo", reporter, "changes/s", {"SnapshotAndUndoInLargeScript", "changes_per_s"},
-                           {"CompareWholeScript", "baseline_compares_per_s"});
-    return 0;
+    return bench::RunAndCompare(argc, argv, "editor_undo", "changes/s", {"SnapshotAndUndoInLargeScript", "changes_per_s"},
+                                {"CompareWholeScript", "baseline_compares_per_s"});
 }

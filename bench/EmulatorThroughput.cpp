@@ -137,9 +137,6 @@ BENCHMARK(MinimalRendererReceipts)->Unit(benchmark::kMillisecond)->MinTime(kMinS
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::CountersReporter reporter;
-    bench::RunInterleaved(argc, argv, reporter);
-    bench::PrintComparison("emulator_receipts", reporter, "pages/s", {"EmulatorReceipts", "pages_per_s"},
-                           {"MinimalRendererReceipts", "baseline_pages_per_s"});
-    return 0;
+    return bench::RunAndCompare(argc, argv, "emulator_receipts", "pages/s", {"EmulatorReceipts", "pages_per_s"},
+                                {"MinimalRendererReceipts", "baseline_pages_per_s"});
 }
