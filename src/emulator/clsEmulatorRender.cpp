@@ -372,12 +372,18 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
             const int32_t blitted = std::min((advance * wm + 7) / 8, bytes * wm);
             const int32_t firstRow = std::max(0, from * hm);
             const int32_t endRow = std::min(height, (from + rowCount) * hm);
+            // The stored rows of the glyph that the font's data holds whole.
+            const int64_t glyphStart = font.GlyphOffsets[b];
+            const int64_t dataLeft = font.Data.size() - glyphStart;
+            const int32_t rowsHeld =
+                bytesPerRow > 0 ? int32_t(std::clamp<int64_t>(dataLeft / bytesPerRow, 0, rowCount))
+                                : (dataLeft >= 0 ? rowCount : 0);
+            const auto* glyph = reinterpret_cast<const uint8_t*>(font.Data.constData());
             for (int32_t r = firstRow; r < endRow; ++r) {
                 const int32_t g = hm == 1 ? r - top - v - extra : (r - top * hm - v) / hm - extra / hm;
-                const int64_t offset = int64_t(font.GlyphOffsets[b]) + int64_t(g) * bytesPerRow;
-                if (g < 0 || g >= rowCount || offset < 0 || offset + bytesPerRow > font.Data.size())
+                if (g < 0 || g >= rowsHeld)
                     continue;
-                const auto* source = reinterpret_cast<const uint8_t*>(font.Data.constData()) + offset;
+                const uint8_t* source = glyph + glyphStart + int64_t(g) * bytesPerRow;
                 if (wm != 1) {
                     WidenRow(source, bytes, wm, wide);
                     source = wide.data();
