@@ -1,9 +1,14 @@
 // Cost of recording and undoing one typed change in a 10,000-line script:
 // the snapshot compares the whole text against the last one, undo rebuilds
-// only the changed middle.
+// only the changed middle. The baseline is what no snapshot can avoid: one
+// comparison of the whole text with its last copy.
 
 #include "editor/clsUndo.h"
 #include "editor/clsUndoTextControl.h"
+
+#include "BenchCounters.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -49,10 +54,33 @@ void SnapshotAndUndoInLargeScript(benchmark::State& state)
         undo.UndoTimer_Timer();
         undo.Undo();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.counters["changes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(SnapshotAndUndoInLargeScript)->Unit(benchmark::kMicrosecond);
+
+void CompareWholeScript(benchmark::State& state)
+{
+    QString text = Script();
+    const QString last = text;
+    text.insert(text.size() / 2, QLatin1Char('x'));
+    text.remove(text.size() / 2, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text == last);
+    state.counters["changes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+constexpr double kMinSeconds = 0.3;
+BENCHMARK(SnapshotAndUndoInLargeScript)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(kMinSeconds)
+    ->Repetitions(bench::kRepetitions);
+BENCHMARK(CompareWholeScript)->Unit(benchmark::kMicrosecond)->MinTime(kMinSeconds)->Repetitions(bench::kRepetitions);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The undo timer needs an application object.
+    QCoreApplication app(argc, argv);
+    return bench::RunAndCompare(argc, argv, "editor_undo", "changes/s", {"SnapshotAndUndoInLargeScript", "changes_per_s"},
+                                {"CompareWholeScript", "baseline_compares_per_s"});
+}

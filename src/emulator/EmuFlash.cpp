@@ -19,11 +19,6 @@ int32_t LogoSpace(const EmuLogo& logo)
 
 } // namespace
 
-uint8_t EmuFont::HeaderByte(int32_t index) const
-{
-    return index < Header.size() ? uint8_t(Header[index]) : 0;
-}
-
 QString EmuFont::Name() const
 {
     return EmuFlashText::BytesToText(Header.mid(NameOffset, NameSize));

@@ -20,7 +20,7 @@ struct EmuFont {
     QByteArray Data;
     std::array<int32_t, 256> GlyphOffsets{};
 
-    uint8_t HeaderByte(int32_t index) const;
+    uint8_t HeaderByte(int32_t index) const { return index < Header.size() ? uint8_t(Header[index]) : 0; }
     int32_t BytesPerRow() const { return HeaderByte(2); }
     int32_t CellHeight() const { return HeaderByte(4); }
     int32_t Advance(uint8_t code) const { return HeaderByte(GlyphTableOffset + 3 * code); }

@@ -77,12 +77,14 @@ void clsEmuPageImage::PlaceBitmap(const QByteArray& source, qsizetype sourceOffs
             break;
         const qsizetype rowStart = sourceOffset + qsizetype(row) * width;
         char* out = m_bytes.data() + qsizetype(target) * m_widthBytes;
-        for (int32_t column = firstColumn; column < endColumn; ++column) {
-            const qsizetype from = rowStart + (column - byteColumn);
-            if (from >= source.size())
-                return;
-            out[column] = static_cast<char>(out[column] | source[from]);
-        }
+        // The source ends inside or before this row: nothing after it is placed.
+        const qsizetype held = source.size() - (rowStart - byteColumn);
+        const int32_t end = int32_t(std::min<qsizetype>(endColumn, held));
+        const char* in = source.constData();
+        for (int32_t column = firstColumn; column < end; ++column)
+            out[column] = static_cast<char>(out[column] | in[rowStart + (column - byteColumn)]);
+        if (end < endColumn)
+            return;
     }
 }
 

@@ -191,9 +191,10 @@ private:
     LineMetrics MeasureTextLine(int32_t start, int32_t x);
     int32_t NextTabStop(int32_t x) const;
     const EmuFont& CurrentFont() const;
-    // Draws pixel row r of a line; returns the dot where the line's text ends.
-    int32_t DrawTextRow(QByteArray& row, int32_t r, int32_t start, const LineMetrics& line, int32_t height,
-                        int32_t extra, int32_t startX);
+    // Draws the line glyph by glyph into its first `height` rows; returns the
+    // dot where the line's text ends.
+    int32_t DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height,
+                         int32_t extra, int32_t startX);
     bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
     void DiscardTextNoWidth();
     void PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start, const LineMetrics& line,

@@ -5,6 +5,11 @@
 
 #include "EmuBits.h"
 
+#include <QVarLengthArray>
+
+#include <array>
+#include <cstring>
+
 namespace {
 
 constexpr uint8_t Ignored = 0x00;
@@ -45,29 +50,85 @@ bool IsOne(const EmuAttributes& a, F field)
     return a[field] == 1;
 }
 
-// Each dot of the row repeated `factor` times, from the left.
-void WidenRow(const char* row, int32_t bytes, int32_t factor, QByteArray& out)
+// The dots of one source byte, each repeated `factor` (2..8) times: `factor`
+// bytes, from the left.
+using WideByte = std::array<uint8_t, 8>;
+
+WideByte WidenByte(uint8_t byte, int32_t factor)
 {
-    out.fill('\0', qsizetype(bytes) * factor);
-    for (int32_t dot = 0; dot < bytes * 8; ++dot) {
-        if ((uint8_t(row[dot / 8]) & (0x80 >> (dot % 8))) == 0)
+    WideByte wide{};
+    for (int32_t dot = 0; dot < 8; ++dot) {
+        if ((byte & (0x80 >> dot)) == 0)
             continue;
         for (int32_t k = 0; k < factor; ++k) {
             const int32_t to = dot * factor + k;
-            out[to / 8] = char(uint8_t(out[to / 8]) | (0x80 >> (to % 8)));
+            wide[size_t(to / 8)] |= uint8_t(0x80 >> (to % 8));
         }
+    }
+    return wide;
+}
+
+// The widened bytes of every byte value, for the factors 2 to 8; built once.
+const WideByte& Widened(uint8_t byte, int32_t factor)
+{
+    static const auto tables = [] {
+        std::array<std::array<WideByte, 256>, 7> all{};
+        for (int32_t f = 2; f <= 8; ++f)
+            for (int b = 0; b < 256; ++b)
+                all[size_t(f - 2)][size_t(b)] = WidenByte(uint8_t(b), f);
+        return all;
+    }();
+    return tables[size_t(factor - 2)][byte];
+}
+
+// Each dot of the row repeated `factor` (2..8) times, from the left.
+void WidenRow(const uint8_t* row, int32_t bytes, int32_t factor, std::array<uint8_t, 256 * 8>& out)
+{
+    uint8_t* to = out.data();
+    for (int32_t i = 0; i < bytes; ++i, to += factor)
+        std::memcpy(to, Widened(row[i], factor).data(), size_t(factor));
+}
+
+// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
+// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
+// Bytes outside the row are left out.
+void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count, uint8_t shift)
+{
+    if (count <= 0)
+        return;
+    shift &= 7;
+    const qsizetype touched = count + (shift != 0 ? 1 : 0);
+    const qsizetype first = std::max<qsizetype>(0, -destStart);
+    const qsizetype end = std::min(touched, size - destStart);
+    if (first == 0 && end == touched) {
+        uint8_t* out = row + destStart;
+        unsigned carry = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
+            carry = uint8_t(unsigned(source[i]) << (8 - shift));
+        }
+        if (shift != 0)
+            out[count] |= uint8_t(carry);
+        return;
+    }
+    for (qsizetype i = first; i < end; ++i) {
+        const unsigned high = i < count ? unsigned(source[i]) >> shift : 0;
+        const unsigned low = i > 0 ? unsigned(source[i - 1]) << (8 - shift) : 0;
+        row[destStart + i] |= uint8_t(high | low);
     }
 }
 
-// Sets or inverts the dots [from, from + count) of a row, inside the row only.
-void MarkSpan(QByteArray& row, int32_t from, int32_t count, bool invert)
+// Sets or inverts the dots [from, from + count) of a row of `size` bytes,
+// inside the row only.
+void MarkSpan(uint8_t* row, qsizetype size, int32_t from, int32_t count, bool invert)
 {
     const int32_t first = std::max(from, 0);
-    const int32_t end = std::min(from + count, int32_t(row.size()) * 8);
-    for (int32_t dot = first; dot < end; ++dot) {
-        const uint8_t bit = uint8_t(0x80 >> (dot % 8));
-        char& target = row[dot / 8];
-        target = char(invert ? uint8_t(target) ^ bit : uint8_t(target) | bit);
+    const int32_t end = int32_t(std::min<int64_t>(int64_t(from) + count, int64_t(size) * 8));
+    for (int32_t dot = first; dot < end;) {
+        const int32_t upTo = std::min(end, (dot / 8 + 1) * 8);
+        const uint8_t mask = uint8_t((0xFFu >> (dot % 8)) & (0xFFu << (8 - (upTo - dot / 8 * 8))));
+        row[dot / 8] = invert ? uint8_t(row[dot / 8] ^ mask) : uint8_t(row[dot / 8] | mask);
+        dot = upTo;
     }
 }
 
@@ -228,8 +289,8 @@ clsEmulator::LineMetrics clsEmulator::MeasureTextLine(int32_t start, int32_t x)
     return line;
 }
 
-int32_t clsEmulator::DrawTextRow(QByteArray& row, int32_t r, int32_t start, const LineMetrics& line, int32_t height,
-                              int32_t extra, int32_t startX)
+int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height,
+                                  int32_t extra, int32_t startX)
 {
     m_text.Current = m_text.LineStart;
     int32_t lastCharacter = -1;
@@ -243,7 +304,12 @@ int32_t clsEmulator::DrawTextRow(QByteArray& row, int32_t r, int32_t start, cons
     int32_t x = startX;
     int32_t previousStart = startX;
     bool previousItalic = false;
-    QByteArray glyph;
+    std::array<uint8_t, 256 * 8> wide{};
+    // Every row of a line buffer has the line's width.
+    const qsizetype widthBytes = height > 0 ? rows[0].size() : 0;
+    QVarLengthArray<uint8_t*, 64> dots(height);
+    for (int32_t r = 0; r < height; ++r)
+        dots[r] = reinterpret_cast<uint8_t*>(rows[r].data());
     for (int32_t i = start; i < line.End; ++i) {
         const uint8_t b = m_text.At(i);
         if (b == Ignored || b == LF)
@@ -266,11 +332,13 @@ int32_t clsEmulator::DrawTextRow(QByteArray& row, int32_t r, int32_t start, cons
             if (slot >= EmuFlash::LogoSlots || m_flash.Logos[slot].IsFree())
                 continue;
             const EmuLogo& logo = m_flash.Logos[slot];
-            // The logotype's bottom row stands on the baseline.
-            const int32_t logoRow = r - extra - line.Ascent + logo.Height();
-            const qsizetype from = qsizetype(logoRow) * logo.WidthBytes();
-            if (logoRow >= 0 && logoRow < logo.Height() && from + logo.WidthBytes() <= logo.Data.size())
-                EmuBits::BlitBitRow(row, logo.Data, x / 8, from, logo.WidthBytes(), uint8_t(x % 8), true);
+            for (int32_t r = 0; r < height; ++r) {
+                // The logotype's bottom row stands on the baseline.
+                const int32_t logoRow = r - extra - line.Ascent + logo.Height();
+                const qsizetype from = qsizetype(logoRow) * logo.WidthBytes();
+                if (logoRow >= 0 && logoRow < logo.Height() && from + logo.WidthBytes() <= logo.Data.size())
+                    EmuBits::BlitBitRow(rows[r], logo.Data, x / 8, from, logo.WidthBytes(), uint8_t(x % 8), true);
+            }
             x += logo.WidthBytes() * 8;
             continue;
         }
@@ -281,7 +349,7 @@ int32_t clsEmulator::DrawTextRow(QByteArray& row, int32_t r, int32_t start, cons
         const bool bold = IsOne(a, F::Bold);
         const bool italic = IsOne(a, F::Italic);
         const int32_t overhang = font.CellHeight() * hm / 4;
-        const int32_t shear = italic ? (height - r) / 4 : 0;
+        const auto shear = [&](int32_t r) { return italic ? (height - r) / 4 : 0; };
         int32_t tabSpan = 0;
         int32_t advance = 0;
         int32_t overhangAdded = 0;
@@ -295,32 +363,47 @@ int32_t clsEmulator::DrawTextRow(QByteArray& row, int32_t r, int32_t start, cons
                 overhangAdded = overhang;
             }
             advance = font.Advance(b);
+            const int32_t bytesPerRow = font.BytesPerRow();
+            const int32_t rowCount = font.RowCount(b);
             const int32_t v = line.Ascent - font.Baseline() * hm;
             const int32_t top = font.FirstRow(b);
             const int32_t from = extra / hm + top + v / hm;
-            if (r / hm >= from && r / hm < from + font.RowCount(b)) {
-                const int32_t g = (r - top * hm - v) / hm - extra / hm;
-                const char* source = font.GlyphRow(b, g);
-                if (source != nullptr) {
-                    const int32_t bytes = std::min((advance + 7) / 8, font.BytesPerRow());
-                    WidenRow(source, bytes, wm, glyph);
-                    const int32_t blitted = std::min<int32_t>((advance * wm + 7) / 8, int32_t(glyph.size()));
-                    const int32_t dot = x + shear;
-                    const uint8_t shift = uint8_t((std::max(x, 0) + shear) % 8);
-                    EmuBits::BlitBitRow(row, glyph, dot / 8, 0, blitted, shift, true);
-                    if (bold)
-                        EmuBits::BlitBitRow(row, glyph, (dot + 2) / 8, 0, blitted, uint8_t((dot + 2) % 8), true);
+            const int32_t bytes = std::min((advance + 7) / 8, bytesPerRow);
+            const int32_t blitted = std::min((advance * wm + 7) / 8, bytes * wm);
+            const int32_t firstRow = std::max(0, from * hm);
+            const int32_t endRow = std::min(height, (from + rowCount) * hm);
+            // The stored rows of the glyph that the font's data holds whole.
+            const int64_t glyphStart = font.GlyphOffsets[b];
+            const int64_t dataLeft = font.Data.size() - glyphStart;
+            const int32_t rowsHeld =
+                bytesPerRow > 0 ? int32_t(std::clamp<int64_t>(dataLeft / bytesPerRow, 0, rowCount))
+                                : (dataLeft >= 0 ? rowCount : 0);
+            const auto* glyph = reinterpret_cast<const uint8_t*>(font.Data.constData());
+            for (int32_t r = firstRow; r < endRow; ++r) {
+                const int32_t g = hm == 1 ? r - top - v - extra : (r - top * hm - v) / hm - extra / hm;
+                if (g < 0 || g >= rowsHeld)
+                    continue;
+                const uint8_t* source = glyph + glyphStart + int64_t(g) * bytesPerRow;
+                if (wm != 1) {
+                    WidenRow(source, bytes, wm, wide);
+                    source = wide.data();
                 }
+                const int32_t dot = x + shear(r);
+                OrBits(dots[r], widthBytes, dot / 8, source, blitted, uint8_t((std::max(x, 0) + shear(r)) % 8));
+                if (bold)
+                    OrBits(dots[r], widthBytes, (dot + 2) / 8, source, blitted, uint8_t((dot + 2) % 8));
             }
         }
         const int32_t cell = (advance + (bold ? 2 : 0)) * wm;
-        int32_t spanStart = x - tabSpan - overhangAdded;
-        int32_t spanLength = cell + tabSpan + overhangAdded + (italic && i == lastCharacter ? overhang : 0);
+        const int32_t spanStart = x - tabSpan - overhangAdded;
+        const int32_t spanLength = cell + tabSpan + overhangAdded + (italic && i == lastCharacter ? overhang : 0);
         const int32_t u = a[F::Underline];
-        if (u > 0 && r >= line.Ascent + extra + 1 && r <= line.Ascent + extra + u * hm)
-            MarkSpan(row, spanStart, spanLength, false);
+        if (u > 0)
+            for (int32_t r = std::max(0, line.Ascent + extra + 1); r <= line.Ascent + extra + u * hm && r < height; ++r)
+                MarkSpan(dots[r], widthBytes, spanStart, spanLength, false);
         if (IsOne(a, F::Reverse))
-            MarkSpan(row, spanStart + shear, spanLength, true);
+            for (int32_t r = 0; r < height; ++r)
+                MarkSpan(dots[r], widthBytes, spanStart + shear(r), spanLength, true);
         previousStart = x;
         x += cell;
         previousItalic = italic;

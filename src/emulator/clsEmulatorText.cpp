@@ -92,11 +92,7 @@ void clsEmulator::RenderTextBuffer()
             rows.resize(height);
         for (QByteArray& row : rows)
             row.resize(widthBytes, '\0');
-        // A line without rows is still walked for the position where it ends.
-        QByteArray noRow(widthBytes, '\0');
-        int32_t endX = startX;
-        for (int32_t r = 0; r < std::max(height, 1); ++r)
-            endX = DrawTextRow(r < height ? rows[r] : noRow, r, start, line, height, extra, startX);
+        const int32_t endX = DrawTextLine(rows, start, line, height, extra, startX);
         PlaceTextLine(rows, widthBytes, start, line, height, chainHeight, x, y);
         const bool chainGoesOn = line.AlignChained && line.End != m_text.Length() && !line.Overflow;
         start = line.End;
@@ -157,7 +153,6 @@ void clsEmulator::DiscardTextNoWidth()
 void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start,
                                 const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x, int32_t& y)
 {
-    const QByteArray bitmap = rows.join();
     const int32_t lines = int32_t(rows.size());
     const int32_t count = line.End - start;
     QString chain;
@@ -167,7 +162,8 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
     if (!IsFixedPageMode()) {
         EnsurePageLines(lines);
         const int32_t left = LeftMarginDots();
-        m_page.PlaceBitmap(bitmap, 0, widthBytes, lines, left / 8, m_page.PageY(), AvailableWidth() / 8);
+        for (int32_t r = 0; r < lines; ++r)
+            m_page.PlaceBitmap(rows[r], 0, widthBytes, 1, left / 8, m_page.PageY() + r, AvailableWidth() / 8);
         Progress(QString::number(count) + QStringLiteral(" bytes of the text buffer was converted to text.") + chain,
                  QStringLiteral("(None)"), start + 1, line.End, KindTextBuffer, left, m_page.PageY(),
                  left + line.Width, m_page.PageY() + height);
@@ -183,8 +179,8 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
         y = 0;
     }
     for (int32_t r = 0; r < lines && y + r < m_fixedHeight; ++r)
-        EmuBits::BlitBitRow(m_fixedPage, bitmap, qsizetype(y + r) * m_fixedWidth, qsizetype(r) * widthBytes,
-                            std::min(widthBytes, m_fixedWidth), 0, true);
+        EmuBits::BlitBitRow(m_fixedPage, rows[r], qsizetype(y + r) * m_fixedWidth, 0, std::min(widthBytes, m_fixedWidth),
+                            0, true);
     Progress(QString::number(count) +
                  QStringLiteral(" bytes of the text buffer was converted to fixed mode text at position ") +
                  QString::number(x) + QStringLiteral(",") + QString::number(y) +

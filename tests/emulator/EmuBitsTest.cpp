@@ -2,6 +2,9 @@
 #include "emulator/EmuParameterTable.h"
 #include "emulator/EmuTables.h"
 
+#include "emulator/clsEmulator.h"
+
+#include "core/clsErrorReporter.h"
 #include "support/Raises.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +89,18 @@ TEST(EmuBits, FirmwareChecksum)
     EXPECT_TRUE(ISFWChecksumOKStr(QString::fromLatin1("\0\0\5\1\2\3\4\5\0\x0F", 10)));
 }
 
-TEST(EmuBits, CompressionSelfTestPasses)
+// The start-up check of the compression that the state file needs: an emulator
+// whose check passes starts without an error report.
+TEST(EmulatorStart, APassingCompressionCheckIsNotReported)
 {
-    EXPECT_TRUE(CompressionSelfTest());
+    QStringList reports;
+    clsErrorReporter::SetPrompt([&reports](const QString& record) {
+        reports.append(record);
+        return int32_t(clsErrorReporter::ChoiceResume);
+    });
+    const clsEmulator emulator;
+    clsErrorReporter::SetPrompt({});
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST(EmuBits, BlitBitRow)

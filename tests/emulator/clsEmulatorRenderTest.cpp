@@ -1,5 +1,7 @@
 #include "EmuFlashFixture.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 constexpr int32_t kImageWidth = 80;
@@ -160,6 +162,85 @@ TEST_F(TextRendering, AGlyphWiderThanThePaperIsDroppedAndTextGoesOn)
     // The attribute records and the line of the dropped W take the wide font's 8 rows each.
     for (int32_t r = 0; r < 25; ++r)
         EXPECT_EQ(At(page, kFirstLine + 16 + r, 0), GlyphCellRow('A', r)) << r;
+}
+
+// The pages of a set of inputs that exercise every drawing path reachable from
+// the printer language, each as a digest: a change in any dot of any page shows.
+struct GoldenPage {
+    const char* name;
+    QByteArray input;
+    const char* digest;
+};
+
+QByteArray Attributes(uint8_t value)
+{
+    return QByteArray("\x1B&P\x0C", 4) + char(value);
+}
+
+QByteArray FontSlot(uint8_t slot)
+{
+    return QByteArray("\x1B&P\x0E", 4) + char(slot);
+}
+
+QByteArray EveryCharacter()
+{
+    QByteArray text;
+    for (int code = 0x20; code < 0x100; ++code) {
+        if (code != 0x7F)
+            text.append(char(code));
+        if (code % 24 == 0)
+            text.append('\n');
+    }
+    return text + "\n";
+}
+
+QList<GoldenPage> GoldenPages()
+{
+    QByteArray widths;
+    for (uint8_t w = 0; w < 8; ++w)
+        widths += Attributes(uint8_t(w << 4)) + "Wx" + QByteArray::number(w + 1) + " AgQ|\n";
+    QByteArray heights;
+    for (uint8_t h : {0, 1, 2, 4, 7, 15})
+        heights += Attributes(h) + "Hy" + QByteArray::number(h + 1) + "\n";
+    QByteArray bold;
+    for (uint8_t a : {0x80, 0x90, 0xA1, 0xF3, 0x85})
+        bold += Attributes(a) + "Bold gjp" + Attributes(0) + " plain " + Attributes(a) + "X\n";
+    QByteArray fonts;
+    for (uint8_t slot = 0; slot < 3; ++slot)
+        fonts += FontSlot(slot) + "Font " + QByteArray::number(slot) + " ";
+    fonts += FontSlot(0) + "\n" + FontSlot(1) + Attributes(0x21) + "mixed" + FontSlot(2) + "Ag" + FontSlot(0) +
+             Attributes(0x10) + "end\n";
+    QByteArray odd = FontDownload("Odd", 3, 19, {{'a', 5, 0, 19}, {'b', 13, 3, 9}, {'c', 22, 7, 12},
+                                                 {'d', 24, 0, 1}, {'e', 30, 2, 17}, {'A', 9, 4, 10}});
+    odd += FontSlot(3) + "abcdeAedcba\n" + Attributes(0x31) + "abcde\n" + Attributes(0xE0) + "eda\n";
+    return {
+        {"every character", EveryCharacter(), "245e7329dc5a33ee"},
+        {"widths x1 to x8", widths, "c54071b11c29a404"},
+        {"heights", heights, "372ce344967c2ded"},
+        {"bold with sizes", bold, "ed713518423fff2f"},
+        {"mixed fonts", fonts, "8db1855ff65d6d32"},
+        {"downloaded font of odd sizes", odd, "84ed9ab97d585a7c"},
+        {"tabs, backspaces and returns", "a\tb\tc\n\tTab\x08X\x08Y\n" + Attributes(0x30) + "ab\x08" "c\rZ\n", "db7dd588a70adfde"},
+        {"line spacing", "\x1B&P\x0D\x28" "Spaced\n" + Attributes(0x01) + "Tall\n", "8f080c3b57a7293f"},
+        {"breaks of long lines", QByteArray(70, 'M') + "\n" + Attributes(0x20) + QByteArray(40, 'w') + "\n", "4a1c8fdc57d1dccb"},
+        {"54 mm paper", "\x1B&P\x30\x36" "Narrow paper, long enough to break here and there\n", "f068a8a2baee2710"},
+    };
+}
+
+TEST_F(TextRendering, PagesStayDotForDot)
+{
+    for (const GoldenPage& golden : GoldenPages()) {
+        // Each page starts from the default fonts, not from the last page's download.
+        QFile::remove(clsEmulator::StateFilePath());
+        Recreate();
+        emulator->SetSendProgress(false);
+        Feed(golden.input + "\x1E");
+        ASSERT_FALSE(recorder->printouts.isEmpty()) << golden.name;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const EmuPrintout& printout : recorder->printouts)
+            hash.addData(printout.image);
+        EXPECT_EQ(hash.result().toHex().left(16), QByteArray(golden.digest)) << golden.name;
+    }
 }
 
 struct FixedPageCase {

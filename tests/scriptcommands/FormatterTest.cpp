@@ -3,9 +3,12 @@
 
 #include "support/QtPrinters.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 namespace {
 
@@ -202,6 +205,51 @@ TEST(FormatterTest, HexDumpFollowsTheBytesPerLine)
     EXPECT_EQ(Convert(formatter, 5, "abcde", 5), DumpLine("00", "61 62 63 64", "abcd", 4) + DumpLine("04", "65", "e", 4));
     formatter.setHexStringSize(0);
     EXPECT_EQ(formatter.HexStringSize(), 1);
+}
+
+TEST(FormatterTest, EveryFormatKeepsItsOutputOverRandomBytes)
+{
+    // The generator's raw output is the same on every standard library.
+    std::mt19937 generator(20261214);
+    QByteArray data(5000, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(generator() & 0xFF);
+    const struct {
+        int32_t format;
+        int32_t bytesPerLine;
+        const char* digest;
+    } cases[] = {
+        {0, 16, "8707929e8e3bb698"},
+        {1, 16, "03518fe9bb1b97f4"},
+        {2, 16, "61f415c387a7edc4"},
+        {3, 16, "95a5252608d45be7"},
+        {4, 16, "36967fcf40782b85"},
+        {5, 16, "cf84a4d8d6f963fa"},
+        {5, 1, "e6d80baacd3c72bd"},
+        {5, 7, "11501aa29dfe57da"},
+        {5, 64, "05e8cfbe8e759a4b"},
+        {7, 16, "2d3f6eb4411b5421"},
+        {8, 16, "7518a2139ecb04eb"},
+        {10, 16, "ee80a8565a9dc404"},
+        {11, 16, "de55b9fe6d0eeec4"},
+        {12, 16, "1d2c3626d388384a"},
+        {13, 16, "4fec7280caa56067"},
+        {14, 16, "3e0e99ef4fd003c8"},
+    };
+    for (const auto& c : cases) {
+        clsFormatter formatter;
+        formatter.setHexStringSize(c.bytesPerLine);
+        for (int32_t length : {5000, 4999, 17}) {
+            const QByteArray once = Convert(formatter, c.format, data, length);
+            // A result that already holds a longer text is overwritten, not appended to.
+            QByteArray reused(100000, 'x');
+            formatter.Format(data, reused, length);
+            EXPECT_EQ(reused, once) << "format " << c.format << " length " << length;
+        }
+        const QByteArray digest =
+            QCryptographicHash::hash(Convert(formatter, c.format, data, 5000), QCryptographicHash::Sha256).toHex();
+        EXPECT_EQ(digest.left(16), QByteArray(c.digest)) << "format " << c.format << " per line " << c.bytesPerLine;
+    }
 }
 
 TEST(FormatterTest, ArithmeticHelpersWrapAndShiftWithoutOverflow)

@@ -230,7 +230,9 @@ void clsFormatter::ConvertHexDump(const char* data, qsizetype n, QByteArray& res
     const qsizetype lines = (n + perLine - 1) / perLine;
     const int digits = OffsetDigits(n, perLine * (lines - 1));
     const qsizetype width = digits + 4 * perLine + 6;
-    result = QByteArray(lines * width, ' ');
+    // The caller's buffer is reused: a dump as long as the last one allocates nothing.
+    result.resize(lines * width);
+    std::memset(result.data(), ' ', size_t(result.size()));
     char* line = result.data();
     for (qsizetype i = 0; i < lines; ++i, line += width) {
         const qsizetype offset = perLine * i;
