@@ -1,16 +1,20 @@
 // Throughput of SimpleIn on a 10 MB script of text mixed with numbers, byte
-// lists and byte keywords, reported as output bytes per second.
+// lists and byte keywords, in script bytes read per second, beside a memchr
+// pass for "<" over the same bytes as the baseline.
 
+#include "BenchResult.h"
 #include "script/clsScriptProcessor.h"
 
-
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
 
 namespace {
 
 constexpr qsizetype kScriptBytes = 10LL << 20;
 
-QString MixedScript()
+QByteArray MixedScript()
 {
     const QByteArray line =
         "Receipt 0042  Widget, blue            12.50<CR><LF><ESC>!<8><H 1B4501>TOTAL<65 2><300><B 101>\r\n"
@@ -19,27 +23,56 @@ QString MixedScript()
     script.reserve(kScriptBytes + line.size());
     while (script.size() < kScriptBytes)
         script.append(line);
-    return QString::fromLatin1(script);
+    return script;
 }
 
+int64_t CountOpeners(const QByteArray& bytes)
+{
+    int64_t found = 0;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
+        ++found;
+        ++at;
+    }
+    return found;
+}
+
+// Both passes run in each iteration so that they see the same machine load. A
+// fixed iteration count runs the function once, so the result line is printed
+// once.
 void SimpleInMixedScript(benchmark::State& state)
 {
-    const QString script = MixedScript();
+    const QByteArray bytes = MixedScript();
+    const QString script = QString::fromLatin1(bytes);
     clsScriptProcessor processor;
+    double scriptSeconds = 0;
+    double scanSeconds = 0;
     int64_t produced = 0;
     for (auto _ : state) {
         int32_t status = 0;
         int32_t length = 0;
         int32_t loops = 1;
+        const auto start = std::chrono::steady_clock::now();
         const QByteArray output = processor.SimpleIn(script, nullptr, status, length, loops, 0);
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(CountOpeners(bytes));
+        const auto end = std::chrono::steady_clock::now();
         if (status != 0)
             state.SkipWithError("the script failed");
         produced += length;
         benchmark::DoNotOptimize(output.data());
+        scriptSeconds += std::chrono::duration<double>(middle - start).count();
+        scanSeconds += std::chrono::duration<double>(end - middle).count();
     }
-    state.SetBytesProcessed(produced);
-    state.counters["MB/s"] = benchmark::Counter(double(produced) / 1e6, benchmark::Counter::kIsRate);
+    const double read = double(bytes.size()) * double(state.iterations());
+    const double scriptRate = read / scriptSeconds / 1e6;
+    const double scanRate = read / scanSeconds / 1e6;
+    state.counters["in MB/s"] = scriptRate;
+    state.counters["out MB/s"] = double(produced) / scriptSeconds / 1e6;
+    bench::PrintResult("script_simplein",
+                       {{"in_MBps", scriptRate}, {"memchr_MBps", scanRate}, {"ratio", scriptRate / scanRate}});
 }
-BENCHMARK(SimpleInMixedScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SimpleInMixedScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
