@@ -15,13 +15,17 @@ constexpr std::array<char16_t, 32> kHighControls = {
 constexpr uchar kFirstHigh = 0x80;
 constexpr uchar kFirstLatin1 = 0xA0;
 
-char ToByte(char32_t code)
-{
-    if (code < kFirstHigh || (code >= kFirstLatin1 && code <= 0xFF))
-        return static_cast<char>(code);
-    const auto found = std::find(kHighControls.begin(), kHighControls.end(), code);
-    return found == kHighControls.end() ? '?' : static_cast<char>(kFirstHigh + (found - kHighControls.begin()));
-}
+// The byte of every UTF-16 unit, '?' for the units the page lacks (surrogates
+// included), so that a conversion is one lookup per unit.
+using ByteTable = std::array<char, 0x10000>;
+constexpr ByteTable kBytes = [] {
+    ByteTable table{};
+    for (std::size_t unit = 0; unit < table.size(); ++unit)
+        table[unit] = unit < kFirstHigh || (unit >= kFirstLatin1 && unit <= 0xFF) ? static_cast<char>(unit) : '?';
+    for (std::size_t high = 0; high < kHighControls.size(); ++high)
+        table[kHighControls[high]] = static_cast<char>(kFirstHigh + high);
+    return table;
+}();
 } // namespace
 
 QString FromCp1252(const QByteArray& bytes)
@@ -37,15 +41,16 @@ QString FromCp1252(const QByteArray& bytes)
 QByteArray ToCp1252(const QString& text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    qsizetype out = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t unit = text.at(at).unicode();
+    const ushort* from = text.utf16();
+    const ushort* const end = from + text.size();
+    char* out = bytes.data();
+    for (; from != end; ++from) {
+        *out++ = kBytes[*from];
         // A character outside the BMP gives one '?', not two.
-        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && QChar::isLowSurrogate(text.at(at + 1).unicode()))
-            ++at;
-        bytes[out++] = ToByte(unit);
+        if (QChar::isHighSurrogate(*from) && from + 1 != end && QChar::isLowSurrogate(from[1]))
+            ++from;
     }
-    bytes.truncate(out);
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 
