@@ -40,7 +40,14 @@ QString FromCp1252(const QByteArray& bytes)
 
 QByteArray ToCp1252(const QString& text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    QByteArray bytes;
+    ToCp1252(text, bytes);
+    return bytes;
+}
+
+void ToCp1252(const QString& text, QByteArray& bytes)
+{
+    bytes.resize(text.size());
     const ushort* from = text.utf16();
     const ushort* const end = from + text.size();
     char* out = bytes.data();
@@ -51,7 +58,6 @@ QByteArray ToCp1252(const QString& text)
             ++from;
     }
     bytes.truncate(out - bytes.data());
-    return bytes;
 }
 
 } // namespace platform
