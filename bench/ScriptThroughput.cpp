@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -38,38 +39,40 @@ int64_t CountOpeners(const QByteArray& bytes)
     return found;
 }
 
-// Both passes run in each iteration so that they see the same machine load. A
-// fixed iteration count runs the function once, so the result line is printed
-// once.
+// Both passes run in each iteration so that they see the same machine load,
+// and each is rated by its fastest iteration, which a busy machine disturbs
+// least. A fixed iteration count runs the function once, so the result line is
+// printed once.
 void SimpleInMixedScript(benchmark::State& state)
 {
     const QByteArray bytes = MixedScript();
     const QString script = QString::fromLatin1(bytes);
     clsScriptProcessor processor;
-    double scriptSeconds = 0;
-    double scanSeconds = 0;
-    int64_t produced = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scriptBest = Clock::duration::max();
+    Clock::duration scanBest = Clock::duration::max();
+    int32_t produced = 0;
     for (auto _ : state) {
         int32_t status = 0;
-        int32_t length = 0;
         int32_t loops = 1;
-        const auto start = std::chrono::steady_clock::now();
-        const QByteArray output = processor.SimpleIn(script, nullptr, status, length, loops, 0);
-        const auto middle = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
+        const QByteArray output = processor.SimpleIn(script, nullptr, status, produced, loops, 0);
+        const auto middle = Clock::now();
         benchmark::DoNotOptimize(CountOpeners(bytes));
-        const auto end = std::chrono::steady_clock::now();
+        const auto end = Clock::now();
         if (status != 0)
             state.SkipWithError("the script failed");
-        produced += length;
         benchmark::DoNotOptimize(output.data());
-        scriptSeconds += std::chrono::duration<double>(middle - start).count();
-        scanSeconds += std::chrono::duration<double>(end - middle).count();
+        scriptBest = std::min(scriptBest, middle - start);
+        scanBest = std::min(scanBest, end - middle);
     }
-    const double read = double(bytes.size()) * double(state.iterations());
-    const double scriptRate = read / scriptSeconds / 1e6;
-    const double scanRate = read / scanSeconds / 1e6;
+    const auto rate = [](double count, Clock::duration time) {
+        return count / std::chrono::duration<double>(time).count() / 1e6;
+    };
+    const double scriptRate = rate(double(bytes.size()), scriptBest);
+    const double scanRate = rate(double(bytes.size()), scanBest);
     state.counters["in MB/s"] = scriptRate;
-    state.counters["out MB/s"] = double(produced) / scriptSeconds / 1e6;
+    state.counters["out MB/s"] = rate(double(produced), scriptBest);
     bench::PrintResult("script_simplein",
                        {{"in_MBps", scriptRate}, {"memchr_MBps", scanRate}, {"ratio", scriptRate / scanRate}});
 }
