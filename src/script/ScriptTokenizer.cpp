@@ -5,13 +5,14 @@
 #include "script/ScriptErrors.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace script {
 
 namespace {
 
-bool IsDecimalDigit(char c)
+constexpr bool IsDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -21,7 +22,7 @@ bool IsHexDigit(char c)
     return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool IsAsciiLetter(char c)
+constexpr bool IsAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -41,11 +42,19 @@ bool IsQuote(char c)
     return c == '"' || c == '\'';
 }
 
+// Looked up for every byte of every command.
+constexpr auto kWordBytes = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[size_t(byte)] = IsDecimalDigit(char(byte)) || IsAsciiLetter(char(byte)) || byte >= 127;
+    for (char c : std::string_view("*+,-./:;=?^_`{|}"))
+        table[uint8_t(c)] = true;
+    return table;
+}();
+
 bool IsWordByte(char c)
 {
-    const auto value = static_cast<unsigned char>(c);
-    return IsDecimalDigit(c) || IsAsciiLetter(c) || value >= 127 ||
-           std::string_view("*+,-./:;=?^_`{|}").find(c) != std::string_view::npos;
+    return kWordBytes[static_cast<unsigned char>(c)];
 }
 
 bool IsVariableNameByte(char c)
@@ -88,7 +97,8 @@ private:
 
     bool MayBeginElement() const { return atStart_ || afterSpace_; }
     ScriptElement* BeginElement(int32_t opener);
-    bool Word(int32_t p);
+    int32_t Word(int32_t p);
+    void ExtendWord(int32_t p);
     bool Space(int32_t p);
     void EndWord();
     int32_t DelimitedElement(int32_t opener);
@@ -132,7 +142,8 @@ bool CommandParser::Parse(int32_t start)
         if (nested_ && c == ')')
             c = '>';
         if (IsWordByte(c)) {
-            if (!Word(p))
+            p = Word(p);
+            if (p < 0)
                 return false;
             continue;
         }
@@ -197,28 +208,37 @@ ScriptElement* CommandParser::BeginElement(int32_t opener)
     return &record_.Elements[record_.ElementCount++];
 }
 
-bool CommandParser::Word(int32_t p)
+// Takes the run of word bytes that begins at p; returns the offset of its last
+// byte.
+int32_t CommandParser::Word(int32_t p)
 {
-    const char c = At(p);
     if (word_ == nullptr) {
         if (!MayBeginElement())
-            return Fail(ErrConstantNotAfterSpace, p);
+            return FailAt(ErrConstantNotAfterSpace, p);
         word_ = BeginElement(p);
         if (word_ == nullptr)
-            return false;
+            return -1;
         word_->Start = p;
-        hexCandidate_ = decimalCandidate_ = IsDecimalDigit(c);
+        hexCandidate_ = decimalCandidate_ = IsDecimalDigit(At(p));
     } else if (wordLast_ != p - 1) {
         // A word continued across a line break is no number.
         hexCandidate_ = decimalCandidate_ = false;
     } else {
-        const bool secondByte = p - word_->Start == 1;
-        hexCandidate_ = hexCandidate_ && (secondByte ? (c == 'x' || c == 'X') : IsHexDigit(c));
-        decimalCandidate_ = decimalCandidate_ && IsDecimalDigit(c);
+        ExtendWord(p);
     }
+    while (p < last_ && IsWordByte(At(p + 1)))
+        ExtendWord(++p);
     atStart_ = afterSpace_ = false;
     wordLast_ = p;
-    return true;
+    return p;
+}
+
+void CommandParser::ExtendWord(int32_t p)
+{
+    const char c = At(p);
+    const bool secondByte = p - word_->Start == 1;
+    hexCandidate_ = hexCandidate_ && (secondByte ? (c == 'x' || c == 'X') : IsHexDigit(c));
+    decimalCandidate_ = decimalCandidate_ && IsDecimalDigit(c);
 }
 
 bool CommandParser::Space(int32_t p)
