@@ -26,6 +26,15 @@ constexpr ByteTable kBytes = [] {
         table[kHighControls[high]] = static_cast<char>(kFirstHigh + high);
     return table;
 }();
+constexpr std::ptrdiff_t kAsciiBlock = 32;
+
+bool IsAscii(const ushort* block)
+{
+    ushort any = 0;
+    for (std::ptrdiff_t at = 0; at < kAsciiBlock; ++at)
+        any |= block[at];
+    return any < kFirstHigh;
+}
 } // namespace
 
 QString FromCp1252(const QByteArray& bytes)
@@ -52,6 +61,15 @@ void ToCp1252(const QString& text, QByteArray& bytes)
     const ushort* const end = from + text.size();
     char* out = bytes.data();
     for (; from != end; ++from) {
+        // Runs of ASCII, most of every script, are narrowed a block at a time,
+        // in a loop the compiler vectorises.
+        while (end - from >= kAsciiBlock && IsAscii(from)) {
+            std::copy(from, from + kAsciiBlock, out);
+            from += kAsciiBlock;
+            out += kAsciiBlock;
+        }
+        if (from == end)
+            break;
         *out++ = kBytes[*from];
         // A character outside the BMP gives one '?', not two.
         if (QChar::isHighSurrogate(*from) && from + 1 != end && QChar::isLowSurrogate(from[1]))

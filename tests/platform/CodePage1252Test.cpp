@@ -84,6 +84,20 @@ TEST(CodePage1252Test, EveryUnitConvertsAsThePageSays)
         ASSERT_EQ(bytes[at], expected[at]) << "unit " << std::hex << int(text.at(at).unicode());
 }
 
+TEST(CodePage1252Test, OneCharacterAnywhereInALongAsciiRunConverts)
+{
+    const QString ascii(100, QChar(u'a'));
+    for (qsizetype at = 0; at < ascii.size(); ++at) {
+        for (const char16_t unit : {u'\u20AC', u'\u00E9', u'\u4E2D'}) {
+            QString text = ascii;
+            text[at] = QChar(unit);
+            QByteArray expected(ascii.size(), 'a');
+            expected[at] = ReferenceByte(unit);
+            ASSERT_EQ(platform::ToCp1252(text), expected) << "at " << at << " unit " << std::hex << int(unit);
+        }
+    }
+}
+
 TEST(CodePage1252Test, LoneSurrogatesBecomeQuestionMarks)
 {
     for (char16_t unit = 0xD800; unit <= 0xDFFF; ++unit) {
