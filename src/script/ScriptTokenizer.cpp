@@ -74,14 +74,15 @@ bool SetFault(ParsedCommand& record, int32_t code, int32_t position)
 class CommandParser {
 public:
     CommandParser(const QByteArray& script, ParsedCommand& record, bool nested)
-        : script_(script), record_(record), nested_(nested), last_(static_cast<int32_t>(script.size()) - 1)
+        : script_(script), bytes_(script.constData()), record_(record), nested_(nested),
+          last_(static_cast<int32_t>(script.size()) - 1)
     {
     }
 
     bool Parse(int32_t start);
 
 private:
-    char At(int32_t offset) const { return script_.at(offset); }
+    char At(int32_t offset) const { return bytes_[offset]; }
     bool Fail(int32_t code, int32_t position) { return SetFault(record_, code, position); }
     int32_t FailAt(int32_t code, int32_t position)
     {
@@ -109,6 +110,9 @@ private:
     bool Close(int32_t p);
 
     const QByteArray& script_;
+    // Read through a pointer of its own, which the writes to the record cannot
+    // change, so that it is not read again after each.
+    const char* const bytes_;
     ParsedCommand& record_;
     const bool nested_;
     const int32_t last_;
