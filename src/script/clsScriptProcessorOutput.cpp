@@ -69,10 +69,11 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
             status = ErrMemoryAllocation;
             break;
         }
-        // Doubled when full, so that a run of small blocks moves its bytes a
-        // bounded number of times.
+        // Doubled when full, up to the limit, so that a run of small blocks
+        // moves its bytes a bounded number of times.
         if (m_memoryOutput.capacity() - m_memoryOutput.size() < length)
-            m_memoryOutput.reserve(std::max<qsizetype>(2 * m_memoryOutput.capacity(), m_memoryOutput.size() + length));
+            m_memoryOutput.reserve(std::max<qsizetype>(std::min<qsizetype>(2 * m_memoryOutput.capacity(), MaxBlockLength),
+                                                       m_memoryOutput.size() + length));
         m_memoryOutput.append(block);
         CountBytesWritten(length);
         break;
