@@ -151,6 +151,25 @@ TEST_F(clsScriptProcessorFileTest, OutputLandsInTheFile)
     EXPECT_EQ(processor.OutputOption(), clsScriptProcessor::OutputPort);
 }
 
+TEST_F(clsScriptProcessorFileTest, TheFileHoldsWhatSimpleInReturnsBeyondOneBlock)
+{
+    QString script;
+    while (script.size() < 3 * 0x100000)
+        script += QStringLiteral(u"Caf\u00E9 \u20AC 12.50<CR><LF><ESC>!<8><H 1B4501>TOTAL<65 2><300>\r\n<SEQ 0A0A>\t");
+    int32_t status = -1;
+    int32_t length = -1;
+    int32_t loops = 1;
+    const QByteArray expected = processor.SimpleIn(script, nullptr, status, length, loops, 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(expected.size(), 0x100000) << "more than one block of the file output";
+
+    const QString path = folder.filePath(QStringLiteral("large.bin"));
+    int32_t size = -1;
+    ASSERT_EQ(processor.SimpleInToFile(script, nullptr, path, size, loops), 0);
+    EXPECT_EQ(size, expected.size());
+    EXPECT_TRUE(ReadFile(path) == expected) << "the file differs from SimpleIn's output";
+}
+
 TEST_F(clsScriptProcessorFileTest, AFailedRunLeavesNoFileBehind)
 {
     const QString path = folder.filePath(QStringLiteral("failed.bin"));
