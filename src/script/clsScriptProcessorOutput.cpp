@@ -18,7 +18,8 @@ constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
 
 bool IsLineEndOrTab(char c)
 {
-    return c == '\r' || c == '\n' || c == '\t';
+    // One compare for the bytes of text, which are all above these.
+    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\t');
 }
 
 } // namespace
@@ -138,10 +139,12 @@ bool clsScriptProcessor::Append(QByteArrayView bytes, int32_t& Status, bool Keep
             m_pending += int32_t(room);
             from += room;
         } else {
+            // Copied a run at a time between the bytes left out.
             char* out = buffer + m_pending;
-            for (const char* const stop = from + room; from != stop; ++from) {
-                *out = *from;
-                out += !IsLineEndOrTab(*from);
+            for (const char* const stop = from + room; from != stop;) {
+                const char* const run = std::find_if(from, stop, IsLineEndOrTab);
+                out = std::copy(from, run, out);
+                from = run == stop ? stop : run + 1;
             }
             m_pending = int32_t(out - buffer);
         }
