@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -26,12 +27,12 @@ constexpr ByteTable kBytes = [] {
         table[kHighControls[high]] = static_cast<char>(kFirstHigh + high);
     return table;
 }();
-constexpr std::ptrdiff_t kAsciiBlock = 32;
+constexpr std::size_t kAsciiBlock = 32;
 
 bool IsAscii(const ushort* block)
 {
     ushort any = 0;
-    for (std::ptrdiff_t at = 0; at < kAsciiBlock; ++at)
+    for (std::size_t at = 0; at < kAsciiBlock; ++at)
         any |= block[at];
     return any < kFirstHigh;
 }
@@ -63,8 +64,11 @@ void ToCp1252(const QString& text, QByteArray& bytes)
     for (; from != end; ++from) {
         // Runs of ASCII, most of every script, are narrowed a block at a time,
         // in a loop the compiler vectorises.
-        while (end - from >= kAsciiBlock && IsAscii(from)) {
-            std::copy(from, from + kAsciiBlock, out);
+        while (std::size_t(end - from) >= kAsciiBlock && IsAscii(from)) {
+            // Narrowed into an array of its own, which the source cannot alias.
+            std::array<char, kAsciiBlock> narrow;
+            std::copy(from, from + kAsciiBlock, narrow.begin());
+            std::memcpy(out, narrow.data(), narrow.size());
             from += kAsciiBlock;
             out += kAsciiBlock;
         }

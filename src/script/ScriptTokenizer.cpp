@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace script {
@@ -478,14 +479,28 @@ int32_t ParseErrorLength(const ParsedCommand& record)
     return record.Status == ErrLineEndInCommand ? record.CommandEnd - record.CommandStart : 0;
 }
 
+namespace {
+
+// Called once per command of a run: memchr without the general search around it.
+int32_t FindByte(const QByteArray& script, int32_t from, char byte)
+{
+    if (from < 0 || from >= script.size())
+        return -1;
+    const char* const bytes = script.constData();
+    const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
+    return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
+}
+
+} // namespace
+
 int32_t FindNextOB(const QByteArray& script, int32_t from)
 {
-    return from < 0 ? -1 : static_cast<int32_t>(script.indexOf('<', from));
+    return FindByte(script, from, '<');
 }
 
 int32_t FindNextEB(const QByteArray& script, int32_t from)
 {
-    return from < 0 ? -1 : static_cast<int32_t>(script.indexOf('>', from));
+    return FindByte(script, from, '>');
 }
 
 int32_t FindNextCharEB(const QByteArray& script, int32_t from, char terminator)
