@@ -231,8 +231,12 @@ int32_t CommandParser::Word(int32_t p)
     } else {
         ExtendWord(p);
     }
-    while (p < last_ && IsWordByte(At(p + 1)))
-        ExtendWord(++p);
+    while (p < last_ && IsWordByte(At(p + 1))) {
+        ++p;
+        // Once it can be no number, the rest of a word needs no look.
+        if (hexCandidate_ || decimalCandidate_)
+            ExtendWord(p);
+    }
     atStart_ = afterSpace_ = false;
     wordLast_ = p;
     return p;
