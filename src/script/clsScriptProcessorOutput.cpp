@@ -18,8 +18,17 @@ constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
 
 bool IsLineEndOrTab(char c)
 {
-    // One compare for the bytes of text, which are all above these.
-    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\t');
+    return c == '\r' || c == '\n' || c == '\t';
+}
+
+// Whether any of the eight bytes at bytes is below 14, as CR, LF and TAB are:
+// text is checked a word at a time.
+bool HasLowByte(const char* bytes)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 14 * kOnes) & ~word & 0x80 * kOnes) != 0;
 }
 
 } // namespace
@@ -139,12 +148,17 @@ bool clsScriptProcessor::Append(QByteArrayView bytes, int32_t& Status, bool Keep
             m_pending += int32_t(room);
             from += room;
         } else {
-            // Copied a run at a time between the bytes left out.
             char* out = buffer + m_pending;
             for (const char* const stop = from + room; from != stop;) {
-                const char* const run = std::find_if(from, stop, IsLineEndOrTab);
-                out = std::copy(from, run, out);
-                from = run == stop ? stop : run + 1;
+                if (stop - from >= 8 && !HasLowByte(from)) {
+                    std::memcpy(out, from, 8);
+                    out += 8;
+                    from += 8;
+                    continue;
+                }
+                *out = *from;
+                out += !IsLineEndOrTab(*from);
+                ++from;
             }
             m_pending = int32_t(out - buffer);
         }

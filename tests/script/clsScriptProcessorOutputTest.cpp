@@ -1,6 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include "FakeEditScriptForm.h"
+#include "platform/CodePage1252.h"
 #include "support/ConnectionFixture.h"
 #include "script/ScriptErrors.h"
 
@@ -128,6 +129,27 @@ TEST_F(clsScriptProcessorPortTest, FormInRunsTheEditorScriptAgainstTheConnection
     EXPECT_EQ(emulatorBlocks, QList<QByteArray>{"xy"}) << "no selection: the whole text";
 
     EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunPragmaRefresh, false), ErrCommandNotAvailable);
+}
+
+TEST(clsScriptProcessorTextTest, LineEndsAndTabsAreLeftOutWhereverTheyStand)
+{
+    // Low control bytes and bytes with the high bit set stay; CR, LF and TAB
+    // go, at every offset of a text longer than a few words.
+    const QByteArray text("ab\x01" "cd\x0B\x0C" "ef\x80\x8E\xFFgh ijklmnopqrstuvwxyz0123456789");
+    clsScriptProcessor processor;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        for (const char dropped : {'\r', '\n', '\t'}) {
+            QByteArray script = text;
+            script.insert(at, dropped);
+            int32_t status = -1;
+            int32_t length = 0;
+            int32_t loops = 1;
+            const QByteArray output =
+                processor.SimpleIn(platform::FromCp1252(script), nullptr, status, length, loops, 0);
+            ASSERT_EQ(status, 0);
+            ASSERT_EQ(output, text) << "at " << at << " byte " << int(dropped);
+        }
+    }
 }
 
 class clsScriptProcessorFileTest : public ::testing::Test {
