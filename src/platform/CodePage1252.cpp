@@ -27,6 +27,7 @@ constexpr ByteTable kBytes = [] {
         table[kHighControls[high]] = static_cast<char>(kFirstHigh + high);
     return table;
 }();
+
 constexpr std::size_t kAsciiBlock = 32;
 
 bool IsAscii(const ushort* block)
