@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -39,16 +40,28 @@ int64_t CountOpeners(const QByteArray& bytes)
     return found;
 }
 
-// Both passes run in each iteration so that they see the same machine load,
-// and each is rated by its fastest iteration, which a busy machine disturbs
-// least. A fixed iteration count runs the function once, so the result line is
-// printed once.
+// The time this thread spends on the CPU: what other programs on a busy
+// machine do is not counted against either pass.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
+
+// Both passes run in each iteration, and each is rated by its fastest
+// iteration, which the machine's caches and page faults disturb least. A fixed
+// iteration count runs the function once, so the result line is printed once.
 void SimpleInMixedScript(benchmark::State& state)
 {
     const QByteArray bytes = MixedScript();
     const QString script = QString::fromLatin1(bytes);
     clsScriptProcessor processor;
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadClock;
     Clock::duration scriptBest = Clock::duration::max();
     Clock::duration scanBest = Clock::duration::max();
     int32_t produced = 0;
