@@ -8,7 +8,6 @@
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
 
-#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -97,11 +96,7 @@ void clsScriptProcessor::setOutputOption(int32_t mode)
 
 void clsScriptProcessor::DoIdle()
 {
-    // Raised after every command: a conversion that nobody watches skips what
-    // an emit costs, which is more than a small command's own work.
-    static const QMetaMethod idleCheck = QMetaMethod::fromSignal(&clsScriptProcessor::IdleCheck);
-    if (isSignalConnected(idleCheck))
-        emit IdleCheck(m_cancel);
+    emit IdleCheck(m_cancel);
 }
 
 int32_t clsScriptProcessor::FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
