@@ -1,16 +1,22 @@
 // Throughput of SimpleIn on a 10 MB script of text mixed with numbers, byte
-// lists and byte keywords, reported as output bytes per second.
+// lists and byte keywords, in script bytes read per second, beside a memchr
+// pass for "<" over the same bytes as the baseline.
 
+#include "BenchResult.h"
 #include "script/clsScriptProcessor.h"
 
-
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr qsizetype kScriptBytes = 10LL << 20;
 
-QString MixedScript()
+QByteArray MixedScript()
 {
     const QByteArray line =
         "Receipt 0042  Widget, blue            12.50<CR><LF><ESC>!<8><H 1B4501>TOTAL<65 2><300><B 101>\r\n"
@@ -19,27 +25,70 @@ QString MixedScript()
     script.reserve(kScriptBytes + line.size());
     while (script.size() < kScriptBytes)
         script.append(line);
-    return QString::fromLatin1(script);
+    return script;
 }
 
+int64_t CountOpeners(const QByteArray& bytes)
+{
+    int64_t found = 0;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
+        ++found;
+        ++at;
+    }
+    return found;
+}
+
+// The time this thread spends on the CPU: what other programs on a busy
+// machine do is not counted against either pass.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
+
+// Both passes run in each iteration, and each is rated by its fastest
+// iteration, which the machine's caches and page faults disturb least. A fixed
+// iteration count runs the function once, so the result line is printed once.
 void SimpleInMixedScript(benchmark::State& state)
 {
-    const QString script = MixedScript();
+    const QByteArray bytes = MixedScript();
+    const QString script = QString::fromLatin1(bytes);
     clsScriptProcessor processor;
-    int64_t produced = 0;
+    using Clock = ThreadClock;
+    Clock::duration scriptBest = Clock::duration::max();
+    Clock::duration scanBest = Clock::duration::max();
+    int32_t produced = 0;
     for (auto _ : state) {
         int32_t status = 0;
-        int32_t length = 0;
         int32_t loops = 1;
-        const QByteArray output = processor.SimpleIn(script, nullptr, status, length, loops, 0);
+        const auto start = Clock::now();
+        const QByteArray output = processor.SimpleIn(script, nullptr, status, produced, loops, 0);
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(CountOpeners(bytes));
+        const auto end = Clock::now();
         if (status != 0)
             state.SkipWithError("the script failed");
-        produced += length;
         benchmark::DoNotOptimize(output.data());
+        scriptBest = std::min(scriptBest, middle - start);
+        scanBest = std::min(scanBest, end - middle);
     }
-    state.SetBytesProcessed(produced);
-    state.counters["MB/s"] = benchmark::Counter(double(produced) / 1e6, benchmark::Counter::kIsRate);
+    const auto rate = [](double count, Clock::duration time) {
+        return count / std::chrono::duration<double>(time).count() / 1e6;
+    };
+    const double scriptRate = rate(double(bytes.size()), scriptBest);
+    const double scanRate = rate(double(bytes.size()), scanBest);
+    state.counters["in MB/s"] = scriptRate;
+    state.counters["out MB/s"] = rate(double(produced), scriptBest);
+    bench::PrintResult("script_simplein",
+                       {{"in_MBps", scriptRate}, {"memchr_MBps", scanRate}, {"ratio", scriptRate / scanRate}});
 }
-BENCHMARK(SimpleInMixedScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SimpleInMixedScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

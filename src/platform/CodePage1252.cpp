@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -15,12 +16,26 @@ constexpr std::array<char16_t, 32> kHighControls = {
 constexpr uchar kFirstHigh = 0x80;
 constexpr uchar kFirstLatin1 = 0xA0;
 
-char ToByte(char32_t code)
+// The byte of every UTF-16 unit, '?' for the units the page lacks (surrogates
+// included), so that a conversion is one lookup per unit.
+using ByteTable = std::array<char, 0x10000>;
+constexpr ByteTable kBytes = [] {
+    ByteTable table{};
+    for (std::size_t unit = 0; unit < table.size(); ++unit)
+        table[unit] = unit < kFirstHigh || (unit >= kFirstLatin1 && unit <= 0xFF) ? static_cast<char>(unit) : '?';
+    for (std::size_t high = 0; high < kHighControls.size(); ++high)
+        table[kHighControls[high]] = static_cast<char>(kFirstHigh + high);
+    return table;
+}();
+
+constexpr std::size_t kAsciiBlock = 32;
+
+bool IsAscii(const ushort* block)
 {
-    if (code < kFirstHigh || (code >= kFirstLatin1 && code <= 0xFF))
-        return static_cast<char>(code);
-    const auto found = std::find(kHighControls.begin(), kHighControls.end(), code);
-    return found == kHighControls.end() ? '?' : static_cast<char>(kFirstHigh + (found - kHighControls.begin()));
+    ushort any = 0;
+    for (std::size_t at = 0; at < kAsciiBlock; ++at)
+        any |= block[at];
+    return any < kFirstHigh;
 }
 } // namespace
 
@@ -36,17 +51,36 @@ QString FromCp1252(const QByteArray& bytes)
 
 QByteArray ToCp1252(const QString& text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    qsizetype out = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t unit = text.at(at).unicode();
-        // A character outside the BMP gives one '?', not two.
-        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && QChar::isLowSurrogate(text.at(at + 1).unicode()))
-            ++at;
-        bytes[out++] = ToByte(unit);
-    }
-    bytes.truncate(out);
+    QByteArray bytes;
+    ToCp1252(text, bytes);
     return bytes;
+}
+
+void ToCp1252(const QString& text, QByteArray& bytes)
+{
+    bytes.resize(text.size());
+    const ushort* from = text.utf16();
+    const ushort* const end = from + text.size();
+    char* out = bytes.data();
+    for (; from != end; ++from) {
+        // Runs of ASCII, most of every script, are narrowed a block at a time,
+        // in a loop the compiler vectorises.
+        while (std::size_t(end - from) >= kAsciiBlock && IsAscii(from)) {
+            // Narrowed into an array of its own, which the source cannot alias.
+            std::array<char, kAsciiBlock> narrow;
+            std::copy(from, from + kAsciiBlock, narrow.begin());
+            std::memcpy(out, narrow.data(), narrow.size());
+            from += kAsciiBlock;
+            out += kAsciiBlock;
+        }
+        if (from == end)
+            break;
+        *out++ = kBytes[*from];
+        // A character outside the BMP gives one '?', not two.
+        if (QChar::isHighSurrogate(*from) && from + 1 != end && QChar::isLowSurrogate(from[1]))
+            ++from;
+    }
+    bytes.truncate(out - bytes.data());
 }
 
 } // namespace platform

@@ -13,5 +13,8 @@ QString FromCp1252(const QByteArray& bytes);
 
 // Every character becomes one byte; a character the code page lacks becomes '?'.
 QByteArray ToCp1252(const QString& text);
+// The same into Bytes, re-using its memory when it holds enough: a caller that
+// converts text after text keeps one array.
+void ToCp1252(const QString& text, QByteArray& bytes);
 
 } // namespace platform

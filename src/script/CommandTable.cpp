@@ -5,6 +5,7 @@
 #include "script/builtins/BuiltinCommands.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace script {
 namespace {
@@ -266,6 +267,32 @@ static_assert(std::ranges::all_of(kByName, HasValidId), "a command id is out of 
 
 constexpr size_t kLongestName = std::ranges::max(kByName, {}, [](const Keyword& k) { return k.name.size(); }).name.size();
 
+// Every command of a run looks its name up: an open-addressed hash table over
+// the folded names, filled at compile time, finds it with one or two compares.
+constexpr size_t kSlots = 512;
+static_assert(std::has_single_bit(kSlots) && kSlots >= 2 * std::size(kTable), "the table needs free slots");
+
+constexpr uint32_t NameHash(uint32_t hash, char c)
+{
+    return (hash ^ uint8_t(c)) * 16777619u;
+}
+constexpr uint32_t kHashSeed = 2166136261u;
+
+constexpr auto kSlotOf = [] {
+    std::array<int16_t, kSlots> table{};
+    table.fill(-1);
+    for (size_t at = 0; at < kByName.size(); ++at) {
+        uint32_t hash = kHashSeed;
+        for (char c : kByName[at].name)
+            hash = NameHash(hash, c);
+        size_t slot = hash & (kSlots - 1);
+        while (table[slot] >= 0)
+            slot = (slot + 1) & (kSlots - 1);
+        table[slot] = int16_t(at);
+    }
+    return table;
+}();
+
 // Commands that begin with a value are told apart by their first byte.
 struct ValueForm {
     char opener;
@@ -339,10 +366,18 @@ const Keyword* FindKeyword(QByteArrayView name)
     if (name.size() > qsizetype(kLongestName))
         return nullptr;
     std::array<char, kLongestName> buffer;
-    std::ranges::transform(name, buffer.begin(), [](char c) { return char(CaseTable[uint8_t(c)]); });
+    uint32_t hash = kHashSeed;
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        buffer[size_t(at)] = char(CaseTable[uint8_t(name[at])]);
+        hash = NameHash(hash, buffer[size_t(at)]);
+    }
     const std::string_view folded(buffer.data(), size_t(name.size()));
-    const auto found = std::ranges::lower_bound(kByName, folded, {}, &Keyword::name);
-    return found != kByName.end() && found->name == folded ? &*found : nullptr;
+    for (size_t slot = hash & (kSlots - 1); kSlotOf[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
+        const Keyword& keyword = kByName[size_t(kSlotOf[slot])];
+        if (keyword.name == folded)
+            return &keyword;
+    }
+    return nullptr;
 }
 
 QByteArray KeywordBytes(QByteArrayView name)

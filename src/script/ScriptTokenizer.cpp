@@ -5,13 +5,15 @@
 #include "script/ScriptErrors.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 namespace script {
 
 namespace {
 
-bool IsDecimalDigit(char c)
+constexpr bool IsDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -21,7 +23,7 @@ bool IsHexDigit(char c)
     return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool IsAsciiLetter(char c)
+constexpr bool IsAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -41,11 +43,19 @@ bool IsQuote(char c)
     return c == '"' || c == '\'';
 }
 
+// Looked up for every byte of every command.
+constexpr auto kWordBytes = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[size_t(byte)] = IsDecimalDigit(char(byte)) || IsAsciiLetter(char(byte)) || byte >= 127;
+    for (char c : std::string_view("*+,-./:;=?^_`{|}"))
+        table[uint8_t(c)] = true;
+    return table;
+}();
+
 bool IsWordByte(char c)
 {
-    const auto value = static_cast<unsigned char>(c);
-    return IsDecimalDigit(c) || IsAsciiLetter(c) || value >= 127 ||
-           std::string_view("*+,-./:;=?^_`{|}").find(c) != std::string_view::npos;
+    return kWordBytes[static_cast<unsigned char>(c)];
 }
 
 bool IsVariableNameByte(char c)
@@ -65,14 +75,15 @@ bool SetFault(ParsedCommand& record, int32_t code, int32_t position)
 class CommandParser {
 public:
     CommandParser(const QByteArray& script, ParsedCommand& record, bool nested)
-        : script_(script), record_(record), nested_(nested), last_(static_cast<int32_t>(script.size()) - 1)
+        : script_(script), bytes_(script.constData()), record_(record), nested_(nested),
+          last_(static_cast<int32_t>(script.size()) - 1)
     {
     }
 
     bool Parse(int32_t start);
 
 private:
-    char At(int32_t offset) const { return script_.at(offset); }
+    char At(int32_t offset) const { return bytes_[offset]; }
     bool Fail(int32_t code, int32_t position) { return SetFault(record_, code, position); }
     int32_t FailAt(int32_t code, int32_t position)
     {
@@ -88,7 +99,8 @@ private:
 
     bool MayBeginElement() const { return atStart_ || afterSpace_; }
     ScriptElement* BeginElement(int32_t opener);
-    bool Word(int32_t p);
+    int32_t Word(int32_t p);
+    void ExtendWord(int32_t p);
     bool Space(int32_t p);
     void EndWord();
     int32_t DelimitedElement(int32_t opener);
@@ -99,6 +111,9 @@ private:
     bool Close(int32_t p);
 
     const QByteArray& script_;
+    // Read through a pointer of its own, which the writes to the record cannot
+    // change, so that it is not read again after each.
+    const char* const bytes_;
     ParsedCommand& record_;
     const bool nested_;
     const int32_t last_;
@@ -132,7 +147,8 @@ bool CommandParser::Parse(int32_t start)
         if (nested_ && c == ')')
             c = '>';
         if (IsWordByte(c)) {
-            if (!Word(p))
+            p = Word(p);
+            if (p < 0)
                 return false;
             continue;
         }
@@ -197,28 +213,41 @@ ScriptElement* CommandParser::BeginElement(int32_t opener)
     return &record_.Elements[record_.ElementCount++];
 }
 
-bool CommandParser::Word(int32_t p)
+// Takes the run of word bytes that begins at p; returns the offset of its last
+// byte.
+int32_t CommandParser::Word(int32_t p)
 {
-    const char c = At(p);
     if (word_ == nullptr) {
         if (!MayBeginElement())
-            return Fail(ErrConstantNotAfterSpace, p);
+            return FailAt(ErrConstantNotAfterSpace, p);
         word_ = BeginElement(p);
         if (word_ == nullptr)
-            return false;
+            return -1;
         word_->Start = p;
-        hexCandidate_ = decimalCandidate_ = IsDecimalDigit(c);
+        hexCandidate_ = decimalCandidate_ = IsDecimalDigit(At(p));
     } else if (wordLast_ != p - 1) {
         // A word continued across a line break is no number.
         hexCandidate_ = decimalCandidate_ = false;
     } else {
-        const bool secondByte = p - word_->Start == 1;
-        hexCandidate_ = hexCandidate_ && (secondByte ? (c == 'x' || c == 'X') : IsHexDigit(c));
-        decimalCandidate_ = decimalCandidate_ && IsDecimalDigit(c);
+        ExtendWord(p);
+    }
+    while (p < last_ && IsWordByte(At(p + 1))) {
+        ++p;
+        // Once it can be no number, the rest of a word needs no look.
+        if (hexCandidate_ || decimalCandidate_)
+            ExtendWord(p);
     }
     atStart_ = afterSpace_ = false;
     wordLast_ = p;
-    return true;
+    return p;
+}
+
+void CommandParser::ExtendWord(int32_t p)
+{
+    const char c = At(p);
+    const bool secondByte = p - word_->Start == 1;
+    hexCandidate_ = hexCandidate_ && (secondByte ? (c == 'x' || c == 'X') : IsHexDigit(c));
+    decimalCandidate_ = decimalCandidate_ && IsDecimalDigit(c);
 }
 
 bool CommandParser::Space(int32_t p)
@@ -454,14 +483,28 @@ int32_t ParseErrorLength(const ParsedCommand& record)
     return record.Status == ErrLineEndInCommand ? record.CommandEnd - record.CommandStart : 0;
 }
 
+namespace {
+
+// Called once per command of a run: memchr without the general search around it.
+int32_t FindByte(const QByteArray& script, int32_t from, char byte)
+{
+    if (from < 0 || from >= script.size())
+        return -1;
+    const char* const bytes = script.constData();
+    const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
+    return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
+}
+
+} // namespace
+
 int32_t FindNextOB(const QByteArray& script, int32_t from)
 {
-    return from < 0 ? -1 : static_cast<int32_t>(script.indexOf('<', from));
+    return FindByte(script, from, '<');
 }
 
 int32_t FindNextEB(const QByteArray& script, int32_t from)
 {
-    return from < 0 ? -1 : static_cast<int32_t>(script.indexOf('>', from));
+    return FindByte(script, from, '>');
 }
 
 int32_t FindNextCharEB(const QByteArray& script, int32_t from, char terminator)

@@ -167,6 +167,8 @@ QByteArray clsScriptProcessor::SimpleIn(const QString& Script, clsPrinter* Print
     m_outputOption = savedOption;
     if (Status != 0)
         output.clear();
+    // The collection doubles its room, which can leave as much again unused.
+    output.squeeze();
     Length = int32_t(output.size());
     return output;
 }

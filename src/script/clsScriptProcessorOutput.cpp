@@ -21,6 +21,16 @@ bool IsLineEndOrTab(char c)
     return c == '\r' || c == '\n' || c == '\t';
 }
 
+// Whether any of the eight bytes at bytes is below 14, as CR, LF and TAB are:
+// text is checked a word at a time.
+bool HasLowByte(const char* bytes)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 14 * kOnes) & ~word & 0x80 * kOnes) != 0;
+}
+
 } // namespace
 
 bool clsScriptProcessor::Purge(int32_t& Status)
@@ -69,6 +79,11 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
             status = ErrMemoryAllocation;
             break;
         }
+        // Doubled when full, up to the limit, so that a run of small blocks
+        // moves its bytes a bounded number of times.
+        if (m_memoryOutput.capacity() - m_memoryOutput.size() < length)
+            m_memoryOutput.reserve(std::max<qsizetype>(std::min<qsizetype>(2 * m_memoryOutput.capacity(), MaxBlockLength),
+                                                       m_memoryOutput.size() + length));
         m_memoryOutput.append(block);
         CountBytesWritten(length);
         break;
@@ -134,9 +149,16 @@ bool clsScriptProcessor::Append(QByteArrayView bytes, int32_t& Status, bool Keep
             from += room;
         } else {
             char* out = buffer + m_pending;
-            for (const char* const stop = from + room; from != stop; ++from) {
+            for (const char* const stop = from + room; from != stop;) {
+                if (stop - from >= 8 && !HasLowByte(from)) {
+                    std::memcpy(out, from, 8);
+                    out += 8;
+                    from += 8;
+                    continue;
+                }
                 *out = *from;
                 out += !IsLineEndOrTab(*from);
+                ++from;
             }
             m_pending = int32_t(out - buffer);
         }

@@ -80,7 +80,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
         m_lastError = refusal;
         return refusal;
     }
-    m_script = platform::ToCp1252(Script);
+    platform::ToCp1252(Script, m_script);
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     {

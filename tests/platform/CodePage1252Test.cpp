@@ -43,4 +43,70 @@ TEST(CodePage1252Test, CharactersOutsideThePageBecomeOneQuestionMarkEach)
     EXPECT_EQ(platform::ToCp1252(QStringLiteral(u"\U0001F600")), QByteArray("?"));
 }
 
+// The page as published, kept apart from the code under test: the characters
+// of bytes 0x80 to 0x9F, the five undefined ones as the controls of their number.
+constexpr char16_t kPage80To9F[32] = {
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
+};
+
+char ReferenceByte(char16_t unit)
+{
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return char(unit);
+    for (int byte = 0; byte < 32; ++byte) {
+        if (kPage80To9F[byte] == unit)
+            return char(0x80 + byte);
+    }
+    return '?';
+}
+
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+TEST(CodePage1252Test, EveryUnitConvertsAsThePageSays)
+{
+    QString text;
+    QByteArray expected;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        if (IsSurrogate(char16_t(unit)))
+            continue;
+        text.append(QChar(char16_t(unit)));
+        expected.append(ReferenceByte(char16_t(unit)));
+    }
+    const QByteArray bytes = platform::ToCp1252(text);
+    ASSERT_EQ(bytes.size(), expected.size());
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        ASSERT_EQ(bytes[at], expected[at]) << "unit " << std::hex << int(text.at(at).unicode());
+}
+
+TEST(CodePage1252Test, OneCharacterAnywhereInALongAsciiRunConverts)
+{
+    const QString ascii(100, QChar(u'a'));
+    for (qsizetype at = 0; at < ascii.size(); ++at) {
+        for (const char16_t unit : {u'\u20AC', u'\u00E9', u'\u4E2D'}) {
+            QString text = ascii;
+            text[at] = QChar(unit);
+            QByteArray expected(ascii.size(), 'a');
+            expected[at] = ReferenceByte(unit);
+            ASSERT_EQ(platform::ToCp1252(text), expected) << "at " << at << " unit " << std::hex << int(unit);
+        }
+    }
+}
+
+TEST(CodePage1252Test, LoneSurrogatesBecomeQuestionMarks)
+{
+    for (char16_t unit = 0xD800; unit <= 0xDFFF; ++unit) {
+        const QString text = QStringLiteral("a") + QChar(unit) + QStringLiteral("b");
+        ASSERT_EQ(platform::ToCp1252(text), QByteArray("a?b")) << std::hex << int(unit);
+        ASSERT_EQ(platform::ToCp1252(QString(QChar(unit))), QByteArray("?")) << std::hex << int(unit);
+    }
+    // Two high surrogates in a row are two faults; a pair after them is one character.
+    EXPECT_EQ(platform::ToCp1252(QStringLiteral(u"\xD800\xD800\xD83D\xDE00x")), QByteArray("???x"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include "FakeEditScriptForm.h"
+#include "platform/CodePage1252.h"
 #include "support/ConnectionFixture.h"
 #include "script/ScriptErrors.h"
 
@@ -130,6 +131,27 @@ TEST_F(clsScriptProcessorPortTest, FormInRunsTheEditorScriptAgainstTheConnection
     EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunPragmaRefresh, false), ErrCommandNotAvailable);
 }
 
+TEST(clsScriptProcessorTextTest, LineEndsAndTabsAreLeftOutWhereverTheyStand)
+{
+    // Low control bytes and bytes with the high bit set stay; CR, LF and TAB
+    // go, at every offset of a text longer than a few words.
+    const QByteArray text("ab\x01" "cd\x0B\x0C" "ef\x80\x8E\xFFgh ijklmnopqrstuvwxyz0123456789");
+    clsScriptProcessor processor;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        for (const char dropped : {'\r', '\n', '\t'}) {
+            QByteArray script = text;
+            script.insert(at, dropped);
+            int32_t status = -1;
+            int32_t length = 0;
+            int32_t loops = 1;
+            const QByteArray output =
+                processor.SimpleIn(platform::FromCp1252(script), nullptr, status, length, loops, 0);
+            ASSERT_EQ(status, 0);
+            ASSERT_EQ(output, text) << "at " << at << " byte " << int(dropped);
+        }
+    }
+}
+
 class clsScriptProcessorFileTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
@@ -149,6 +171,25 @@ TEST_F(clsScriptProcessorFileTest, OutputLandsInTheFile)
     EXPECT_EQ(size, 2 * pass.size());
     EXPECT_EQ(processor.BufferSize(), 64) << "the buffer size is put back";
     EXPECT_EQ(processor.OutputOption(), clsScriptProcessor::OutputPort);
+}
+
+TEST_F(clsScriptProcessorFileTest, TheFileHoldsWhatSimpleInReturnsBeyondOneBlock)
+{
+    QString script;
+    while (script.size() < 3 * 0x100000)
+        script += QStringLiteral(u"Caf\u00E9 \u20AC 12.50<CR><LF><ESC>!<8><H 1B4501>TOTAL<65 2><300>\r\n<SEQ 0A0A>\t");
+    int32_t status = -1;
+    int32_t length = -1;
+    int32_t loops = 1;
+    const QByteArray expected = processor.SimpleIn(script, nullptr, status, length, loops, 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(expected.size(), 0x100000) << "more than one block of the file output";
+
+    const QString path = folder.filePath(QStringLiteral("large.bin"));
+    int32_t size = -1;
+    ASSERT_EQ(processor.SimpleInToFile(script, nullptr, path, size, loops), 0);
+    EXPECT_EQ(size, expected.size());
+    EXPECT_TRUE(ReadFile(path) == expected) << "the file differs from SimpleIn's output";
 }
 
 TEST_F(clsScriptProcessorFileTest, AFailedRunLeavesNoFileBehind)
