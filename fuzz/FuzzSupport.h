@@ -1,10 +1,12 @@
 #pragma once
-// What the fuzz targets share: silent message boxes, the input as bytes, and
-// the input with its checksum made to match so that the fuzzer gets past it.
+// What the fuzz targets share: the application object, silent message boxes,
+// the input as bytes, and the input with its checksum made to match so that
+// the fuzzer gets past it.
 
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <cstdint>
@@ -22,6 +24,13 @@ inline void SilenceMessages()
         return true;
     }();
     (void)silenced;
+}
+
+// The application object that the program's folder look-ups expect; made once.
+inline void StartApplication(int* argc, char*** argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    (void)application;
 }
 
 inline QByteArray Bytes(const uint8_t* data, size_t size)

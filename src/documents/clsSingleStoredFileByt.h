@@ -14,14 +14,10 @@ public:
     // The held bytes are the data as they are.
     static constexpr int32_t FormatPlain = 0;
 
-    // The members the script interpreter uses are virtual so that its tests
-    // can stand in for a stored file.
-    virtual ~clsSingleStoredFileByt() = default;
-
     // Keys by which the container finds the file; never part of the record.
     QString CollectionKey() const { return m_collectionKey; }
     void SetCollectionKey(const QString& key) { m_collectionKey = key; }
-    virtual QString PersonalKey() const { return m_personalKey; }
+    QString PersonalKey() const { return m_personalKey; }
     void SetPersonalKey(const QString& key) { m_personalKey = key; }
 
     bool HasData() const { return m_hasData; }
@@ -29,8 +25,8 @@ public:
     void SetIsDefined(bool value) { m_isDefined = value; }
 
     // Texts are held as code page 1252 bytes; empty text clears them.
-    virtual QString Name() const;
-    virtual void SetName(const QString& name);
+    QString Name() const;
+    void SetName(const QString& name);
     QString Description() const;
     void SetDescription(const QString& text);
     QString OriginalFileName() const;
@@ -40,9 +36,9 @@ public:
     QString GeneralByteArrayAsString() const;
     void SetGeneralByteArrayAsString(const QString& text);
 
-    virtual int32_t CompressionFormat() const { return m_compressionFormat; }
+    int32_t CompressionFormat() const { return m_compressionFormat; }
     // Relabels the held bytes; they are not converted.
-    virtual void SetCompressionFormat(int32_t format);
+    void SetCompressionFormat(int32_t format);
 
     QByteArray GeneralByteArray() const { return m_generalByteArray; }
     void SetGeneralByteArray(const QByteArray& bytes) { m_generalByteArray = bytes; }
@@ -56,7 +52,7 @@ public:
     // The data as held (the compressed form when CompressionFormat is 1).
     QByteArray GetData() const { return m_data; }
     // Stores the bytes as the held form, never compressing them; empty clears.
-    virtual void SetData(const QByteArray& data);
+    void SetData(const QByteArray& data);
     void ClearData();
     int32_t CompressedLength() const { return int32_t(m_data.size()); }
     // The plain length; for compressed data the length the form declares.
@@ -67,7 +63,7 @@ public:
     void SetUncompressedData(const QByteArray& data);
     // The plain data, decompressed once and then cached; empty when the held
     // form cannot be decompressed.
-    virtual QByteArray UncompressedData() const;
+    QByteArray UncompressedData() const;
 
     // The record: size, fields and CRC-32, as StorageArray writes it.
     int32_t SizeOfStorageArray() const;

@@ -18,8 +18,6 @@ class clsStoredFilesByt : public QObject {
 public:
     enum ChangeType : int32_t { FileAdded = 0, FileRemoved = 1, FileChanged = 2 };
 
-    // The members the script interpreter uses are virtual so that its tests
-    // can stand in for a container.
     clsStoredFilesByt() = default;
     ~clsStoredFilesByt() override;
 
@@ -30,14 +28,14 @@ public:
     // Name of the file at the selected keys; "" when there is none.
     QString SelectedObjectName() const;
     // Announces that one of the collection's own files changed.
-    virtual void ObjectChanged(const clsSingleStoredFileByt& objFile);
+    void ObjectChanged(const clsSingleStoredFileByt& objFile);
     void SelectedObjectChanged();
 
     // Selection by content, under every collection key; the bytes may be given
     // in the compressed form.
     bool SelectFirstOccuranceByData(const QByteArray& bytData, bool bolCompressed);
     // Selects the first file of that Name; false and no change when none has it.
-    virtual bool SelectFirstOccuranceByName(const QString& strName);
+    bool SelectFirstOccuranceByName(const QString& strName);
     // An empty collection key matches every file.
     bool SelectFirstOccuranceByGeneralByteArray(const QByteArray& bytGeneralArray,
                                                 const QString& strCollectionKey = QString());
@@ -66,9 +64,9 @@ public:
 
     // Starts a pending file and selects it. An empty collection key keeps the
     // selected one; an empty personal key gets a fresh one. Both are written back.
-    virtual void CreateStoredFile(QString& strCollectionKey, QString& strPersonalKey);
+    void CreateStoredFile(QString& strCollectionKey, QString& strPersonalKey);
     // Completes the pending file and announces the addition.
-    virtual void FileComplete();
+    void FileComplete();
 
     QString PersonalKey() const { return m_personalKey; }
     void SetPersonalKey(const QString& key) { m_personalKey = key; }
@@ -86,11 +84,11 @@ public:
     void DestroyAll();
     void DestroyCollectionKey(const QString& strCollectionKey);
     // Removes the files of that personal key and announces each removal.
-    virtual void DestroyPersonalKey(const QString& strPersonalKey);
+    void DestroyPersonalKey(const QString& strPersonalKey);
 
     // The file at the selected keys (the pending one right after
     // CreateStoredFile); null when there is none.
-    virtual std::shared_ptr<clsSingleStoredFileByt> WorkingObject() const;
+    std::shared_ptr<clsSingleStoredFileByt> WorkingObject() const;
     // Replaces the file at the selected keys; the new one goes to the end.
     void SetWorkingObject(std::shared_ptr<clsSingleStoredFileByt> objFile);
 

@@ -10,6 +10,9 @@ namespace {
 
 const QByteArray kSignature("\0TES", 4);
 constexpr int kCompressionLevel = 9;
+// Deflate never expands a packed byte into more than 1032 bytes; a header that
+// claims more is damaged, and its length is never allocated.
+constexpr int64_t kMostBytesPerPackedByte = 1032;
 
 void AppendInt32(QByteArray& out, int32_t value)
 {
@@ -214,7 +217,7 @@ EmuStateFile::ImageResult EmuStateFile::Unpack(const QByteArray& image, ImageChe
     const QByteArray packed = image.mid(HeaderSize, packedLength);
     if (check.Strict && Crc32(packed) != crc)
         return ImageResult::CrcMismatch;
-    if (rawLength < 0 || rawLength > MaxRawLength)
+    if (rawLength < 0 || rawLength > MaxRawLength || rawLength > kMostBytesPerPackedByte * packed.size())
         return ImageResult::DecompressionError;
     QByteArray raw(rawLength, '\0');
     uLongf rawSize = uLongf(rawLength);

@@ -180,10 +180,25 @@ TEST_F(CollectionDocumentTest, BrokenScriptOrResourcesFailWithTheirMessages)
 
 TEST_F(CollectionDocumentTest, EmptyResourceFieldLoadsNoResources)
 {
+    FakeCollectionForm source;
+    source.files->SetCollectionKey(QStringLiteral("source"));
+    clsQuorvelCollection writer;
+    writer.SetForm(&source);
+    for (const char* data : {"first", "second"}) {
+        QString key;
+        QString personal;
+        source.files->CreateStoredFile(key, personal);
+        source.files->WorkingObject()->SetData(data);
+        source.files->FileComplete();
+    }
+    ASSERT_EQ(collection.SetCompleteQVCDataString(writer.GetCompleteQVCDataString(false)), clsQuorvelCollection::Loaded);
+    ASSERT_EQ(form.files->TotalCount(), 2);
+
+    // A document without a window has an empty resource field: it loads and
+    // adds nothing to the resources the window holds.
     clsQuorvelCollection unbound;
-    const QByteArray data = unbound.GetCompleteQVCDataString(false);
-    EXPECT_EQ(collection.SetCompleteQVCDataString(data), clsQuorvelCollection::Loaded);
-    EXPECT_EQ(form.files->TotalCount(), 0);
+    EXPECT_EQ(collection.SetCompleteQVCDataString(unbound.GetCompleteQVCDataString(false)), clsQuorvelCollection::Loaded);
+    EXPECT_EQ(form.files->TotalCount(), 2);
 }
 
 TEST_F(CollectionDocumentTest, LegacyScriptFiles)

@@ -102,6 +102,23 @@ TEST(EmuStateFile, TheBuiltInDefaultMayHoldMoreButNotLess)
     EXPECT_EQ(EmuStateFile::Unpack(image + QByteArray(1, '\0'), {}, body), ImageResult::LengthMismatch);
 }
 
+TEST(EmuStateFile, ARawLengthThePackedBytesCannotHoldIsRefused)
+{
+    const QByteArray body("abc");
+    const QByteArray packed = StateImage(body).mid(EmuStateFile::HeaderSize);
+    const auto image = [&](int32_t rawLength) {
+        return QByteArray("\0TES", 4) + Int32(int32_t(packed.size())) + Int32(rawLength) + Int32(int32_t(Crc(packed))) +
+               packed;
+    };
+    QByteArray read;
+    using EmuStateFile::ImageResult;
+    // A header may claim more than the body holds, up to what deflate can make of the packed bytes.
+    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(1032 * packed.size())), {}, read), ImageResult::Ok);
+    EXPECT_EQ(read, body);
+    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(1032 * packed.size() + 1)), {}, read), ImageResult::DecompressionError);
+    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(EmuStateFile::MaxRawLength)), {}, read), ImageResult::DecompressionError);
+}
+
 using StateFile = EmuFlashFixture;
 
 TEST_F(StateFile, SaveAndLoadRoundTrip)

@@ -53,7 +53,7 @@ public:
         return processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, false);
     }
 
-    std::shared_ptr<FakeStoredFiles> files = std::make_shared<FakeStoredFiles>();
+    std::shared_ptr<RecordingStoredFiles> files = std::make_shared<RecordingStoredFiles>();
     FakeEditScriptForm form;
     clsScriptProcessor processor;
     QByteArray output;
@@ -161,7 +161,7 @@ TEST(ScriptVariablesRunTest, StaticVariablesKeepTheirValueInTheDocument)
     EXPECT_EQ(document.Run("<STATIC @n 1><@n>"), 0);
     EXPECT_EQ(document.output.toHex(), QByteArray("01"));
     ASSERT_EQ(document.files->files.size(), 1);
-    EXPECT_EQ(document.files->files[0]->name, QStringLiteral("@n"));
+    EXPECT_EQ(document.files->files[0]->Name(), QStringLiteral("@n"));
     EXPECT_EQ(document.requests, QList<int32_t>{clsScriptProcessor::RequestDocumentChanged});
 
     // The initial value is not taken again once the document holds the file.

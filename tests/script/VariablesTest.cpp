@@ -35,7 +35,7 @@ protected:
     }
     QByteArray HexOf(const QString& name) const { return store.GetValue(name).toHex(); }
 
-    std::shared_ptr<FakeStoredFiles> files = std::make_shared<FakeStoredFiles>();
+    std::shared_ptr<RecordingStoredFiles> files = std::make_shared<RecordingStoredFiles>();
     clsVaraibles store;
 };
 
@@ -96,7 +96,7 @@ TEST(VariableObjectTest, ClearDataKeepsNameFlagsAndReferences)
     clsSingleVariable variable(QStringLiteral("v"));
     variable.SetIsAlias(true);
     variable.SetAlias(target);
-    variable.SetStoredFile(std::make_shared<FakeStoredFile>());
+    variable.SetStoredFile(std::make_shared<clsSingleStoredFileByt>());
     variable.SetData(Bytes("0102"));
     variable.ClearData();
     EXPECT_TRUE(variable.Data().isEmpty());
@@ -378,9 +378,9 @@ TEST_F(VariablesTest, ANewResourceVariableMakesAPlainStoredFile)
     EXPECT_EQ(store.CreateResourceVar("n", "@n"), clsVaraibles::ResultFileMade);
     ASSERT_EQ(files->files.size(), 1);
     const auto& file = files->files.first();
-    EXPECT_EQ(file->name, "@n");
-    EXPECT_EQ(file->compressionFormat, clsSingleStoredFileByt::FormatPlain);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(file->personalKey).hasMatch()) << file->personalKey.toStdString();
+    EXPECT_EQ(file->Name(), "@n");
+    EXPECT_EQ(file->CompressionFormat(), clsSingleStoredFileByt::FormatPlain);
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(file->PersonalKey()).hasMatch()) << file->PersonalKey().toStdString();
     EXPECT_EQ(files->added, 1);
     const VariablePtr variable = store.VarObject("n");
     EXPECT_TRUE(variable->IsResource());
@@ -405,7 +405,7 @@ TEST_F(VariablesTest, WritingAResourceVariableWritesItsStoredFile)
     store.CreateResourceVar("s", "@s");
     store.CreateAliasVar("alias", "s");
     EXPECT_EQ(store.SetValue("alias", Bytes("0203")), clsVaraibles::ResultStored);
-    EXPECT_EQ(file->held.toHex(), "0203");
+    EXPECT_EQ(file->GetData().toHex(), "0203");
     EXPECT_EQ(files->changed, 1);
     EXPECT_EQ(HexOf("s"), "0203");
     EXPECT_TRUE(store.VarObject("s")->Data().isEmpty());
@@ -413,14 +413,12 @@ TEST_F(VariablesTest, WritingAResourceVariableWritesItsStoredFile)
 
 TEST_F(VariablesTest, WritingACompressedStoredFileMarksItPlain)
 {
-    const auto file = files->Add("@c", Bytes("78daffff"));
-    file->compressionFormat = clsSingleStoredFileByt::FormatCompressed;
-    file->plainWhenCompressed = Bytes("0102");
+    const auto file = files->Add("@c", Bytes("0102"), clsSingleStoredFileByt::FormatCompressed);
     store.CreateResourceVar("c", "@c");
     EXPECT_EQ(HexOf("c"), "0102");
     store.SetValue("c", Bytes("0304"));
-    EXPECT_EQ(file->compressionFormat, clsSingleStoredFileByt::FormatPlain);
-    EXPECT_EQ(file->held.toHex(), "0304");
+    EXPECT_EQ(file->CompressionFormat(), clsSingleStoredFileByt::FormatPlain);
+    EXPECT_EQ(file->GetData().toHex(), "0304");
     EXPECT_EQ(HexOf("c"), "0304");
 }
 
@@ -429,7 +427,7 @@ TEST_F(VariablesTest, ClearingAResourceVariableEmptiesItsStoredFile)
     const auto file = files->Add("@s", Bytes("0102"));
     store.CreateResourceVar("s", "@s");
     EXPECT_EQ(store.ClearValue("s"), clsVaraibles::ResultStored);
-    EXPECT_TRUE(file->held.isEmpty());
+    EXPECT_TRUE(file->GetData().isEmpty());
     EXPECT_EQ(files->changed, 1);
     EXPECT_EQ(HexOf("s"), "");
 }
