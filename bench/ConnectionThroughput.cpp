@@ -5,8 +5,7 @@
 #include "comm/clsDataLogger.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
-#include "core/mdlStartup.h"
-#include "script/clsSimpleConversion.h"
+#include "app/mdlStartup.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -58,17 +57,11 @@ private:
 };
 
 // Notation without commands: the text itself. Enough for plain file names and markers.
-class LiteralNotation final : public clsSimpleConversion {
-public:
-    QByteArray SimpleIn(const QString& Script, clsPrinter*, int32_t& Status, int32_t& Length, int32_t&,
-                        int32_t) override
-    {
-        QByteArray bytes = Script.toLatin1().replace("<CR>", "\r").replace("<LF>", "\n");
-        Status = 0;
-        Length = int32_t(bytes.size());
-        return bytes;
-    }
-};
+QByteArray LiteralNotation(const QString& text, int32_t& status)
+{
+    status = 0;
+    return text.toLatin1().replace("<CR>", "\r").replace("<LF>", "\n");
+}
 
 const QByteArray& Block()
 {
@@ -112,7 +105,7 @@ void Connection(benchmark::State& state)
     connection.CommSettings->LogDirSizeLimit = 0;
     connection.CommSettings->LogNameFormat = QStringLiteral("Throughput");
     connection.CommSettings->LogDirectory = folder.path();
-    connection.objLogger = std::make_unique<clsDataLogger>(std::make_unique<LiteralNotation>());
+    connection.objLogger = std::make_unique<clsDataLogger>(LiteralNotation);
     connection.LoadAllSettings();
     for (auto _ : state) {
         for (qint64 sent = 0; sent < kTotalBytes; sent += kBlockSize)

@@ -1,4 +1,4 @@
-#include "core/mdlMain.h"
+#include "app/mdlMain.h"
 
 #include <QApplication>
 

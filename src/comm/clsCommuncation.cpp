@@ -6,7 +6,6 @@
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
 #include "platform/CodePage1252.h"
-#include "script/clsScriptProcessor.h"
 #include "platform/clsPortIO.h"
 
 #include <QCoreApplication>
@@ -27,8 +26,7 @@ QTimer* NewTimer(QObject* owner, int intervalMs = 0)
 clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObject* parent)
     : QObject(parent),
       CommSettings(std::make_shared<clsCommuncationSettings>()),
-      // The logger expands its file names and markers with an interpreter of its own.
-      objLogger(std::make_unique<clsDataLogger>(std::make_unique<clsScriptProcessor>())),
+      objLogger(std::make_unique<clsDataLogger>()),
       m_io(io ? std::move(io) : std::make_unique<platform::clsPortIO>()),
       m_receiveBuffer(std::make_unique<clsHeapArray>()),
       m_concatenationTimer(NewTimer(this)),
@@ -44,6 +42,11 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObje
 }
 
 clsCommuncation::~clsCommuncation() = default;
+
+void clsCommuncation::SetNotationConverter(NotationConverter converter)
+{
+    objLogger = std::make_unique<clsDataLogger>(std::move(converter));
+}
 
 void clsCommuncation::SettingsObject(std::shared_ptr<pugi::xml_document> document)
 {

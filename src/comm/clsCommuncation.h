@@ -4,6 +4,7 @@
 // blocks and reports to its owner through its signals.
 
 #include "clsCommuncationSettings.h"
+#include "NotationConverter.h"
 #include "clsDetectedPrinter.h"
 #include "platform/MessageBox.h"
 #include "platform/clsPortIO.h"
@@ -61,6 +62,10 @@ public:
 
     // Binds the settings to the shared settings document.
     void SettingsObject(std::shared_ptr<pugi::xml_document> document);
+    // Gives the data logger the converter of its file names and markers. The
+    // logger starts again from its default names and markers, so the owner hands
+    // it in before the settings are loaded; until then nothing is logged.
+    void SetNotationConverter(NotationConverter converter);
 
     int32_t CurrentInterface() const { return m_interface; }
     int32_t CurrentBlockSize() const;

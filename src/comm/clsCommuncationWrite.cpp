@@ -9,7 +9,7 @@
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
 #include "platform/clsPortIO.h"
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

@@ -22,8 +22,8 @@ int32_t FailureCode(const QFileDevice& file)
 }
 } // namespace
 
-clsDataLogger::clsDataLogger(std::unique_ptr<clsSimpleConversion> interpreter)
-    : m_interpreter(std::move(interpreter))
+clsDataLogger::clsDataLogger(NotationConverter converter)
+    : m_converter(std::move(converter))
 {
     SetLogDirectory(mdlGeneral::GetConfigurationFolder() + QStringLiteral("Logs"));
     SetLogNameFormat(QStringLiteral("Log_<DATE 8>_<TIME 8>"));
@@ -124,12 +124,10 @@ int32_t clsDataLogger::SetLogDirectory(const QString& strName)
 
 int32_t clsDataLogger::Expand(const QString& text, QByteArray& bytes)
 {
-    if (!m_interpreter)
+    if (!m_converter)
         return LogBadArgument;
     int32_t status = 0;
-    int32_t length = 0;
-    int32_t loops = 1;
-    QByteArray expansion = m_interpreter->SimpleIn(text, &m_printer, status, length, loops, 0);
+    QByteArray expansion = m_converter(text, status);
     if (status != 0)
         return LogBadArgument;
     bytes = std::move(expansion);

@@ -2,9 +2,8 @@
 // The communication data logger: writes the bytes sent to and received from the
 // printer as framed records into rolling log files of a log folder.
 
+#include "NotationConverter.h"
 #include "clsFIFOStack.h"
-#include "printer/clsPrinter.h"
-#include "script/clsSimpleConversion.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,7 +11,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 
 class clsDataLogger {
 public:
@@ -31,9 +29,9 @@ public:
     enum RecordFormat : int32_t { FormatRaw = 0, FormatHex = 1, FormatNotation = 2, FormatXml = 3 };
 
     // The notation texts (frame markers, hex line separator, name pattern) are
-    // expanded by interpreter; without one every expansion fails with
+    // expanded by converter; without one every expansion fails with
     // LogBadArgument and nothing is logged (LogNoNamePattern).
-    explicit clsDataLogger(std::unique_ptr<clsSimpleConversion> interpreter = nullptr);
+    explicit clsDataLogger(NotationConverter converter = {});
     // Writes the records still queued, then closes the files.
     ~clsDataLogger();
     clsDataLogger(const clsDataLogger&) = delete;
@@ -119,8 +117,7 @@ private:
     Sequence& SequenceOf(Direction direction);
     NotationText& StartMarker(Direction direction);
 
-    std::unique_ptr<clsSimpleConversion> m_interpreter;
-    clsPrinter m_printer; // an empty profile: the notation needs none
+    NotationConverter m_converter;
     bool m_cacheMode = false;
     bool m_updateMarkers = false;
     bool m_useSequenceNumbers = true;

@@ -2,7 +2,6 @@
 
 #include "GeneralUtilities.h"
 #include "SettingsFile.h"
-#include "editor/colEdit.h"
 #include "platform/FilePaths.h"
 
 #include <QFile>
@@ -64,7 +63,7 @@ void AppendToLog(const QString& logFile, const QString& record)
         file.write((record + QStringLiteral("\r\n")).toUtf8());
 }
 
-void WriteRecoveryCopies(const QString& recoveryFolder, const colEdit& documents)
+void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents)
 {
     try {
         mdlGeneral::CreateFolderPath(recoveryFolder);
@@ -75,17 +74,14 @@ void WriteRecoveryCopies(const QString& recoveryFolder, const colEdit& documents
     mdlGeneral::AddTrailingBackslash(folder);
     const QString guid = mdlGeneral::GetGUID();
     QSet<QString> used;
-    for (const auto& item : documents) {
-        const clsEditDocument* document = item->EditForm();
-        if (!document)
-            continue;
-        const QString base = folder + guid + DistinctName(used, SafeNamePart(document->DisplayName()));
-        WriteFile(base + QStringLiteral(".txt"), document->Text().toUtf8());
+    for (const RecoveryDocument& document : documents) {
+        const QString base = folder + guid + DistinctName(used, SafeNamePart(document.DisplayName));
+        WriteFile(base + QStringLiteral(".txt"), document.Text.toUtf8());
         QSet<QString> usedAttachments;
-        for (const clsEditDocument::Attachment& attachment : document->StoredFiles())
+        for (const RecoveryDocument::Attachment& attachment : document.Attachments)
             WriteFile(base + QStringLiteral("(Resources)")
                           + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) + QStringLiteral(".bin"),
-                      attachment.UncompressedData);
+                      attachment.Data);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The text of one error-log record and the recovery copies of the open documents.
 
+#include "ErrorRecordSources.h"
 #include "clsErrorReport.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
-
-class colEdit;
 
 namespace clsErrorRecord {
 
@@ -21,6 +21,6 @@ void AppendToLog(const QString& logFile, const QString& record);
 // Writes every document's text (UTF-8) and attachments into the recovery
 // folder, all under one new GUID; names are made safe and distinct. A copy that
 // cannot be written is skipped.
-void WriteRecoveryCopies(const QString& recoveryFolder, const colEdit& documents);
+void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents);
 
 } // namespace clsErrorRecord

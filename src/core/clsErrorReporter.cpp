@@ -4,16 +4,15 @@
 #include "clsErrorRecord.h"
 #include "clsGlobalObjects.h"
 #include "clsMainWindowServices.h"
-#include "comm/clsCommuncationSettings.h"
-#include "editor/colEdit.h"
 #include "mdlError.h"
 #include "platform/MessageBox.h"
-#include "printer/clsPrinter.h"
 
 #include <QDateTime>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace {
 const QString kPrinterFallback = QStringLiteral("Error occurred getting Globals.objCurrentPrinter.PrinterGUID");
@@ -24,12 +23,11 @@ clsErrorReporter::Prompt& InstalledPrompt()
     return prompt;
 }
 
-// Reads one value for the record; any failure leaves the fallback in place.
-template <typename Read>
-QString ReadOr(const QString& fallback, Read read)
+// Reads one value for the record; a missing value or any failure leaves the fallback in place.
+QString ReadOr(const QString& fallback, const std::function<std::optional<QString>()>& read)
 {
     try {
-        return read();
+        return read().value_or(fallback);
     } catch (...) {
         return fallback;
     }
@@ -56,24 +54,21 @@ int32_t clsErrorReporter::Choose(const QString& record)
 int32_t clsErrorReporter::Report(const clsErrorReport& report, clsGlobalObjects* globals, const Variant& variant)
 {
     try {
+        const ErrorRecordSources* sources = globals;
         const QString printer = ReadOr(kPrinterFallback, [&] {
-            if (!globals || !globals->objCurrentPrinter)
-                throw std::runtime_error("no printer profile");
-            return globals->objCurrentPrinter->PrinterGUID();
+            return sources ? sources->LoadedPrinterGUID() : std::nullopt;
         });
         const QString port = ReadOr(variant.portFallback, [&] {
-            if (!globals || !globals->objCommSettings)
-                throw std::runtime_error("no communication settings");
-            return globals->objCommSettings->TransmitPort();
+            return sources ? sources->TransmitPort() : std::nullopt;
         });
         const QString record = clsErrorRecord::Build(report, printer, port, QDateTime::currentDateTime());
 
         const QString folder = mdlGeneral::GetConfigurationFolder();
-        const bool haveDocuments = globals && globals->objEditWindows;
-        const colEdit noDocuments;
-        if (haveDocuments || !variant.recoveryNeedsRegistry)
+        const std::optional<QList<RecoveryDocument>> documents =
+            sources ? sources->OpenDocuments() : std::nullopt;
+        if (documents || !variant.recoveryNeedsRegistry)
             clsErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
-                                                haveDocuments ? *globals->objEditWindows : noDocuments);
+                                                documents.value_or(QList<RecoveryDocument>()));
         clsErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
 
         switch (Choose(record)) {

@@ -2,6 +2,7 @@
 // The program-wide object registry: the long-lived services and program-wide
 // values, reached through Globals().
 
+#include "ErrorRecordSources.h"
 #include "clsRunningCopies.h"
 
 #include <QList>
@@ -32,10 +33,12 @@ struct clsSettingsContainer {
     std::shared_ptr<pugi::xml_document> objXMLSettings;
 };
 
-class clsGlobalObjects {
+// The open documents and the values of an error record come from the subsystems
+// that hold them, which the composition knows.
+class clsGlobalObjects final : public ErrorRecordSources {
 public:
     clsGlobalObjects();
-    ~clsGlobalObjects();
+    ~clsGlobalObjects() override;
     clsGlobalObjects(const clsGlobalObjects&) = delete;
     clsGlobalObjects& operator=(const clsGlobalObjects&) = delete;
 
@@ -77,6 +80,10 @@ public:
     // The formatter's conversion for received data shown as text: 14 with high ASCII, else 8.
     int32_t ASCIIFormatID() const;
 
+    std::optional<QString> LoadedPrinterGUID() const override;
+    std::optional<QString> TransmitPort() const override;
+    std::optional<QList<RecoveryDocument>> OpenDocuments() const override;
+
 private:
     int32_t m_processId = 0;
     bool m_debugChecked = false;
@@ -84,6 +91,9 @@ private:
 
 // The registry while the program runs; null before start-up and after shutdown.
 clsGlobalObjects* Globals();
+// Installs the registry that Globals() returns (null to remove it); only the
+// composition, which creates and releases the registry, calls it.
+void InstallGlobals(clsGlobalObjects* registry);
 // Creates the registry; a failure tells the user and ends the program.
 void CreateGlobals();
 void ReleaseGlobals();

@@ -5,7 +5,7 @@
 #include "clsBytCompressor.h"
 #include "clsStoredFilesByt.h"
 #include "core/clsRuntimeError.h"
-#include "editor/clsEditCollectionForm.h"
+#include "documents/clsEditCollectionForm.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 

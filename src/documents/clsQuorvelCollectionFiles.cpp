@@ -6,7 +6,7 @@
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
 #include "core/clsRuntimeError.h"
-#include "editor/clsEditCollectionForm.h"
+#include "documents/clsEditCollectionForm.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 

@@ -2,7 +2,7 @@
 // The editor window as a script run reads it and as the collection document
 // reads and fills it.
 
-#include "editor/clsEditCollectionForm.h"
+#include "documents/clsEditCollectionForm.h"
 #include "editor/clsEditScriptForm.h"
 
 class frmEdit;

@@ -3,7 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "platform/MessageBox.h"
 #include "script/clsScriptProcessor.h"
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "editor/clsEditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 #include "comm/clsNetworkEntry.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/mdlStartup.h"
+#include "app/mdlStartup.h"
 #include "support/ConnectionFixture.h"
 
 #include <QTcpServer>

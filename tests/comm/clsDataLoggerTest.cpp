@@ -1,7 +1,6 @@
 #include "comm/clsDataLogger.h"
 #include "comm/clsFIFOStack.h"
 #include "core/SettingsFile.h"
-#include "script/clsSimpleConversion.h"
 #include "support/QtPrinters.h"
 #include "support/Raises.h"
 
@@ -20,12 +19,11 @@ namespace {
 constexpr int32_t kUnknownCommand = 0x1002;
 
 // Expands the few commands the log settings use; the clock is the test's.
-class FakeInterpreter final : public clsSimpleConversion {
+class FakeInterpreter final {
 public:
     QDateTime now{QDate(2024, 5, 7), QTime(9, 5, 3)};
 
-    QByteArray SimpleIn(const QString& Script, clsPrinter*, int32_t& Status, int32_t& Length, int32_t&,
-                        int32_t) override
+    QByteArray Convert(const QString& Script, int32_t& Status) const
     {
         QByteArray bytes;
         Status = 0;
@@ -43,7 +41,6 @@ public:
         }
         if (Status != 0)
             bytes.clear();
-        Length = int32_t(bytes.size());
         return bytes;
     }
 
@@ -80,9 +77,10 @@ protected:
     {
         logger.reset();
         ASSERT_TRUE(QDir(folder.path()).removeRecursively());
-        auto fake = std::make_unique<FakeInterpreter>();
+        auto fake = std::make_shared<FakeInterpreter>();
         interpreter = fake.get();
-        logger = std::make_unique<clsDataLogger>(std::move(fake));
+        logger = std::make_unique<clsDataLogger>(
+            [fake](const QString& text, int32_t& status) { return fake->Convert(text, status); });
         ASSERT_EQ(logger->SetLogDirectory(folder.path()), clsDataLogger::LogDone);
     }
 

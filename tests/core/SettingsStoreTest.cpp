@@ -4,7 +4,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
-#include "core/mdlStartup.h"
+#include "app/mdlStartup.h"
 
 #include "SettingsFileWrites.h"
 

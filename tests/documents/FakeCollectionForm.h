@@ -3,7 +3,7 @@
 
 #include "core/clsRuntimeError.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/clsEditCollectionForm.h"
+#include "documents/clsEditCollectionForm.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "core/clsSettings.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/cMDITabs.h"
-#include "editor/clsEditCollectionForm.h"
+#include "documents/clsEditCollectionForm.h"
 #include "editor/clsEditScriptForm.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"

@@ -2,7 +2,7 @@
 
 #include "FakeEditScriptForm.h"
 #include "script/ScriptErrors.h"
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
-#include "core/mdlStartup.h"
+#include "app/InterpreterNotation.h"
+#include "app/mdlStartup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +15,7 @@ void ConnectionFixture::SetUp()
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
     connection = std::make_unique<clsCommuncation>(MakePortIO());
+    connection->SetNotationConverter(InterpreterNotation());
     connection->SettingsObject(Globals()->objXMLSettings);
     mdlStartup::BindSettings(*connection->CommSettings, QStringLiteral("/Quorvel/commsettings"));
     Globals()->objCommSettings = connection->CommSettings;

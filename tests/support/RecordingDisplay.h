@@ -1,7 +1,7 @@
 #pragma once
 // A progress window that records what the engine writes into it.
 
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The one progress window in front of the main window while a script or another
 // long port operation runs: two progress lines, the handshake wait and Cancel.
 
-#include "script/commands/clsExecuteScriptDisplay.h"
+#include "comm/clsExecuteScriptDisplay.h"
 
 #include <QDialog>
 #include <QPointer>

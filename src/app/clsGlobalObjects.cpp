@@ -1,10 +1,9 @@
-#include "clsGlobalObjects.h"
+#include "core/clsGlobalObjects.h"
 
-#include "clsError.h"
-#include "clsErrorReport.h"
-#include "clsSettings.h"
-#include "clsUtititles.h"
 #include "comm/clsCommuncationSettings.h"
+#include "core/clsError.h"
+#include "core/clsErrorReport.h"
+#include "core/clsUtititles.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
@@ -64,43 +63,43 @@ clsGlobalObjects::~clsGlobalObjects()
     Utilities.reset();
 }
 
-clsSettingsContainer clsGlobalObjects::SettingsContainer() const
+std::optional<QString> clsGlobalObjects::LoadedPrinterGUID() const
 {
-    return {objSettings, objEMUsettings, objCommSettings, objXMLSettings};
+    if (!objCurrentPrinter)
+        return std::nullopt;
+    return objCurrentPrinter->PrinterGUID();
 }
 
-QString FormatVersion(int major, int minor, int revision)
+std::optional<QString> clsGlobalObjects::TransmitPort() const
 {
-    QString text = QStringLiteral("%1.%2").arg(major).arg(minor);
-    if (revision != 0)
-        text += QStringLiteral(".%1").arg(revision);
-    return text;
+    if (!objCommSettings)
+        return std::nullopt;
+    return objCommSettings->TransmitPort();
 }
 
-QString clsGlobalObjects::FormattedApplicationVersion()
+std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
 {
-    return FormatVersion(QV_VERSION_MAJOR, QV_VERSION_MINOR, QV_VERSION_REVISION);
+    if (!objEditWindows)
+        return std::nullopt;
+    QList<RecoveryDocument> documents;
+    for (const auto& item : *objEditWindows) {
+        const clsEditDocument* document = item->EditForm();
+        if (!document)
+            continue;
+        RecoveryDocument copy{document->DisplayName(), document->Text(), {}};
+        for (const clsEditDocument::Attachment& attachment : document->StoredFiles())
+            copy.Attachments.append({attachment.Name, attachment.UncompressedData});
+        documents.append(copy);
+    }
+    return documents;
 }
-
-void clsGlobalObjects::Setup_DebugChecked(const QString& commandLine)
-{
-    if (!commandLine.contains(QLatin1String("-DEBUG")))
-        return;
-    m_debugChecked = true;
-    platform::SetTraceEnabled(true);
-}
-
-int32_t clsGlobalObjects::ASCIIFormatID() const
-{
-    return objSettings && objSettings->ShowHighASCII() ? 14 : 8;
-}
-
-clsGlobalObjects* Globals() { return Registry().get(); }
 
 void CreateGlobals()
 {
     try {
-        Registry() = std::make_unique<clsGlobalObjects>();
+        auto registry = std::make_unique<clsGlobalObjects>();
+        InstallGlobals(registry.get());
+        Registry() = std::move(registry);
         // A new registry starts outside debugging mode.
         platform::SetTraceEnabled(false);
     } catch (...) {
@@ -117,4 +116,8 @@ void CreateGlobals()
     }
 }
 
-void ReleaseGlobals() { Registry().reset(); }
+void ReleaseGlobals()
+{
+    InstallGlobals(nullptr);
+    Registry().reset();
+}

@@ -1,20 +1,21 @@
 #include "mdlMain.h"
 
-#include "clsGlobalObjects.h"
-#include "clsSettings.h"
 #include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/frmError.h"
+#include "core/mdlError.h"
+#include "core/mdlHandOff.h"
+#include "core/PickFromList.h"
+#include "core/PickListDialog.h"
 #include "editor/frmEdit.h"
 #include "editor/frmMessageBox.h"
-#include "frmError.h"
+#include "InterpreterNotation.h"
 #include "mainwindow/frmMain.h"
-#include "mdlError.h"
-#include "mdlHandOff.h"
 #include "mdlStartup.h"
-#include "PickFromList.h"
-#include "PickListDialog.h"
-#include "printer/mdlPrinterDecFunctions.h"
 #include "platform/DebugOutput.h"
 #include "platform/SessionEnd.h"
+#include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int Main(QApplication& application)
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
     g_mainWindow = window;
+    window->clsIO->SetNotationConverter(InterpreterNotation());
     clsStartupCommandLine commandLine;
     bool settingsFileWasNew = false;
     if (!mdlStartup::PrepareCore(application.arguments().mid(1), *window->clsIO, commandLine, settingsFileWasNew)) {

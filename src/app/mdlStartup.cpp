@@ -1,9 +1,9 @@
 #include "mdlStartup.h"
 
-#include "SettingsFile.h"
-#include "clsGlobalObjects.h"
-#include "clsSettings.h"
 #include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/SettingsFile.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 

@@ -2,7 +2,7 @@
 // The windowless half of start-up: registry, command line, settings file and
 // the three settings objects; and the optional start-up log.
 
-#include "clsStartupCommandLine.h"
+#include "core/clsStartupCommandLine.h"
 
 class clsCommuncation;
 class clsSettingsObject;
