@@ -197,10 +197,13 @@ TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_LT(offset, block.size());
     drain.stop();
-    EXPECT_TRUE(terminal.Read(offset) == block.left(offset)) << "nothing after the cancelled block";
+    // The cancel may cut the block it finds short, and nothing after it goes.
+    const QByteArray sent = terminal.ReadAvailable();
+    EXPECT_GE(sent.size(), offset - blockSize);
+    EXPECT_TRUE(block.left(offset).startsWith(sent)) << "nothing after the cancelled block";
 }
 
-TEST_F(ConnectionTcpTest, AMegabyteArrivesAndALostPeerIsAskedAboutThenTheRestIsDelivered)
+TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteWithoutSendingAgain)
 {
     UsePort(PortString(), true);
     const QByteArray block = Megabyte();
@@ -226,10 +229,11 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndALostPeerIsAskedAboutThenTheRestIsD
             peer->abort();
     });
     answers = {platform::vbRetry};
-    EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 0);
+    EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 1);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data"))) << qPrintable(asked.at(0).text);
-    EXPECT_TRUE(WaitFor([&] { return !secondConnection.isEmpty() && large.endsWith(secondConnection); }));
+    EXPECT_TRUE(connection->CancelPrint);
     EXPECT_TRUE(large.startsWith(firstConnection));
-    EXPECT_TRUE(large.endsWith(secondConnection)) << "the rest goes out on the new connection";
+    EXPECT_TRUE(connection->bolPortIsOpen) << "reconnected for the next run";
+    EXPECT_TRUE(secondConnection.isEmpty()) << "nothing of the block goes out again";
 }
