@@ -6,6 +6,7 @@
 #include "platform/clsPortIO.h"
 #include "support/PseudoTerminal.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -91,6 +92,22 @@ TEST_F(ConnectionSerialTest, DeviceThatVanishesGivesTheWriteFailureInsteadOfAHan
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
         << qPrintable(asked.at(0).text);
+}
+
+TEST_F(ConnectionSerialTest, CancelEndsTheWaitForAStalledDeviceAtOnce)
+{
+    connection->CommSettings->Handshaking = QStringLiteral("None");
+    connection->CommSettings->SerialWriteTimeoutBase = 600000;
+    UsePort(terminal.SlavePath(), true);
+    // Nobody reads the far end: the line fills and the device stalls.
+    const QByteArray block(4 << 20, 'x');
+    QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
+    EXPECT_LT(clock.elapsed(), 60000) << "the cancel did not end the wait";
+    EXPECT_TRUE(asked.isEmpty()) << "a cancel asks nothing";
+    EXPECT_EQ(connection->BytesWritten, 0);
 }
 
 TEST_F(ConnectionFixtureTest, UnknownSerialPortShowsTheOpenFailure)
