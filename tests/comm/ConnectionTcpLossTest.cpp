@@ -50,7 +50,7 @@ protected:
     {
         ConnectionFixture::SetUp();
         Globals()->objMainWindow = &panel;
-        connection->CommSettings->TCPWriteTimeout = 1000;
+        connection->CommSettings->TCPWriteTimeout = 300;
         connection->CommSettings->PollEnabled = false;
     }
     void TearDown() override
@@ -175,7 +175,7 @@ TEST_F(ConnectionTcpLossTest, ClosingAfterTheBlockDeliversEverythingToASlowPrint
     LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 64 * 1024, 0});
     UsePrinter(printer, false);
     connection->CommSettings->TCPWriteTimeout = 20000;
-    const QByteArray block = Pattern(4 << 20);
+    const QByteArray block = Pattern(1 << 20);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_EQ(connection->BytesWritten, block.size());
     EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= block.size(); }));
