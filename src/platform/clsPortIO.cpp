@@ -6,7 +6,10 @@
 #include "SerialPortIO.h"
 #include "TcpPortIO.h"
 
+#include <QElapsedTimer>
+
 #include <limits>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr int32_t kWriteRetryMs = 10;
 // The system does not say when the peer acknowledges bytes either.
 constexpr int32_t kAcknowledgeCheckMs = 1;
+// How long a write looks again at once before it waits in the event loop.
+constexpr qint64 kSpinNs = 200'000;
 
 } // namespace
 
@@ -133,14 +138,27 @@ int32_t clsPortIO::SendBytes(const QByteArray& data)
         delivered = taken - qMin(taken, port->UnsentCount());
         return delivered == data.size();
     };
-    // A device that takes the whole block at once needs no wait.
-    if (step())
+    // A device that takes the whole block at once needs no wait, and a peer
+    // close by usually acknowledges within a few microseconds.
+    if (step() || SpinBriefly(step))
         return int32_t(delivered);
     BoundedWait wait(port->WriteLimitMs(data.size()));
     WakeOnPort(wait, *port);
     wait.WakeEvery(port->Kind() == StatusTCP ? kAcknowledgeCheckMs : kWriteRetryMs);
     wait.Until(step);
     return int32_t(delivered);
+}
+
+bool clsPortIO::SpinBriefly(const std::function<bool()>& step)
+{
+    QElapsedTimer spun;
+    spun.start();
+    while (spun.nsecsElapsed() < kSpinNs) {
+        std::this_thread::yield();
+        if (step())
+            return true;
+    }
+    return false;
 }
 
 int32_t clsPortIO::SendString(const QByteArray& text)

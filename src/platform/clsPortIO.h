@@ -182,6 +182,8 @@ private:
     // enough() runs only while the port is held; the result is its last answer.
     bool WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough);
     void WakeOnPort(BoundedWait& wait, const Port& port) const;
+    // Looks at step() again for a few hundred microseconds; true once it holds.
+    static bool SpinBriefly(const std::function<bool()>& step);
     QByteArray Delivered(QByteArray bytes);
 
     std::unique_ptr<Port> m_port;
