@@ -36,6 +36,7 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObje
     m_receiveBuffer->Init(kReceiveBufferSize, kReceiveBufferSize);
     connect(m_io.get(), &platform::clsIPortIO::StatusChanged, this, &clsCommuncation::OnPortStatus);
     connect(m_io.get(), &platform::clsIPortIO::DataArrived, this, &clsCommuncation::ProcessPendingData);
+    m_io->SetWriteCancel([this] { return CancelPrint; });
     connect(m_concatenationTimer, &QTimer::timeout, this, &clsCommuncation::OnConcatenationTick);
     connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
     connect(m_readinessTimer, &QTimer::timeout, this, &clsCommuncation::OnReadinessTimeout);

@@ -209,12 +209,17 @@ private:
     bool GiveUp(bool quiet);
     void SetParallelBiDiMode(bool flag);
     bool LowLevelWrite(const QByteArray& data, bool noPump);
-    enum class WriteOutcome { Delivered, NotDelivered, Returned };
+    enum class WriteOutcome { Delivered, NotDelivered };
     WriteOutcome WriteToTcp(const QByteArray& block, bool noPump);
     WriteOutcome WriteToSerialOrParallel(const QByteArray& block, bool noPump);
     bool ParallelStatusAllowsWrite(bool noPump);
     bool WriteWithOwnHandshake(const QByteArray& block, bool noPump);
     bool AskTcpReconnect(bool& asked);
+    void StopRunAfterTcpLoss();
+    // A line in the main window's return-data panel.
+    void AddPanelLine(const QString& text) const;
+    // bytes: not delivered by a close; -1 an unknown amount.
+    void ReportUnsentAtClose(int32_t bytes);
     void Pump(bool noPump) const;
     void LogOutput(const QByteArray& data);
     void LogInput(const QByteArray& data);
@@ -255,4 +260,6 @@ private:
     QPointer<QIODevice> m_file;
     bool m_parallelReadMode = false;
     bool m_pollingWasOn = false;
+    // The last close could not deliver everything the system held.
+    bool m_closeLostBytes = false;
 };

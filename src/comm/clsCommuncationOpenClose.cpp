@@ -215,6 +215,7 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         bolPortIsOpen = false;
         m_parReadTimer->stop();
         m_io->ClosePort();
+        ReportUnsentAtClose(m_io->LastCloseUnsent());
         m_interface = InterfaceNone;
         emit PortStatusChange();
     });

@@ -11,7 +11,6 @@
 #include "platform/clsPortIO.h"
 #include "comm/clsExecuteScriptDisplay.h"
 
-#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -315,8 +314,7 @@ bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool
                                        const std::function<QString(int32_t elapsedMs)>& caption)
 {
     const QString saved = objWaitDisplay ? objWaitDisplay->BufferCaption() : QString();
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const qint64 start = platform::BoundedWait::Clock().NowMs();
     QString shown;
     bool finished = false;
     platform::BoundedWait wait(limitMs);
@@ -328,7 +326,7 @@ bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool
             finished = true;
             return true;
         }
-        const QString text = caption(int32_t(elapsed.elapsed()));
+        const QString text = caption(int32_t(platform::BoundedWait::Clock().NowMs() - start));
         if (!text.isEmpty() && text != shown && objWaitDisplay) {
             objWaitDisplay->SetBufferCaption(text);
             shown = text;

@@ -30,6 +30,12 @@ const QString kLostQuestion =
     QStringLiteral("The connection to the device was lost. Would you like to retry the connection with the device?");
 const QString kNotReadyQuestion =
     QStringLiteral("The device is not ready to receive write data. Would you like to retry the connection with the device?");
+const QString kReconnectedLine = QStringLiteral("The connection to the device was restored.");
+const QString kNotReconnectedLine = QStringLiteral("The connection to the device could not be restored.");
+const QString kUnsentAtCloseLine =
+    QStringLiteral("%1 bytes could not be delivered to the device before the connection closed.");
+const QString kLostAtCloseLine =
+    QStringLiteral("Data sent to the device may not have been delivered before the connection closed.");
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int kWaitTickMs = 1;
 
@@ -84,6 +90,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
                                       bool bolAutomaticallyResetCancelPrint, bool bolNoDoEvents)
 {
     int32_t result = 1;
+    bool delivered = false;
     const bool finished = mdlError::Trapped(QStringLiteral("clsCommuncation:WriteDatabyt"), false, [&] {
         Trace(QStringLiteral("WriteDataByt:%1").arg(lngDataLen));
         if (lngDataLen <= 0) {
@@ -118,30 +125,60 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             outcome = WriteToSerialOrParallel(block, bolNoDoEvents);
             break;
         }
-        if (outcome == WriteOutcome::Delivered) {
-            BytesWritten += lngDataLen;
+        delivered = outcome == WriteOutcome::Delivered;
+        if (delivered)
             result = 0;
-        } else if (outcome == WriteOutcome::Returned) {
-            result = 0;
-        }
         return true;
     });
     if (finished) {
         Trace(QStringLiteral("WriteDatabyt:OUTPOINT:%1").arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False")));
         if (!CommSettings->LeavePortsOpen()) {
+            m_closeLostBytes = false;
             ClosePorts(false);
             emit PortStatusChange();
+            // The block counts only once the close has delivered what the system still held of it.
+            if (m_closeLostBytes && result == 0) {
+                delivered = false;
+                result = 1;
+                CancelPrint = true;
+            }
         }
+        if (delivered)
+            BytesWritten += lngDataLen;
         if (bolAutomaticallyResetCancelPrint)
             ResetCancelPrint();
     }
     return result;
 }
 
-bool clsCommuncation::AskTcpReconnect(bool& asked)
+void clsCommuncation::AddPanelLine(const QString& text) const
 {
     if (clsMainWindowServices* mainWindow = Globals() ? Globals()->objMainWindow : nullptr)
-        mainWindow->AddText(kLostLine, QString(), 9, true, false, false, kBlue, 0, true);
+        mainWindow->AddText(text, QString(), 9, true, false, false, kBlue, 0, true);
+}
+
+void clsCommuncation::ReportUnsentAtClose(int32_t unsent)
+{
+    if (unsent == 0)
+        return;
+    m_closeLostBytes = true;
+    AddPanelLine(unsent > 0 ? kUnsentAtCloseLine.arg(unsent) : kLostAtCloseLine);
+}
+
+// TCP cannot tell how much of what the system took the peer received before
+// the loss, so nothing is sent again: the run stops with the write failure.
+void clsCommuncation::StopRunAfterTcpLoss()
+{
+    DoError(ErrorWriteFailed);
+    CancelPrint = true;
+    if (CommSettings->LeavePortsOpen())
+        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::clsIPortIO::TCPReady) ? kReconnectedLine
+                                                                                          : kNotReconnectedLine);
+}
+
+bool clsCommuncation::AskTcpReconnect(bool& asked)
+{
+    AddPanelLine(kLostLine);
     // The first loss of a call is reconnected without asking.
     const bool retry = !asked
                        || ShowMessage(kLostQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
@@ -158,6 +195,10 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
 {
     bool asked = false;
     while (m_io->TCPState() & platform::clsIPortIO::TCPLost) {
+        if (m_io->TCPLostBytesInFlight()) {
+            StopRunAfterTcpLoss();
+            return WriteOutcome::NotDelivered;
+        }
         if (!AskTcpReconnect(asked)) {
             CancelPrint = true;
             return WriteOutcome::NotDelivered;
@@ -187,18 +228,15 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
         }
     }
     SetWaitHandshake(false);
-    for (;;) {
-        if (!LowLevelWrite(block, noPump))
-            return WriteOutcome::NotDelivered;
-        m_io->RefreshConnectionState();
-        if (!(m_io->TCPState() & platform::clsIPortIO::TCPLost))
-            return WriteOutcome::Delivered;
-        // Dropped during or after the write: the whole block goes again.
-        if (!AskTcpReconnect(asked)) {
-            CancelPrint = true;
-            return WriteOutcome::Returned; // the block had been taken
-        }
+    if (!LowLevelWrite(block, noPump))
+        return WriteOutcome::NotDelivered;
+    m_io->RefreshConnectionState();
+    // A peer that closed in order after taking every byte has the block.
+    if ((m_io->TCPState() & platform::clsIPortIO::TCPLost) && m_io->TCPLostBytesInFlight()) {
+        StopRunAfterTcpLoss();
+        return WriteOutcome::NotDelivered;
     }
+    return WriteOutcome::Delivered;
 }
 
 bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
@@ -324,12 +362,18 @@ bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
                     LogOutput(remaining);
                 return true;
             }
+            if (taken > 0)
+                LogOutput(remaining.left(taken));
+            // A cancel ends the write where it stands, without a question.
+            if (CancelPrint)
+                return false;
+            if (m_interface == InterfaceTCPIP) {
+                StopRunAfterTcpLoss();
+                return false;
+            }
             if (DoError(ErrorWriteFailed) == AnswerGiveUp)
                 return false;
-            if (taken > 0) {
-                LogOutput(remaining.left(taken));
-                remaining.remove(0, taken);
-            }
+            remaining.remove(0, taken);
         }
     });
 }

@@ -1,7 +1,6 @@
 #pragma once
 // A wait that keeps the event loop running and never outlasts its time limit.
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -10,6 +9,16 @@
 #include <functional>
 
 namespace platform {
+
+// Where bounded waits take their time from. The program runs on the system's
+// monotonic clock; a test puts in one that moves on by itself.
+class WaitClock {
+public:
+    virtual ~WaitClock() = default;
+    virtual qint64 NowMs() const = 0;
+    // Lets the loop run until it is woken or, unless milliseconds is -1, that long has passed.
+    virtual void Pass(QEventLoop& loop, QTimer& limit, qint64 milliseconds) = 0;
+};
 
 class BoundedWait final {
 public:
@@ -21,6 +30,10 @@ public:
 
     BoundedWait(const BoundedWait&) = delete;
     BoundedWait& operator=(const BoundedWait&) = delete;
+
+    // The clock every wait reads; null puts the system's clock back.
+    static void UseClock(WaitClock* clock);
+    static WaitClock& Clock();
 
     // The condition is looked at again whenever the sender raises this signal.
     template <typename Sender, typename Signal>
@@ -36,10 +49,11 @@ public:
     bool Until(const std::function<bool()>& step);
 
 private:
-    QDeadlineTimer m_deadline;
+    const int32_t m_limitMs;
+    const qint64 m_start;
+    int32_t m_intervalMs = -1;
     QEventLoop m_loop;
     QTimer m_limit;
-    QTimer m_tick;
 };
 
 } // namespace platform

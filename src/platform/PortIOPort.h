@@ -30,9 +30,9 @@ public:
 
     // Takes what the device accepts now; -1 when the device refuses writing.
     virtual qint64 Write(QByteArrayView data) = 0;
-    // Bytes taken by Write() and still queued on their way to the device;
-    // none where Write() goes straight to the driver.
-    virtual qint64 UnsentCount() const { return 0; }
+    // Bytes taken by Write() that have not reached the device yet; none where
+    // Write() goes straight to the driver.
+    virtual qint64 UnsentCount() { return 0; }
     // How long a write of that many bytes may take.
     virtual int32_t WriteLimitMs(qint64 bytes) const = 0;
 

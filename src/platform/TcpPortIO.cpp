@@ -5,6 +5,11 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 namespace platform {
 
 std::optional<TcpAddress> ParseTcpAddress(const QString& text)
@@ -34,11 +39,12 @@ clsPortIO::TcpPort::TcpPort(clsPortIO& owner, int32_t writeTimeoutMs)
       m_writeTimeout(writeTimeoutMs)
 {
     QObject::connect(&m_socket, &QTcpSocket::connected, this, [this] { m_established = true; });
-    QObject::connect(&m_socket, &QTcpSocket::disconnected, this, [this] { MarkLost(); });
+    QObject::connect(&m_socket, &QTcpSocket::disconnected, this,
+                     [this] { MarkLost(QAbstractSocket::UnknownSocketError); });
     // A refresh that finds nothing to read reports a time-out; the connection lives on.
     QObject::connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::SocketTimeoutError)
-            MarkLost();
+            MarkLost(error);
     });
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
 }
@@ -64,6 +70,15 @@ bool clsPortIO::TcpPort::IsOpen() const
     return m_socket.state() == QAbstractSocket::ConnectedState && !m_lost;
 }
 
+qint64 clsPortIO::TcpPort::UnsentCount()
+{
+    int queued = 0;
+    if (!IsOpen() || ::ioctl(int(m_socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
+        return 0;
+    m_unacknowledged = queued > 0;
+    return queued;
+}
+
 void clsPortIO::TcpPort::Close()
 {
     m_socket.abort();
@@ -73,15 +88,25 @@ qint64 clsPortIO::TcpPort::Write(QByteArrayView data)
 {
     if (!IsOpen())
         return -1;
-    const qint64 accepted = m_socket.write(data.data(), data.size());
-    // Hand the bytes to the system now; a write it takes whole needs no wait.
-    m_socket.flush();
+    const int fd = int(m_socket.socketDescriptor());
+    qint64 accepted = 0;
+    while (accepted < data.size()) {
+        const ssize_t sent = ::send(fd, data.data() + accepted, size_t(data.size() - accepted),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            accepted += sent;
+            m_carried = true;
+            m_unacknowledged = true;
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            MarkLost(QAbstractSocket::NetworkError);
+            return accepted > 0 ? accepted : -1;
+        }
+    }
     return accepted;
-}
-
-qint64 clsPortIO::TcpPort::UnsentCount() const
-{
-    return m_socket.bytesToWrite();
 }
 
 int32_t clsPortIO::TcpPort::WriteLimitMs(qint64) const
@@ -122,13 +147,15 @@ void clsPortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
     wait.WakeOn(&m_socket, &QTcpSocket::disconnected);
     wait.WakeOn(&m_socket, &QTcpSocket::errorOccurred);
     wait.WakeOn(&m_socket, &QTcpSocket::readyRead);
-    wait.WakeOn(&m_socket, &QTcpSocket::bytesWritten);
 }
 
-void clsPortIO::TcpPort::MarkLost()
+void clsPortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
 {
     if (!m_established || m_lost)
         return;
+    // The socket reports a reset as a close; either way only a peer that had
+    // acknowledged every byte surely holds them all.
+    m_lostInFlight = m_unacknowledged || (m_carried && error != QAbstractSocket::RemoteHostClosedError);
     m_lost = true;
     ReportStatus(TCPLost);
 }

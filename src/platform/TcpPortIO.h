@@ -28,11 +28,16 @@ public:
     bool Connecting() const;
     // Takes in what the network has reported so far, a closed connection included.
     void Refresh();
+    // Lost while bytes it had taken may not have reached the peer.
+    bool LostBytesInFlight() const { return m_lostInFlight; }
 
     bool IsOpen() const override;
     void Close() override;
+    // Straight to the system's socket: Qt's write buffer would hold bytes
+    // that look sent but that a lost connection throws away.
     qint64 Write(QByteArrayView data) override;
-    qint64 UnsentCount() const override;
+    // Bytes that the peer has not acknowledged yet: only acknowledged bytes count as sent.
+    qint64 UnsentCount() override;
     int32_t WriteLimitMs(qint64 bytes) const override;
     // What arrived before the peer closed can still be read.
     qint64 Available() const override;
@@ -43,11 +48,15 @@ public:
     void AddWakeUps(BoundedWait& wait) const override;
 
 private:
-    void MarkLost();
+    void MarkLost(QAbstractSocket::SocketError error);
 
     const int32_t m_writeTimeout;
     bool m_established = false;
     bool m_lost = false;
+    bool m_carried = false;
+    // Bytes were sent that the peer has not been seen to acknowledge.
+    bool m_unacknowledged = false;
+    bool m_lostInFlight = false;
     // Last, so that it goes first: closing on destruction raises its signals.
     QTcpSocket m_socket;
 };

@@ -6,12 +6,21 @@
 #include "SerialPortIO.h"
 #include "TcpPortIO.h"
 
+#include <QElapsedTimer>
+
+#include <limits>
+#include <thread>
+
 namespace platform {
 namespace {
 
 // Drivers do not say when they take bytes again after refusing some, so a
 // write asks again at this interval.
 constexpr int32_t kWriteRetryMs = 10;
+// The system does not say when the peer acknowledges bytes either.
+constexpr int32_t kAcknowledgeCheckMs = 1;
+// How long a write looks again at once before it waits in the event loop.
+constexpr qint64 kSpinNs = 200'000;
 
 } // namespace
 
@@ -80,7 +89,29 @@ void clsPortIO::ReleasePort()
 
 void clsPortIO::ClosePort()
 {
+    m_lastCloseUnsent = 0;
+    if (auto* tcp = static_cast<TcpPort*>(PortOfKind(StatusTCP)))
+        m_lastCloseUnsent = FlushBeforeClose(*tcp);
     m_port.reset();
+}
+
+int32_t clsPortIO::FlushBeforeClose(TcpPort& tcp)
+{
+    const QPointer<Port> port = &tcp;
+    BoundedWait wait(tcp.WriteLimitMs(0));
+    WakeOnPort(wait, tcp);
+    wait.WakeEvery(kAcknowledgeCheckMs);
+    wait.Until([&] { return !IsCurrent(port) || tcp.UnsentCount() == 0; });
+    if (!IsCurrent(port))
+        return 0;
+    if (tcp.LostBytesInFlight())
+        return -1;
+    return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t clsPortIO::LastCloseUnsent() const
+{
+    return m_lastCloseUnsent;
 }
 
 bool clsPortIO::IsOpen() const
@@ -96,7 +127,7 @@ int32_t clsPortIO::SendBytes(const QByteArray& data)
     qint64 taken = 0;
     qint64 delivered = 0;
     auto step = [&] {
-        if (!IsCurrent(port) || !port->IsOpen())
+        if (!IsCurrent(port) || !port->IsOpen() || (m_writeCancel && m_writeCancel()))
             return true;
         if (taken < data.size()) {
             const qint64 accepted = port->Write(QByteArrayView(data).sliced(taken));
@@ -104,20 +135,30 @@ int32_t clsPortIO::SendBytes(const QByteArray& data)
                 return true;
             taken += accepted;
         }
-        delivered = taken - port->UnsentCount();
+        delivered = taken - qMin(taken, port->UnsentCount());
         return delivered == data.size();
     };
-    // A device that takes the whole block at once needs no wait.
-    if (step())
+    // A device that takes the whole block at once needs no wait, and a peer
+    // close by usually acknowledges within a few microseconds.
+    if (step() || SpinBriefly(step))
         return int32_t(delivered);
     BoundedWait wait(port->WriteLimitMs(data.size()));
     WakeOnPort(wait, *port);
-    wait.WakeEvery(kWriteRetryMs);
-    const bool finished = wait.Until(step);
-    // What is still queued when the time is up goes out while the connection lives.
-    if (!finished && IsCurrent(port) && port->IsOpen())
-        delivered = taken;
+    wait.WakeEvery(port->Kind() == StatusTCP ? kAcknowledgeCheckMs : kWriteRetryMs);
+    wait.Until(step);
     return int32_t(delivered);
+}
+
+bool clsPortIO::SpinBriefly(const std::function<bool()>& step)
+{
+    QElapsedTimer spun;
+    spun.start();
+    while (spun.nsecsElapsed() < kSpinNs) {
+        std::this_thread::yield();
+        if (step())
+            return true;
+    }
+    return false;
 }
 
 int32_t clsPortIO::SendString(const QByteArray& text)
@@ -269,6 +310,17 @@ void clsPortIO::RefreshConnectionState()
 {
     if (Port* port = PortOfKind(StatusTCP))
         static_cast<TcpPort*>(port)->Refresh();
+}
+
+bool clsPortIO::TCPLostBytesInFlight()
+{
+    Port* port = PortOfKind(StatusTCP);
+    return port && static_cast<TcpPort*>(port)->LostBytesInFlight();
+}
+
+void clsPortIO::SetWriteCancel(std::function<bool()> cancelled)
+{
+    m_writeCancel = std::move(cancelled);
 }
 
 bool clsPortIO::SetDataTerminalReady(bool on)

@@ -99,6 +99,14 @@ public:
     virtual int32_t TCPState() = 0;
     // Brings TCPState up to date (after each TCP/IP block).
     virtual void RefreshConnectionState() = 0;
+    // After a lost TCP/IP connection: whether bytes it had taken may not have
+    // reached the peer. TCP cannot tell how much a reset peer received.
+    virtual bool TCPLostBytesInFlight() = 0;
+    // Bytes that the last close could not deliver within the write time limit;
+    // -1 when the connection had been lost with an unknown amount on its way.
+    virtual int32_t LastCloseUnsent() const = 0;
+    // A write's wait gives up as soon as this answers true (a cancel request).
+    virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
 
 signals:
     // kind: StatusKind; status: the bits of that kind's line-state operation.
@@ -145,6 +153,9 @@ public:
     int32_t ParallelLineState() override;
     int32_t TCPState() override;
     void RefreshConnectionState() override;
+    bool TCPLostBytesInFlight() override;
+    int32_t LastCloseUnsent() const override;
+    void SetWriteCancel(std::function<bool()> cancelled) override;
 
     // Serial output lines and break.
     bool SetDataTerminalReady(bool on);
@@ -159,6 +170,9 @@ private:
 
     int32_t OpenSerial(const QString& portName, const QString& settings);
     int32_t OpenTcp(const QString& host, quint16 portNumber);
+    // Waits up to the write time limit for the peer to take what is queued;
+    // answers the bytes it did not take, -1 when the connection was lost with some.
+    int32_t FlushBeforeClose(TcpPort& tcp);
     // The port when it is of that kind.
     Port* PortOfKind(StatusKind kind) const;
     SerialPort* Serial() const;
@@ -168,6 +182,8 @@ private:
     // enough() runs only while the port is held; the result is its last answer.
     bool WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough);
     void WakeOnPort(BoundedWait& wait, const Port& port) const;
+    // Looks at step() again for a few hundred microseconds; true once it holds.
+    static bool SpinBriefly(const std::function<bool()>& step);
     QByteArray Delivered(QByteArray bytes);
 
     std::unique_ptr<Port> m_port;
@@ -179,6 +195,8 @@ private:
     int32_t m_connectTimeout = 5000;
     int32_t m_parallelWriteTimeout = 5000;
     int32_t m_lastReceiveCount = 0;
+    int32_t m_lastCloseUnsent = 0;
+    std::function<bool()> m_writeCancel;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/clsPortIO.h"
 #include "support/PseudoTerminal.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -91,6 +92,22 @@ TEST_F(ConnectionSerialTest, DeviceThatVanishesGivesTheWriteFailureInsteadOfAHan
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
         << qPrintable(asked.at(0).text);
+}
+
+TEST_F(ConnectionSerialTest, CancelEndsTheWaitForAStalledDeviceAtOnce)
+{
+    connection->CommSettings->Handshaking = QStringLiteral("None");
+    connection->CommSettings->SerialWriteTimeoutBase = 600000;
+    UsePort(terminal.SlavePath(), true);
+    // Nobody reads the far end: the line fills and the device stalls.
+    const QByteArray block(4 << 20, 'x');
+    QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
+    EXPECT_LT(clock.elapsed(), 60000) << "the cancel did not end the wait";
+    EXPECT_TRUE(asked.isEmpty()) << "a cancel asks nothing";
+    EXPECT_EQ(connection->BytesWritten, 0);
 }
 
 TEST_F(ConnectionFixtureTest, UnknownSerialPortShowsTheOpenFailure)
@@ -197,10 +214,13 @@ TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_LT(offset, block.size());
     drain.stop();
-    EXPECT_TRUE(terminal.Read(offset) == block.left(offset)) << "nothing after the cancelled block";
+    // The cancel may cut the block it finds short, and nothing after it goes.
+    const QByteArray sent = terminal.ReadAvailable();
+    EXPECT_GE(sent.size(), offset - blockSize);
+    EXPECT_TRUE(block.left(offset).startsWith(sent)) << "nothing after the cancelled block";
 }
 
-TEST_F(ConnectionTcpTest, AMegabyteArrivesAndALostPeerIsAskedAboutThenTheRestIsDelivered)
+TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteWithoutSendingAgain)
 {
     UsePort(PortString(), true);
     const QByteArray block = Megabyte();
@@ -226,10 +246,11 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndALostPeerIsAskedAboutThenTheRestIsD
             peer->abort();
     });
     answers = {platform::vbRetry};
-    EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 0);
+    EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 1);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data"))) << qPrintable(asked.at(0).text);
-    EXPECT_TRUE(WaitFor([&] { return !secondConnection.isEmpty() && large.endsWith(secondConnection); }));
+    EXPECT_TRUE(connection->CancelPrint);
     EXPECT_TRUE(large.startsWith(firstConnection));
-    EXPECT_TRUE(large.endsWith(secondConnection)) << "the rest goes out on the new connection";
+    EXPECT_TRUE(connection->bolPortIsOpen) << "reconnected for the next run";
+    EXPECT_TRUE(secondConnection.isEmpty()) << "nothing of the block goes out again";
 }

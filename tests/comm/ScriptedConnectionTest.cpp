@@ -1,6 +1,7 @@
 // The write, read and incoming-data paths against a printer the test scripts.
 
 #include "support/ConnectionFixture.h"
+#include "JumpingClock.h"
 #include "ScriptedPortIO.h"
 
 #include "core/clsGlobalObjects.h"
@@ -27,6 +28,7 @@ protected:
                          });
     }
 
+    JumpingClock clock;
     ScriptedPortIO* port = nullptr;
     RecordingDisplay display;
     QList<std::pair<QByteArray, QString>> posts;
@@ -183,7 +185,7 @@ TEST_F(ScriptedConnectionTest, WaitShowsItsProgressAndPutsTheCaptionBack)
     EXPECT_TRUE(connection->WaitForReady(3000)) << "clear-to-send is on";
     display.shown.clear();
     port->serialLineState = 0;
-    QTimer::singleShot(150, [this] { port->serialLineState = platform::clsIPortIO::SerialClearToSend; });
+    clock.After(150, [this] { port->serialLineState = platform::clsIPortIO::SerialClearToSend; });
     EXPECT_TRUE(connection->WaitForReady(3000));
     ASSERT_FALSE(display.shown.isEmpty());
     EXPECT_TRUE(display.shown.first().startsWith(QStringLiteral("Wait for Ready: 3 seconds, ")));

@@ -16,6 +16,7 @@ public:
     int32_t serialLineState = SerialClearToSend;
     int32_t parallelLineState = 0;
     int32_t tcpState = TCPReady;
+    bool tcpLostBytesInFlight = false;
     QByteArray input;                     // what the printer has sent and waits to be read
     QByteArray replyToNextWrite;          // what the printer answers the next block
     std::function<int32_t(const QByteArray&)> takeBytes; // how much a write takes; all when unset
@@ -81,6 +82,9 @@ public:
     int32_t ParallelLineState() override { return parallelLineState; }
     int32_t TCPState() override { return tcpState; }
     void RefreshConnectionState() override {}
+    bool TCPLostBytesInFlight() override { return tcpLostBytesInFlight; }
+    int32_t LastCloseUnsent() const override { return 0; }
+    void SetWriteCancel(std::function<bool()>) override {}
 
 private:
     int32_t Open()

@@ -2,7 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
-#include "core/mdlStartup.h"
+#include "app/mdlStartup.h"
 #include "platform/DebugOutput.h"
 
 #include "SettingsFileWrites.h"

@@ -33,15 +33,13 @@ TEST(IcmpEchoTest, OnlyAnEchoReplyWithTheSequenceGivesData)
         EXPECT_EQ(platform::ReadEchoReply(c.message, 7), c.data) << c.message.toHex().constData();
 }
 
-// The system decides whether this user may ping; either way the answer is true.
-TEST(IcmpEchoTest, LoopbackAnswersOrTheRefusalIsReported)
+TEST(IcmpEchoTest, LoopbackAnswersWithTheEchoData)
 {
     const QByteArray data(32, '\0');
     const IcmpEchoResult result = platform::SendIcmpEcho(0x7F000001, data, 1500);
-    if (result.outcome == IcmpEchoResult::Outcome::NotPermitted) {
-        EXPECT_NE(result.systemError, 0);
-        return;
-    }
+    if (result.outcome == IcmpEchoResult::Outcome::NotPermitted)
+        GTEST_SKIP() << "this system does not let this user open ping sockets (net.ipv4.ping_group_range), error "
+                     << result.systemError;
     ASSERT_EQ(result.outcome, IcmpEchoResult::Outcome::Reply);
     EXPECT_EQ(result.data, data);
     EXPECT_GE(result.roundTripMs, 0);

@@ -106,26 +106,28 @@ TEST_F(PortIOTcpTest, BytesTravelUnchangedBothWays)
     EXPECT_EQ(io.LastReceiveCount(), 256);
 }
 
-TEST_F(PortIOTcpTest, EverySentByteArrivesAlsoWhenThePrinterIsSlowerThanTheLimit)
+TEST_F(PortIOTcpTest, OnlyBytesThePrinterAcknowledgedCountAsSentWhenItIsSlowerThanTheLimit)
 {
     ASSERT_TRUE(Open());
     const QByteArray block(8 << 20, 'j');
     EXPECT_EQ(io.SendBytes(block), block.size());
     EXPECT_EQ(Received(block.size()).size(), block.size());
 
-    // The printer reads nothing while the write runs; what is still queued
-    // when the limit passes is counted as sent, and it does arrive.
+    // The printer reads nothing while the write runs: what is still queued
+    // when the limit passes is not counted, and every byte counted arrives.
     io.SetConnectTimeout(20);
     ASSERT_NE(io.OpenPortWithSettings(Address(), QString()), 0);
     ASSERT_TRUE(WaitUntil([&] { return server.hasPendingConnections(); }));
     std::unique_ptr<QTcpSocket> slowPeer(server.nextPendingConnection());
-    EXPECT_EQ(io.SendBytes(block), block.size());
+    slowPeer->setReadBufferSize(4096);
+    const int32_t counted = io.SendBytes(block);
+    EXPECT_LT(counted, block.size());
     QByteArray arrived;
     WaitUntil([&] {
         arrived += slowPeer->readAll();
-        return arrived.size() >= block.size();
+        return arrived.size() >= counted;
     }, 20000);
-    EXPECT_EQ(arrived.size(), block.size());
+    EXPECT_GE(arrived.size(), counted);
 }
 
 TEST_F(PortIOTcpTest, AReplyFollowedByTheClosedConnectionCanStillBeRead)
