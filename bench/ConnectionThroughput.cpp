@@ -4,7 +4,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
-#include "app/mdlStartup.h"
+#include "app/Startup.h"
 
 #include "BenchResult.h"
 
@@ -136,7 +136,7 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
     Sink sink;
     clsCommuncation connection;
     connection.SettingsObject(Globals()->objXMLSettings);
-    mdlStartup::BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    Startup::BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
     connection.CommSettings->setEnableSavingOfSettings(false);
     connection.CommSettings->LeavePortsOpen = true;
     connection.CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(sink.Port());

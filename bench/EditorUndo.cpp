@@ -4,7 +4,7 @@
 // comparison of the whole text with its last copy.
 
 #include "editor/clsUndo.h"
-#include "editor/clsUndoTextControl.h"
+#include "editor/UndoTextControl.h"
 
 #include "BenchCounters.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class MemoryControl final : public clsUndoTextControl {
+class MemoryControl final : public UndoTextControl {
 public:
     QString text;
     int32_t caret = 0;

@@ -1,6 +1,6 @@
 // Feeds container images to their reader.
 #include "FuzzSupport.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "documents/clsStoredFilesByt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clsStoredFilesByt files;
     try {
         files.SetCompleteDataString(fuzz::Checked(data, size));
-    } catch (const clsRuntimeError&) {
+    } catch (const RaisedError&) {
         return 0;
     }
     // The loaded files make an image that loads back to the same image.

@@ -1,10 +1,10 @@
 // Feeds printer description files to their reader.
 #include "FuzzSupport.h"
 #include "PrinterDescriptionWriter.h"
-#include "printer/mdlPrinterDescriptionFile.h"
+#include "printer/PrinterDescriptionFile.h"
 
-using mdlPrinterDescriptionFile::DescriptionLoaded;
-using mdlPrinterDescriptionFile::ParsePrinterDescription;
+using PrinterDescriptionFile::DescriptionLoaded;
+using PrinterDescriptionFile::ParsePrinterDescription;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

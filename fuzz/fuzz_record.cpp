@@ -1,6 +1,6 @@
 // Feeds stored-file records to their reader.
 #include "FuzzSupport.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "documents/clsSingleStoredFileByt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,13 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clsSingleStoredFileByt file;
     try {
         file.SetStorageArray(fuzz::Checked(data, size));
-    } catch (const clsRuntimeError&) {
+    } catch (const RaisedError&) {
         return 0;
     }
     file.UncompressedData();
     try {
         file.DataLength();
-    } catch (const clsRuntimeError&) {
+    } catch (const RaisedError&) {
     }
     // What was read is written back and read again unchanged.
     const QByteArray record = file.StorageArray();

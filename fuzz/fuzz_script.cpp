@@ -1,7 +1,7 @@
 // Runs scripts through the interpreter with the output kept in memory: no
 // connection, no windows.
 #include "FuzzSupport.h"
-#include "core/clsErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "core/clsGlobalObjects.h"
 #include "platform/CodePage1252.h"
 #include "script/clsScriptProcessor.h"
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qvtest::IsolateUserFolders();
     fuzz::StartApplication(argc, argv);
     fuzz::SilenceMessages();
-    clsErrorReporter::SetPrompt([](const QString&) { return clsErrorReporter::ChoiceResume; });
+    ErrorReporter::SetPrompt([](const QString&) { return ErrorReporter::ChoiceResume; });
     CreateGlobals();
     return 0;
 }

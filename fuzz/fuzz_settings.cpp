@@ -2,10 +2,10 @@
 // objects that read their branches.
 #include "FuzzSupport.h"
 #include "core/SettingsFile.h"
-#include "core/clsErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/mdlStartup.h"
+#include "core/Startup.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "support/TempFolders.h"
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::StartApplication(argc, argv);
     // A file that does not parse is kept: the user answers that it is not to be deleted.
     platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbNo); });
-    clsErrorReporter::SetPrompt([](const QString&) { return clsErrorReporter::ChoiceResume; });
+    ErrorReporter::SetPrompt([](const QString&) { return ErrorReporter::ChoiceResume; });
     QDir().mkpath(mdlGeneral::GetConfigurationFolder());
     return 0;
 }
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"})
                 fuzz::Require(bool(root.child(branch)));
             clsSettings general;
-            mdlStartup::BindSettings(general, QStringLiteral("/Quorvel/generalsettings"));
+            Startup::BindSettings(general, QStringLiteral("/Quorvel/generalsettings"));
             clsEmulatorSettings emulator;
-            mdlStartup::BindSettings(emulator, QStringLiteral("/Quorvel/emulatorsettings"));
+            Startup::BindSettings(emulator, QStringLiteral("/Quorvel/emulatorsettings"));
         }
     }
     ReleaseGlobals();

@@ -2,14 +2,14 @@
 
 #include "comm/clsCommuncationSettings.h"
 #include "core/clsError.h"
-#include "core/clsErrorReport.h"
+#include "core/ErrorReport.h"
 #include "core/clsUtititles.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
-#include "printer/clsPrinterEvents.h"
+#include "printer/PrinterEvents.h"
 #include "printer/colCommands.h"
 #include "script/clsScriptProcessor.h"
 
@@ -41,7 +41,7 @@ clsGlobalObjects::clsGlobalObjects()
     objError = Create<clsError>("Error Manager");
     objError->objGlobals = this;
     objCurrentPrinter = Create<clsPrinter>("Printer Interface");
-    objPrinterEvents = Create<clsPrinterEvents>("Printer Events");
+    objPrinterEvents = Create<PrinterEvents>("Printer Events");
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
     g_creationStep = QStringLiteral("Internal Components");
@@ -83,11 +83,11 @@ std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
         return std::nullopt;
     QList<RecoveryDocument> documents;
     for (const auto& item : *objEditWindows) {
-        const clsEditDocument* document = item->EditForm();
+        const EditDocument* document = item->EditForm();
         if (!document)
             continue;
         RecoveryDocument copy{document->DisplayName(), document->Text(), {}};
-        for (const clsEditDocument::Attachment& attachment : document->StoredFiles())
+        for (const EditDocument::Attachment& attachment : document->StoredFiles())
             copy.Attachments.append({attachment.Name, attachment.UncompressedData});
         documents.append(copy);
     }
@@ -103,7 +103,7 @@ void CreateGlobals()
         // A new registry starts outside debugging mode.
         platform::SetTraceEnabled(false);
     } catch (...) {
-        const clsErrorReport failure = clsErrorReport::FromException(QString(), std::current_exception());
+        const ErrorReport failure = ErrorReport::FromException(QString(), std::current_exception());
         platform::MsgBox(QStringLiteral("An error occurred early in the Quorvel startup process in Global Objects "
                                         "Manager while configuring the %1. The error was number %2 (0x%3). Quorvel "
                                         "will now exit. The description of the error was as follows:\r\n\r\n%4")

@@ -1,4 +1,4 @@
-#include "app/mdlMain.h"
+#include "app/ProgramMain.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     // The registry and its settings outlive no window: the last one closing ends the run.
-    const int early = mdlMain::Main(application);
+    const int early = ProgramMain::Main(application);
     if (early >= 0)
         return early;
     return QApplication::exec();

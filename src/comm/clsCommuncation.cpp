@@ -6,7 +6,7 @@
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
 #include "platform/CodePage1252.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -23,19 +23,19 @@ QTimer* NewTimer(QObject* owner, int intervalMs = 0)
 }
 } // namespace
 
-clsCommuncation::clsCommuncation(std::unique_ptr<platform::clsIPortIO> io, QObject* parent)
+clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, QObject* parent)
     : QObject(parent),
       CommSettings(std::make_shared<clsCommuncationSettings>()),
       objLogger(std::make_unique<clsDataLogger>()),
-      m_io(io ? std::move(io) : std::make_unique<platform::clsPortIO>()),
+      m_io(io ? std::move(io) : std::make_unique<platform::DevicePortIO>()),
       m_receiveBuffer(std::make_unique<clsHeapArray>()),
       m_concatenationTimer(NewTimer(this)),
       m_parReadTimer(NewTimer(this, kParallelReadIntervalMs)),
       m_readinessTimer(NewTimer(this))
 {
     m_receiveBuffer->Init(kReceiveBufferSize, kReceiveBufferSize);
-    connect(m_io.get(), &platform::clsIPortIO::StatusChanged, this, &clsCommuncation::OnPortStatus);
-    connect(m_io.get(), &platform::clsIPortIO::DataArrived, this, &clsCommuncation::ProcessPendingData);
+    connect(m_io.get(), &platform::PortIOInterface::StatusChanged, this, &clsCommuncation::OnPortStatus);
+    connect(m_io.get(), &platform::PortIOInterface::DataArrived, this, &clsCommuncation::ProcessPendingData);
     m_io->SetWriteCancel([this] { return CancelPrint; });
     connect(m_concatenationTimer, &QTimer::timeout, this, &clsCommuncation::OnConcatenationTick);
     connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
@@ -132,16 +132,16 @@ int32_t clsCommuncation::ParallelStatus() { return m_io->ParallelLineState(); }
 
 int32_t clsCommuncation::TCPStatus() { return m_io->TCPState(); }
 
-void clsCommuncation::AllHandShakingOff() { m_io->SetHandshaking(platform::clsIPortIO::HandshakeNone); }
+void clsCommuncation::AllHandShakingOff() { m_io->SetHandshaking(platform::PortIOInterface::HandshakeNone); }
 
 int32_t clsCommuncation::SetTimeouts(int32_t first, int32_t second) { return m_io->SetReceiveTimeouts(first, second); }
 
 void clsCommuncation::OnPortStatus(int32_t kind, int32_t status)
 {
     switch (kind) {
-    case platform::clsIPortIO::StatusSerial: emit SerialStatusChange(status); break;
-    case platform::clsIPortIO::StatusParallel: emit ParallelStatusChange(status); break;
-    case platform::clsIPortIO::StatusTCP:
+    case platform::PortIOInterface::StatusSerial: emit SerialStatusChange(status); break;
+    case platform::PortIOInterface::StatusParallel: emit ParallelStatusChange(status); break;
+    case platform::PortIOInterface::StatusTCP:
         emit TCPStatusChange(status);
         ProcessPendingData();
         break;

@@ -7,7 +7,7 @@
 #include "NotationConverter.h"
 #include "clsDetectedPrinter.h"
 #include "platform/MessageBox.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -22,7 +22,7 @@
 class QIODevice;
 class QTimer;
 class clsDataLogger;
-class clsExecuteScriptDisplay;
+class ExecuteScriptDisplay;
 class clsHeapArray;
 
 class clsCommuncation final : public QObject {
@@ -49,7 +49,7 @@ public:
     static inline const QString kEmulationMode = QStringLiteral("Emulation Mode");
 
     // Without a port I/O control of its own the object drives this machine's ports.
-    explicit clsCommuncation(std::unique_ptr<platform::clsIPortIO> io = nullptr, QObject* parent = nullptr);
+    explicit clsCommuncation(std::unique_ptr<platform::PortIOInterface> io = nullptr, QObject* parent = nullptr);
     ~clsCommuncation() override;
 
     int32_t BytesWritten = 0;
@@ -58,7 +58,7 @@ public:
     std::shared_ptr<clsCommuncationSettings> CommSettings;
     std::unique_ptr<clsDataLogger> objLogger;
     // The wait display of the script progress window; not owned, may be unset.
-    clsExecuteScriptDisplay* objWaitDisplay = nullptr;
+    ExecuteScriptDisplay* objWaitDisplay = nullptr;
 
     // Binds the settings to the shared settings document.
     void SettingsObject(std::shared_ptr<pugi::xml_document> document);
@@ -176,7 +176,7 @@ public:
     int16_t DoError(int32_t code);
 
     // The port I/O control, for the reading routines and the status displays.
-    platform::clsIPortIO& PortIO() { return *m_io; }
+    platform::PortIOInterface& PortIO() { return *m_io; }
 
 signals:
     void PortStatusChange();
@@ -245,7 +245,7 @@ private:
     void Trace(const QString& tag) const;
     void OnPortStatus(int32_t kind, int32_t status);
 
-    std::unique_ptr<platform::clsIPortIO> m_io;
+    std::unique_ptr<platform::PortIOInterface> m_io;
     std::unique_ptr<clsHeapArray> m_receiveBuffer;
     QTimer* m_concatenationTimer;
     QTimer* m_parReadTimer;

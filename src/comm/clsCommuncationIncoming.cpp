@@ -7,7 +7,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QTimer>
 

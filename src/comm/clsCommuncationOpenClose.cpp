@@ -5,7 +5,7 @@
 
 #include "clsHeapArray.h"
 #include "core/mdlError.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QIODevice>
 #include <QTimer>
@@ -16,11 +16,11 @@ const QString kUsbPrefix = QStringLiteral("USB Printer: ");
 int32_t HandshakingCode(const QString& name)
 {
     if (name == QLatin1String("None") || name == QLatin1String("Hardware (Quorvel)"))
-        return platform::clsIPortIO::HandshakeNone; // the program's own handshake watches CTS itself
+        return platform::PortIOInterface::HandshakeNone; // the program's own handshake watches CTS itself
     if (name == QLatin1String("XON/XOFF"))
-        return platform::clsIPortIO::HandshakeXonXoff;
+        return platform::PortIOInterface::HandshakeXonXoff;
     if (name == QLatin1String("Hardware (Windows)"))
-        return platform::clsIPortIO::HandshakeHardware;
+        return platform::PortIOInterface::HandshakeHardware;
     return -1;
 }
 } // namespace
@@ -157,7 +157,7 @@ bool clsCommuncation::OpenSerial(const QString& port, bool quiet)
     const int32_t handshaking = HandshakingCode(CommSettings->Handshaking());
     if (handshaking >= 0)
         m_io->SetHandshaking(handshaking);
-    platform::clsIPortIO::SerialTimeouts timeouts;
+    platform::PortIOInterface::SerialTimeouts timeouts;
     timeouts.readInterval = CommSettings->SerialReadTimeoutBase();
     timeouts.readPerByte = CommSettings->SerialReadTimeoutMultiplier();
     timeouts.readConstant = CommSettings->SerialReadTimeoutBase();

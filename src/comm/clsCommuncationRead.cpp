@@ -4,12 +4,12 @@
 #include "clsCommuncation.h"
 
 #include "clsHeapArray.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "core/mdlError.h"
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
-#include "platform/clsPortIO.h"
-#include "comm/clsExecuteScriptDisplay.h"
+#include "platform/DevicePortIO.h"
+#include "comm/ExecuteScriptDisplay.h"
 
 
 #include <cmath>
@@ -76,7 +76,7 @@ QString clsCommuncation::ReadTil(const QString& endStr, int32_t endStrLen, int32
         ReaderScope reading(*this);
         if (m_interface == InterfaceEmulation) {
             if (endStrLen != 1 || abortLen != 1)
-                throw clsRuntimeError(kReadTilNeedsSingleBytes, QStringLiteral("clsCommunication:ReadTil"),
+                throw RaisedError(kReadTilNeedsSingleBytes, QStringLiteral("clsCommunication:ReadTil"),
                                       QStringLiteral("endStrLen and abortLen must be 1 when using ReadTil with USB "
                                                      "or Emulation interfaces."));
             QString result;

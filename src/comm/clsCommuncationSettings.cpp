@@ -77,7 +77,7 @@ QString clsCommuncationSettings::GetSetting(const QString& strSettingName) const
     return objSaverLoader->GS(strSettingName);
 }
 
-void clsCommuncationSettings::SettingWritten(const clsSettingField& field)
+void clsCommuncationSettings::SettingWritten(const SettingField& field)
 {
     if (&field == &PollEnabled) {
         if (EnableSavingOfSettings())
@@ -91,9 +91,9 @@ void clsCommuncationSettings::SettingWritten(const clsSettingField& field)
     }
 }
 
-bool clsCommuncationSettings::RedrawsPortStatus(const clsSettingField& field) const
+bool clsCommuncationSettings::RedrawsPortStatus(const SettingField& field) const
 {
-    const std::array<const clsSettingField*, 6> shownOnPanel{&StopBits, &Parity,   &DataBits,
+    const std::array<const SettingField*, 6> shownOnPanel{&StopBits, &Parity,   &DataBits,
                                                              &Handshaking, &BaudRate, &TransmitPort};
     return std::find(shownOnPanel.begin(), shownOnPanel.end(), &field) != shownOnPanel.end();
 }

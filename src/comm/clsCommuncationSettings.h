@@ -3,7 +3,7 @@
 // USB and TCP/IP timings, polling, driver port shift, SNMP and the data logger,
 // kept in "/Quorvel/commsettings".
 
-#include "core/clsSettingsObject.h"
+#include "core/SettingsNode.h"
 
 #include <QObject>
 #include <QVariant>
@@ -13,7 +13,7 @@
 // Writing StopBits, Parity, DataBits, Handshaking, BaudRate or TransmitPort
 // redraws the main window's port status; writing PollEnabled while saving is on
 // raises SettingChange.
-class clsCommuncationSettings final : public QObject, public clsSettingsObject {
+class clsCommuncationSettings final : public QObject, public SettingsNode {
     Q_OBJECT
 public:
     // The Setting argument of SettingChange.
@@ -88,6 +88,6 @@ signals:
     void SettingChange(int32_t Setting, const QVariant& varNewValue);
 
 private:
-    void SettingWritten(const clsSettingField& field) override;
-    bool RedrawsPortStatus(const clsSettingField& field) const;
+    void SettingWritten(const SettingField& field) override;
+    bool RedrawsPortStatus(const SettingField& field) const;
 };

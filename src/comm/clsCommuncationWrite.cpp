@@ -5,11 +5,11 @@
 #include "core/mdlError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
-#include "platform/clsPortIO.h"
-#include "comm/clsExecuteScriptDisplay.h"
+#include "platform/DevicePortIO.h"
+#include "comm/ExecuteScriptDisplay.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -45,11 +45,11 @@ struct StatusText {
     const char* text;
 };
 constexpr StatusText kParallelStatus[] = {
-    {platform::clsIPortIO::ParallelNoPrinter, "The printer port is reporting that a printer is not connected."},
-    {platform::clsIPortIO::ParallelBusy, "The printer port is reporting that the printer is busy."},
-    {platform::clsIPortIO::ParallelPowerOff, "The printer port is reporting that the printer power is off."},
-    {platform::clsIPortIO::ParallelNoPaper, "The printer port is reporting that the printer is out of paper."},
-    {platform::clsIPortIO::ParallelOffline, "The printer port is reporting that the printer is offline."},
+    {platform::PortIOInterface::ParallelNoPrinter, "The printer port is reporting that a printer is not connected."},
+    {platform::PortIOInterface::ParallelBusy, "The printer port is reporting that the printer is busy."},
+    {platform::PortIOInterface::ParallelPowerOff, "The printer port is reporting that the printer power is off."},
+    {platform::PortIOInterface::ParallelNoPaper, "The printer port is reporting that the printer is out of paper."},
+    {platform::PortIOInterface::ParallelOffline, "The printer port is reporting that the printer is offline."},
 };
 } // namespace
 
@@ -172,7 +172,7 @@ void clsCommuncation::StopRunAfterTcpLoss()
     DoError(ErrorWriteFailed);
     CancelPrint = true;
     if (CommSettings->LeavePortsOpen())
-        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::clsIPortIO::TCPReady) ? kReconnectedLine
+        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::PortIOInterface::TCPReady) ? kReconnectedLine
                                                                                           : kNotReconnectedLine);
 }
 
@@ -194,7 +194,7 @@ bool clsCommuncation::AskTcpReconnect(bool& asked)
 clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& block, bool noPump)
 {
     bool asked = false;
-    while (m_io->TCPState() & platform::clsIPortIO::TCPLost) {
+    while (m_io->TCPState() & platform::PortIOInterface::TCPLost) {
         if (m_io->TCPLostBytesInFlight()) {
             StopRunAfterTcpLoss();
             return WriteOutcome::NotDelivered;
@@ -205,18 +205,18 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
         }
     }
     asked = false;
-    if (!(m_io->TCPState() & platform::clsIPortIO::TCPReady)) {
+    if (!(m_io->TCPState() & platform::PortIOInterface::TCPReady)) {
         SetWaitHandshake(true, true);
         m_readinessTimer->start(CommSettings->TCPWriteTimeout());
         platform::BoundedWait wait(platform::BoundedWait::NoLimit);
         wait.WakeEvery(kWaitTickMs);
-        wait.Until([&] { return CancelPrint || (m_io->TCPState() & platform::clsIPortIO::TCPReady); });
+        wait.Until([&] { return CancelPrint || (m_io->TCPState() & platform::PortIOInterface::TCPReady); });
         m_readinessTimer->stop();
         if (CancelPrint) {
             SetWaitHandshake(false);
             return WriteOutcome::NotDelivered;
         }
-        while (!(m_io->TCPState() & platform::clsIPortIO::TCPReady)) {
+        while (!(m_io->TCPState() & platform::PortIOInterface::TCPReady)) {
             if (ShowMessage(kNotReadyQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
                 != platform::vbRetry) {
                 SetWaitHandshake(false);
@@ -232,7 +232,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
         return WriteOutcome::NotDelivered;
     m_io->RefreshConnectionState();
     // A peer that closed in order after taking every byte has the block.
-    if ((m_io->TCPState() & platform::clsIPortIO::TCPLost) && m_io->TCPLostBytesInFlight()) {
+    if ((m_io->TCPState() & platform::PortIOInterface::TCPLost) && m_io->TCPLostBytesInFlight()) {
         StopRunAfterTcpLoss();
         return WriteOutcome::NotDelivered;
     }
@@ -300,7 +300,7 @@ bool clsCommuncation::WriteWithOwnHandshake(const QByteArray& block, bool noPump
 {
     m_readinessTimer->setInterval(CommSettings->SerialWriteTimeoutBase());
     m_readinessTimer->stop();
-    auto clearToSend = [this] { return (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend) != 0; };
+    auto clearToSend = [this] { return (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend) != 0; };
     bool waited = false;
     int32_t lastAnswer = 1;
     for (qsizetype i = 0; i < block.size(); ++i) {
@@ -421,13 +421,13 @@ uint8_t ByteOf(const QVariant& value)
         const bool integer = value.typeId() == QMetaType::Short;
         const int number = value.toInt();
         if (number < 0 || number > 255)
-            throw clsRuntimeError(RuntimeError::Overflow, source,
+            throw RaisedError(RuntimeError::Overflow, source,
                                   integer ? QStringLiteral("Integer Assignment Overflow")
                                           : QStringLiteral("Long Assignment Overflow"));
         return uint8_t(number);
     }
     default:
-        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, source, QStringLiteral("Illegal Data Type"));
+        throw RaisedError(RuntimeError::InvalidProcedureCall, source, QStringLiteral("Illegal Data Type"));
     }
 }
 
@@ -465,13 +465,13 @@ bool clsCommuncation::ReadyToWrite(bool& bolNotTestable)
     switch (m_interface) {
     case InterfaceSerial:
         if (CommSettings->Handshaking().contains(QLatin1String("Hardware")))
-            return (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend) != 0;
+            return (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend) != 0;
         bolNotTestable = true;
         return false;
     case InterfaceParallel:
-        return !(m_io->ParallelLineState() & platform::clsIPortIO::ParallelNoPrinter);
+        return !(m_io->ParallelLineState() & platform::PortIOInterface::ParallelNoPrinter);
     case InterfaceTCPIP:
-        return (m_io->TCPState() & platform::clsIPortIO::TCPReady) != 0;
+        return (m_io->TCPState() & platform::PortIOInterface::TCPReady) != 0;
     default:
         bolNotTestable = true;
         return false;
@@ -486,9 +486,9 @@ bool clsCommuncation::WaitForCTSFlipFlop(int32_t timeLimitMs)
         platform::BoundedWait wait(timeLimitMs <= 0 ? platform::BoundedWait::NoLimit : qMin(timeLimitMs, 65535));
         wait.WakeEvery(kWaitTickMs);
         wait.Until([&] {
-            if (!(m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend))
+            if (!(m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend))
                 wentOff = true;
-            pulse = wentOff && (m_io->SerialLineState() & platform::clsIPortIO::SerialClearToSend);
+            pulse = wentOff && (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend);
             return pulse || CancelPrint;
         });
         return pulse && !CancelPrint;

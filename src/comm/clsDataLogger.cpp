@@ -3,7 +3,7 @@
 #include "LogFolder.h"
 #include "LogRecordBody.h"
 #include "core/SettingsFile.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 
@@ -115,7 +115,7 @@ int32_t clsDataLogger::SetLogDirectory(const QString& strName)
     try {
         // Each new level is private: the logs hold what the printer said.
         mdlGeneral::CreateFolderPath(path);
-    } catch (const clsRuntimeError&) {
+    } catch (const RaisedError&) {
         return LogFolderMissing;
     }
     m_folder = strName;

@@ -1,13 +1,13 @@
 #include "clsFIFOStack.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <utility>
 
 void clsFIFOStack::Push(clsLogItem Data)
 {
     if (State() == StateFull)
-        throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("clsFIFOStack"), QStringLiteral("Overflow"));
+        throw RaisedError(RuntimeError::Overflow, QStringLiteral("clsFIFOStack"), QStringLiteral("Overflow"));
     m_items.push_back(std::move(Data));
 }
 

@@ -1,6 +1,6 @@
 #include "clsHeapArray.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +13,7 @@ constexpr const char* kGrowthFailure = "Heap Re-Allocation Failure";
 
 [[noreturn]] void Raise(int32_t number, const char* description)
 {
-    throw clsRuntimeError(number, QStringLiteral("clsHeapArray"), QString::fromLatin1(description));
+    throw RaisedError(number, QStringLiteral("clsHeapArray"), QString::fromLatin1(description));
 }
 
 [[noreturn]] void RaiseOutOfRange()

@@ -1,6 +1,6 @@
 #include "clsQueue.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 QVariant clsQueue::Dequeue()
 {
@@ -12,7 +12,7 @@ QVariant clsQueue::Dequeue()
 const QVariant& clsQueue::Peek() const
 {
     if (colValues.isEmpty())
-        throw clsRuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsQueue"),
+        throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsQueue"),
                               QStringLiteral("Subscript out of range"));
     return colValues.first();
 }

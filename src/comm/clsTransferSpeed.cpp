@@ -1,6 +1,6 @@
 #include "clsTransferSpeed.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <chrono>
 #include <utility>
@@ -27,7 +27,7 @@ double clsTransferSpeed::CalculateCurrentRate()
         sum += size.toDouble();
     const int64_t elapsed = now - m_times.Peek().toLongLong();
     if (elapsed == 0)
-        throw clsRuntimeError(RuntimeError::DivisionByZero, QStringLiteral("clsTransferSpeed"),
+        throw RaisedError(RuntimeError::DivisionByZero, QStringLiteral("clsTransferSpeed"),
                               QStringLiteral("Division by zero"));
     m_lastRate = sum / 1024 / (double(elapsed) / 1e9);
     return m_lastRate;

@@ -1,7 +1,7 @@
 #pragma once
 // The window in which the user gives the address and port of a TCP/IP printer.
 
-#include "clsNetworkEntry.h"
+#include "NetworkEntry.h"
 
 #include <QDialog>
 
@@ -37,5 +37,5 @@ private:
     // The window's own list follows the stored one, keeping what is typed.
     void ShowRecentAddresses();
 
-    clsNetworkEntry m_entry;
+    NetworkEntry m_entry;
 };

@@ -1,7 +1,7 @@
 #include "FileFunctions.h"
 
 #include "SettingsFile.h"
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 #include "mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
@@ -17,9 +17,9 @@ namespace mdlFileFunctions {
 namespace {
 constexpr qint64 kLargestSize = std::numeric_limits<int32_t>::max();
 
-clsRuntimeError FileFailure(int32_t number, const QString& description)
+RaisedError FileFailure(int32_t number, const QString& description)
 {
-    return clsRuntimeError(number, QStringLiteral("mdlFileFunctions"), description);
+    return RaisedError(number, QStringLiteral("mdlFileFunctions"), description);
 }
 } // namespace
 

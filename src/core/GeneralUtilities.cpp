@@ -1,6 +1,6 @@
 #include "GeneralUtilities.h"
 
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 #include "mdlError.h"
 #include "platform/FilePaths.h"
 
@@ -18,17 +18,17 @@
 
 namespace mdlGeneral {
 namespace {
-clsRuntimeError Failure(int32_t number, const char* description)
+RaisedError Failure(int32_t number, const char* description)
 {
-    return clsRuntimeError(number, QStringLiteral("mdlGeneral"), QString::fromLatin1(description));
+    return RaisedError(number, QStringLiteral("mdlGeneral"), QString::fromLatin1(description));
 }
 
-clsRuntimeError Overflow()
+RaisedError Overflow()
 {
     return Failure(RuntimeError::Overflow, "Overflow");
 }
 
-clsRuntimeError InvalidArgument()
+RaisedError InvalidArgument()
 {
     return Failure(RuntimeError::InvalidProcedureCall, "Invalid procedure call or argument");
 }

@@ -46,7 +46,7 @@ QStringList ParseStream(const QString& text, const QString& delimiter, int32_t p
 // 1 when there is none and when it is at the very front.
 int32_t InStrReverse(const QString& text, const QString& searched, int32_t start);
 
-// a / (b / c) rounded half to even; throws clsRuntimeError (overflow) when the
+// a / (b / c) rounded half to even; throws RaisedError (overflow) when the
 // result does not fit 16 bits or is not a number.
 int16_t DivideByRatio(int32_t a, int32_t b, int32_t c);
 

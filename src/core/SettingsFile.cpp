@@ -1,9 +1,9 @@
 #include "SettingsFile.h"
 
 #include "XmlPaths.h"
-#include "clsAppFolders.h"
+#include "AppFolders.h"
 #include "clsGlobalObjects.h"
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 #include "clsXMLSaveHandler.h"
 #include "mdlAccessCheck.h"
 #include "mdlError.h"
@@ -22,9 +22,9 @@
 
 namespace mdlGeneral {
 namespace {
-clsAppFolders& Folders()
+AppFolders& Folders()
 {
-    static clsAppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
+    static AppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
     return folders;
 }
 
@@ -114,7 +114,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
     if (platform::MsgBox(question, platform::MsgButtons::YesNo) != platform::vbYes)
         return false;
     if (!QFile::remove(path))
-        throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
+        throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
                               QStringLiteral("Permission denied"));
     return true;
 }
@@ -178,7 +178,7 @@ void CreateFolderPath(const QString& path)
     for (const QString& part : target.split(QLatin1Char('/'))) {
         prefix += part;
         if (!part.isEmpty() && !QFileInfo(prefix).isDir() && ::mkdir(QFile::encodeName(prefix).constData(), 0700) != 0)
-            throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("mdlGeneral"),
+            throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("mdlGeneral"),
                                   QStringLiteral("Path/File access error: %1").arg(prefix));
         prefix += QLatin1Char('/');
     }

@@ -1,8 +1,8 @@
 #include "clsError.h"
 
-#include "clsErrorReporter.h"
+#include "ErrorReporter.h"
 
-int32_t clsError::ClassError(const clsErrorReport& report) const
+int32_t clsError::ClassError(const ErrorReport& report) const
 {
-    return clsErrorReporter::Report(report, objGlobals, clsErrorReporter::ClassHandler);
+    return ErrorReporter::Report(report, objGlobals, ErrorReporter::ClassHandler);
 }

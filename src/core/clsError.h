@@ -2,7 +2,7 @@
 // The error object: the global error handler for classes that report through
 // their own object, reaching the program only through objGlobals when it is set.
 
-#include "clsErrorReport.h"
+#include "ErrorReport.h"
 
 #include <cstdint>
 
@@ -14,5 +14,5 @@ public:
     clsGlobalObjects* objGlobals = nullptr;
 
     // 0 or 1 for the error tail; does not return when the program ends.
-    int32_t ClassError(const clsErrorReport& report) const;
+    int32_t ClassError(const ErrorReport& report) const;
 };

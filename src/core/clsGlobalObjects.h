@@ -3,7 +3,7 @@
 // values, reached through Globals().
 
 #include "ErrorRecordSources.h"
-#include "clsRunningCopies.h"
+#include "RunningCopies.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ class clsEmulatorSettings;
 class clsError;
 class clsMainWindowServices;
 class clsPrinter;
-class clsPrinterEvents;
+class PrinterEvents;
 class clsScriptProcessor;
 class clsSettings;
 class clsUtititles;
@@ -55,14 +55,14 @@ public:
     std::shared_ptr<clsPrinter> objCurrentPrinter;
     // The current printer's editor commands.
     std::shared_ptr<colCommands> objCommands;
-    std::shared_ptr<clsPrinterEvents> objPrinterEvents;
+    std::shared_ptr<PrinterEvents> objPrinterEvents;
     // The shared interpreter; the main window takes it when it loads.
     std::shared_ptr<clsScriptProcessor> objScriptProcessor;
     std::shared_ptr<clsUtititles> Utilities;
     // Set by the main window while it is loaded; not owned.
     clsMainWindowServices* objMainWindow = nullptr;
     // The running copies and updaters; filled and emptied by the main window's message handling.
-    clsRunningCopies objQuorvels;
+    RunningCopies objQuorvels;
 
     clsSettingsContainer SettingsContainer() const;
     int32_t ProcessID() const { return m_processId; }

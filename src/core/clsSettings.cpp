@@ -1,7 +1,7 @@
 #include "clsSettings.h"
 
 #include "XmlPaths.h"
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 #include "mdlError.h"
 #include "platform/SpecialFolders.h"
 
@@ -14,7 +14,7 @@ QString DocumentsFolder()
 
 clsSettings::clsSettings()
     : LastOpenPath(*this, "LastOpenPath", DocumentsFolder()),
-      LastOpenFile(*this, "LastOpenFile", DocumentsFolder(), clsSettingField::NotStored)
+      LastOpenFile(*this, "LastOpenFile", DocumentsFolder(), SettingField::NotStored)
 {
 }
 
@@ -37,13 +37,13 @@ void clsSettings::SaveMRU(const QString& strXPath, const QString& strRootName, c
     try {
         const auto& document = objSaverLoader->Document();
         if (!document)
-            throw clsRuntimeError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
+            throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
                                   QStringLiteral("Object required"));
         pugi::xml_node list = XmlPaths::NodeAtPath(*document, strXPath);
         if (!list) {
             pugi::xml_node root = XmlPaths::NodeAtPath(*document, QStringLiteral("/Quorvel"));
             if (!root)
-                throw clsRuntimeError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
+                throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
                                       QStringLiteral("The settings file has no Quorvel element."));
             list = root.append_child(strRootName.toUtf8().constData());
             bolSave = true;

@@ -2,11 +2,11 @@
 // The general settings: window placement, panels, fonts, tabs, last folders and
 // the other program-wide choices, kept in "/Quorvel/generalsettings".
 
-#include "clsSettingsObject.h"
+#include "SettingsNode.h"
 
 #include <QStringList>
 
-class clsSettings final : public clsSettingsObject {
+class clsSettings final : public SettingsNode {
 public:
     clsSettings();
 
@@ -31,7 +31,7 @@ public:
     FlagSetting ShowPollWindow{*this, "ShowPollWindow", true};
     FlagSetting ShowSpaces{*this, "ShowSpaces", false};
     FlagSetting EmulationMode{*this, "EmulationMode", false};
-    FlagSetting ShowPortStatus{*this, "ShowPortStatus", true, clsSettingField::NotCloned};
+    FlagSetting ShowPortStatus{*this, "ShowPortStatus", true, SettingField::NotCloned};
     LongSetting SelectedPortStatusTab{*this, "SelectedPortStatusTab", 0};
     LongSetting BMPExport{*this, "BMPExport", 0};
     LongSetting SizeOfReturnDataWindow{*this, "SizeOfReturnDataWindow", 2110};
@@ -66,8 +66,8 @@ public:
     LongSetting RDPBkgColor{*this, "RDPBkgColor", int32_t(0x80000018u)}; // the system's info background
     BooleanSetting RunSelection{*this, "RunSelection", false};
     BooleanSetting ShowHighASCII{*this, "ShowHighASCII", false};
-    FlagSetting ShowUtilibar{*this, "ShowUtilibarB", true, clsSettingField::LoadedByOwner};
-    TextSetting LastSavePath{*this, "LastSavePath", QString(), clsSettingField::NotStored};
+    FlagSetting ShowUtilibar{*this, "ShowUtilibarB", true, SettingField::LoadedByOwner};
+    TextSetting LastSavePath{*this, "LastSavePath", QString(), SettingField::NotStored};
     TextSetting LastOpenFile;
 
     // Window states as stored in MDIWindowState.

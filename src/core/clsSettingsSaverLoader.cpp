@@ -1,7 +1,7 @@
 #include "clsSettingsSaverLoader.h"
 
 #include "XmlPaths.h"
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 #include "mdlError.h"
 
 #include <utility>
@@ -9,9 +9,9 @@
 namespace {
 const QString kSource = QStringLiteral("clsSettingsSaverLoader");
 
-clsRuntimeError NoDocument()
+RaisedError NoDocument()
 {
-    return clsRuntimeError(RuntimeError::ObjectRequired, kSource, QStringLiteral("Object required"));
+    return RaisedError(RuntimeError::ObjectRequired, kSource, QStringLiteral("Object required"));
 }
 } // namespace
 
@@ -55,7 +55,7 @@ void clsSettingsSaverLoader::SS(const QString& Setting, const QString& value, bo
         if (!entry) {
             pugi::xml_node branch = Branch();
             if (!branch)
-                throw clsRuntimeError(RuntimeError::ObjectRequired, kSource,
+                throw RaisedError(RuntimeError::ObjectRequired, kSource,
                                       QStringLiteral("The settings branch %1 does not exist.").arg(m_settingsXPath));
             entry = branch.append_child("Setting");
             entry.append_attribute("Name").set_value(Setting.toUtf8().constData());

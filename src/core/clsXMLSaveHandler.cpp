@@ -1,6 +1,6 @@
 #include "clsXMLSaveHandler.h"
 
-#include "clsRuntimeError.h"
+#include "RaisedError.h"
 
 #include <QSaveFile>
 
@@ -20,7 +20,7 @@ bool clsXMLSaveHandler::HandleXMLSave(const pugi::xml_document& document, const 
                          && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
                          && file.commit();
     if (!written)
-        throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("clsXMLSaveHandler"),
+        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsXMLSaveHandler"),
                               QStringLiteral("Quorvel could not write the file %1: %2")
                                   .arg(fileName, file.errorString()));
     return true;

@@ -8,6 +8,6 @@
 class clsXMLSaveHandler {
 public:
     // True when the file holds the document. A file that cannot be written
-    // raises clsRuntimeError for the caller's error tail; the old file stays whole.
+    // raises RaisedError for the caller's error tail; the old file stays whole.
     bool HandleXMLSave(const pugi::xml_document& document, const QString& fileName) const;
 };

@@ -1,7 +1,7 @@
 #include "frmError.h"
 
 #include "SettingsFile.h"
-#include "clsErrorReporter.h"
+#include "ErrorReporter.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -47,9 +47,9 @@ frmError::frmError(QWidget* parent)
     layout->addLayout(buttons);
     resize(560, 360);
 
-    connect(cmdResume, &QPushButton::clicked, this, [this] { Choose(clsErrorReporter::ChoiceResume); });
-    connect(cmdTrySave, &QPushButton::clicked, this, [this] { Choose(clsErrorReporter::ChoiceSaveAndTerminate); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { Choose(clsErrorReporter::ChoiceAbort); });
+    connect(cmdResume, &QPushButton::clicked, this, [this] { Choose(ErrorReporter::ChoiceResume); });
+    connect(cmdTrySave, &QPushButton::clicked, this, [this] { Choose(ErrorReporter::ChoiceSaveAndTerminate); });
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { Choose(ErrorReporter::ChoiceAbort); });
 }
 
 int frmError::PromptUser()
@@ -60,7 +60,7 @@ int frmError::PromptUser()
 
 void frmError::Install()
 {
-    clsErrorReporter::SetPrompt([](const QString& record) {
+    ErrorReporter::SetPrompt([](const QString& record) {
         // One window for the whole run, hidden between reports.
         static frmError* window = new frmError;
         window->txtError->setPlainText(QString(record).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -1,19 +1,19 @@
 #include "mdlError.h"
 
-#include "clsErrorReporter.h"
+#include "ErrorReporter.h"
 #include "clsGlobalObjects.h"
 #include "platform/SystemErrors.h"
 
 namespace mdlError {
 
-int32_t GlobalErrorHandler(const clsErrorReport& report)
+int32_t GlobalErrorHandler(const ErrorReport& report)
 {
-    return clsErrorReporter::Report(report, Globals(), clsErrorReporter::GlobalHandler);
+    return ErrorReporter::Report(report, Globals(), ErrorReporter::GlobalHandler);
 }
 
 int32_t ReportCurrentException(const QString& whereItHappened, int32_t controlPoint)
 {
-    return GlobalErrorHandler(clsErrorReport::FromException(whereItHappened, std::current_exception(), controlPoint));
+    return GlobalErrorHandler(ErrorReport::FromException(whereItHappened, std::current_exception(), controlPoint));
 }
 
 QString GetErrorText(int32_t errorCode)

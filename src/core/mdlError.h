@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide error handler: error log, recovery copies and the user's choice.
 
-#include "clsErrorReport.h"
+#include "ErrorReport.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ enum HandlerResult : int32_t { ResumeCaller = 0, AbortOperation = 1 };
 
 // Records the failure, writes recovery copies, lets the user choose; does not
 // return when the user chooses to save and terminate.
-int32_t GlobalErrorHandler(const clsErrorReport& report);
+int32_t GlobalErrorHandler(const ErrorReport& report);
 
 // For a catch block at a procedure's boundary:
 //   catch (...) { mdlError::ReportCurrentException(QStringLiteral("Main:mnuFile.Click")); }

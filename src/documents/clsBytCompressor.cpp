@@ -1,7 +1,7 @@
 #include "clsBytCompressor.h"
 
 #include "CompressedForm.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/MessageBox.h"
 
 #include <limits>
@@ -59,7 +59,7 @@ int32_t clsBytCompressor::UncompressedSize(const QByteArray& bytCompressedData) 
     for (qsizetype i = 0; i < digitCount; ++i) {
         value = value * 10 + (uint8_t(bytCompressedData.at(i)) - '0');
         if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-            throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("clsBytCompressor"), QStringLiteral("Overflow"));
+            throw RaisedError(RuntimeError::Overflow, QStringLiteral("clsBytCompressor"), QStringLiteral("Overflow"));
     }
     return int32_t(value);
 }

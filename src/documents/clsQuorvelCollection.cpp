@@ -4,8 +4,8 @@
 #include "StoredFileErrors.h"
 #include "clsBytCompressor.h"
 #include "clsStoredFilesByt.h"
-#include "core/clsRuntimeError.h"
-#include "documents/clsEditCollectionForm.h"
+#include "core/RaisedError.h"
+#include "documents/EditCollectionForm.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 
@@ -149,7 +149,7 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
     if (!fields.containerImage.isEmpty()) {
         try {
             m_form->StoredFilesByt()->SetCompleteDataString(fields.containerImage);
-        } catch (const clsRuntimeError& error) {
+        } catch (const RaisedError& error) {
             return ReportLoadFailure(error.Description());
         }
     }
@@ -161,7 +161,7 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
 void clsQuorvelCollection::RequireForm(const char* operation) const
 {
     if (!m_form)
-        throw clsRuntimeError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
+        throw RaisedError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
                               QStringLiteral("Edit form object not set."));
 }
 

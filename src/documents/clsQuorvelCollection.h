@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class clsEditCollectionForm;
+class EditCollectionForm;
 
 class clsQuorvelCollection {
 public:
@@ -22,7 +22,7 @@ public:
     };
 
     // Binds the window that is read on writing and filled on reading; not owned.
-    void SetForm(clsEditCollectionForm* form) { m_form = form; }
+    void SetForm(EditCollectionForm* form) { m_form = form; }
 
     // The collection data. Empty when the script could not be compressed: the
     // user has been told, and nothing may be saved from it.
@@ -66,6 +66,6 @@ private:
     void FillForm(const QString& script);
     int32_t ReportLoadFailure(const QString& reason);
 
-    clsEditCollectionForm* m_form = nullptr;
+    EditCollectionForm* m_form = nullptr;
     Fields m_fields;
 };

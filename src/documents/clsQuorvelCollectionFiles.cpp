@@ -5,8 +5,8 @@
 #include "ByteFields.h"
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
-#include "core/clsRuntimeError.h"
-#include "documents/clsEditCollectionForm.h"
+#include "core/RaisedError.h"
+#include "documents/EditCollectionForm.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 
@@ -25,14 +25,14 @@ QByteArray ReadWholeFile(const QString& fileName)
     QFile file(platform::SystemPath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError)
-            throw clsRuntimeError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
+            throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
                                   QStringLiteral("Permission denied"));
-        throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
+        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
                               QStringLiteral("Path/File access error"));
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw clsRuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
+        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
                               file.errorString());
     return bytes;
 }
@@ -50,7 +50,7 @@ Integer Rounded(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= double(std::numeric_limits<Integer>::min()) && rounded <= double(std::numeric_limits<Integer>::max())))
-        throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("clsQuorvelCollection"), QStringLiteral("Overflow"));
+        throw RaisedError(RuntimeError::Overflow, QStringLiteral("clsQuorvelCollection"), QStringLiteral("Overflow"));
     return Integer(rounded);
 }
 
@@ -61,7 +61,7 @@ int32_t WithReadErrors(QString& strErrorDescrption, int32_t& lngErrorCode, Body&
 {
     try {
         return body();
-    } catch (const clsRuntimeError& error) {
+    } catch (const RaisedError& error) {
         lngErrorCode = error.Number();
         strErrorDescrption = error.Description();
         return clsQuorvelCollection::LoadFailed;
@@ -109,7 +109,7 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
     return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
         const QByteArray bytes = ReadWholeFile(strFileName);
         if (bytes.isEmpty())
-            throw clsRuntimeError(RuntimeError::InputPastEndOfFile, QStringLiteral("clsQuorvelCollection"),
+            throw RaisedError(RuntimeError::InputPastEndOfFile, QStringLiteral("clsQuorvelCollection"),
                                   QStringLiteral("Input past end of file"));
         // The first line ends at CR LF, or at a lone CR or LF.
         qsizetype lineEnd = 0;

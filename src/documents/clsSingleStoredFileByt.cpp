@@ -3,7 +3,7 @@
 #include "ByteFields.h"
 #include "StoredFileErrors.h"
 #include "clsBytCompressor.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 
 #include <QtEndian>
@@ -18,9 +18,9 @@ QByteArray ToBytes(const QString& text)
     return text.isEmpty() ? QByteArray() : platform::ToCp1252(text);
 }
 
-clsRuntimeError RecordError(const char* description)
+RaisedError RecordError(const char* description)
 {
-    return clsRuntimeError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
+    return RaisedError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
                            QString::fromLatin1(description));
 }
 

@@ -68,7 +68,7 @@ public:
     // The record: size, fields and CRC-32, as StorageArray writes it.
     int32_t SizeOfStorageArray() const;
     QByteArray StorageArray() const;
-    // Loads a record. A damaged one raises clsRuntimeError 0x80040010 and
+    // Loads a record. A damaged one raises RaisedError 0x80040010 and
     // leaves the object unchanged.
     void SetStorageArray(const QByteArray& record);
 

@@ -4,7 +4,7 @@
 #include "StoredFileErrors.h"
 #include "clsBytCompressor.h"
 #include "core/GeneralUtilities.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 
 #include <QtEndian>
@@ -18,15 +18,15 @@ constexpr qsizetype ImageOverhead = 12;
 // Candidates BuildUniqueName tries after the proposal itself.
 constexpr int MaxNameSuffix = 1023;
 
-clsRuntimeError KeyNotSet(const char* operation)
+RaisedError KeyNotSet(const char* operation)
 {
-    return clsRuntimeError(StoredFileError::CollectionKeyNotSet, QStringLiteral("clsStoredFiles:") + QLatin1String(operation),
+    return RaisedError(StoredFileError::CollectionKeyNotSet, QStringLiteral("clsStoredFiles:") + QLatin1String(operation),
                            QStringLiteral("Collection Key has not been initialized."));
 }
 
-clsRuntimeError ContainerDamaged()
+RaisedError ContainerDamaged()
 {
-    return clsRuntimeError(StoredFileError::ContainerDamaged, QStringLiteral("clsStoredFiles"),
+    return RaisedError(StoredFileError::ContainerDamaged, QStringLiteral("clsStoredFiles"),
                            QStringLiteral("Stored File Container Failed CRC32 Check"));
 }
 
@@ -85,7 +85,7 @@ void clsStoredFilesByt::ObjectChanged(const clsSingleStoredFileByt& objFile)
             return;
         }
     }
-    throw clsRuntimeError(StoredFileError::NotOwned, QStringLiteral("clsStoredFiles:ObjectChanged"),
+    throw RaisedError(StoredFileError::NotOwned, QStringLiteral("clsStoredFiles:ObjectChanged"),
                           QStringLiteral("This instance of clsStoredFilesByt doesn't own the object ") + objFile.Name()
                               + QStringLiteral("."));
 }
@@ -182,7 +182,7 @@ bool clsStoredFilesByt::SetCompleteDataString(const QByteArray& bytImage)
     for (int32_t i = 0; i < count; ++i) {
         const QByteArray record = reader.Bytes(reader.Int32());
         if (reader.Failed())
-            throw clsRuntimeError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
+            throw RaisedError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
                                   QStringLiteral("Stored File Is Too Small To Process"));
         auto file = std::make_shared<clsSingleStoredFileByt>();
         file->SetStorageArray(record);
@@ -277,7 +277,7 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
 {
     const QString source = QStringLiteral("clsStoredFiles:CreateStoredFile");
     if (m_pending)
-        throw clsRuntimeError(StoredFileError::PendingNotComplete, source,
+        throw RaisedError(StoredFileError::PendingNotComplete, source,
                               QStringLiteral("Previously created object is not marked as complete. Call FileComplete "
                                              "to complete the last created object first."));
     if (!strCollectionKey.isEmpty()) {
@@ -290,10 +290,10 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
         strPersonalKey = GetUniqueKey();
     m_personalKey = strPersonalKey;
     if (strCollectionKey.contains(QChar(0)) || strPersonalKey.contains(QChar(0)))
-        throw clsRuntimeError(StoredFileError::NullInKey, source,
+        throw RaisedError(StoredFileError::NullInKey, source,
                               QStringLiteral("Personal Key must not contain any null characters."));
     if (IndexOf(m_collectionKey, m_personalKey) >= 0)
-        throw clsRuntimeError(StoredFileError::KeyNotUnique, source, QStringLiteral("Personal Key must be unique."));
+        throw RaisedError(StoredFileError::KeyNotUnique, source, QStringLiteral("Personal Key must be unique."));
     m_pending = std::make_shared<clsSingleStoredFileByt>();
     Add(m_collectionKey, m_personalKey, m_pending);
 }
@@ -301,7 +301,7 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
 void clsStoredFilesByt::FileComplete()
 {
     if (!m_pending)
-        throw clsRuntimeError(StoredFileError::NothingPending, QStringLiteral("clsStoredFiles:FileComplete"),
+        throw RaisedError(StoredFileError::NothingPending, QStringLiteral("clsStoredFiles:FileComplete"),
                               QStringLiteral("There is no pending object to complete."));
     const std::shared_ptr<clsSingleStoredFileByt> completed = std::exchange(m_pending, nullptr);
     emit StoredFileChange(FileAdded, completed->CollectionKey(), completed->PersonalKey());

@@ -1,7 +1,7 @@
 #pragma once
 // A document's keyed collection of stored files: files grouped by collection
 // key, each with a personal key, a selection naming the working file, and the
-// self-checking image of one collection key. Every failure raises clsRuntimeError.
+// self-checking image of one collection key. Every failure raises RaisedError.
 
 #include "documents/clsSingleStoredFileByt.h"
 

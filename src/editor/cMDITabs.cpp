@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 
 namespace {
-using Strip = clsMDITabStrip;
+using Strip = MDITabStrip;
 
 // System colours by their numbers, resolved through the palette.
 enum SystemColour : uint32_t {
@@ -138,7 +138,7 @@ bool cMDITabs::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-clsMDITabStrip::WindowId cMDITabs::IdOf(QMdiSubWindow* window) { return reinterpret_cast<Strip::WindowId>(window); }
+MDITabStrip::WindowId cMDITabs::IdOf(QMdiSubWindow* window) { return reinterpret_cast<Strip::WindowId>(window); }
 
 QMdiSubWindow* cMDITabs::WindowOf(Strip::WindowId id) const
 {

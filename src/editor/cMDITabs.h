@@ -3,7 +3,7 @@
 // the active one raised and bold, with scroll and close buttons; clicks,
 // dragging and the wheel switch, reorder and close documents.
 
-#include "editor/clsMDITabStrip.h"
+#include "editor/MDITabStrip.h"
 
 #include <QFont>
 #include <QMdiSubWindow>
@@ -50,7 +50,7 @@ public:
     // Drawing of the document area off and on again (repainted when on).
     void SetClientDraw(bool on);
 
-    const clsMDITabStrip& Strip() const { return m_strip; }
+    const MDITabStrip& Strip() const { return m_strip; }
     QSize sizeHint() const override;
 
 signals:
@@ -72,19 +72,19 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    static clsMDITabStrip::WindowId IdOf(QMdiSubWindow* window);
-    QMdiSubWindow* WindowOf(clsMDITabStrip::WindowId id) const;
+    static MDITabStrip::WindowId IdOf(QMdiSubWindow* window);
+    QMdiSubWindow* WindowOf(MDITabStrip::WindowId id) const;
     QMdiSubWindow* ActiveChild() const;
     void ActivateChild(QMdiSubWindow* window);
     void Relayout();
-    void React(const clsMDITabStrip::Reaction& reaction, QPoint point);
+    void React(const MDITabStrip::Reaction& reaction, QPoint point);
     void RepeatTimer_Tick();
     void UpdateRepeatTimer();
     void DrawTab(QPainter& painter, int position, bool active) const;
-    void DrawButton(QPainter& painter, clsMDITabStrip::Button button) const;
+    void DrawButton(QPainter& painter, MDITabStrip::Button button) const;
 
     QPointer<QMdiArea> m_area;
-    clsMDITabStrip m_strip;
+    MDITabStrip m_strip;
     QFont m_font;
     QFont m_selectedFont;
     bool m_showTabs = true;

@@ -1,6 +1,6 @@
 #include "editor/clsEdit.h"
 
-void clsEdit::SetEditForm(clsEditWindow* NewForm)
+void clsEdit::SetEditForm(EditWindow* NewForm)
 {
     m_form = NewForm;
     if (m_form)

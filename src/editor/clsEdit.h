@@ -1,7 +1,7 @@
 #pragma once
 // The holder of one editor window in the collection of open windows.
 
-#include "editor/clsEditWindow.h"
+#include "editor/EditWindow.h"
 
 #include <QString>
 
@@ -11,14 +11,14 @@ public:
     QString strGUID;
 
     // Null once the window has unloaded.
-    clsEditWindow* EditForm() const { return m_form; }
+    EditWindow* EditForm() const { return m_form; }
     // Holds the window (not owned) and shows it in its window state.
-    void SetEditForm(clsEditWindow* NewForm);
+    void SetEditForm(EditWindow* NewForm);
     // Makes, shows and holds a new window.
     void CreateNew(const clsEditWindowFactory& NewWindow);
     // The window is gone; the holder keeps no reference to it.
     void ReleaseForm() { m_form = nullptr; }
 
 private:
-    clsEditWindow* m_form = nullptr;
+    EditWindow* m_form = nullptr;
 };

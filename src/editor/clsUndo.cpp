@@ -1,6 +1,6 @@
 #include "clsUndo.h"
 
-#include "editor/clsUndoTextControl.h"
+#include "editor/UndoTextControl.h"
 
 #include <QStringView>
 
@@ -105,7 +105,7 @@ QDateTime clsUndo::getRedoActionTime(int32_t redoStep) const
     return redoStep >= 1 && redoStep <= m_redoList.size() ? m_redoList.at(redoStep - 1).time : NoStepTime();
 }
 
-bool clsUndo::AssignToTextBox(clsUndoTextControl* control, int32_t Delay)
+bool clsUndo::AssignToTextBox(UndoTextControl* control, int32_t Delay)
 {
     m_control = control;
     m_timer.stop();

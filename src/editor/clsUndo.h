@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class clsUndoTextControl;
+class UndoTextControl;
 
 class clsUndo final : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
     // Watches the control (not owned; it outlives this history or is detached
     // with Detach) and starts a fresh history of its text.
-    bool AssignToTextBox(clsUndoTextControl* control, int32_t Delay = 150);
+    bool AssignToTextBox(UndoTextControl* control, int32_t Delay = 150);
     void Detach();
     // A fresh history whose base is the control's text now.
     bool Reset();
@@ -72,7 +72,7 @@ private:
     // the change, Redo the text after.
     void ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to, int32_t steps, bool undo);
 
-    clsUndoTextControl* m_control = nullptr;
+    UndoTextControl* m_control = nullptr;
     QTimer m_timer;
     QList<clsUndoElement> m_undoList;
     QList<clsUndoElement> m_redoList;

@@ -1,7 +1,7 @@
 #include "editor/colEdit.h"
 
 #include "core/GeneralUtilities.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr int32_t kKeyInUse = 457;
 std::shared_ptr<clsEdit> colEdit::CreateNewVisableEditForm(bool numbered)
 {
     if (!m_factory)
-        throw clsRuntimeError(RuntimeError::ObjectRequired, QStringLiteral("colEdit:CreateNewVisableEditForm"),
+        throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("colEdit:CreateNewVisableEditForm"),
                               QStringLiteral("Object required"));
     const QString key = mdlGeneral::GetGUID();
     auto item = std::make_shared<clsEdit>();
@@ -29,13 +29,13 @@ std::shared_ptr<clsEdit> colEdit::CreateNewVisableEditForm(bool numbered)
     return item;
 }
 
-std::shared_ptr<clsEdit> colEdit::AddExistingForm(QString& key, clsEditWindow* form)
+std::shared_ptr<clsEdit> colEdit::AddExistingForm(QString& key, EditWindow* form)
 {
     if (!form)
-        throw clsRuntimeError(kNoForm, QStringLiteral("colEdit:AddExistingForm"),
+        throw RaisedError(kNoForm, QStringLiteral("colEdit:AddExistingForm"),
                               QStringLiteral("Form to add is nothing."));
     if (!key.isEmpty() && std::ranges::any_of(m_items, [&](const auto& item) { return item->strGUID == key; }))
-        throw clsRuntimeError(kKeyInUse, QStringLiteral("colEdit:AddExistingForm"),
+        throw RaisedError(kKeyInUse, QStringLiteral("colEdit:AddExistingForm"),
                               QStringLiteral("This key is already associated with an element of this collection"));
     auto item = std::make_shared<clsEdit>();
     item->SetEditForm(form);
@@ -55,7 +55,7 @@ std::shared_ptr<clsEdit> colEdit::Add(const QString& key, std::shared_ptr<clsEdi
 std::shared_ptr<clsEdit> colEdit::Item(int32_t index) const
 {
     if (index < 1 || index > Count())
-        throw clsRuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("colEdit:Item"),
+        throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("colEdit:Item"),
                               QStringLiteral("Subscript out of range"));
     return m_items.at(index - 1);
 }
@@ -65,7 +65,7 @@ std::shared_ptr<clsEdit> colEdit::Item(const QString& key) const
     for (const auto& item : m_items)
         if (item->strGUID == key)
             return item;
-    throw clsRuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("colEdit:Item"),
+    throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("colEdit:Item"),
                           QStringLiteral("Invalid procedure call or argument"));
 }
 
@@ -73,16 +73,16 @@ void colEdit::UnloadAndRemove(const std::shared_ptr<clsEdit>& item)
 {
     // Held here: the window's own unload handler drops the collection's reference.
     const std::shared_ptr<clsEdit> keep = item;
-    if (clsEditWindow* form = keep->EditForm())
+    if (EditWindow* form = keep->EditForm())
         form->Unload();
     Remove(keep->strGUID);
 }
 
-void colEdit::FormIsUnloading(const clsEditWindow* form, bool markOthers)
+void colEdit::FormIsUnloading(const EditWindow* form, bool markOthers)
 {
     const QList<std::shared_ptr<clsEdit>> entries = m_items;
     for (const auto& entry : entries) {
-        clsEditWindow* window = entry->EditForm();
+        EditWindow* window = entry->EditForm();
         if (window == form) {
             entry->ReleaseForm();
             Remove(entry->strGUID);

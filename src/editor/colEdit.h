@@ -21,7 +21,7 @@ public:
     std::shared_ptr<clsEdit> CreateNewVisableEditForm(bool numbered);
     // Holds a window made elsewhere; an empty key is replaced by a new one.
     // No window raises 0x80040001; a key already held raises 457.
-    std::shared_ptr<clsEdit> AddExistingForm(QString& key, clsEditWindow* form);
+    std::shared_ptr<clsEdit> AddExistingForm(QString& key, EditWindow* form);
 
     int32_t Count() const { return int32_t(m_items.size()); }
     // 1-based, as callers count windows; out of range raises 9.
@@ -33,7 +33,7 @@ public:
     void UnloadAndRemove(const std::shared_ptr<clsEdit>& item);
     // Drops the entry of a window that is closing; with markOthers, every other
     // visible window has its workspace properties changed.
-    void FormIsUnloading(const clsEditWindow* form, bool markOthers);
+    void FormIsUnloading(const EditWindow* form, bool markOthers);
 
     auto begin() const { return m_items.cbegin(); }
     auto end() const { return m_items.cend(); }

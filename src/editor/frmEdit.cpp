@@ -11,9 +11,9 @@
 #include "editor/cMDITabs.h"
 #include "editor/EditorFont.h"
 #include "editor/clsUndo.h"
-#include "editor/clsUndoEditControl.h"
+#include "editor/UndoEditControl.h"
 #include "editor/colEdit.h"
-#include "editor/frmEditForms.h"
+#include "editor/EditWindowForms.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -45,8 +45,8 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
       Undo(new clsUndo(this)),
       StoredFilesByt(std::make_shared<clsStoredFilesByt>()),
       m_tabs(tabs),
-      m_scriptForm(std::make_unique<frmEditScriptForm>(*this)),
-      m_collectionForm(std::make_unique<frmEditCollectionForm>(*this))
+      m_scriptForm(std::make_unique<EditWindowScriptForm>(*this)),
+      m_collectionForm(std::make_unique<EditWindowCollectionForm>(*this))
 {
     objCollection->SetForm(m_collectionForm.get());
     connect(StoredFilesByt.get(), &clsStoredFilesByt::StoredFileChange, this, [this] { FileChanged(); });
@@ -102,7 +102,7 @@ void frmEdit::Form_Load()
         m_loading = true;
         txtLoop->setEnabled(false);
         txtEdit->setFont(EditorFont());
-        m_undoControl = new clsUndoEditControl(*txtEdit, *Undo);
+        m_undoControl = new UndoEditControl(*txtEdit, *Undo);
         connect(Undo, &clsUndo::StateChanged, this, [this] { emit PropertyChanged(UndoStateChanged); });
         connect(txtEdit->document(), &QTextDocument::contentsChange, this, &frmEdit::txtEdit_Change);
         connect(txtEdit, &QPlainTextEdit::cursorPositionChanged, this, &frmEdit::txtEdit_SelChange);
@@ -151,7 +151,7 @@ QString frmEdit::SelText() const { return Text().mid(SelStart(), SelLength()); }
 
 void frmEdit::SetSelection(int32_t start, int32_t length) { m_undoControl->SetSelection(start, length); }
 
-QList<clsEditDocument::Attachment> frmEdit::StoredFiles() const
+QList<EditDocument::Attachment> frmEdit::StoredFiles() const
 {
     QList<Attachment> files;
     for (const auto& file : StoredFilesByt->NewEnum())
@@ -312,7 +312,7 @@ void frmEdit::chkLoop_Click()
 
 void frmEdit::txtLoop_Change()
 {
-    lblTime->setText(clsEditState::LoopTimeCaption(txtLoop->text()));
+    lblTime->setText(EditState::LoopTimeCaption(txtLoop->text()));
     FileChanged();
 }
 

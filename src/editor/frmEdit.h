@@ -2,8 +2,8 @@
 // The editor window: one document's script text with its loop count, undo
 // history and resources, shown as a child of the document area.
 
-#include "editor/clsEditState.h"
-#include "editor/clsEditWindow.h"
+#include "editor/EditState.h"
+#include "editor/EditWindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,15 +18,15 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class cMDITabs;
-class clsEditCollectionForm;
-class clsEditScriptForm;
+class EditCollectionForm;
+class EditScriptForm;
 class clsQuorvelCollection;
 class clsREOObject;
 class clsStoredFilesByt;
 class clsUndo;
-class clsUndoEditControl;
+class UndoEditControl;
 
-class frmEdit final : public QWidget, public clsEditWindow {
+class frmEdit final : public QWidget, public EditWindow {
     Q_OBJECT
 public:
     // What PropertyChanged reports.
@@ -63,8 +63,8 @@ public:
     std::shared_ptr<clsStoredFilesByt> StoredFilesByt;
 
     // The window as a script run and as the collection document read it.
-    clsEditScriptForm& ScriptForm() { return *m_scriptForm; }
-    clsEditCollectionForm& CollectionForm() { return *m_collectionForm; }
+    EditScriptForm& ScriptForm() { return *m_scriptForm; }
+    EditCollectionForm& CollectionForm() { return *m_collectionForm; }
 
     QString Filename() const { return m_state.Filename(); }
     void SetFilename(const QString& name) { m_state.SetFilename(name); }
@@ -147,13 +147,13 @@ private:
     // The frame around this window in the document area, if any.
     QMdiSubWindow* SubWindow() const;
 
-    clsEditState m_state;
+    EditState m_state;
     QString m_guid;
     QPointer<cMDITabs> m_tabs;
     std::shared_ptr<clsREOObject> m_reoObject;
-    clsUndoEditControl* m_undoControl = nullptr;
-    std::unique_ptr<clsEditScriptForm> m_scriptForm;
-    std::unique_ptr<clsEditCollectionForm> m_collectionForm;
+    UndoEditControl* m_undoControl = nullptr;
+    std::unique_ptr<EditScriptForm> m_scriptForm;
+    std::unique_ptr<EditCollectionForm> m_collectionForm;
     bool m_loading = false;
     bool m_unloaded = false;
     int16_t m_unloadMode = vbFormControlMenu;

@@ -22,7 +22,7 @@ constexpr MenuCaption kCaptions[] = {
 // The X keysym of Break: Ctrl+Pause on a PC keyboard, which Qt passes on without a key of its own.
 constexpr quint32 kBreakKeySym = 0xff6b;
 
-clsKeyboardHookHost* g_host = nullptr;
+KeyboardHookHost* g_host = nullptr;
 bool g_controlCaptions = false;
 int g_installed = 0;
 
@@ -71,7 +71,7 @@ QPointer<KeyWatch>& Watch()
 
 } // namespace
 
-void SetHost(clsKeyboardHookHost* host) { g_host = host; }
+void SetHost(KeyboardHookHost* host) { g_host = host; }
 
 void InstallKeyboardHook()
 {

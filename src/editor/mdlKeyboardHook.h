@@ -7,9 +7,9 @@
 #include <QString>
 
 // What the keyboard watch acts on in the main window.
-class clsKeyboardHookHost {
+class KeyboardHookHost {
 public:
-    virtual ~clsKeyboardHookHost() = default;
+    virtual ~KeyboardHookHost() = default;
     // The main window's script interpreter is running a script.
     virtual bool ScriptRunning() const = 0;
     // Sets bolPauseScript.
@@ -23,7 +23,7 @@ public:
 namespace mdlKeyboardHook {
 
 // The main window the watch acts on; not owned, null to forget it.
-void SetHost(clsKeyboardHookHost* host);
+void SetHost(KeyboardHookHost* host);
 
 // Each install is matched by one removal: the program's own watch, installed at
 // start-up, stays while a script run adds and removes its own.

@@ -1,6 +1,6 @@
 #include "EmuBits.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 
 #include <zlib.h>
@@ -12,7 +12,7 @@ namespace EmuBits {
 int32_t BitValue(int32_t bit)
 {
     if (bit < 0 || bit > 31)
-        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsEmulator"),
+        throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsEmulator"),
                               QStringLiteral("Invalid procedure call or argument"));
     return static_cast<int32_t>(uint32_t(1) << bit);
 }

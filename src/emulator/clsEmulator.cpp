@@ -64,7 +64,7 @@ void clsEmulator::Initialize()
     // emulator goes on after the failure has been reported.
     mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [] {
         if (!EmuBits::CompressionSelfTest())
-            throw clsRuntimeError(kCompressionFailed, QStringLiteral("clsEmulator::Class_Initialize"),
+            throw RaisedError(kCompressionFailed, QStringLiteral("clsEmulator::Class_Initialize"),
                                   QStringLiteral("Compression library failed to initialize."));
     });
     m_noFontsImage = EmuTables::NoFontsImage();
@@ -170,13 +170,13 @@ void clsEmulator::SetImageBufferWidth(int32_t bytes)
 
 void clsEmulator::SetHeadToCutter(int32_t lines)
 {
-    if (lines >= 0 && lines <= clsEmuPageImage::MaxLines)
+    if (lines >= 0 && lines <= EmuPageImage::MaxLines)
         m_headToCutter = lines;
 }
 
 void clsEmulator::SetCutterToPresenter(int32_t lines)
 {
-    if (lines >= 0 && lines <= clsEmuPageImage::MaxLines)
+    if (lines >= 0 && lines <= EmuPageImage::MaxLines)
         m_cutterToPresenter = lines;
 }
 

@@ -4,9 +4,9 @@
 // host, and reports every interpreted command as a progress item.
 
 #include "EmuFlash.h"
-#include "clsEmuInputQueue.h"
-#include "clsEmuPageImage.h"
-#include "clsEmuTextBuffer.h"
+#include "EmuInputQueue.h"
+#include "EmuPageImage.h"
+#include "EmuTextBuffer.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -261,18 +261,18 @@ private:
     QByteArray m_replyBuffer;
 
     // Input and text.
-    clsEmuInputQueue m_input;
+    EmuInputQueue m_input;
     qsizetype m_inputQueueLimit = DefaultInputQueueLimit;
     int32_t m_textRunCount = 0;
     int32_t m_textRunStart = 0;
-    clsEmuTextBuffer m_text;
+    EmuTextBuffer m_text;
 
     // Flash.
     std::array<uint8_t, 256> m_parameters{};
     EmuFlash m_flash;
 
     // Page.
-    clsEmuPageImage m_page{DefaultImageBufferWidth};
+    EmuPageImage m_page{DefaultImageBufferWidth};
     bool m_newPage = true;
     bool m_pageInProgress = false;
     bool m_carryOver = false;

@@ -4,7 +4,7 @@
 
 #include "EmuTables.h"
 
-#include "core/clsErrorReport.h"
+#include "core/ErrorReport.h"
 #include "platform/CodePage1252.h"
 
 namespace {
@@ -75,7 +75,7 @@ void clsEmulator::InterpretInput()
         try {
             if (!InterpretCommand())
                 return;
-        } catch (const clsEmuShortInput&) {
+        } catch (const EmuShortInput&) {
             m_input.Rewind();
             return;
         } catch (...) {
@@ -91,7 +91,7 @@ void clsEmulator::ReportFailedCommand(const std::exception_ptr& failure)
 {
     if (m_input.Pos() <= m_input.CommitPos() && m_input.BytesLeft() > 0)
         m_input.GetByte();
-    const clsErrorReport report = clsErrorReport::FromException(QStringLiteral("ClassEmu:InterpretInput"), failure);
+    const ErrorReport report = ErrorReport::FromException(QStringLiteral("ClassEmu:InterpretInput"), failure);
     ProgressAlways(QStringLiteral("The command failed and was skipped: ") + report.ErrorDescription,
                    QStringLiteral("(None)"), int32_t(m_input.CommitPos()) + 1, InputPos(), KindWarning);
 }

@@ -153,7 +153,7 @@ uint8_t clsEmulator::NormalizeFontAttributes(uint8_t value)
 {
     const uint8_t held = m_text.Staged(2);
     if (value != held) {
-        clsEmuTextBuffer::ApplyAttributeRecord(m_text.Current, kFontAttributesMarker, value);
+        EmuTextBuffer::ApplyAttributeRecord(m_text.Current, kFontAttributesMarker, value);
         Progress(QStringLiteral("The current font state changed without direct commands (state 2 from %1 to %2).")
                      .arg(held)
                      .arg(value),

@@ -25,14 +25,14 @@ using F = EmuAttributes::Field;
 
 bool IsAttributeRecord(uint8_t b)
 {
-    return b == clsEmuTextBuffer::MarkerType1 || b == clsEmuTextBuffer::MarkerType2 ||
-           b == clsEmuTextBuffer::MarkerType4;
+    return b == EmuTextBuffer::MarkerType1 || b == EmuTextBuffer::MarkerType2 ||
+           b == EmuTextBuffer::MarkerType4;
 }
 
 bool IsCharacter(uint8_t b)
 {
     return b != Ignored && b != BS && b != HT && b != LF && b != CR && !IsAttributeRecord(b) &&
-           b != clsEmuTextBuffer::MarkerLogo;
+           b != EmuTextBuffer::MarkerLogo;
 }
 
 int32_t WidthMultiplier(const EmuAttributes& a)
@@ -149,7 +149,7 @@ bool clsEmulator::DropUnprintableItem(int32_t start, int32_t x, int32_t height)
             m_text.Set(i, Ignored);
             return true;
         }
-        if (IsAttributeRecord(b) || b == clsEmuTextBuffer::MarkerLogo)
+        if (IsAttributeRecord(b) || b == EmuTextBuffer::MarkerLogo)
             ++i;
     }
     return false;
@@ -214,7 +214,7 @@ clsEmulator::LineMetrics clsEmulator::MeasureTextLine(int32_t start, int32_t x)
             stoppedEarly = true;
         } else if (IsAttributeRecord(b)) {
             const uint8_t before = a[F::Alignment];
-            clsEmuTextBuffer::ApplyAttributeRecord(m_text.Current, b, i + 1 < count ? m_text.At(i + 1) : 0);
+            EmuTextBuffer::ApplyAttributeRecord(m_text.Current, b, i + 1 < count ? m_text.At(i + 1) : 0);
             ++i;
             if (m_text.Current[F::Alignment] == before)
                 continue;
@@ -226,7 +226,7 @@ clsEmulator::LineMetrics clsEmulator::MeasureTextLine(int32_t start, int32_t x)
             }
             line.End = i - 1;
             stoppedEarly = true;
-        } else if (b == clsEmuTextBuffer::MarkerLogo) {
+        } else if (b == EmuTextBuffer::MarkerLogo) {
             const uint8_t slot = i + 1 < count ? m_text.At(i + 1) : EmuLogo::FreeSlot;
             ++i;
             logoWasLast = true;
@@ -296,7 +296,7 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
     int32_t lastCharacter = -1;
     for (int32_t i = start; i < line.End; ++i) {
         const uint8_t b = m_text.At(i);
-        if (IsAttributeRecord(b) || b == clsEmuTextBuffer::MarkerLogo)
+        if (IsAttributeRecord(b) || b == EmuTextBuffer::MarkerLogo)
             ++i;
         else if (IsCharacter(b))
             lastCharacter = i;
@@ -323,11 +323,11 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
             continue;
         }
         if (IsAttributeRecord(b)) {
-            clsEmuTextBuffer::ApplyAttributeRecord(m_text.Current, b, m_text.At(i + 1));
+            EmuTextBuffer::ApplyAttributeRecord(m_text.Current, b, m_text.At(i + 1));
             ++i;
             continue;
         }
-        if (b == clsEmuTextBuffer::MarkerLogo) {
+        if (b == EmuTextBuffer::MarkerLogo) {
             const uint8_t slot = m_text.At(++i);
             if (slot >= EmuFlash::LogoSlots || m_flash.Logos[slot].IsFree())
                 continue;

@@ -3,9 +3,9 @@
 // selected command, progress pane, retained printouts, and the printer's
 // hardware tag, memory sizes and sensed paper width, kept in "/Quorvel/emulatorsettings".
 
-#include "core/clsSettingsObject.h"
+#include "core/SettingsNode.h"
 
-class clsEmulatorSettings final : public clsSettingsObject {
+class clsEmulatorSettings final : public SettingsNode {
 public:
     // Declared in the order in which LoadAllSettings reads them.
     LongSetting SensedWidth{*this, "SensedWidth", 72}; // mm

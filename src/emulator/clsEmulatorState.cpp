@@ -87,7 +87,7 @@ bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool sil
     if (fromFile) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
-            throw clsRuntimeError(RuntimeError::FileNotFound, QStringLiteral("clsEmulator"), file.errorString());
+            throw RaisedError(RuntimeError::FileNotFound, QStringLiteral("clsEmulator"), file.errorString());
         // A file far larger than any state is refused before it is read.
         const qint64 limit = EmuStateFile::HeaderSize + EmuStateFile::MaxRawLength;
         image = file.read(std::min(file.size(), limit + 1));

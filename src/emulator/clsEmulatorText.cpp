@@ -18,15 +18,15 @@ constexpr int kLineSpacing = 13;
 void clsEmulator::CommitTextByte(uint8_t value)
 {
     // A buffer that rendering could not empty takes no more bytes.
-    if (!m_text.HasRoomFor(clsEmuTextBuffer::MaxRecordBytes + 1))
-        throw clsRuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsEmulator"),
+    if (!m_text.HasRoomFor(EmuTextBuffer::MaxRecordBytes + 1))
+        throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsEmulator"),
                               QStringLiteral("The text buffer is full."));
     if (!(m_text.Current == m_text.Recorded))
         CommitAttributes(0);
     m_text.Put(value);
     if (value == LF)
         RenderTextBuffer();
-    if (m_text.Length() >= clsEmuTextBuffer::FullLength) {
+    if (m_text.Length() >= EmuTextBuffer::FullLength) {
         if (m_sendProgress) {
             if (m_textRunCount != 0)
                 ReportTextRun();
@@ -40,9 +40,9 @@ void clsEmulator::CommitTextByte(uint8_t value)
 
 void clsEmulator::CommitAttributes(uint8_t force)
 {
-    if (!m_text.HasRoomFor(clsEmuTextBuffer::MaxRecordBytes))
+    if (!m_text.HasRoomFor(EmuTextBuffer::MaxRecordBytes))
         RenderTextBuffer();
-    for (const clsEmuTextBuffer::WrittenRecord& record : m_text.CommitAttributes(force))
+    for (const EmuTextBuffer::WrittenRecord& record : m_text.CommitAttributes(force))
         Progress(QStringLiteral("A type %1 attribute change was committed to the text buffer.").arg(record.Type),
                  QStringLiteral("(None)"), record.LengthAfter - 1, record.LengthAfter, KindTextBuffer);
 }

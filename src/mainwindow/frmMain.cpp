@@ -1,6 +1,6 @@
 #include "frmMain.h"
 
-#include "clsInstanceMessages.h"
+#include "InstanceMessages.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsTransferSpeed.h"
 #include "core/QVMessages.h"
@@ -9,8 +9,8 @@
 #include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
-#include "mainwindow/clsReturnData.h"
-#include "mainwindow/clsScriptIdleCheck.h"
+#include "mainwindow/ReturnDataPanel.h"
+#include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowUnits.h"
@@ -59,14 +59,14 @@ frmMain::frmMain(QWidget* parent)
       m_rateStatus(new QLabel(this)),
       m_transferSpeed(std::make_unique<clsTransferSpeed>()),
       m_formatter(std::make_unique<clsFormatter>()),
-      m_returnData(std::make_unique<clsReturnData>(*m_formatter))
+      m_returnData(std::make_unique<ReturnDataPanel>(*m_formatter))
 {
     clsIO = std::make_unique<clsCommuncation>();
     connect(clsIO.get(), &clsCommuncation::PortStatusChange, this, &frmMain::RefreshComStatus);
     // The view of a joined post lives only while the event runs: the panel takes a copy at once.
     connect(clsIO.get(), &clsCommuncation::DataPost, this,
             [this](const QByteArray& data, int32_t length, const QString& caption) {
-                PostDataByt(data, length, caption, QString(), clsReturnData::PanelFormat);
+                PostDataByt(data, length, caption, QString(), ReturnDataPanel::PanelFormat);
             });
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
     stbStatus->addPermanentWidget(m_rateStatus);
@@ -120,7 +120,7 @@ void frmMain::Form_Load()
     m_messenger = std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(),
                                                                 platform::InstanceMessenger::DefaultFolder());
     Globals()->MasterHwnd = m_messenger->Identifier();
-    m_instanceMessages = std::make_unique<clsInstanceMessages>(*m_messenger, Globals()->objQuorvels, *this);
+    m_instanceMessages = std::make_unique<InstanceMessages>(*m_messenger, Globals()->objQuorvels, *this);
     Globals()->objMainWindow = this;
     objScriptProcessor = Globals()->objScriptProcessor;
     objScriptProcessor->setCommuncationsObject(clsIO.get());
@@ -131,7 +131,7 @@ void frmMain::Form_Load()
     m_progressWindow = new frmExecuteScript(*clsIO, this);
     objScriptProcessor->setProgressWindow(m_progressWindow);
     clsIO->objWaitDisplay = m_progressWindow;
-    m_idleCheck = std::make_unique<clsScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
+    m_idleCheck = std::make_unique<ScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
             [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();
@@ -141,7 +141,7 @@ void frmMain::Form_Load()
     txtReturnData->setPalette(palette);
     objTabs->setShowTabs(settings.UseTabs());
     lstCommands->setVisible(settings.ShowCommandWindow());
-    m_hostRequests = std::make_unique<clsHostRequests>(*this);
+    m_hostRequests = std::make_unique<HostRequests>(*this);
     connect(objScriptProcessor.get(), &clsScriptProcessor::ExternalRequest, this,
             [this](int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result) {
                 m_hostRequests->Answer(Code, Input, Output, Result);

@@ -3,10 +3,10 @@
 // return-data panel, menus, toolbar and status bar, and the host of the
 // connection, the interpreter and the messages of other running copies.
 
-#include "clsInstanceMessagesHost.h"
+#include "InstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
 #include "editor/mdlKeyboardHook.h"
-#include "mainwindow/clsHostRequests.h"
+#include "mainwindow/HostRequests.h"
 
 #include <QMainWindow>
 
@@ -25,9 +25,9 @@ class QTreeWidgetItem;
 class cMDITabs;
 class clsCommuncation;
 class clsFormatter;
-class clsInstanceMessages;
-class clsReturnData;
-class clsScriptIdleCheck;
+class InstanceMessages;
+class ReturnDataPanel;
+class ScriptIdleCheck;
 class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
@@ -39,9 +39,9 @@ class InstanceMessenger;
 
 class frmMain final : public QMainWindow,
                       public clsMainWindowServices,
-                      public clsInstanceMessagesHost,
-                      public clsKeyboardHookHost,
-                      public clsHostRequestTarget {
+                      public InstanceMessagesHost,
+                      public KeyboardHookHost,
+                      public HostRequestTarget {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -152,7 +152,7 @@ private:
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
-    std::unique_ptr<clsHostRequests> m_hostRequests;
+    std::unique_ptr<HostRequests> m_hostRequests;
     QAction* m_transmitAction = nullptr;
     QAction* m_runAction = nullptr;
     QAction* m_undoAction = nullptr;
@@ -162,11 +162,11 @@ private:
     std::unique_ptr<clsTransferSpeed> m_transferSpeed;
     int32_t m_concatPieces = 0;
     std::unique_ptr<clsFormatter> m_formatter;
-    std::unique_ptr<clsReturnData> m_returnData;
+    std::unique_ptr<ReturnDataPanel> m_returnData;
     frmExecuteScript* m_progressWindow = nullptr;
-    std::unique_ptr<clsScriptIdleCheck> m_idleCheck;
+    std::unique_ptr<ScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
-    std::unique_ptr<clsInstanceMessages> m_instanceMessages;
+    std::unique_ptr<InstanceMessages> m_instanceMessages;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.
     QRect m_normalPlacement;

@@ -9,7 +9,7 @@
 #include "core/clsSettings.h"
 
 #include "comm/clsTransferSpeed.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -97,7 +97,7 @@ void frmMain::ConcatSignalData(int32_t code, int32_t count)
         return;
     try {
         m_transferSpeed->CalculateCurrentRate();
-    } catch (const clsRuntimeError&) {
+    } catch (const RaisedError&) {
         // Pieces that came in no measurable time keep the last rate.
     }
     m_rateStatus->setText(QString::number(m_transferSpeed->LastCalculatedRate(), 'f', 1) + QStringLiteral(" kb/s."));

@@ -4,12 +4,12 @@
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "mainwindow/clsHostRequests.h"
+#include "mainwindow/HostRequests.h"
 #include "editor/frmEdit.h"
 #include "printer/clsCommand.h"
 #include "printer/clsPrinter.h"
 #include "printer/colCommands.h"
-#include "printer/clsPrinterEvents.h"
+#include "printer/PrinterEvents.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
 #include <QMenu>
@@ -54,14 +54,14 @@ void frmMain::ConnectPrinterEvents()
 {
     connect(lstCommands, &QTreeWidget::itemDoubleClicked, this, &frmMain::InsertCommand);
     mnuPrinters = menuBar()->addMenu(QStringLiteral("&Printer"));
-    const clsPrinterEvents* events = Globals()->objPrinterEvents.get();
-    connect(events, &clsPrinterEvents::PrinterListed, this, &frmMain::ListPrinter);
-    connect(events, &clsPrinterEvents::CurrentPrinterChanged, this,
+    const PrinterEvents* events = Globals()->objPrinterEvents.get();
+    connect(events, &PrinterEvents::PrinterListed, this, &frmMain::ListPrinter);
+    connect(events, &PrinterEvents::CurrentPrinterChanged, this,
             [this](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
                 ShowCommandPanel(menus.CommandPanel);
                 RefreshComStatus();
             });
-    connect(events, &clsPrinterEvents::ReopenTransmitPort, this, [this] {
+    connect(events, &PrinterEvents::ReopenTransmitPort, this, [this] {
         clsIO->ClosePorts(false);
         clsIO->QueryOpenPorts(false);
     });
@@ -92,7 +92,7 @@ void frmMain::SelectPrinter(int16_t MenuPositionIndex)
             QByteArray input;
             QByteArray output;
             int32_t result = 0;
-            m_hostRequests->Answer(clsHostRequests::SelectWidth, input, output, result);
+            m_hostRequests->Answer(HostRequests::SelectWidth, input, output, result);
         }
         m_widthUnsettled = false;
         RefreshComStatus();

@@ -2,7 +2,7 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "mainwindow/clsReturnData.h"
+#include "mainwindow/ReturnDataPanel.h"
 #include "platform/WindowUnits.h"
 #include "script/commands/clsFormatter.h"
 
@@ -65,10 +65,10 @@ void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString&
                           int32_t format)
 {
     const clsSettings& settings = *Globals()->objSettings;
-    const clsReturnData::Post post = m_returnData->PostDataByt(
+    const ReturnDataPanel::Post post = m_returnData->PostDataByt(
         data, length, caption, commandText, format, settings.ReturnData(), settings.Timestamp(),
         QDateTime::currentDateTime());
-    if (format == clsReturnData::PictureFormat) {
+    if (format == ReturnDataPanel::PictureFormat) {
         const QImage picture = QImage::fromData(m_returnData->LastPosted());
         QTextCursor cursor(txtReturnData->document());
         cursor.movePosition(QTextCursor::End);
@@ -79,7 +79,7 @@ void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString&
     }
     if (!post.title.isEmpty())
         AddText(post.title, QString(), 0, true, false, false, 0, 0, true);
-    AddText(post.text, QString(), 0, false, false, false, 0, 0, format != clsReturnData::PlainTextFormat);
+    AddText(post.text, QString(), 0, false, false, false, 0, 0, format != ReturnDataPanel::PlainTextFormat);
 }
 
 void frmMain::BuildReturnDataMenu()
@@ -109,7 +109,7 @@ void frmMain::BuildReturnDataMenu()
     mnuReturnData->addSeparator();
     connect(mnuReturnData->addAction(QStringLiteral("Re&post Last Data")), &QAction::triggered, this, [this] {
         const QByteArray last = m_returnData->LastPosted();
-        PostDataByt(last, int32_t(last.size()), m_returnData->LastCaption(), QString(), clsReturnData::PanelFormat);
+        PostDataByt(last, int32_t(last.size()), m_returnData->LastCaption(), QString(), ReturnDataPanel::PanelFormat);
     });
     connect(mnuReturnData->addAction(QStringLiteral("&Clear")), &QAction::triggered, txtReturnData, &QTextEdit::clear);
 }

@@ -24,26 +24,26 @@ int32_t ParallelStatusBits(uint8_t statusRegister)
 {
     int32_t bits = 0;
     if (statusRegister & LP_POUTPA)
-        bits |= clsPortIO::ParallelNoPaper;
+        bits |= DevicePortIO::ParallelNoPaper;
     if (!(statusRegister & LP_PSELECD))
-        bits |= clsPortIO::ParallelOffline;
+        bits |= DevicePortIO::ParallelOffline;
     // BUSY arrives inverted (set = ready); ERROR is active low.
     if (!(statusRegister & LP_PBUSY) || !(statusRegister & LP_PERRORP))
-        bits |= clsPortIO::ParallelBusy;
+        bits |= DevicePortIO::ParallelBusy;
     return bits;
 }
 
-clsPortIO::ParallelPort::ParallelPort(clsPortIO& owner)
+DevicePortIO::ParallelPort::ParallelPort(DevicePortIO& owner)
     : Port(owner, StatusParallel)
 {
 }
 
-clsPortIO::ParallelPort::~ParallelPort()
+DevicePortIO::ParallelPort::~ParallelPort()
 {
     Close();
 }
 
-bool clsPortIO::ParallelPort::Open(const QString& devicePath)
+bool DevicePortIO::ParallelPort::Open(const QString& devicePath)
 {
     m_fd = ::open(QFile::encodeName(devicePath).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
@@ -66,12 +66,12 @@ bool clsPortIO::ParallelPort::Open(const QString& devicePath)
     return true;
 }
 
-bool clsPortIO::ParallelPort::IsOpen() const
+bool DevicePortIO::ParallelPort::IsOpen() const
 {
     return m_fd >= 0;
 }
 
-void clsPortIO::ParallelPort::Close()
+void DevicePortIO::ParallelPort::Close()
 {
     StopWatchingLineState();
     if (m_fd < 0)
@@ -82,32 +82,32 @@ void clsPortIO::ParallelPort::Close()
     m_fd = -1;
 }
 
-qint64 clsPortIO::ParallelPort::Write(QByteArrayView data)
+qint64 DevicePortIO::ParallelPort::Write(QByteArrayView data)
 {
     return WriteToDevice(m_fd, data);
 }
 
-int32_t clsPortIO::ParallelPort::WriteLimitMs(qint64) const
+int32_t DevicePortIO::ParallelPort::WriteLimitMs(qint64) const
 {
     return WithRetries(m_writeTimeout > 0 ? m_writeTimeout : kDefaultWriteTimeoutMs);
 }
 
-qint64 clsPortIO::ParallelPort::Available() const
+qint64 DevicePortIO::ParallelPort::Available() const
 {
     return 0;
 }
 
-QByteArray clsPortIO::ParallelPort::Peek(qint64)
+QByteArray DevicePortIO::ParallelPort::Peek(qint64)
 {
     return {};
 }
 
-QByteArray clsPortIO::ParallelPort::Read(qint64)
+QByteArray DevicePortIO::ParallelPort::Read(qint64)
 {
     return {};
 }
 
-int32_t clsPortIO::ParallelPort::LineState()
+int32_t DevicePortIO::ParallelPort::LineState()
 {
     int result = -1;
     uint8_t status = 0;
@@ -129,7 +129,7 @@ int32_t clsPortIO::ParallelPort::LineState()
     return errno == ENODEV || errno == ENXIO || errno == EIO || errno == EBADF ? ParallelNoPrinter : 0;
 }
 
-int32_t clsPortIO::ParallelPort::Handle() const
+int32_t DevicePortIO::ParallelPort::Handle() const
 {
     return m_fd;
 }

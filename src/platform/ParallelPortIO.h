@@ -9,9 +9,9 @@ namespace platform {
 // The printer status register, as lp and ppdev give it, in ParallelLineState bits.
 int32_t ParallelStatusBits(uint8_t statusRegister);
 
-class clsPortIO::ParallelPort final : public clsPortIO::Port {
+class DevicePortIO::ParallelPort final : public DevicePortIO::Port {
 public:
-    explicit ParallelPort(clsPortIO& owner);
+    explicit ParallelPort(DevicePortIO& owner);
     ~ParallelPort() override;
 
     bool Open(const QString& devicePath);

@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-clsPortIO::Port::Port(clsPortIO& owner, StatusKind kind)
+DevicePortIO::Port::Port(DevicePortIO& owner, StatusKind kind)
     : m_owner(owner),
       m_kind(kind)
 {
@@ -58,14 +58,14 @@ clsPortIO::Port::Port(clsPortIO& owner, StatusKind kind)
     });
 }
 
-void clsPortIO::Port::WatchLineState(int intervalMs)
+void DevicePortIO::Port::WatchLineState(int intervalMs)
 {
     // Started first: a port whose lines cannot be read stops it again.
     m_lineWatch.start(intervalMs);
     m_lineState = LineState();
 }
 
-qint64 clsPortIO::Port::WriteToDevice(int fd, QByteArrayView data)
+qint64 DevicePortIO::Port::WriteToDevice(int fd, QByteArrayView data)
 {
     if (fd < 0)
         return -1;
@@ -76,22 +76,22 @@ qint64 clsPortIO::Port::WriteToDevice(int fd, QByteArrayView data)
     return errno == EAGAIN || errno == EINTR ? 0 : -1;
 }
 
-int32_t clsPortIO::Port::WithRetries(int64_t limitMs) const
+int32_t DevicePortIO::Port::WithRetries(int64_t limitMs) const
 {
     return int32_t(std::min<int64_t>(limitMs * (1 + m_retries), std::numeric_limits<int32_t>::max()));
 }
 
-void clsPortIO::Port::ReportStatus(int32_t bits)
+void DevicePortIO::Port::ReportStatus(int32_t bits)
 {
     PostWhileCurrent([owner = &m_owner, kind = m_kind, bits] { emit owner->StatusChanged(kind, bits); });
 }
 
-void clsPortIO::Port::ReportDataArrived()
+void DevicePortIO::Port::ReportDataArrived()
 {
     PostWhileCurrent([owner = &m_owner] { emit owner->DataArrived(); });
 }
 
-void clsPortIO::Port::PostWhileCurrent(std::function<void()> raise)
+void DevicePortIO::Port::PostWhileCurrent(std::function<void()> raise)
 {
     QMetaObject::invokeMethod(
         &m_owner,

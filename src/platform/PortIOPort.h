@@ -1,7 +1,7 @@
 #pragma once
 // One open port of the port I/O control; one subclass per port kind.
 
-#include "clsPortIO.h"
+#include "DevicePortIO.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -17,9 +17,9 @@ class BoundedWait;
 // control does every wait and raises every event from the event loop, so that
 // whoever handles an event may close the port without pulling it from under
 // a running call.
-class clsPortIO::Port : public QObject {
+class DevicePortIO::Port : public QObject {
 public:
-    Port(clsPortIO& owner, StatusKind kind);
+    Port(DevicePortIO& owner, StatusKind kind);
 
     StatusKind Kind() const { return m_kind; }
     // Serial and parallel writes that run out of time get this many more periods.
@@ -64,7 +64,7 @@ protected:
 private:
     void PostWhileCurrent(std::function<void()> raise);
 
-    clsPortIO& m_owner;
+    DevicePortIO& m_owner;
     const StatusKind m_kind;
     int32_t m_retries = 0;
     QTimer m_lineWatch;

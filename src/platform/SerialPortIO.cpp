@@ -67,9 +67,9 @@ QSerialPort::StopBits LineStopBits(QSerialPort::StopBits stopBits)
 QSerialPort::FlowControl FlowControlFor(int32_t handshaking)
 {
     switch (handshaking) {
-    case clsPortIO::HandshakeXonXoff:
+    case DevicePortIO::HandshakeXonXoff:
         return QSerialPort::SoftwareControl;
-    case clsPortIO::HandshakeHardware:
+    case DevicePortIO::HandshakeHardware:
         return QSerialPort::HardwareControl;
     default:
         return QSerialPort::NoFlowControl;
@@ -110,14 +110,14 @@ std::optional<SerialSettings> ParseSerialSettings(const QString& text)
     return settings;
 }
 
-clsPortIO::SerialPort::SerialPort(clsPortIO& owner)
+DevicePortIO::SerialPort::SerialPort(DevicePortIO& owner)
     : Port(owner, StatusSerial)
 {
     QObject::connect(&m_serial, &QSerialPort::readyRead, this, [this] { ReportDataArrived(); });
     QObject::connect(&m_serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { OnError(error); });
 }
 
-bool clsPortIO::SerialPort::Open(const QString& devicePath, const SerialSettings& settings, int32_t handshaking)
+bool DevicePortIO::SerialPort::Open(const QString& devicePath, const SerialSettings& settings, int32_t handshaking)
 {
     // Settings given before the open reach the device in one step, so a device
     // that keeps some of them to itself (a pseudo-terminal keeps eight data
@@ -135,41 +135,41 @@ bool clsPortIO::SerialPort::Open(const QString& devicePath, const SerialSettings
     return true;
 }
 
-void clsPortIO::SerialPort::SetHandshaking(int32_t mode)
+void DevicePortIO::SerialPort::SetHandshaking(int32_t mode)
 {
     m_serial.setFlowControl(FlowControlFor(mode));
 }
 
-bool clsPortIO::SerialPort::SetDataTerminalReady(bool on)
+bool DevicePortIO::SerialPort::SetDataTerminalReady(bool on)
 {
     return IsOpen() && Succeeded(m_serial.setDataTerminalReady(on));
 }
 
-bool clsPortIO::SerialPort::SetRequestToSend(bool on)
+bool DevicePortIO::SerialPort::SetRequestToSend(bool on)
 {
     return IsOpen() && Succeeded(m_serial.setRequestToSend(on));
 }
 
-bool clsPortIO::SerialPort::SetBreak(bool on)
+bool DevicePortIO::SerialPort::SetBreak(bool on)
 {
     return IsOpen() && Succeeded(m_serial.setBreakEnabled(on));
 }
 
 // A refused line request leaves the port usable; its error must not linger
 // for the next request to trip over.
-bool clsPortIO::SerialPort::Succeeded(bool result)
+bool DevicePortIO::SerialPort::Succeeded(bool result)
 {
     if (!result)
         m_serial.clearError();
     return result;
 }
 
-bool clsPortIO::SerialPort::IsOpen() const
+bool DevicePortIO::SerialPort::IsOpen() const
 {
     return m_serial.isOpen() && !m_lost;
 }
 
-void clsPortIO::SerialPort::Close()
+void DevicePortIO::SerialPort::Close()
 {
     StopWatchingLineState();
     m_serial.close();
@@ -178,12 +178,12 @@ void clsPortIO::SerialPort::Close()
 // Straight to the driver rather than into QSerialPort's buffer, which takes
 // everything: a printer that holds the line then makes the write run out of
 // time, and the count says what the driver took.
-qint64 clsPortIO::SerialPort::Write(QByteArrayView data)
+qint64 DevicePortIO::SerialPort::Write(QByteArrayView data)
 {
     return IsOpen() ? WriteToDevice(int(m_serial.handle()), data) : -1;
 }
 
-int32_t clsPortIO::SerialPort::WriteLimitMs(qint64 bytes) const
+int32_t DevicePortIO::SerialPort::WriteLimitMs(qint64 bytes) const
 {
     int64_t limit = int64_t(qMax(0, m_timeouts.writeConstant)) + int64_t(qMax(0, m_timeouts.writePerByte)) * bytes;
     if (limit == 0)
@@ -191,22 +191,22 @@ int32_t clsPortIO::SerialPort::WriteLimitMs(qint64 bytes) const
     return WithRetries(limit);
 }
 
-qint64 clsPortIO::SerialPort::Available() const
+qint64 DevicePortIO::SerialPort::Available() const
 {
     return m_serial.bytesAvailable();
 }
 
-QByteArray clsPortIO::SerialPort::Peek(qint64 maxBytes)
+QByteArray DevicePortIO::SerialPort::Peek(qint64 maxBytes)
 {
     return m_serial.isOpen() ? m_serial.peek(maxBytes) : QByteArray();
 }
 
-QByteArray clsPortIO::SerialPort::Read(qint64 maxBytes)
+QByteArray DevicePortIO::SerialPort::Read(qint64 maxBytes)
 {
     return m_serial.isOpen() ? m_serial.read(maxBytes) : QByteArray();
 }
 
-int32_t clsPortIO::SerialPort::LineState()
+int32_t DevicePortIO::SerialPort::LineState()
 {
     if (!IsOpen())
         return 0;
@@ -221,19 +221,19 @@ int32_t clsPortIO::SerialPort::LineState()
     return pins.testFlag(QSerialPort::ClearToSendSignal) ? SerialClearToSend : 0;
 }
 
-int32_t clsPortIO::SerialPort::Handle() const
+int32_t DevicePortIO::SerialPort::Handle() const
 {
     return m_serial.isOpen() ? int32_t(m_serial.handle()) : -1;
 }
 
-void clsPortIO::SerialPort::AddWakeUps(BoundedWait& wait) const
+void DevicePortIO::SerialPort::AddWakeUps(BoundedWait& wait) const
 {
     wait.WakeOn(&m_serial, &QSerialPort::readyRead);
     wait.WakeOn(&m_serial, &QSerialPort::errorOccurred);
     wait.WakeOn(&m_serial, &QSerialPort::aboutToClose);
 }
 
-void clsPortIO::SerialPort::OnError(QSerialPort::SerialPortError error)
+void DevicePortIO::SerialPort::OnError(QSerialPort::SerialPortError error)
 {
     // A device that went away fails with a resource error; a hung-up line
     // (the far end of a pseudo-terminal closed) reads end-of-file, which

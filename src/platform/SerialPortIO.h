@@ -21,9 +21,9 @@ struct SerialSettings {
 // key keeps its default. Empty when a key or value is not understood.
 std::optional<SerialSettings> ParseSerialSettings(const QString& text);
 
-class clsPortIO::SerialPort final : public clsPortIO::Port {
+class DevicePortIO::SerialPort final : public DevicePortIO::Port {
 public:
-    explicit SerialPort(clsPortIO& owner);
+    explicit SerialPort(DevicePortIO& owner);
 
     // False when the device cannot be opened or refuses the settings.
     bool Open(const QString& devicePath, const SerialSettings& settings, int32_t handshaking);

@@ -34,7 +34,7 @@ std::optional<TcpAddress> ParseTcpAddress(const QString& text)
     return TcpAddress{host, quint16(port)};
 }
 
-clsPortIO::TcpPort::TcpPort(clsPortIO& owner, int32_t writeTimeoutMs)
+DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
     : Port(owner, StatusTCP),
       m_writeTimeout(writeTimeoutMs)
 {
@@ -49,28 +49,28 @@ clsPortIO::TcpPort::TcpPort(clsPortIO& owner, int32_t writeTimeoutMs)
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
 }
 
-void clsPortIO::TcpPort::ConnectTo(const QString& host, quint16 port)
+void DevicePortIO::TcpPort::ConnectTo(const QString& host, quint16 port)
 {
     m_socket.connectToHost(host, port);
 }
 
-bool clsPortIO::TcpPort::Connecting() const
+bool DevicePortIO::TcpPort::Connecting() const
 {
     return m_socket.state() == QAbstractSocket::HostLookupState || m_socket.state() == QAbstractSocket::ConnectingState;
 }
 
-void clsPortIO::TcpPort::Refresh()
+void DevicePortIO::TcpPort::Refresh()
 {
     if (m_socket.state() == QAbstractSocket::ConnectedState)
         m_socket.waitForReadyRead(0);
 }
 
-bool clsPortIO::TcpPort::IsOpen() const
+bool DevicePortIO::TcpPort::IsOpen() const
 {
     return m_socket.state() == QAbstractSocket::ConnectedState && !m_lost;
 }
 
-qint64 clsPortIO::TcpPort::UnsentCount()
+qint64 DevicePortIO::TcpPort::UnsentCount()
 {
     int queued = 0;
     if (!IsOpen() || ::ioctl(int(m_socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
@@ -79,12 +79,12 @@ qint64 clsPortIO::TcpPort::UnsentCount()
     return queued;
 }
 
-void clsPortIO::TcpPort::Close()
+void DevicePortIO::TcpPort::Close()
 {
     m_socket.abort();
 }
 
-qint64 clsPortIO::TcpPort::Write(QByteArrayView data)
+qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
 {
     if (!IsOpen())
         return -1;
@@ -109,39 +109,39 @@ qint64 clsPortIO::TcpPort::Write(QByteArrayView data)
     return accepted;
 }
 
-int32_t clsPortIO::TcpPort::WriteLimitMs(qint64) const
+int32_t DevicePortIO::TcpPort::WriteLimitMs(qint64) const
 {
     return m_writeTimeout;
 }
 
-qint64 clsPortIO::TcpPort::Available() const
+qint64 DevicePortIO::TcpPort::Available() const
 {
     return m_socket.bytesAvailable();
 }
 
-QByteArray clsPortIO::TcpPort::Peek(qint64 maxBytes)
+QByteArray DevicePortIO::TcpPort::Peek(qint64 maxBytes)
 {
     return m_socket.peek(maxBytes);
 }
 
-QByteArray clsPortIO::TcpPort::Read(qint64 maxBytes)
+QByteArray DevicePortIO::TcpPort::Read(qint64 maxBytes)
 {
     return m_socket.read(maxBytes);
 }
 
-int32_t clsPortIO::TcpPort::LineState()
+int32_t DevicePortIO::TcpPort::LineState()
 {
     if (m_lost)
         return TCPLost;
     return IsOpen() ? TCPReady : 0;
 }
 
-int32_t clsPortIO::TcpPort::Handle() const
+int32_t DevicePortIO::TcpPort::Handle() const
 {
     return -1;
 }
 
-void clsPortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
+void DevicePortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
 {
     wait.WakeOn(&m_socket, &QTcpSocket::connected);
     wait.WakeOn(&m_socket, &QTcpSocket::disconnected);
@@ -149,7 +149,7 @@ void clsPortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
     wait.WakeOn(&m_socket, &QTcpSocket::readyRead);
 }
 
-void clsPortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
+void DevicePortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
 {
     if (!m_established || m_lost)
         return;

@@ -18,10 +18,10 @@ struct TcpAddress {
 // then a decimal port 1..65535. Empty when malformed.
 std::optional<TcpAddress> ParseTcpAddress(const QString& text);
 
-class clsPortIO::TcpPort final : public clsPortIO::Port {
+class DevicePortIO::TcpPort final : public DevicePortIO::Port {
 public:
     // Writes are given the time limit of the connect.
-    TcpPort(clsPortIO& owner, int32_t writeTimeoutMs);
+    TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs);
 
     // Starts connecting; Connecting() stays true until it succeeded or failed.
     void ConnectTo(const QString& host, quint16 port);

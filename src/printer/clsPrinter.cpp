@@ -2,13 +2,13 @@
 
 #include "GenericPrinterProfile.h"
 #include "colCommands.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "documents/clsStoredFilesByt.h"
-#include "mdlPrinterDescriptionFile.h"
+#include "PrinterDescriptionFile.h"
 
 namespace {
 
-namespace qpd = mdlPrinterDescriptionFile;
+namespace qpd = PrinterDescriptionFile;
 
 // The collection key a slip type's slips are stored under; empty for a type
 // without one.
@@ -42,7 +42,7 @@ clsPrinter::~clsPrinter() = default;
 QString clsPrinter::PrinterGUID() const
 {
     if (m_printerGuid.isEmpty() && m_loadState == NothingLoaded)
-        throw clsRuntimeError(RuntimeError::ObjectRequired, QStringLiteral("clsPrinter"),
+        throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsPrinter"),
                               QStringLiteral("No printer profile is loaded."));
     return m_printerGuid;
 }

@@ -33,7 +33,7 @@ public:
     void setPrinterName(const QString& name) { m_printerName = name; }
     QString Description() const { return m_description; }
     void setDescription(const QString& text) { m_description = text; }
-    // The profile's GUID; raises clsRuntimeError when no profile is loaded
+    // The profile's GUID; raises RaisedError when no profile is loaded
     // (nothing read and no GUID given).
     QString PrinterGUID() const;
     void setPrinterGUID(const QString& guid) { m_printerGuid = guid; }
@@ -124,7 +124,7 @@ public:
     void PurgeTests();
     // Stores a slip as given (Data already in the form CompressionFormat says).
     // A slip type without a key of its own goes under the key used last;
-    // raises clsRuntimeError when no key was ever used.
+    // raises RaisedError when no key was ever used.
     void AddTest(const QByteArray& Data, const QString& Name, const QString& IntendedWidth, int32_t SlipType,
                  int32_t CompressionFormat);
     // The first slip of the type made for that width, or with an empty width
@@ -133,7 +133,7 @@ public:
 
     // Reads a description file into the profile: LoadFull reads everything,
     // any other type the identity, USB and detection fields. The results are
-    // those of mdlPrinterDescriptionFile; an empty Filename on the generic
+    // those of PrinterDescriptionFile; an empty Filename on the generic
     // profile succeeds without reading.
     int32_t LoadPrinter(const QString& Filename, int32_t LoadType);
     // Makes this profile the generic profile.

@@ -3,7 +3,7 @@
 #include "GenericPrinterProfile.h"
 #include "PrinterDependentMenus.h"
 #include "clsPrinter.h"
-#include "clsPrinterEvents.h"
+#include "PrinterEvents.h"
 #include "comm/clsCommuncationSettings.h"
 #include "core/GeneralUtilities.h"
 #include "core/PickFromList.h"
@@ -13,7 +13,7 @@
 #include "core/clsSettings.h"
 #include "core/mdlAccessCheck.h"
 #include "core/mdlError.h"
-#include "mdlPrinterDescriptionFile.h"
+#include "PrinterDescriptionFile.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -94,9 +94,9 @@ ScanResult ScanPrintersFolder(const QString& folder)
     for (const QString& name : std::as_const(names)) {
         auto printer = std::make_shared<clsPrinter>();
         const int32_t result = printer->LoadPrinter(folder + name, clsPrinter::LoadDescriptionOnly);
-        if (result != mdlPrinterDescriptionFile::DescriptionLoaded) {
+        if (result != PrinterDescriptionFile::DescriptionLoaded) {
             // A file that went away since the folder was listed needs no message.
-            const QString rejection = mdlPrinterDescriptionFile::DescriptionRejectionMessage(result, name);
+            const QString rejection = PrinterDescriptionFile::DescriptionRejectionMessage(result, name);
             if (!rejection.isEmpty())
                 MsgBox(rejection);
             continue;
@@ -228,7 +228,7 @@ bool SelectPrinter(const QString& GUID)
     if (listed->LoadState() != clsPrinter::GenericProfile) {
         current = std::make_shared<clsPrinter>();
         if (current->LoadPrinter(listed->Filename(), clsPrinter::LoadFull) !=
-            mdlPrinterDescriptionFile::DescriptionLoaded)
+            PrinterDescriptionFile::DescriptionLoaded)
             return false;
         current->setMenuPositionIndex(listed->MenuPositionIndex());
     }

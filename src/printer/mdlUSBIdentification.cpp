@@ -121,13 +121,13 @@ USBDeviceIds ParseUSBDevicePath(const QString& devicePath)
     return ids;
 }
 
-clsUSBPrinterIdentifier::clsUSBPrinterIdentifier(QList<USBPrinterClaim> profiles, bool forceUSBSerial,
+USBPrinterIdentifier::USBPrinterIdentifier(QList<USBPrinterClaim> profiles, bool forceUSBSerial,
                                                  DeviceNameReader readDeviceName)
     : m_profiles(std::move(profiles)), m_forceUSBSerial(forceUSBSerial), m_readDeviceName(std::move(readDeviceName))
 {
 }
 
-QString clsUSBPrinterIdentifier::IdentifyUSBPrinter(const QString& DevicePath, QString& GUID) const
+QString USBPrinterIdentifier::IdentifyUSBPrinter(const QString& DevicePath, QString& GUID) const
 {
     const USBDeviceIds ids = ParseUSBDevicePath(DevicePath);
     int32_t bestPriority = 0;

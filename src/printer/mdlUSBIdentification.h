@@ -29,14 +29,14 @@ struct USBDeviceIds {
 // part that follows the PID up to the next "#", upper case with "&" shown as "-".
 USBDeviceIds ParseUSBDevicePath(const QString& devicePath);
 
-class clsUSBPrinterIdentifier {
+class USBPrinterIdentifier {
 public:
     // Reads the printer name of a device path from its IEEE 1284 device ID;
     // empty when it cannot.
     using DeviceNameReader = std::function<QString(const QString& devicePath)>;
 
     // The profiles in list order; forceUSBSerial always shows the serial number.
-    clsUSBPrinterIdentifier(QList<USBPrinterClaim> profiles, bool forceUSBSerial, DeviceNameReader readDeviceName);
+    USBPrinterIdentifier(QList<USBPrinterClaim> profiles, bool forceUSBSerial, DeviceNameReader readDeviceName);
 
     // "USB Printer: " and the display name (and the serial number in brackets
     // where asked for), with GUID set to the claiming profile's; the device path

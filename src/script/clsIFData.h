@@ -3,11 +3,11 @@
 // was entered, and the offsets of its ELSEIF and ELSE branches.
 
 #include "comm/clsQueue.h"
-#include "script/clsControlItem.h"
+#include "script/ControlItem.h"
 
 #include <cstdint>
 
-class clsIFData final : public clsControlItem {
+class clsIFData final : public ControlItem {
 public:
     // The IF command's opening bracket.
     int32_t IFStartAddress = 0;

@@ -2,14 +2,14 @@
 // The record of one running LOOP or LOOPPRINTERS block.
 
 #include "comm/clsDetectedPrinter.h"
-#include "script/clsControlItem.h"
+#include "script/ControlItem.h"
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
 
-class clsLoopData final : public clsControlItem {
+class clsLoopData final : public ControlItem {
 public:
     // The byte behind the start command's closing bracket.
     int32_t StartPosition = 0;

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 class clsConvertGraphics;
-class clsScriptRegExp;
+class ScriptRegExp;
 
 class clsScriptCommandServices {
 public:
@@ -79,7 +79,7 @@ public:
     // The moment DATE and TIME show.
     virtual QDateTime CurrentTime() const = 0;
     // The run's regular expression engine, which keeps its last pattern.
-    virtual clsScriptRegExp& RegularExpression() = 0;
+    virtual ScriptRegExp& RegularExpression() = 0;
     // The raster converter; null when the program has none.
     virtual clsConvertGraphics* GraphicsConverter() = 0;
 };

@@ -1,9 +1,9 @@
 #include "script/clsScriptProcessor.h"
 
 #include "comm/clsCommuncation.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "core/mdlError.h"
-#include "editor/clsEditScriptForm.h"
+#include "editor/EditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
@@ -80,7 +80,7 @@ void clsScriptProcessor::setCommuncationsObject(clsCommuncation* connection)
 void clsScriptProcessor::setBufferSize(int32_t size)
 {
     if (m_running)
-        throw clsRuntimeError(int32_t(0x80040010), QStringLiteral("clsScriptProcessor::BufferSize"),
+        throw RaisedError(int32_t(0x80040010), QStringLiteral("clsScriptProcessor::BufferSize"),
                               QStringLiteral("Cannot change buffer size while script is running."));
     m_bufferSize = std::clamp(size, kMinimumBufferSize, MaxBlockLength);
     m_buffer.resize(m_bufferSize);
@@ -91,10 +91,10 @@ void clsScriptProcessor::setOutputOption(int32_t mode)
 {
     const QString source = QStringLiteral("clsScriptProcessor::OutputOption");
     if (m_running)
-        throw clsRuntimeError(int32_t(0x80040011), source,
+        throw RaisedError(int32_t(0x80040011), source,
                               QStringLiteral("Cannot change output mode while script is running."));
     if (mode < OutputPort || mode > OutputFile)
-        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, source,
+        throw RaisedError(RuntimeError::InvalidProcedureCall, source,
                               QStringLiteral("Invalid procedure call or argument"));
     m_outputOption = mode;
 }
@@ -104,7 +104,7 @@ void clsScriptProcessor::DoIdle()
     emit IdleCheck(m_cancel);
 }
 
-int32_t clsScriptProcessor::FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
+int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
                                    bool UseSelection)
 {
     if (m_running)
@@ -127,7 +127,7 @@ int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)
 {
     return mdlError::Trapped(Label("GetCIDfromCMDString"), 0, [&] {
         if (m_running)
-            throw clsRuntimeError(int32_t(0x80040013), QStringLiteral("clsScriptProcessor::GetCIDfromCMDString"),
+            throw RaisedError(int32_t(0x80040013), QStringLiteral("clsScriptProcessor::GetCIDfromCMDString"),
                                   QStringLiteral("Cannot get CID while script is running."));
         m_script = platform::ToCp1252(name);
         const auto length = int32_t(m_script.size());

@@ -4,10 +4,10 @@
 
 #include "graphics/clsConvertGraphics.h"
 #include "script/ScriptTokenizer.h"
-#include "script/clsControlItem.h"
+#include "script/ControlItem.h"
 #include "script/clsScriptCommandServices.h"
-#include "script/clsScriptRegExp.h"
-#include "script/clsSimpleConversion.h"
+#include "script/ScriptRegExp.h"
+#include "script/SimpleConversion.h"
 #include "script/clsVaraibles.h"
 
 #include <QByteArray>
@@ -26,15 +26,15 @@
 
 class QFileDevice;
 class clsCommuncation;
-class clsEditScriptForm;
-class clsExecuteScriptDisplay;
+class EditScriptForm;
+class ExecuteScriptDisplay;
 class clsIFData;
 class clsLoopData;
 namespace mdlExp {
 struct Value;
 }
 
-class clsScriptProcessor final : public QObject, public clsSimpleConversion, public clsScriptCommandServices {
+class clsScriptProcessor final : public QObject, public SimpleConversion, public clsScriptCommandServices {
     Q_OBJECT
 public:
     enum OutputMode : int32_t {
@@ -68,7 +68,7 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // The program's one progress window, shown for the runs unless Silent;
     // not owned.
-    void setProgressWindow(clsExecuteScriptDisplay* window) { m_progressWindow = window; }
+    void setProgressWindow(ExecuteScriptDisplay* window) { m_progressWindow = window; }
 
     int32_t LoopCurrent() const { return m_loopCurrent; }
     int32_t LoopMax() const { return m_loopMax; }
@@ -76,10 +76,10 @@ public:
     int32_t LastError() const { return m_lastError; }
     int32_t BufferSize() const { return m_bufferSize; }
     // Kept between 4 (a number is written whole) and the block limit; raises
-    // clsRuntimeError while a run is in progress.
+    // RaisedError while a run is in progress.
     void setBufferSize(int32_t size);
     int32_t OutputOption() const { return m_outputOption; }
-    // One of OutputMode; raises clsRuntimeError while a run is in progress.
+    // One of OutputMode; raises RaisedError while a run is in progress.
     void setOutputOption(int32_t mode);
     // Offset and length of the script text the last error blames.
     int32_t LastErrorLocation() const { return m_lastErrorLocation; }
@@ -113,7 +113,7 @@ public:
     // The converter of RQLCOMPRESS; without one the command is not available.
     void setGraphicsConverter(std::unique_ptr<clsConvertGraphics> converter);
     // The editor window whose script runs; null between runs of FormIn.
-    clsEditScriptForm* CurrentForm() const { return m_currentForm; }
+    EditScriptForm* CurrentForm() const { return m_currentForm; }
 
     // The script parameters of every later run, from the text of the command
     // line's -PARMS: parts split at single spaces become ".1", ".2", ... and
@@ -125,7 +125,7 @@ public:
     static QByteArray UniStrToUTF8(const QString& text);
 
     // Runs the editor window's script (or its selection) against the connection.
-    int32_t FormIn(clsEditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
+    int32_t FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
     // The command id a command name records; 0 for none, and while a run is in progress.
     int32_t GetCIDfromCMDString(const QString& name);
     QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length, int32_t& Loops,
@@ -246,7 +246,7 @@ private:
     // Runs Body as a user function with Locals as its local scope: 0,
     // StatusReturn with the value in m_returnValue, or what ended it.
     int32_t Run(const QByteArray& Body, const script::ParsedCommand& Call, const QString& Key,
-                std::shared_ptr<clsVariableScope> Locals);
+                std::shared_ptr<VariableScope> Locals);
     void RecordFunctionError(const QByteArray& body, const script::ParsedCommand& call, const QString& key);
 
     // RAW, TARGET and PRAGMA blocks (clsScriptProcessorBlocks.cpp).
@@ -334,7 +334,7 @@ private:
     int32_t EmitWhole(QByteArrayView bytes, script::ParsedCommand& record) override;
     bool ReadVariable(const QString& Name, QByteArray& Value) const override;
     QDateTime CurrentTime() const override { return m_clock(); }
-    clsScriptRegExp& RegularExpression() override { return m_regExp; }
+    ScriptRegExp& RegularExpression() override { return m_regExp; }
     clsConvertGraphics* GraphicsConverter() override { return m_graphicsConverter.get(); }
 
     // Output buffer (clsScriptProcessorOutput.cpp).
@@ -359,7 +359,7 @@ private:
     int32_t m_lastErrorLocation = 0;
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
-    clsEditScriptForm* m_currentForm = nullptr;
+    EditScriptForm* m_currentForm = nullptr;
     // The printer profile of the run; null between runs and when none is given.
     clsPrinter* m_printer = nullptr;
     // The open LOOP and IF blocks of the running pass.
@@ -370,7 +370,7 @@ private:
     // own copies, so that no run can change what the next one sees.
     QList<std::pair<QString, QByteArray>> m_parameterVariables;
     bool m_silent = true;
-    clsExecuteScriptDisplay* m_progressWindow = nullptr;
+    ExecuteScriptDisplay* m_progressWindow = nullptr;
 
     // User functions: where each defined body starts in the script that
     // defined it, by its key (name and "@"), for the run.
@@ -412,6 +412,6 @@ private:
 
     // What the built-in commands read through the services.
     std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
-    clsScriptRegExp m_regExp;
+    ScriptRegExp m_regExp;
     std::unique_ptr<clsConvertGraphics> m_graphicsConverter;
 };

@@ -21,7 +21,7 @@ std::shared_ptr<clsIFData> clsScriptProcessor::OpenIf(const ParsedCommand& recor
 {
     if (m_controlStack.StackCount() == 0)
         Status = emptyStatus;
-    else if (m_controlStack.Peek()->MyItemType() != clsControlItem::ItemIf)
+    else if (m_controlStack.Peek()->MyItemType() != ControlItem::ItemIf)
         Status = ErrOperationStackOutOfSync;
     if (Status != 0) {
         MarkCommand(record);

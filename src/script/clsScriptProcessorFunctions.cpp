@@ -19,7 +19,7 @@ constexpr QByteArrayView kEndFunction = "<ENDFUNCTION>";
 // the function ends.
 class clsScriptProcessor::FunctionFrame {
 public:
-    FunctionFrame(clsScriptProcessor& processor, const QByteArray& body, std::shared_ptr<clsVariableScope> locals)
+    FunctionFrame(clsScriptProcessor& processor, const QByteArray& body, std::shared_ptr<VariableScope> locals)
         : m_processor(processor),
           m_script(std::exchange(processor.m_script, body)),
           m_readPosition(std::exchange(processor.m_readPosition, 0)),
@@ -97,7 +97,7 @@ int32_t clsScriptProcessor::ExecCall(ParsedCommand& record)
                             ? platform::FromCp1252(ElementBytes(function).toByteArray()) + u'@'
                             : GetElementText(function);
     // The arguments are read in the caller's scope, before the function's exists.
-    auto locals = std::make_shared<clsVariableScope>();
+    auto locals = std::make_shared<VariableScope>();
     QList<std::pair<QString, VariablePtr>> aliases;
     QList<std::pair<QString, QByteArray>> values;
     for (int32_t k = 1; k + 1 < record.ElementCount; ++k) {
@@ -139,7 +139,7 @@ int32_t clsScriptProcessor::ExecCall(ParsedCommand& record)
 }
 
 int32_t clsScriptProcessor::Run(const QByteArray& Body, const ParsedCommand& Call, const QString& Key,
-                                std::shared_ptr<clsVariableScope> Locals)
+                                std::shared_ptr<VariableScope> Locals)
 {
     if (Body.isEmpty())
         return 0;

@@ -122,9 +122,9 @@ bool clsScriptProcessor::SkipRawBlock(const ParsedCommand& command, int32_t& pos
 // The innermost counted loop; a printer loop only when no counted loop is open.
 std::shared_ptr<clsLoopData> clsScriptProcessor::FindLoop(int32_t& depth) const
 {
-    auto item = m_controlStack.PeekTopOfType(clsControlItem::ItemLoop, depth);
+    auto item = m_controlStack.PeekTopOfType(ControlItem::ItemLoop, depth);
     if (!item)
-        item = m_controlStack.PeekTopOfType(clsControlItem::ItemPrinterLoop, depth);
+        item = m_controlStack.PeekTopOfType(ControlItem::ItemPrinterLoop, depth);
     return std::static_pointer_cast<clsLoopData>(item);
 }
 
@@ -211,7 +211,7 @@ int32_t clsScriptProcessor::ExecEndLoop(ParsedCommand& record)
     if (m_controlStack.StackCount() == 0)
         return ErrorAt(*this, record.Elements[0], ErrEndLoopWithoutLoop);
     const auto& top = m_controlStack.Peek();
-    if (top->MyItemType() != clsControlItem::ItemLoop)
+    if (top->MyItemType() != ControlItem::ItemLoop)
         return ErrorAt(*this, record.Elements[0], ErrOperationStackOutOfSync);
     auto& loop = static_cast<clsLoopData&>(*top);
     if (loop.LastLoop && !loop.bolIsInfiniteLoop) {
@@ -293,7 +293,7 @@ int32_t clsScriptProcessor::ExecLoopOffset(ParsedCommand& record)
         return status;
     int32_t depth = 0;
     // A printer loop's pass value is its printer's number and never shifts.
-    if (const auto item = m_controlStack.PeekTopOfType(clsControlItem::ItemLoop, depth))
+    if (const auto item = m_controlStack.PeekTopOfType(ControlItem::ItemLoop, depth))
         std::static_pointer_cast<clsLoopData>(item)->LoopOffset = offset;
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "script/ScriptErrors.h"
 #include "script/ScriptParams.h"
 #include "script/ScriptValues.h"
-#include "script/clsVariableResolver.h"
+#include "script/VariableResolver.h"
 #include "script/mdlExp.h"
 
 #include <algorithm>
@@ -195,7 +195,7 @@ QByteArray clsScriptProcessor::VariableValue(const ScriptElement& element, int32
 mdlExp::Value clsScriptProcessor::EvaluateBracketItem(const ScriptElement& element, int32_t& Status)
 {
     int32_t position = 0;
-    mdlExp::Value value = mdlExp::Evaluate(ElementBytes(element), clsVariableResolver(*m_variables), Status, position);
+    mdlExp::Value value = mdlExp::Evaluate(ElementBytes(element), VariableResolver(*m_variables), Status, position);
     if (Status != 0) {
         // The evaluator counts from 1 in the text, which starts after the "[".
         const int32_t from = element.Start + std::clamp(position, 1, std::max(element.Length, 1)) - 1;

@@ -2,10 +2,10 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
-#include "editor/clsEditScriptForm.h"
+#include "editor/EditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
-#include "comm/clsExecuteScriptDisplay.h"
+#include "comm/ExecuteScriptDisplay.h"
 
 #include <algorithm>
 #include <limits>

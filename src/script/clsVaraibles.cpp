@@ -1,7 +1,7 @@
 #include "script/clsVaraibles.h"
 
 #include "core/GeneralUtilities.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "documents/clsStoredFilesByt.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptParams.h"
@@ -13,19 +13,19 @@
 #include <algorithm>
 #include <new>
 
-clsVaraibles::clsVaraibles() : m_local(std::make_shared<clsVariableScope>()) {}
+clsVaraibles::clsVaraibles() : m_local(std::make_shared<VariableScope>()) {}
 
-clsVariableScope& clsVaraibles::CurrentCollection()
+VariableScope& clsVaraibles::CurrentCollection()
 {
     return m_creationTarget == TargetLocal ? *m_local : m_global;
 }
 
 void clsVaraibles::PushLocal()
 {
-    PushDirect(std::make_shared<clsVariableScope>());
+    PushDirect(std::make_shared<VariableScope>());
 }
 
-void clsVaraibles::PushDirect(std::shared_ptr<clsVariableScope> scope)
+void clsVaraibles::PushDirect(std::shared_ptr<VariableScope> scope)
 {
     m_scopeStack.Push(std::move(m_local));
     m_local = std::move(scope);
@@ -168,7 +168,7 @@ QByteArray clsVaraibles::GetValue(const QString& name) const
 {
     const VariablePtr found = VarObject(name);
     if (!found)
-        throw clsRuntimeError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsVaraibles:GetValue"),
+        throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsVaraibles:GetValue"),
                               QStringLiteral("Variable not found: ") + name);
     const VariablePtr variable = ResolveAlias(found);
     if (variable->IsResource() && variable->StoredFile())
@@ -280,7 +280,7 @@ void clsVaraibles::RemoveAliasesOf(const clsIVaraible& target)
 
 void clsVaraibles::DestroyCurrent(bool keepSystem)
 {
-    clsVariableScope& current = CurrentCollection();
+    VariableScope& current = CurrentCollection();
     QSet<const clsIVaraible*> doomed;
     for (const VariablePtr& variable : current)
         if (!keepSystem || !variable->IsSystem())
@@ -309,7 +309,7 @@ bool clsVaraibles::ValidateName(const QString& name)
 clsStoredFilesByt& clsVaraibles::Files() const
 {
     if (!objFiles)
-        throw clsRuntimeError(RuntimeError::ObjectRequired, QStringLiteral("clsVaraibles"),
+        throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsVaraibles"),
                               QStringLiteral("The script has no stored files to keep resource variables in."));
     return *objFiles;
 }

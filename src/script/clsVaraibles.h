@@ -5,7 +5,7 @@
 
 #include "script/clsIVaraible.h"
 #include "script/clsStack.h"
-#include "script/clsVariableScope.h"
+#include "script/VariableScope.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,14 +53,14 @@ public:
 
     int32_t CreationTarget() const { return m_creationTarget; }
     void SetCreationTarget(int32_t target) { m_creationTarget = target; }
-    clsVariableScope& CurrentCollection();
-    const std::shared_ptr<clsVariableScope>& LocalVars() const { return m_local; }
-    clsVariableScope& GlobalVars() { return m_global; }
+    VariableScope& CurrentCollection();
+    const std::shared_ptr<VariableScope>& LocalVars() const { return m_local; }
+    VariableScope& GlobalVars() { return m_global; }
 
     // Saves the local scope and starts an empty one.
     void PushLocal();
     // Saves the local scope and makes scope the local one.
-    void PushDirect(std::shared_ptr<clsVariableScope> scope);
+    void PushDirect(std::shared_ptr<VariableScope> scope);
     // Puts the last saved local scope back; "Stack is empty." when none is saved.
     void PopLocal();
 
@@ -123,7 +123,7 @@ public:
 private:
     struct Found {
         VariablePtr Variable;
-        const clsVariableScope* Scope = nullptr;
+        const VariableScope* Scope = nullptr;
     };
 
     Found FindVar(const QString& name) const;
@@ -134,8 +134,8 @@ private:
     void WriteStoredFile(clsSingleStoredFileByt& file, const QByteArray& data);
     clsStoredFilesByt& Files() const;
 
-    clsVariableScope m_global;
-    std::shared_ptr<clsVariableScope> m_local;
-    clsStack<std::shared_ptr<clsVariableScope>> m_scopeStack;
+    VariableScope m_global;
+    std::shared_ptr<VariableScope> m_local;
+    clsStack<std::shared_ptr<VariableScope>> m_scopeStack;
     int32_t m_creationTarget = 0;
 };

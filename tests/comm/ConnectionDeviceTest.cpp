@@ -3,7 +3,7 @@
 
 #include "support/ConnectionFixture.h"
 
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 #include "support/PseudoTerminal.h"
 
 #include <QElapsedTimer>
@@ -151,7 +151,7 @@ TEST_F(ConnectionTcpTest, OpensWritesAndReadsOverTheNetwork)
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(WaitFor([&] { return received.size() >= block.size(); }));
     EXPECT_EQ(received, block);
-    EXPECT_TRUE(connection->TCPStatus() & platform::clsPortIO::TCPReady);
+    EXPECT_TRUE(connection->TCPStatus() & platform::DevicePortIO::TCPReady);
 
     ASSERT_NE(peer, nullptr);
     connection->CommSettings->PollEnabled = false;

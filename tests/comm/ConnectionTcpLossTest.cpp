@@ -148,7 +148,7 @@ TEST_F(ConnectionTcpLossTest, OnABlockBoundaryAResetStopsTheRunAndAnOrderlyClose
         answers = {platform::vbCancel};
         ASSERT_EQ(connection->WriteDataByt(data.left(blockSize), int32_t(blockSize), false, false), 0);
         if (!reset) {
-            ASSERT_TRUE(WaitFor([&] { return connection->TCPStatus() & platform::clsIPortIO::TCPLost; }));
+            ASSERT_TRUE(WaitFor([&] { return connection->TCPStatus() & platform::PortIOInterface::TCPLost; }));
         }
         const int32_t result = connection->WriteDataByt(data.mid(blockSize), int32_t(blockSize), false, false);
         if (reset) {

@@ -141,7 +141,7 @@ TEST_F(NetworkEntryTest, TheEntryComesFromATcpTransmitPortElseFromTheLastAccepte
     };
     for (const auto& c : cases) {
         connection->CommSettings->TransmitPort = QString::fromLatin1(c.transmitPort);
-        const NetworkAddress::Entry entry = clsNetworkEntry(*connection, Settings()).CurrentEntry();
+        const NetworkAddress::Entry entry = NetworkEntry(*connection, Settings()).CurrentEntry();
         EXPECT_EQ(entry.address, QString::fromLatin1(c.address)) << c.transmitPort;
         EXPECT_EQ(entry.port, QString::fromLatin1(c.port)) << c.transmitPort;
     }
@@ -163,7 +163,7 @@ TEST_F(NetworkEntryTest, RefusedEntriesAreToldAndChangeNothing)
         {QStringLiteral("127.0.0.1"), "65536", kRangeMessage},
         {kUnresolvable, "515", kResolveMessage},
     };
-    clsNetworkEntry entry(*connection, Settings());
+    NetworkEntry entry(*connection, Settings());
     for (const auto& c : cases) {
         asked.clear();
         QString address = c.address;
@@ -181,7 +181,7 @@ TEST_F(NetworkEntryTest, RefusedEntriesAreToldAndChangeNothing)
 TEST_F(NetworkEntryTest, AnAcceptedNameBecomesTheDottedTransmitPortAndIsRemembered)
 {
     StoreRecent(Addresses(12));
-    clsNetworkEntry entry(*connection, Settings());
+    NetworkEntry entry(*connection, Settings());
     QString address = QStringLiteral(" localhost");
     ASSERT_TRUE(entry.Validate(address, QStringLiteral(" 0") + PrinterPort()));
     EXPECT_TRUE(asked.isEmpty());
@@ -203,7 +203,7 @@ TEST_F(NetworkEntryTest, AcceptingAListedAddressMovesItToTheTop)
     QStringList stored = Addresses(12);
     stored[2] = QStringLiteral("127.0.0.1");
     StoreRecent(stored);
-    clsNetworkEntry entry(*connection, Settings());
+    NetworkEntry entry(*connection, Settings());
     QString address = QStringLiteral("127.0.0.1");
     ASSERT_TRUE(entry.Validate(address, PrinterPort()));
     stored.move(2, 0);
@@ -213,12 +213,12 @@ TEST_F(NetworkEntryTest, AcceptingAListedAddressMovesItToTheTop)
 TEST_F(NetworkEntryTest, AnOverlongStoredListIsCutToTwelve)
 {
     StoreRecent(Addresses(30));
-    EXPECT_EQ(clsNetworkEntry(*connection, Settings()).RecentAddresses(), Addresses(12));
+    EXPECT_EQ(NetworkEntry(*connection, Settings()).RecentAddresses(), Addresses(12));
 }
 
 TEST_F(NetworkEntryTest, OnlyASuccessfulPingRecordsTheAddress)
 {
-    clsNetworkEntry entry(*connection, Settings());
+    NetworkEntry entry(*connection, Settings());
     QStringList shown;
     const auto show = [&shown](const QString& text) { shown.append(text); };
 

@@ -3,10 +3,10 @@
 // loopback address, and the stored list of recent addresses at hand.
 
 #include "comm/clsCommuncationSettings.h"
-#include "comm/clsNetworkEntry.h"
+#include "comm/NetworkEntry.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "app/mdlStartup.h"
+#include "app/Startup.h"
 #include "support/ConnectionFixture.h"
 
 #include <QTcpServer>
@@ -17,7 +17,7 @@ protected:
     {
         ConnectionFixture::SetUp();
         Globals()->objSettings = std::make_shared<clsSettings>();
-        mdlStartup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
+        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
     }
 
@@ -27,13 +27,13 @@ protected:
     static void StoreRecent(const QStringList& list)
     {
         bool created = false;
-        Settings().SaveMRU(clsNetworkEntry::kRecentListXPath, QStringLiteral("mrunetlist"),
+        Settings().SaveMRU(NetworkEntry::kRecentListXPath, QStringLiteral("mrunetlist"),
                            QStringLiteral("AddressEntry"), list, created);
     }
     static QStringList StoredRecent()
     {
         QStringList list;
-        Settings().LoadMRU(clsNetworkEntry::kRecentListXPath, list);
+        Settings().LoadMRU(NetworkEntry::kRecentListXPath, list);
         return list;
     }
 

@@ -12,7 +12,7 @@
 
 class ScriptedConnectionTest : public ConnectionFixture {
 protected:
-    std::unique_ptr<platform::clsIPortIO> MakePortIO() override
+    std::unique_ptr<platform::PortIOInterface> MakePortIO() override
     {
         auto io = std::make_unique<ScriptedPortIO>();
         port = io.get();
@@ -86,7 +86,7 @@ TEST_F(ScriptedConnectionTest, OwnSerialHandshakeWaitsForClearToSendAndResendsAR
     port->takeByte = [&](uint8_t) {
         if (++calls == 3) {
             port->serialLineState = 0;
-            QTimer::singleShot(30, [this] { port->serialLineState = platform::clsIPortIO::SerialClearToSend; });
+            QTimer::singleShot(30, [this] { port->serialLineState = platform::PortIOInterface::SerialClearToSend; });
             return 0;
         }
         return 1;
@@ -185,7 +185,7 @@ TEST_F(ScriptedConnectionTest, WaitShowsItsProgressAndPutsTheCaptionBack)
     EXPECT_TRUE(connection->WaitForReady(3000)) << "clear-to-send is on";
     display.shown.clear();
     port->serialLineState = 0;
-    clock.After(150, [this] { port->serialLineState = platform::clsIPortIO::SerialClearToSend; });
+    clock.After(150, [this] { port->serialLineState = platform::PortIOInterface::SerialClearToSend; });
     EXPECT_TRUE(connection->WaitForReady(3000));
     ASSERT_FALSE(display.shown.isEmpty());
     EXPECT_TRUE(display.shown.first().startsWith(QStringLiteral("Wait for Ready: 3 seconds, ")));

@@ -2,7 +2,7 @@
 // A port I/O control whose printer the test scripts: line states, what arrives,
 // how much each write takes, and a record of what went out.
 
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-class ScriptedPortIO final : public platform::clsIPortIO {
+class ScriptedPortIO final : public platform::PortIOInterface {
 public:
     // Scripted state.
     int32_t serialLineState = SerialClearToSend;

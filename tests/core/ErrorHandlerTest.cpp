@@ -1,10 +1,10 @@
 #include "support/CoreFixture.h"
 
 #include "core/clsError.h"
-#include "core/clsErrorRecord.h"
+#include "core/ErrorRecord.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "core/mdlError.h"
 #include "comm/clsCommuncationSettings.h"
 #include "editor/colEdit.h"
@@ -27,7 +27,7 @@ QStringList RecoveryFiles()
     return QDir(CoreFixture::ConfigurationFile(QStringLiteral("Recovery"))).entryList(QDir::Files, QDir::Name);
 }
 
-const clsErrorReport kReport{QStringLiteral("Main:mnuFile.Click"), -2147024894, QStringLiteral("clsTest"),
+const ErrorReport kReport{QStringLiteral("Main:mnuFile.Click"), -2147024894, QStringLiteral("clsTest"),
                              QStringLiteral("Something failed"), 0};
 } // namespace
 
@@ -36,8 +36,8 @@ using ErrorHandlerTest = CoreFixture;
 TEST(ErrorRecordTest, LinesInTheirOrderWithControlPointOnlyWhenSet)
 {
     const QDateTime when(QDate(2026, 12, 13), QTime(18, 5, 9));
-    clsErrorReport report = kReport;
-    QStringList lines = clsErrorRecord::Build(report, QStringLiteral("GUID"), QStringLiteral("COM1:"), when)
+    ErrorReport report = kReport;
+    QStringList lines = ErrorRecord::Build(report, QStringLiteral("GUID"), QStringLiteral("COM1:"), when)
                             .split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Time\\Date: ")));
@@ -48,7 +48,7 @@ TEST(ErrorRecordTest, LinesInTheirOrderWithControlPointOnlyWhenSet)
                                          QStringLiteral("Error Description: Something failed"),
                                          QStringLiteral("Loaded Printer: GUID"), QStringLiteral("TXPort: COM1:")}));
     report.ControlPoint = 3;
-    lines = clsErrorRecord::Build(report, {}, {}, when).split(QStringLiteral("\r\n"));
+    lines = ErrorRecord::Build(report, {}, {}, when).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[3], QStringLiteral("Control Point: 3"));
 }
@@ -82,11 +82,11 @@ TEST_F(ErrorHandlerTest, RecordNamesTheLoadedPrinterAndThePort)
 
 TEST_F(ErrorHandlerTest, AbortAndResumeKeepTheirNumbers)
 {
-    errorChoice = clsErrorReporter::ChoiceAbort;
+    errorChoice = ErrorReporter::ChoiceAbort;
     EXPECT_EQ(mdlError::GlobalErrorHandler(kReport), mdlError::AbortOperation);
-    errorChoice = clsErrorReporter::ChoiceResume;
+    errorChoice = ErrorReporter::ChoiceResume;
     try {
-        throw clsRuntimeError(RuntimeError::Overflow, QStringLiteral("mdlGeneral"), QStringLiteral("Overflow"));
+        throw RaisedError(RuntimeError::Overflow, QStringLiteral("mdlGeneral"), QStringLiteral("Overflow"));
     } catch (...) {
         EXPECT_EQ(mdlError::ReportCurrentException(QStringLiteral("Main:DecToBin"), 7), mdlError::ResumeCaller);
     }
@@ -152,7 +152,7 @@ TEST_F(ErrorHandlerTest, SaveAndTerminateAsksAgainAfterACancelledSaveThenEnds)
 {
     FakeMainWindow mainWindow;
     Globals()->objMainWindow = &mainWindow;
-    errorChoice = clsErrorReporter::ChoiceSaveAndTerminate;
+    errorChoice = ErrorReporter::ChoiceSaveAndTerminate;
     answers = {platform::vbNo};
     EXPECT_EXIT(
         {

@@ -1,6 +1,6 @@
 #include "core/GeneralUtilities.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -198,7 +198,7 @@ TEST_F(GeneralUtilitiesTest, DivideByRatioThrowsWhenTheResultIsNoInt16)
         try {
             DivideByRatio(c.a, c.b, c.c);
             ADD_FAILURE() << "no overflow for " << c.a << " / (" << c.b << " / " << c.c << ")";
-        } catch (const clsRuntimeError& e) {
+        } catch (const RaisedError& e) {
             EXPECT_EQ(e.Number(), RuntimeError::Overflow);
         }
     }

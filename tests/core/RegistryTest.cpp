@@ -2,7 +2,7 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/clsStartupCommandLine.h"
+#include "core/StartupCommandLine.h"
 #include "core/clsUtititles.h"
 #include "core/mdlAccessCheck.h"
 
@@ -52,7 +52,7 @@ TEST(UtilitiesObjectTest, RemoveEXTDropsOnlyThreeCharacterExtensions)
 
 TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
 {
-    const auto line = clsStartupCommandLine::Parse(
+    const auto line = StartupCommandLine::Parse(
         {QStringLiteral("-file"), QStringLiteral("/home/u/re-exec -workspace.qvc"), QStringLiteral("-Parms"),
          QStringLiteral("1,2"), QStringLiteral("-debug")});
     EXPECT_EQ(line.FileValue, QStringLiteral("/home/u/re-exec -workspace.qvc"));
@@ -61,7 +61,7 @@ TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
     EXPECT_FALSE(line.Execute) << "a path holding -exec is no switch";
     EXPECT_FALSE(line.Workspace);
 
-    const auto run = clsStartupCommandLine::Parse({QStringLiteral("-EXE"), QStringLiteral("-WorkSpace"),
+    const auto run = StartupCommandLine::Parse({QStringLiteral("-EXE"), QStringLiteral("-WorkSpace"),
                                                    QStringLiteral("-FILE")});
     EXPECT_TRUE(run.Execute);
     EXPECT_TRUE(run.Workspace);

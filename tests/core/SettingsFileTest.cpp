@@ -1,7 +1,7 @@
 #include "support/CoreFixture.h"
 
 #include "core/SettingsFile.h"
-#include "core/clsAppFolders.h"
+#include "core/AppFolders.h"
 #include "core/clsGlobalObjects.h"
 #include "platform/SpecialFolders.h"
 
@@ -188,15 +188,15 @@ TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
 
-    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
+    EXPECT_EQ(AppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
     EXPECT_TRUE(QFileInfo(local + QStringLiteral("/Norvale/Quorvel")).isDir()) << "the fallback is created";
 
     place(program);
-    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), program + QStringLiteral("/"));
+    EXPECT_EQ(AppFolders(lookup, program).ConfigurationFolder(), program + QStringLiteral("/"));
     place(roaming + QStringLiteral("/Norvale/Quorvel"));
-    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), roaming + QStringLiteral("/Norvale/Quorvel/"));
+    EXPECT_EQ(AppFolders(lookup, program).ConfigurationFolder(), roaming + QStringLiteral("/Norvale/Quorvel/"));
     place(local + QStringLiteral("/Norvale/Quorvel"));
-    EXPECT_EQ(clsAppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
+    EXPECT_EQ(AppFolders(lookup, program).ConfigurationFolder(), local + QStringLiteral("/Norvale/Quorvel/"));
 }
 
 TEST(AppFoldersTest, UsersOwnConfigurationFolderIsClosedToOthers)
@@ -213,11 +213,11 @@ TEST(AppFoldersTest, UsersOwnConfigurationFolderIsClosedToOthers)
         return root.filePath(csidl == platform::CSIDL_COMMON_APPDATA ? QStringLiteral("common")
                                                                      : QStringLiteral("local"));
     };
-    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
+    EXPECT_EQ(AppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
     EXPECT_EQ(Mode(local), 0700);
 
     QFile::remove(local + QStringLiteral("/QuorvelConfiguration.xml"));
-    EXPECT_EQ(clsAppFolders(lookup, root.path()).ConfigurationFolder(), common + QStringLiteral("/"));
+    EXPECT_EQ(AppFolders(lookup, root.path()).ConfigurationFolder(), common + QStringLiteral("/"));
     EXPECT_EQ(Mode(common), 0755) << "a shared folder is left as it is";
 }
 
@@ -227,9 +227,9 @@ TEST(AppFoldersTest, SharedDataFolderIsWhereThePrintersAre)
     const QString common = root.filePath(QStringLiteral("common")), program = root.filePath(QStringLiteral("program"));
     auto lookup = [&](int32_t) { return common; };
     QDir().mkpath(program + QStringLiteral("/Printers"));
-    EXPECT_EQ(clsAppFolders(lookup, program).SharedDataFolder(), program + QStringLiteral("/"));
+    EXPECT_EQ(AppFolders(lookup, program).SharedDataFolder(), program + QStringLiteral("/"));
     QDir().mkpath(common + QStringLiteral("/Norvale/Quorvel/Printers"));
-    EXPECT_EQ(clsAppFolders(lookup, program).SharedDataFolder(), common + QStringLiteral("/Norvale/Quorvel/"));
+    EXPECT_EQ(AppFolders(lookup, program).SharedDataFolder(), common + QStringLiteral("/Norvale/Quorvel/"));
 }
 
 TEST(FolderHelpersTest, PathsWithEitherSeparator)

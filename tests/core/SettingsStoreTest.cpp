@@ -4,7 +4,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
-#include "app/mdlStartup.h"
+#include "app/Startup.h"
 
 #include "SettingsFileWrites.h"
 
@@ -15,7 +15,7 @@ namespace {
 std::shared_ptr<clsSettings> LoadedSettings()
 {
     auto settings = std::make_shared<clsSettings>();
-    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
+    Startup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
     return settings;
 }
 } // namespace

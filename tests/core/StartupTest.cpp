@@ -2,7 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
-#include "app/mdlStartup.h"
+#include "app/Startup.h"
 #include "platform/DebugOutput.h"
 
 #include "SettingsFileWrites.h"
@@ -38,9 +38,9 @@ protected:
     bool Prepare(const QStringList& arguments)
     {
         clsCommuncation connection;
-        clsStartupCommandLine commandLine;
+        StartupCommandLine commandLine;
         bool justCreated = false;
-        return mdlStartup::PrepareCore(arguments, connection, commandLine, justCreated);
+        return Startup::PrepareCore(arguments, connection, commandLine, justCreated);
     }
 
 private:
@@ -50,7 +50,7 @@ private:
 
 TEST_F(StartupTest, TraceLinesAppearOnlyInDebuggingMode)
 {
-    mdlStartup::WriteWelcome();
+    Startup::WriteWelcome();
     ASSERT_TRUE(Prepare({}));
     EXPECT_TRUE(g_traceLines.isEmpty()) << qPrintable(g_traceLines.join(u'\n'));
 

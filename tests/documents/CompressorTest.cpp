@@ -3,7 +3,7 @@
 #include "Expected.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 #include "support/CoreFixture.h"
 #include "support/Raises.h"

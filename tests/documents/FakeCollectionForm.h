@@ -1,13 +1,13 @@
 #pragma once
 // An editor window as far as the collection document reads and fills it.
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "documents/clsStoredFilesByt.h"
-#include "documents/clsEditCollectionForm.h"
+#include "documents/EditCollectionForm.h"
 
 #include <memory>
 
-class FakeCollectionForm final : public clsEditCollectionForm {
+class FakeCollectionForm final : public EditCollectionForm {
 public:
     QString loopText = QStringLiteral("1");
     int16_t loopBox = 0;
@@ -25,7 +25,7 @@ public:
     void SetChkLoop(int16_t value) override
     {
         if (value < 0 || value > 2)
-            throw clsRuntimeError(380, QStringLiteral("CheckBox"), QStringLiteral("Invalid property value"));
+            throw RaisedError(380, QStringLiteral("CheckBox"), QStringLiteral("Invalid property value"));
         loopBox = value;
     }
     QString txtEdit() const override { return script; }

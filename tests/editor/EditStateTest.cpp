@@ -1,4 +1,4 @@
-#include "editor/clsEditState.h"
+#include "editor/EditState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(EditStateTest, NamesFollowTheFileName)
         {"/home/u/data.txt", "data.txt", "data.txt"},
     };
     for (const Case& c : cases) {
-        clsEditState state;
+        EditState state;
         state.SetFilename(QString::fromUtf8(c.filename));
         EXPECT_EQ(state.DisplayName(), QString::fromUtf8(c.displayName)) << c.filename;
         EXPECT_EQ(state.FileNamePart(), QString::fromUtf8(c.fileNamePart)) << c.filename;
@@ -27,7 +27,7 @@ TEST(EditStateTest, NamesFollowTheFileName)
 
 TEST(EditStateTest, AnExportNamesOnlyADocumentWithoutAName)
 {
-    clsEditState state;
+    EditState state;
     state.SetExportName(QStringLiteral(R"(C:\x\out.prn)"));
     EXPECT_EQ(state.DisplayName(), QStringLiteral("out"));
     state.SetDisplayName(QStringLiteral("Data Window 2"));
@@ -38,7 +38,7 @@ TEST(EditStateTest, AnExportNamesOnlyADocumentWithoutAName)
 
 TEST(EditStateTest, CaptionAndChangeFlags)
 {
-    clsEditState state;
+    EditState state;
     EXPECT_TRUE(state.IsUnnamedAndUnchanged());
     state.SetDisplayName(QStringLiteral("Data Window 1"));
     state.SetWorkspacePropertiesChanged(false);
@@ -62,7 +62,7 @@ TEST(EditStateTest, LoopCountCaption)
         {"", "times"},  {"abc", "times"},  {"0", "times"},   {"10", "times"}, {"1e0", "time"},
     };
     for (const auto& [text, caption] : cases)
-        EXPECT_EQ(clsEditState::LoopTimeCaption(QString::fromUtf8(text)), QString::fromUtf8(caption)) << text;
+        EXPECT_EQ(EditState::LoopTimeCaption(QString::fromUtf8(text)), QString::fromUtf8(caption)) << text;
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 // An edit control in memory for undo histories, typing as an editor reports it.
 
 #include "editor/clsUndo.h"
-#include "editor/clsUndoTextControl.h"
+#include "editor/UndoTextControl.h"
 
 #include <QString>
 
-class FakeUndoControl final : public clsUndoTextControl {
+class FakeUndoControl final : public UndoTextControl {
 public:
     QString text;
     int32_t selStart = 0;

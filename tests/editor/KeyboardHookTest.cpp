@@ -10,7 +10,7 @@
 
 namespace {
 
-class FakeHost final : public clsKeyboardHookHost {
+class FakeHost final : public KeyboardHookHost {
 public:
     bool running = false;
     int pauses = 0;

@@ -1,4 +1,4 @@
-#include "editor/clsMDITabStrip.h"
+#include "editor/MDITabStrip.h"
 
 #include <QHash>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using Reaction = clsMDITabStrip::Reaction;
-using WindowId = clsMDITabStrip::WindowId;
+using Reaction = MDITabStrip::Reaction;
+using WindowId = MDITabStrip::WindowId;
 
 // Ten documents whose captions measure 84 pixels, so that every tab is 100 wide.
 class MDITabStripTest : public ::testing::Test {
@@ -20,7 +20,7 @@ protected:
         strip.RefreshWindowList(windows);
         Relayout(width, active);
     }
-    clsMDITabStrip::WindowChange Relayout(int width, WindowId active)
+    MDITabStrip::WindowChange Relayout(int width, WindowId active)
     {
         m_width = width;
         return strip.Layout(width, active, [this](WindowId w, bool) { return captions.value(w, 84); });
@@ -30,9 +30,9 @@ protected:
         const QRect r = strip.TabRect(position);
         return QPoint(r.center().x() - strip.ScrollOffset(), r.center().y());
     }
-    QPoint Centre(clsMDITabStrip::Button button) const { return strip.ButtonRect(button).center(); }
+    QPoint Centre(MDITabStrip::Button button) const { return strip.ButtonRect(button).center(); }
 
-    clsMDITabStrip strip;
+    MDITabStrip strip;
     QHash<WindowId, int> captions;
     int m_width = 0;
 };
@@ -68,9 +68,9 @@ TEST_F(MDITabStripTest, TabsMeasureTheirCaptionsAndReportTheActiveChange)
     EXPECT_EQ(next.PrevhWnd, 1u);
     EXPECT_FALSE(Relayout(1000, 2).due) << "a tab without caption never becomes the active tab";
 
-    EXPECT_TRUE(strip.ButtonEnabled(clsMDITabStrip::CloseButton));
-    EXPECT_FALSE(strip.ButtonEnabled(clsMDITabStrip::ScrollLeftButton));
-    EXPECT_FALSE(strip.ButtonEnabled(clsMDITabStrip::ScrollRightButton));
+    EXPECT_TRUE(strip.ButtonEnabled(MDITabStrip::CloseButton));
+    EXPECT_FALSE(strip.ButtonEnabled(MDITabStrip::ScrollLeftButton));
+    EXPECT_FALSE(strip.ButtonEnabled(MDITabStrip::ScrollRightButton));
 
     strip.RefreshWindowList({});
     const auto closed = Relayout(1000, 0);
@@ -88,7 +88,7 @@ TEST_F(MDITabStripTest, WithoutScrollingTabsAreSqueezedToOneWidth)
         EXPECT_EQ(strip.TabRect(i), QRect(3 + (i - 1) * 27, 3, 27, 19)) << i;
     Relayout(300, 10);
     EXPECT_EQ(strip.ScrollOffset(), 0);
-    EXPECT_EQ(strip.ButtonRect(clsMDITabStrip::CloseButton), QRect(283, 4, 16, 16));
+    EXPECT_EQ(strip.ButtonRect(MDITabStrip::CloseButton), QRect(283, 4, 16, 16));
 }
 
 TEST_F(MDITabStripTest, ActivatingAHiddenTabScrollsItIntoViewWithinTheClamp)
@@ -108,25 +108,25 @@ TEST_F(MDITabStripTest, HeldScrollButtonRepeatsUntilTheRowEnds)
 {
     Open(10, 300);
     ASSERT_EQ(strip.ScrollStep(), 200);
-    strip.MouseMove(Centre(clsMDITabStrip::ScrollRightButton));
-    EXPECT_EQ(strip.HotButton(), clsMDITabStrip::ScrollRightButton);
-    strip.MousePress(Centre(clsMDITabStrip::ScrollRightButton), clsMDITabStrip::LeftMouse);
+    strip.MouseMove(Centre(MDITabStrip::ScrollRightButton));
+    EXPECT_EQ(strip.HotButton(), MDITabStrip::ScrollRightButton);
+    strip.MousePress(Centre(MDITabStrip::ScrollRightButton), MDITabStrip::LeftMouse);
     EXPECT_EQ(strip.ScrollOffset(), 200);
     EXPECT_TRUE(strip.Repeating());
     int ticks = 0;
     while (strip.RepeatTick())
         ASSERT_LT(++ticks, 10);
     EXPECT_EQ(strip.ScrollOffset(), 755);
-    EXPECT_FALSE(strip.ButtonEnabled(clsMDITabStrip::ScrollRightButton));
+    EXPECT_FALSE(strip.ButtonEnabled(MDITabStrip::ScrollRightButton));
 
     // Sliding onto scroll-left with the button held scrolls back.
-    strip.MouseMove(Centre(clsMDITabStrip::ScrollLeftButton));
+    strip.MouseMove(Centre(MDITabStrip::ScrollLeftButton));
     EXPECT_TRUE(strip.RepeatTick());
     EXPECT_EQ(strip.ScrollOffset(), 555);
-    EXPECT_EQ(strip.MouseRelease(Centre(clsMDITabStrip::ScrollLeftButton), clsMDITabStrip::LeftMouse).event,
+    EXPECT_EQ(strip.MouseRelease(Centre(MDITabStrip::ScrollLeftButton), MDITabStrip::LeftMouse).event,
               Reaction::None);
     EXPECT_FALSE(strip.Repeating());
-    while (strip.ButtonEnabled(clsMDITabStrip::ScrollLeftButton))
+    while (strip.ButtonEnabled(MDITabStrip::ScrollLeftButton))
         strip.ScrollLeft();
     EXPECT_EQ(strip.ScrollOffset(), 0);
 }
@@ -134,12 +134,12 @@ TEST_F(MDITabStripTest, HeldScrollButtonRepeatsUntilTheRowEnds)
 TEST_F(MDITabStripTest, PointsOverTheButtonsNeverSelectATab)
 {
     Open(10, 300);
-    const QPoint close = Centre(clsMDITabStrip::CloseButton);
+    const QPoint close = Centre(MDITabStrip::CloseButton);
     EXPECT_EQ(strip.TabIndexAtCursor(close), 0);
-    EXPECT_EQ(strip.ButtonHitTest(close), clsMDITabStrip::CloseButton);
-    EXPECT_EQ(strip.ButtonHitTest(Centre(clsMDITabStrip::ScrollLeftButton)), clsMDITabStrip::NoButton)
+    EXPECT_EQ(strip.ButtonHitTest(close), MDITabStrip::CloseButton);
+    EXPECT_EQ(strip.ButtonHitTest(Centre(MDITabStrip::ScrollLeftButton)), MDITabStrip::NoButton)
         << "a disabled button is never hit";
-    EXPECT_FALSE(strip.IsOverEmptyArea(Centre(clsMDITabStrip::ScrollLeftButton)));
+    EXPECT_FALSE(strip.IsOverEmptyArea(Centre(MDITabStrip::ScrollLeftButton)));
     EXPECT_FALSE(strip.IsOverEmptyArea(CentreOf(1)));
     EXPECT_TRUE(strip.IsOverEmptyArea(QPoint(1, 1)));
     EXPECT_EQ(strip.TabIndexAtCursor(CentreOf(2)), 2);
@@ -148,7 +148,7 @@ TEST_F(MDITabStripTest, PointsOverTheButtonsNeverSelectATab)
 TEST_F(MDITabStripTest, DraggingPastHalfATabReordersAndClicksTheDraggedTab)
 {
     Open(3, 1000, 3);
-    const Reaction press = strip.MousePress(QPoint(90, 10), clsMDITabStrip::LeftMouse);
+    const Reaction press = strip.MousePress(QPoint(90, 10), MDITabStrip::LeftMouse);
     EXPECT_EQ(press.activate, 1u);
     EXPECT_FALSE(strip.MouseMove(QPoint(110, 10))) << "half a tab is not enough";
     EXPECT_TRUE(strip.MouseMove(QPoint(150, 10)));
@@ -161,7 +161,7 @@ TEST_F(MDITabStripTest, DraggingPastHalfATabReordersAndClicksTheDraggedTab)
     EXPECT_TRUE(strip.MouseMove(QPoint(-50, 10)));
     EXPECT_EQ(strip.Tabs(), (QList<WindowId>{1, 2, 3}));
 
-    const Reaction release = strip.MouseRelease(QPoint(-50, 10), clsMDITabStrip::LeftMouse);
+    const Reaction release = strip.MouseRelease(QPoint(-50, 10), MDITabStrip::LeftMouse);
     EXPECT_EQ(release.event, Reaction::TabClick);
     EXPECT_EQ(release.button, 1);
     EXPECT_EQ(release.window, 1u);
@@ -174,19 +174,19 @@ TEST_F(MDITabStripTest, ClicksOnTabsButtonsAndTheEmptyStrip)
     struct Case {
         const char* what;
         QPoint point;
-        clsMDITabStrip::MouseButton button;
+        MDITabStrip::MouseButton button;
         Reaction::Event event;
         WindowId window;
         WindowId activate;
     };
     const QPoint empty(600, 10);
     const Case cases[] = {
-        {"middle click on a background tab", CentreOf(2), clsMDITabStrip::MiddleMouse, Reaction::CloseWindow, 2, 0},
-        {"middle click on the empty strip", empty, clsMDITabStrip::MiddleMouse, Reaction::None, 0, 0},
-        {"right click on a tab", CentreOf(3), clsMDITabStrip::RightMouse, Reaction::TabClick, 3, 3},
-        {"right click on the empty strip", empty, clsMDITabStrip::RightMouse, Reaction::TabBarClick, 0, 0},
-        {"left click on the empty strip", empty, clsMDITabStrip::LeftMouse, Reaction::TabBarClick, 0, 0},
-        {"close button", Centre(clsMDITabStrip::CloseButton), clsMDITabStrip::LeftMouse, Reaction::CloseWindow, 1, 0},
+        {"middle click on a background tab", CentreOf(2), MDITabStrip::MiddleMouse, Reaction::CloseWindow, 2, 0},
+        {"middle click on the empty strip", empty, MDITabStrip::MiddleMouse, Reaction::None, 0, 0},
+        {"right click on a tab", CentreOf(3), MDITabStrip::RightMouse, Reaction::TabClick, 3, 3},
+        {"right click on the empty strip", empty, MDITabStrip::RightMouse, Reaction::TabBarClick, 0, 0},
+        {"left click on the empty strip", empty, MDITabStrip::LeftMouse, Reaction::TabBarClick, 0, 0},
+        {"close button", Centre(MDITabStrip::CloseButton), MDITabStrip::LeftMouse, Reaction::CloseWindow, 1, 0},
     };
     for (const Case& c : cases) {
         strip.MousePress(c.point, c.button);
@@ -196,13 +196,13 @@ TEST_F(MDITabStripTest, ClicksOnTabsButtonsAndTheEmptyStrip)
         EXPECT_EQ(reaction.activate, c.activate) << c.what;
     }
 
-    strip.MousePress(Centre(clsMDITabStrip::CloseButton), clsMDITabStrip::LeftMouse);
-    EXPECT_EQ(strip.MouseRelease(empty, clsMDITabStrip::LeftMouse).event, Reaction::None)
+    strip.MousePress(Centre(MDITabStrip::CloseButton), MDITabStrip::LeftMouse);
+    EXPECT_EQ(strip.MouseRelease(empty, MDITabStrip::LeftMouse).event, Reaction::None)
         << "released away from the close button";
 
     EXPECT_EQ(strip.DoubleClick(empty).event, Reaction::NonClientDblClick);
     EXPECT_EQ(strip.DoubleClick(CentreOf(1)).event, Reaction::None);
-    EXPECT_EQ(strip.DoubleClick(Centre(clsMDITabStrip::CloseButton)).event, Reaction::None);
+    EXPECT_EQ(strip.DoubleClick(Centre(MDITabStrip::CloseButton)).event, Reaction::None);
 }
 
 TEST_F(MDITabStripTest, NextAndPreviousStopAtTheEnds)
@@ -217,8 +217,8 @@ TEST_F(MDITabStripTest, NextAndPreviousStopAtTheEnds)
 
 TEST(MDITabStripColourTest, BlendWeighsEachChannel)
 {
-    EXPECT_EQ(clsMDITabStrip::BlendColor(0xFFFFFF, 0x000000, 80), 0x505050);
-    EXPECT_EQ(clsMDITabStrip::BlendColor(0x0000FF, 0xFF0000, 192), 0x3F00C0);
+    EXPECT_EQ(MDITabStrip::BlendColor(0xFFFFFF, 0x000000, 80), 0x505050);
+    EXPECT_EQ(MDITabStrip::BlendColor(0x0000FF, 0xFF0000, 192), 0x3F00C0);
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(MDITabsTest, MiddleClickClosesTheTabUnderTheCursor)
     EXPECT_EQ(area->currentSubWindow(), second);
 
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                      tabs->Strip().ButtonRect(clsMDITabStrip::CloseButton).center());
+                      tabs->Strip().ButtonRect(MDITabStrip::CloseButton).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(tabs->Strip().TabCount(), 0) << "the close button closes the active document";
 }

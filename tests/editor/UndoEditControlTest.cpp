@@ -1,6 +1,6 @@
 #include "editor/CrLfPositions.h"
 #include "editor/clsUndo.h"
-#include "editor/clsUndoEditControl.h"
+#include "editor/UndoEditControl.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -16,7 +16,7 @@ protected:
     void Open(const QString& text)
     {
         edit->setPlainText(text);
-        control = new clsUndoEditControl(*edit, undo);
+        control = new UndoEditControl(*edit, undo);
         edit->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(edit.get()));
     }
@@ -30,7 +30,7 @@ protected:
 
     std::unique_ptr<QPlainTextEdit> edit = std::make_unique<QPlainTextEdit>();
     clsUndo undo;
-    clsUndoEditControl* control = nullptr; // owned by the editor
+    UndoEditControl* control = nullptr; // owned by the editor
 };
 
 TEST_F(UndoEditControlTest, TypedWordsUndoAndRedoWithTheirSelection)

@@ -1,6 +1,6 @@
 #include "editor/colEdit.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 #include "support/FakeEditWindow.h"
 #include "support/Raises.h"
 

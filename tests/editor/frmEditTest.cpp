@@ -6,8 +6,8 @@
 #include "core/clsSettings.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/cMDITabs.h"
-#include "documents/clsEditCollectionForm.h"
-#include "editor/clsEditScriptForm.h"
+#include "documents/EditCollectionForm.h"
+#include "editor/EditScriptForm.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
 #include "support/CoreFixture.h"
@@ -269,10 +269,10 @@ TEST_F(frmEditTest, TabStripCloseAsksAndCodeCloseDoesNot)
 TEST_F(frmEditTest, WhatRunsAndDocumentsReadCountsLineBreaksAsTwo)
 {
     frmEdit* window = NewWindow();
-    clsEditCollectionForm& document = window->CollectionForm();
+    EditCollectionForm& document = window->CollectionForm();
     document.SetTxtEdit(QStringLiteral("first\r\nsecond\r\nthird"));
     window->SetSelection(7, 6);
-    const clsEditScriptForm& run = window->ScriptForm();
+    const EditScriptForm& run = window->ScriptForm();
     EXPECT_EQ(run.Text(), QStringLiteral("first\r\nsecond\r\nthird"));
     EXPECT_EQ(run.SelStart(), 7);
     EXPECT_EQ(run.SelText(), QStringLiteral("second"));

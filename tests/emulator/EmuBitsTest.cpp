@@ -4,7 +4,7 @@
 
 #include "emulator/clsEmulator.h"
 
-#include "core/clsErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "support/Raises.h"
 
 #include <gtest/gtest.h>
@@ -94,12 +94,12 @@ TEST(EmuBits, FirmwareChecksum)
 TEST(EmulatorStart, APassingCompressionCheckIsNotReported)
 {
     QStringList reports;
-    clsErrorReporter::SetPrompt([&reports](const QString& record) {
+    ErrorReporter::SetPrompt([&reports](const QString& record) {
         reports.append(record);
-        return int32_t(clsErrorReporter::ChoiceResume);
+        return int32_t(ErrorReporter::ChoiceResume);
     });
     const clsEmulator emulator;
-    clsErrorReporter::SetPrompt({});
+    ErrorReporter::SetPrompt({});
     EXPECT_TRUE(reports.isEmpty()) << reports.join(QStringLiteral("\n")).toStdString();
 }
 

@@ -181,7 +181,7 @@ TEST_F(EmulatorInput, PartialCutDrawsTheMarkAndMovesThePaperOn)
 
 TEST_F(EmulatorInput, ACommandThatFailsIsSkippedAndInterpretationGoesOn)
 {
-    emulator.SetHeadToCutter(clsEmuPageImage::MaxLines);
+    emulator.SetHeadToCutter(EmuPageImage::MaxLines);
     emulator.SetSendProgress(false);
     const QList<EmuItem> items = Feed("\x1F\x1C");
     ASSERT_EQ(items.size(), 1);

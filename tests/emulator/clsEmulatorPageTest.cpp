@@ -182,7 +182,7 @@ TEST_F(EmulatorPage, HeadToCutterRaisedMidPageCarriesOnlyWhatThePageHolds)
 TEST_F(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
 {
     clsEmulator emulator;
-    emulator.SetHeadToCutter(clsEmuPageImage::MaxLines);
+    emulator.SetHeadToCutter(EmuPageImage::MaxLines);
     emulator.AbortCurrentPage();
     emulator.SetHeadToCutter(72);
     emulator.SetSendProgress(false);
@@ -191,7 +191,7 @@ TEST_F(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
     ASSERT_EQ(recorder.items.size(), 1);
     EXPECT_EQ(recorder.items[0].text, "The command failed and was skipped: The page is longer than the emulator can hold.");
     ASSERT_EQ(recorder.printouts.size(), 1);
-    EXPECT_EQ(recorder.printouts[0].lines, clsEmuPageImage::MaxLines);
+    EXPECT_EQ(recorder.printouts[0].lines, EmuPageImage::MaxLines);
     emulator.RecieveByteData("\x1E");
     ASSERT_EQ(recorder.printouts.size(), 2);
     EXPECT_EQ(recorder.printouts[1].lines, 600); // the failed text did not come back

@@ -1,12 +1,12 @@
-#include "mainwindow/clsHostRequests.h"
+#include "mainwindow/HostRequests.h"
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FakeTarget : clsHostRequestTarget {
+struct FakeTarget : HostRequestTarget {
     QString GetPrinterGUIDFromName(const QString& name) const override
     {
         return name == QStringLiteral("Quorvel K80") ? QStringLiteral("{K80}") : QString();
@@ -48,7 +48,7 @@ struct Answered {
     int32_t result = 0;
 };
 
-Answered Ask(clsHostRequests& requests, int32_t code, const char* input)
+Answered Ask(HostRequests& requests, int32_t code, const char* input)
 {
     Answered answer{QByteArray(input), QByteArray(), 0};
     requests.Answer(code, answer.input, answer.output, answer.result);
@@ -60,13 +60,13 @@ Answered Ask(clsHostRequests& requests, int32_t code, const char* input)
 TEST(HostRequestsTest, PrinterSelection)
 {
     FakeTarget target;
-    clsHostRequests requests(target);
-    EXPECT_EQ(Ask(requests, clsHostRequests::PrinterGUIDFromName, "Quorvel K80").output, "{K80}");
-    EXPECT_EQ(Ask(requests, clsHostRequests::PrinterGUIDFromName, "quorvel k80").output, "");
-    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{K80}").result, 0);
-    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{K80}").result, 0) << "already current";
-    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByGUID, "{none}").result, clsHostRequests::ProfileNotFound);
-    EXPECT_EQ(Ask(requests, clsHostRequests::SelectPrinterByName, "nobody").result, clsHostRequests::ProfileNotFound);
+    HostRequests requests(target);
+    EXPECT_EQ(Ask(requests, HostRequests::PrinterGUIDFromName, "Quorvel K80").output, "{K80}");
+    EXPECT_EQ(Ask(requests, HostRequests::PrinterGUIDFromName, "quorvel k80").output, "");
+    EXPECT_EQ(Ask(requests, HostRequests::SelectPrinterByGUID, "{K80}").result, 0);
+    EXPECT_EQ(Ask(requests, HostRequests::SelectPrinterByGUID, "{K80}").result, 0) << "already current";
+    EXPECT_EQ(Ask(requests, HostRequests::SelectPrinterByGUID, "{none}").result, HostRequests::ProfileNotFound);
+    EXPECT_EQ(Ask(requests, HostRequests::SelectPrinterByName, "nobody").result, HostRequests::ProfileNotFound);
     EXPECT_EQ(target.log, (QStringList{"select {K80}", "refresh", "select {none}", "refresh", "select ", "refresh"}));
 }
 
@@ -80,43 +80,43 @@ TEST(HostRequestsTest, WidthChoices)
         int32_t result;
         const char* width;
     } cases[] = {
-        {clsHostRequests::SelectWidth, "58", {"80", "58"}, -1, 0, "58"},
-        {clsHostRequests::SelectWidth, "60", {"80", "58"}, -1, clsHostRequests::WidthNotSupported, "unset"},
-        {clsHostRequests::SelectWidthOrFirst, "60", {"80", "58"}, -1, 0, "80"},
-        {clsHostRequests::SelectWidth, "", {"80", "58"}, 1, 0, "58"},
-        {clsHostRequests::SelectWidth, "", {"80", "58"}, -1, 0, "unset"},
-        {clsHostRequests::SelectWidth, "58", {}, -1, clsHostRequests::ProfileHasNoWidths, ""},
-        {clsHostRequests::SelectWidthOrFirst, "58", {}, -1, 0, ""},
-        {clsHostRequests::SelectWidth, "", {""}, -1, 0, ""},
+        {HostRequests::SelectWidth, "58", {"80", "58"}, -1, 0, "58"},
+        {HostRequests::SelectWidth, "60", {"80", "58"}, -1, HostRequests::WidthNotSupported, "unset"},
+        {HostRequests::SelectWidthOrFirst, "60", {"80", "58"}, -1, 0, "80"},
+        {HostRequests::SelectWidth, "", {"80", "58"}, 1, 0, "58"},
+        {HostRequests::SelectWidth, "", {"80", "58"}, -1, 0, "unset"},
+        {HostRequests::SelectWidth, "58", {}, -1, HostRequests::ProfileHasNoWidths, ""},
+        {HostRequests::SelectWidthOrFirst, "58", {}, -1, 0, ""},
+        {HostRequests::SelectWidth, "", {""}, -1, 0, ""},
     };
     for (const auto& c : cases) {
         FakeTarget target;
         target.widths = c.widths;
         target.pick = c.pick;
-        clsHostRequests requests(target);
+        HostRequests requests(target);
         EXPECT_EQ(Ask(requests, c.code, c.input).result, c.result) << c.input;
         EXPECT_EQ(target.printerWidth, QString::fromLatin1(c.width)) << c.input;
     }
     FakeTarget target;
     target.widths = {"80", "58"};
-    clsHostRequests requests(target);
-    Ask(requests, clsHostRequests::SelectWidth, "");
+    HostRequests requests(target);
+    Ask(requests, HostRequests::SelectWidth, "");
     EXPECT_EQ(target.log.first(), "pick 80mm,58mm | Select a width option for the Quorvel K80. | Select Printer Width");
 }
 
 TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
 {
     FakeTarget target;
-    clsHostRequests requests(target);
-    const Answered handle = Ask(requests, clsHostRequests::MainWindowHandle, "");
+    HostRequests requests(target);
+    const Answered handle = Ask(requests, HostRequests::MainWindowHandle, "");
     EXPECT_EQ(handle.input.toHex(), "04030201") << "low byte first, in the input";
     EXPECT_TRUE(handle.output.isEmpty());
-    Ask(requests, clsHostRequests::ClearPanel, "");
-    Ask(requests, clsHostRequests::DocumentChanged, "");
+    Ask(requests, HostRequests::ClearPanel, "");
+    Ask(requests, HostRequests::DocumentChanged, "");
     EXPECT_EQ(target.log, (QStringList{"clear", "changed"}));
     for (int32_t code : {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5012, 0x5014,
-                         int32_t(clsHostRequests::CrashTest)})
-        EXPECT_EQ(Ask(requests, code, "").result, clsHostRequests::NotSupported) << code;
+                         int32_t(HostRequests::CrashTest)})
+        EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
-    EXPECT_THROW(Ask(requests, clsHostRequests::CrashTest, ""), clsRuntimeError);
+    EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);
 }

@@ -1,10 +1,10 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
-#include "core/clsRunningCopies.h"
+#include "core/RunningCopies.h"
 #include "core/clsSettings.h"
-#include "core/mdlHandOff.h"
-#include "mainwindow/clsInstanceMessages.h"
-#include "mainwindow/clsInstanceMessagesHost.h"
+#include "core/FileHandOff.h"
+#include "mainwindow/InstanceMessages.h"
+#include "mainwindow/InstanceMessagesHost.h"
 #include "platform/InstanceMessenger.h"
 
 #include "support/PortTestSupport.h"
@@ -23,7 +23,7 @@ namespace {
 using platform::InstanceMessenger;
 using porttest::WaitUntil;
 
-class FakeMainWindow : public clsInstanceMessagesHost {
+class FakeMainWindow : public InstanceMessagesHost {
 public:
     bool IsAvailable() const override { return available; }
     bool RequestClose() override
@@ -46,9 +46,9 @@ struct RunningCopy {
     int32_t Id() const { return messenger.Identifier(); }
 
     InstanceMessenger messenger;
-    clsRunningCopies quorvels;
+    RunningCopies quorvels;
     FakeMainWindow window;
-    clsInstanceMessages messages;
+    InstanceMessages messages;
 };
 
 class InstanceMessagesTest : public ::testing::Test {
@@ -66,14 +66,14 @@ protected:
     std::unique_ptr<RunningCopy> Start(int32_t identifier)
     {
         auto copy = std::make_unique<RunningCopy>(identifier, folder);
-        EXPECT_FALSE(mdlHandOff::HandOffToRunningInstance(QString(), copy->messenger, copy->quorvels));
+        EXPECT_FALSE(FileHandOff::HandOffToRunningInstance(QString(), copy->messenger, copy->quorvels));
         EXPECT_TRUE(WaitUntil([&] { return copy->quorvels.Contains(identifier); })) << "it hears its own start";
         return copy;
     }
 
     bool HandOff(RunningCopy& copy, const QString& file)
     {
-        return mdlHandOff::HandOffToRunningInstance(file, copy.messenger, copy.quorvels);
+        return FileHandOff::HandOffToRunningInstance(file, copy.messenger, copy.quorvels);
     }
 
     const QString folder = InstanceMessenger::DefaultFolder();
@@ -82,8 +82,8 @@ protected:
 
 TEST(QuorvelCollectionTest, KeysAndArrivalOrder)
 {
-    clsRunningCopies list;
-    EXPECT_EQ(clsRunningCopies::Key(4711), QStringLiteral("HWND4711"));
+    RunningCopies list;
+    EXPECT_EQ(RunningCopies::Key(4711), QStringLiteral("HWND4711"));
     EXPECT_TRUE(list.Add(30));
     EXPECT_TRUE(list.Add(10));
     EXPECT_FALSE(list.Add(30)) << "each copy once";
@@ -156,7 +156,7 @@ TEST_F(InstanceMessagesTest, AnEndedCopyTakesNothingAndItsSocketGoes)
     RunningCopy starting(1002, folder);
     // Listed, but ended since.
     starting.quorvels.Add(1006);
-    EXPECT_EQ(mdlHandOff::PingInstance(starting.messenger, 1006), 0);
+    EXPECT_EQ(FileHandOff::PingInstance(starting.messenger, 1006), 0);
     EXPECT_FALSE(HandOff(starting, file));
     EXPECT_FALSE(QFile::exists(stale));
 }
@@ -198,7 +198,7 @@ TEST_F(InstanceMessagesTest, ShutdownRequestsAndPingsAreAnswered)
         running->window.closes = item.closes;
         EXPECT_EQ(updater.SendLockingQVMessage(qvmShutdownRequest, 1001), item.answer);
         EXPECT_EQ(running->window.closeRequests, item.closeRequests);
-        EXPECT_EQ(mdlHandOff::PingInstance(updater, 1001), qvPingAnswer) << "also while the window takes no input";
+        EXPECT_EQ(FileHandOff::PingInstance(updater, 1001), qvPingAnswer) << "also while the window takes no input";
     }
 }
 

@@ -5,8 +5,8 @@
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "core/clsSettings.h"
-#include "app/mdlMain.h"
-#include "app/mdlStartup.h"
+#include "app/ProgramMain.h"
+#include "app/Startup.h"
 #include "comm/frmNetwork.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
@@ -68,7 +68,7 @@ protected:
     // Starts the program as its entry point does and returns the shown main window.
     frmMain* Start()
     {
-        EXPECT_EQ(mdlMain::Main(*qApp), -1);
+        EXPECT_EQ(ProgramMain::Main(*qApp), -1);
         frmMain* window = MainWindow();
         EXPECT_NE(window, nullptr);
         return window;
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, PlacementOffTheMonitorsFallsBackToTheDefaultSize)
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
     auto settings = std::make_shared<clsSettings>();
-    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
+    Startup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
     settings->MDIWidth = 9000000;
     settings->MDIHeight = 1000;
     Globals()->objSettings = settings;
@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, PlacementFarOffTheMonitorsIsBroughtOntoAScreen)
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
     auto settings = std::make_shared<clsSettings>();
-    mdlStartup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
+    Startup::BindSettings(*settings, QStringLiteral("/Quorvel/generalsettings"));
     settings->MDILeft = std::numeric_limits<int32_t>::max();
     settings->MDITop = std::numeric_limits<int32_t>::max();
     Globals()->objSettings = settings;

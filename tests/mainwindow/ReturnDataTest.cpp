@@ -1,4 +1,4 @@
-#include "mainwindow/clsReturnData.h"
+#include "mainwindow/ReturnDataPanel.h"
 
 #include "script/commands/clsFormatter.h"
 
@@ -7,7 +7,7 @@
 TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
 {
     clsFormatter formatter;
-    clsReturnData panel(formatter);
+    ReturnDataPanel panel(formatter);
     const QDateTime now(QDate(2026, 12, 13), QTime(21, 5, 7, 42));
     const struct {
         int32_t format;
@@ -17,15 +17,15 @@ TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
         const char* title;
         const char* text;
     } cases[] = {
-        {clsReturnData::PanelFormat, clsFormatter::FormatHexadecimal, false, "Received", "Received (3 bytes)", "41 42 0D "},
+        {ReturnDataPanel::PanelFormat, clsFormatter::FormatHexadecimal, false, "Received", "Received (3 bytes)", "41 42 0D "},
         {clsFormatter::FormatDecimal, clsFormatter::FormatHexadecimal, true, "Received",
          "Received (3 bytes) 21:05:07.042", "065 066 013 "},
-        {clsReturnData::PanelFormat, clsFormatter::FormatUnchanged, false, "", "ENQ 1 (3 bytes)", "\r\nAB\r"},
-        {clsReturnData::PlainTextFormat, 0, true, "Received", "", "AB\r"},
-        {clsReturnData::PictureFormat, 0, false, "Received", "", "ENQ 1"},
+        {ReturnDataPanel::PanelFormat, clsFormatter::FormatUnchanged, false, "", "ENQ 1 (3 bytes)", "\r\nAB\r"},
+        {ReturnDataPanel::PlainTextFormat, 0, true, "Received", "", "AB\r"},
+        {ReturnDataPanel::PictureFormat, 0, false, "Received", "", "ENQ 1"},
     };
     for (const auto& c : cases) {
-        const clsReturnData::Post post = panel.PostDataByt(QByteArray("AB\rzz"), 3, QString::fromLatin1(c.caption),
+        const ReturnDataPanel::Post post = panel.PostDataByt(QByteArray("AB\rzz"), 3, QString::fromLatin1(c.caption),
                                                            QStringLiteral("ENQ 1"), c.format, c.panelFormat,
                                                            c.timestamp, now);
         EXPECT_EQ(post.title, QString::fromLatin1(c.title)) << c.format;

@@ -1,4 +1,4 @@
-#include "mainwindow/clsScriptIdleCheck.h"
+#include "mainwindow/ScriptIdleCheck.h"
 
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ConnectionFixture::SetUp();
-        idle = std::make_unique<clsScriptIdleCheck>(processor, *connection, display);
+        idle = std::make_unique<ScriptIdleCheck>(processor, *connection, display);
         QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [this](bool& cancel) { idle->IdleCheck(cancel); });
     }
 
@@ -28,7 +28,7 @@ protected:
 
     clsScriptProcessor processor;
     RecordingDisplay display;
-    std::unique_ptr<clsScriptIdleCheck> idle;
+    std::unique_ptr<ScriptIdleCheck> idle;
 };
 
 TEST_F(ScriptIdleCheckTest, ProgressLinesFollowTheRun)

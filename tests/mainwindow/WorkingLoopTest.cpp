@@ -6,7 +6,7 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "app/mdlMain.h"
+#include "app/ProgramMain.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
@@ -61,7 +61,7 @@ protected:
                 peer->write("READY\r");
             });
         });
-        ASSERT_EQ(mdlMain::Main(*qApp), -1);
+        ASSERT_EQ(ProgramMain::Main(*qApp), -1);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;

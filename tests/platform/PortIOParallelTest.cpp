@@ -1,5 +1,5 @@
 #include "platform/ParallelPortIO.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::clsPortIO;
+using platform::DevicePortIO;
 using porttest::WaitUntil;
 
 // A named pipe standing in for the printer node; the test reads what the port writes.
@@ -66,7 +66,7 @@ protected:
 
     QTemporaryDir folder;
     PrinterPipe printer{folder.filePath(QStringLiteral("lp"))};
-    clsPortIO io;
+    DevicePortIO io;
 };
 
 TEST_F(PortIOParallelTest, WritesArriveUnchanged)
@@ -162,12 +162,12 @@ TEST(ParallelStatusTest, StatusRegisterBecomesLineStateBits)
     } cases[] = {
         {ready, 0},
         {ready | LP_PACK, 0},
-        {ready & ~LP_PBUSY, clsPortIO::ParallelBusy},
-        {ready & ~LP_PERRORP, clsPortIO::ParallelBusy},
-        {ready & ~LP_PSELECD, clsPortIO::ParallelOffline},
-        {ready | LP_POUTPA, clsPortIO::ParallelNoPaper},
-        {LP_POUTPA | LP_PERRORP, clsPortIO::ParallelNoPaper | clsPortIO::ParallelOffline | clsPortIO::ParallelBusy},
-        {0, clsPortIO::ParallelOffline | clsPortIO::ParallelBusy},
+        {ready & ~LP_PBUSY, DevicePortIO::ParallelBusy},
+        {ready & ~LP_PERRORP, DevicePortIO::ParallelBusy},
+        {ready & ~LP_PSELECD, DevicePortIO::ParallelOffline},
+        {ready | LP_POUTPA, DevicePortIO::ParallelNoPaper},
+        {LP_POUTPA | LP_PERRORP, DevicePortIO::ParallelNoPaper | DevicePortIO::ParallelOffline | DevicePortIO::ParallelBusy},
+        {0, DevicePortIO::ParallelOffline | DevicePortIO::ParallelBusy},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::ParallelStatusBits(c.status), c.bits) << int(c.status);

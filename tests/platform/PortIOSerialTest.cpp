@@ -1,5 +1,5 @@
 #include "platform/SerialPortIO.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/PseudoTerminal.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::clsPortIO;
+using platform::DevicePortIO;
 using porttest::EveryByteValue;
 using porttest::PseudoTerminal;
 using porttest::RaisedEvents;
@@ -42,7 +42,7 @@ protected:
     }
 
     PseudoTerminal terminal;
-    clsPortIO io;
+    DevicePortIO io;
     RaisedEvents events{io};
 };
 
@@ -77,16 +77,16 @@ TEST_F(PortIOSerialTest, OpensTheDeviceWithItsSettings)
 TEST_F(PortIOSerialTest, HandshakingReachesTheOpenPortAndTheNextOpen)
 {
     ASSERT_TRUE(Open());
-    io.SetHandshaking(clsPortIO::HandshakeHardware);
+    io.SetHandshaking(DevicePortIO::HandshakeHardware);
     EXPECT_TRUE(terminal.Attributes().c_cflag & CRTSCTS);
-    io.SetHandshaking(clsPortIO::HandshakeXonXoff);
+    io.SetHandshaking(DevicePortIO::HandshakeXonXoff);
     EXPECT_FALSE(terminal.Attributes().c_cflag & CRTSCTS);
     EXPECT_EQ(terminal.Attributes().c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
 
     io.ClosePort();
     ASSERT_TRUE(Open());
     EXPECT_EQ(terminal.Attributes().c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
-    io.SetHandshaking(clsPortIO::HandshakeNone);
+    io.SetHandshaking(DevicePortIO::HandshakeNone);
     EXPECT_FALSE(terminal.Attributes().c_cflag & CRTSCTS);
     EXPECT_EQ(terminal.Attributes().c_iflag & (IXON | IXOFF), tcflag_t(0));
 }
@@ -190,7 +190,7 @@ TEST_F(PortIOSerialTest, AVanishedDeviceClosesThePortAndSaysSo)
     terminal.CloseMaster();
 
     ASSERT_TRUE(WaitUntil([&] { return !events.statusChanges.isEmpty(); }));
-    EXPECT_EQ(events.statusChanges.front(), std::make_pair(int32_t(clsPortIO::StatusSerial), 0));
+    EXPECT_EQ(events.statusChanges.front(), std::make_pair(int32_t(DevicePortIO::StatusSerial), 0));
     EXPECT_FALSE(io.IsOpen());
     EXPECT_EQ(io.SendBytes("lost"), 0);
     EXPECT_EQ(io.ReceiveString(10), QByteArray());
@@ -200,7 +200,7 @@ TEST_F(PortIOSerialTest, AVanishedDeviceClosesThePortAndSaysSo)
 TEST_F(PortIOSerialTest, AListenerMayCloseThePortWhenItVanishes)
 {
     ASSERT_TRUE(Open());
-    QObject::connect(&io, &clsPortIO::StatusChanged, &io, [&] { io.ClosePort(); });
+    QObject::connect(&io, &DevicePortIO::StatusChanged, &io, [&] { io.ClosePort(); });
     terminal.CloseMaster();
 
     EXPECT_TRUE(WaitUntil([&] { return !events.statusChanges.isEmpty(); }));
@@ -212,7 +212,7 @@ TEST_F(PortIOSerialTest, AListenerMayCloseThePortWhenItVanishes)
 TEST_F(PortIOSerialTest, AWriteThatRunsOutOfTimeCountsWhatTheDriverTook)
 {
     ASSERT_TRUE(Open());
-    clsPortIO::SerialTimeouts timeouts;
+    DevicePortIO::SerialTimeouts timeouts;
     timeouts.writeConstant = 50;
     io.SetSerialTimeouts(timeouts);
     // The far end reads nothing while the write runs, so the line fills up.

@@ -1,5 +1,5 @@
 #include "platform/TcpPortIO.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -17,11 +17,11 @@
 
 namespace {
 
-using platform::clsPortIO;
+using platform::DevicePortIO;
 using porttest::RaisedEvents;
 using porttest::WaitUntil;
 
-const std::pair<int32_t, int32_t> kLost{clsPortIO::StatusTCP, clsPortIO::TCPLost};
+const std::pair<int32_t, int32_t> kLost{DevicePortIO::StatusTCP, DevicePortIO::TCPLost};
 
 // A loopback listener whose queue of unaccepted connections is full: the
 // kernel drops further connection requests, so a connect gets no answer.
@@ -84,7 +84,7 @@ protected:
     }
 
     QTcpServer server;
-    clsPortIO io;
+    DevicePortIO io;
     RaisedEvents events{io};
     std::unique_ptr<QTcpSocket> peer;
     QByteArray received;
@@ -93,7 +93,7 @@ protected:
 TEST_F(PortIOTcpTest, BytesTravelUnchangedBothWays)
 {
     ASSERT_TRUE(Open());
-    EXPECT_EQ(io.TCPState(), clsPortIO::TCPReady);
+    EXPECT_EQ(io.TCPState(), DevicePortIO::TCPReady);
     EXPECT_EQ(io.PortHandle(), -1);
     const QByteArray bytes = porttest::EveryByteValue();
 
@@ -137,7 +137,7 @@ TEST_F(PortIOTcpTest, AReplyFollowedByTheClosedConnectionCanStillBeRead)
     peer->disconnectFromHost();
 
     EXPECT_EQ(io.ReceiveUntil("\r\n\r\n", 5000, 4096), "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return io.TCPState() == clsPortIO::TCPLost; }));
+    ASSERT_TRUE(WaitUntil([&] { return io.TCPState() == DevicePortIO::TCPLost; }));
     EXPECT_EQ(io.ReceiveString(4096), "<list/>");
     EXPECT_EQ(io.LastReceiveCount(), 7);
     EXPECT_EQ(io.ReceiveString(4096), QByteArray());
@@ -151,7 +151,7 @@ TEST_F(PortIOTcpTest, APeerThatClosesLeavesTheConnectionLost)
 
     ASSERT_TRUE(WaitUntil([&] { return !events.statusChanges.isEmpty(); }));
     EXPECT_EQ(events.statusChanges, QList{kLost});
-    EXPECT_EQ(io.TCPState(), clsPortIO::TCPLost);
+    EXPECT_EQ(io.TCPState(), DevicePortIO::TCPLost);
     EXPECT_FALSE(io.IsOpen());
     EXPECT_EQ(io.SendBytes("late"), 0);
 
@@ -164,13 +164,13 @@ TEST_F(PortIOTcpTest, RefreshingTakesInAClosedConnectionWithoutTheEventLoop)
     ASSERT_TRUE(Open());
     peer->abort();
     io.RefreshConnectionState();
-    EXPECT_EQ(io.TCPState(), clsPortIO::TCPLost);
+    EXPECT_EQ(io.TCPState(), DevicePortIO::TCPLost);
 }
 
 TEST_F(PortIOTcpTest, AListenerMayCloseThePortWhenTheConnectionIsLost)
 {
     ASSERT_TRUE(Open());
-    QObject::connect(&io, &clsPortIO::StatusChanged, &io, [&] { io.ClosePort(); });
+    QObject::connect(&io, &DevicePortIO::StatusChanged, &io, [&] { io.ClosePort(); });
     peer->disconnectFromHost();
 
     EXPECT_TRUE(WaitUntil([&] { return !events.statusChanges.isEmpty(); }));

@@ -1,4 +1,4 @@
-#include "printer/mdlPrinterDescriptionFile.h"
+#include "printer/PrinterDescriptionFile.h"
 
 #include "PrinterDescriptionWriter.h"
 #include "QuorvelPrinters.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace mdlPrinterDescriptionFile;
+using namespace PrinterDescriptionFile;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "documents/clsSingleStoredFileByt.h"
 #include "printer/GenericPrinterProfile.h"
 #include "printer/clsPrinter.h"
-#include "printer/clsPrinterEvents.h"
+#include "printer/PrinterEvents.h"
 #include "printer/colCommands.h"
 
 #include "support/CoreFixture.h"
@@ -46,9 +46,9 @@ protected:
         settings = std::make_shared<clsSettings>();
         Globals()->objSettings = settings;
         events = Globals()->objPrinterEvents.get();
-        QObject::connect(events, &clsPrinterEvents::PrinterListed,
+        QObject::connect(events, &PrinterEvents::PrinterListed,
                          [this](int16_t index, const QString& caption) { menu.append({index, caption}); });
-        QObject::connect(events, &clsPrinterEvents::CurrentPrinterChanged,
+        QObject::connect(events, &PrinterEvents::CurrentPrinterChanged,
                          [this](std::shared_ptr<const clsPrinter> printer, const PrinterDependentMenus& m) {
                              changes.append(printer);
                              lastMenus = m;
@@ -110,7 +110,7 @@ protected:
 
     QString folder;
     std::shared_ptr<clsSettings> settings;
-    clsPrinterEvents* events = nullptr;
+    PrinterEvents* events = nullptr;
     QList<MenuItem> menu;
     QList<std::shared_ptr<const clsPrinter>> changes;
     PrinterDependentMenus lastMenus;
@@ -459,7 +459,7 @@ TEST_F(PrinterFlagsTest, SerialXmlPrintersGetTheHandshakingAdvice)
         comm->ConcatenationTimer = c.timer;
         Globals()->objCommSettings = comm;
         int reopened = 0;
-        QObject::connect(events, &clsPrinterEvents::ReopenTransmitPort, [&] { ++reopened; });
+        QObject::connect(events, &PrinterEvents::ReopenTransmitPort, [&] { ++reopened; });
         answers = {platform::vbYes};
 
         Select(record);

@@ -3,12 +3,12 @@
 #include "PrinterDescriptionWriter.h"
 #include "QuorvelPrinters.h"
 
-#include "core/clsAppFolders.h"
-#include "core/clsRuntimeError.h"
+#include "core/AppFolders.h"
+#include "core/RaisedError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "printer/GenericPrinterProfile.h"
 #include "printer/colCommands.h"
-#include "printer/mdlPrinterDescriptionFile.h"
+#include "printer/PrinterDescriptionFile.h"
 
 #include "support/QtPrinters.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace qpd = mdlPrinterDescriptionFile;
+namespace qpd = PrinterDescriptionFile;
 
 QString SlipWidth(const std::shared_ptr<clsSingleStoredFileByt>& slip)
 {
@@ -36,7 +36,7 @@ TEST(PrinterProfileTest, ANewProfileHoldsNothing)
     EXPECT_TRUE(printer.GetImageData().isEmpty());
     for (int32_t type : {0, 1, 2, 4})
         EXPECT_EQ(printer.TestByIntendedWidth(QString(), type), nullptr) << type;
-    EXPECT_THROW(printer.PrinterGUID(), clsRuntimeError) << "no profile is loaded";
+    EXPECT_THROW(printer.PrinterGUID(), RaisedError) << "no profile is loaded";
 }
 
 TEST(PrinterProfileTest, SlipsAreFoundByTypeAndWidth)
@@ -66,7 +66,7 @@ TEST(PrinterProfileTest, SlipsAreFoundByTypeAndWidth)
 TEST(PrinterProfileTest, FurtherSlipKindsHaveTheirOwnKeysAndKeylessTypesTakeTheLastOne)
 {
     clsPrinter printer;
-    EXPECT_THROW(printer.AddTest("x", QStringLiteral("x"), QString(), 3, 0), clsRuntimeError)
+    EXPECT_THROW(printer.AddTest("x", QStringLiteral("x"), QString(), 3, 0), RaisedError)
         << "no collection key was ever selected";
     printer.AddTest("four", QStringLiteral("Kind 4"), QStringLiteral("80"), 4, 0);
     EXPECT_EQ(printer.TestByIntendedWidth(QStringLiteral("80"), clsPrinter::SelfTestSlip), nullptr);
@@ -282,7 +282,7 @@ TEST(ShippedPrinterProfileTest, AFreshBuildFindsTheShippedFilesBesideTheProgram)
 {
     QTemporaryDir systemData;
     const QString program = QStringLiteral(QV_PROGRAM_DIR);
-    clsAppFolders folders([&](int32_t) { return systemData.path(); }, program);
+    AppFolders folders([&](int32_t) { return systemData.path(); }, program);
     ASSERT_EQ(folders.SharedDataFolder(), program + QStringLiteral("/"));
 
     const QStringList files = {QStringLiteral("*.qpd")};

@@ -22,7 +22,7 @@ QString Identify(const QList<USBPrinterClaim>& profiles, const QString& path, QS
                  bool forceSerial = false, const QString& deviceName = {})
 {
     QString ignored = QStringLiteral("previous");
-    const clsUSBPrinterIdentifier identifier(profiles, forceSerial,
+    const USBPrinterIdentifier identifier(profiles, forceSerial,
                                              [deviceName](const QString&) { return deviceName; });
     return identifier.IdentifyUSBPrinter(path, guid ? *guid : ignored);
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t StackEmpty = int32_t(0x80041414u);
 
-std::shared_ptr<clsControlItem> Loop(bool printerLoop = false)
+std::shared_ptr<ControlItem> Loop(bool printerLoop = false)
 {
     auto record = std::make_shared<clsLoopData>();
     record->bolIsPrinterLoop = printerLoop;
@@ -54,7 +54,7 @@ TEST(ControlStackTest, PeekGivesTheSameObjectAndLeavesItOnTop)
     EXPECT_EQ(stack.StackCount(), 2);
     stack.PopPeeked();
     EXPECT_EQ(stack.StackCount(), 1);
-    EXPECT_EQ(stack.Peek()->MyItemType(), clsControlItem::ItemLoop);
+    EXPECT_EQ(stack.Peek()->MyItemType(), ControlItem::ItemLoop);
 }
 
 TEST(ControlStackTest, PopPeekedEmptiesAOneItemStack)
@@ -87,18 +87,18 @@ TEST(ControlStackTest, PeekTopOfTypeFindsTheNearestOfItsKind)
     const auto deepLoop = Loop();
     const auto nearLoop = Loop();
     const auto nearIf = std::make_shared<clsIFData>();
-    for (const auto& item : {printerLoop, deepLoop, std::shared_ptr<clsControlItem>(std::make_shared<clsIFData>()),
-                             nearLoop, std::shared_ptr<clsControlItem>(nearIf)})
+    for (const auto& item : {printerLoop, deepLoop, std::shared_ptr<ControlItem>(std::make_shared<clsIFData>()),
+                             nearLoop, std::shared_ptr<ControlItem>(nearIf)})
         stack.Push(item);
 
     const struct {
         int32_t type;
-        const clsControlItem* expected; // nullptr: none of that kind
+        const ControlItem* expected; // nullptr: none of that kind
         int32_t depth;
     } cases[] = {
-        {clsControlItem::ItemLoop, nearLoop.get(), 2},
-        {clsControlItem::ItemIf, nearIf.get(), 1},
-        {clsControlItem::ItemPrinterLoop, printerLoop.get(), 5},
+        {ControlItem::ItemLoop, nearLoop.get(), 2},
+        {ControlItem::ItemIf, nearIf.get(), 1},
+        {ControlItem::ItemPrinterLoop, printerLoop.get(), 5},
         {9, nullptr, -7},
     };
     for (const auto& c : cases) {
@@ -113,17 +113,17 @@ TEST(ControlStackTest, PeekTopOfTypeOnAnEmptyStackKeepsTheDepth)
 {
     clsControlStack stack;
     int32_t depth = 3;
-    EXPECT_EQ(stack.PeekTopOfType(clsControlItem::ItemLoop, depth), nullptr);
+    EXPECT_EQ(stack.PeekTopOfType(ControlItem::ItemLoop, depth), nullptr);
     EXPECT_EQ(depth, 3);
 }
 
 TEST(ControlStackTest, LoopRecordsTellLoopsFromPrinterLoops)
 {
     clsLoopData record;
-    EXPECT_EQ(record.MyItemType(), clsControlItem::ItemLoop);
+    EXPECT_EQ(record.MyItemType(), ControlItem::ItemLoop);
     record.bolIsPrinterLoop = true;
-    EXPECT_EQ(record.MyItemType(), clsControlItem::ItemPrinterLoop);
-    EXPECT_EQ(clsIFData().MyItemType(), clsControlItem::ItemIf);
+    EXPECT_EQ(record.MyItemType(), ControlItem::ItemPrinterLoop);
+    EXPECT_EQ(clsIFData().MyItemType(), ControlItem::ItemIf);
 }
 
 TEST(ControlStackTest, IfRecordsGiveBackElseAddressesInScriptOrder)

@@ -8,7 +8,7 @@
 #include "script/ScriptParams.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
-#include "script/clsScriptRegExp.h"
+#include "script/ScriptRegExp.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +26,7 @@ public:
     int32_t markLength = -1;
     QHash<QString, QByteArray> variables;
     QDateTime now;
-    clsScriptRegExp regExp;
+    ScriptRegExp regExp;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -135,6 +135,6 @@ public:
         return true;
     }
     QDateTime CurrentTime() const override { return now; }
-    clsScriptRegExp& RegularExpression() override { return regExp; }
+    ScriptRegExp& RegularExpression() override { return regExp; }
     clsConvertGraphics* GraphicsConverter() override { return nullptr; }
 };

@@ -2,9 +2,9 @@
 // An editor window as a script run reads it, with every answer settable.
 
 #include "documents/clsStoredFilesByt.h"
-#include "editor/clsEditScriptForm.h"
+#include "editor/EditScriptForm.h"
 
-class FakeEditScriptForm final : public clsEditScriptForm {
+class FakeEditScriptForm final : public EditScriptForm {
 public:
     bool chkLoop() const override { return loop; }
     QString txtLoop() const override { return loopText; }

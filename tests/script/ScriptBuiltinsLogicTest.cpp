@@ -2,7 +2,7 @@
 #include "script/ScriptBits.h"
 #include "script/ScriptChecksums.h"
 #include "script/ScriptClock.h"
-#include "script/clsScriptRegExp.h"
+#include "script/ScriptRegExp.h"
 
 #include <gtest/gtest.h>
 
@@ -224,17 +224,17 @@ namespace {
 QString Replaced(const char* pattern, const char* subject, const char* replacement, bool global = true,
                  bool ignoreCase = false)
 {
-    clsScriptRegExp regExp;
-    EXPECT_EQ(regExp.SetPattern(QString::fromLatin1(pattern), ignoreCase), clsScriptRegExp::Outcome::Done);
+    ScriptRegExp regExp;
+    EXPECT_EQ(regExp.SetPattern(QString::fromLatin1(pattern), ignoreCase), ScriptRegExp::Outcome::Done);
     QString result;
     EXPECT_EQ(regExp.Replace(QString::fromLatin1(subject), QString::fromLatin1(replacement), global, 1000, result),
-              clsScriptRegExp::Outcome::Done);
+              ScriptRegExp::Outcome::Done);
     return result;
 }
 
 } // namespace
 
-TEST(clsScriptRegExpTest, ReplacementSyntax)
+TEST(ScriptRegExpTest, ReplacementSyntax)
 {
     EXPECT_EQ(Replaced("a", "banana", "o"), u"bonono");
     EXPECT_EQ(Replaced("a", "banana", "o", false), u"bonana");
@@ -248,29 +248,29 @@ TEST(clsScriptRegExpTest, ReplacementSyntax)
     EXPECT_EQ(Replaced("$", "ab\r\ncd", "<"), u"ab<\r\ncd<");
 }
 
-TEST(clsScriptRegExpTest, TestsAndRefusals)
+TEST(ScriptRegExpTest, TestsAndRefusals)
 {
-    clsScriptRegExp regExp;
+    ScriptRegExp regExp;
     bool matched = false;
-    ASSERT_EQ(regExp.SetPattern(QStringLiteral("^OK"), false), clsScriptRegExp::Outcome::Done);
-    EXPECT_EQ(regExp.Test(QStringLiteral("BUSY\r\nOK\r\n"), matched), clsScriptRegExp::Outcome::Done);
+    ASSERT_EQ(regExp.SetPattern(QStringLiteral("^OK"), false), ScriptRegExp::Outcome::Done);
+    EXPECT_EQ(regExp.Test(QStringLiteral("BUSY\r\nOK\r\n"), matched), ScriptRegExp::Outcome::Done);
     EXPECT_TRUE(matched);
-    EXPECT_EQ(regExp.Test(QStringLiteral("ok"), matched), clsScriptRegExp::Outcome::Done);
+    EXPECT_EQ(regExp.Test(QStringLiteral("ok"), matched), ScriptRegExp::Outcome::Done);
     EXPECT_FALSE(matched);
 
-    EXPECT_EQ(regExp.SetPattern(QStringLiteral("[abc"), false), clsScriptRegExp::Outcome::InvalidPattern);
-    EXPECT_EQ(regExp.SetPattern(QStringLiteral("a(b"), false), clsScriptRegExp::Outcome::InvalidPattern);
+    EXPECT_EQ(regExp.SetPattern(QStringLiteral("[abc"), false), ScriptRegExp::Outcome::InvalidPattern);
+    EXPECT_EQ(regExp.SetPattern(QStringLiteral("a(b"), false), ScriptRegExp::Outcome::InvalidPattern);
     EXPECT_EQ(regExp.SetPattern(QStringLiteral("(*LIMIT_MATCH=99999999)a"), false),
-              clsScriptRegExp::Outcome::InvalidPattern);
+              ScriptRegExp::Outcome::InvalidPattern);
 
     // Catastrophic backtracking stops at the bound instead of hanging the run.
-    ASSERT_EQ(regExp.SetPattern(QStringLiteral("(a|a)+$"), false), clsScriptRegExp::Outcome::Done);
+    ASSERT_EQ(regExp.SetPattern(QStringLiteral("(a|a)+$"), false), ScriptRegExp::Outcome::Done);
     const QString runaway = QString(40, u'a') + u'!';
-    EXPECT_EQ(regExp.Test(runaway, matched), clsScriptRegExp::Outcome::TooComplex);
+    EXPECT_EQ(regExp.Test(runaway, matched), ScriptRegExp::Outcome::TooComplex);
     QString result;
-    EXPECT_EQ(regExp.Replace(runaway, QStringLiteral("x"), true, 1000, result), clsScriptRegExp::Outcome::TooComplex);
+    EXPECT_EQ(regExp.Replace(runaway, QStringLiteral("x"), true, 1000, result), ScriptRegExp::Outcome::TooComplex);
 
-    ASSERT_EQ(regExp.SetPattern(QStringLiteral(""), false), clsScriptRegExp::Outcome::Done);
+    ASSERT_EQ(regExp.SetPattern(QStringLiteral(""), false), ScriptRegExp::Outcome::Done);
     EXPECT_EQ(regExp.Replace(QString(100, u'a'), QString(20, u'b'), true, 1000, result),
-              clsScriptRegExp::Outcome::TooLong);
+              ScriptRegExp::Outcome::TooLong);
 }

@@ -349,8 +349,8 @@ TEST_F(VariablesTest, DestroyCurrentKeepsSystemVariablesWhenAsked)
 TEST_F(VariablesTest, ScopesAreSavedAndRestoredAroundCalls)
 {
     Local("caller", "01");
-    const std::shared_ptr<clsVariableScope> callerScope = store.LocalVars();
-    auto callee = std::make_shared<clsVariableScope>();
+    const std::shared_ptr<VariableScope> callerScope = store.LocalVars();
+    auto callee = std::make_shared<VariableScope>();
     callee->Append(std::make_shared<clsSingleVariable>(QStringLiteral(".1")));
     store.PushDirect(callee);
     EXPECT_EQ(store.LocalVars(), callee);

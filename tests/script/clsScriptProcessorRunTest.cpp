@@ -2,7 +2,7 @@
 
 #include "FakeEditScriptForm.h"
 #include "script/ScriptErrors.h"
-#include "comm/clsExecuteScriptDisplay.h"
+#include "comm/ExecuteScriptDisplay.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using namespace script;
 
 namespace {
 
-class FakeProgressWindow final : public clsExecuteScriptDisplay {
+class FakeProgressWindow final : public ExecuteScriptDisplay {
 public:
     explicit FakeProgressWindow(QStringList& log) : m_log(log) {}
 
@@ -180,7 +180,7 @@ TEST(clsScriptProcessorRunTest, FormInRunsShowTheWindowUnlessTheEditorRunsSilent
     RunHost host(processor);
     FakeEditScriptForm form;
     form.text = QStringLiteral("<65>");
-    QList<clsEditScriptForm*> seen;
+    QList<EditScriptForm*> seen;
     QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&](bool&) {
         seen.append(processor.CurrentForm());
         Services(processor).SetSaveRequest(clsScriptCommandServices::SaveAtRunEnd);

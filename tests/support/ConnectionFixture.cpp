@@ -3,7 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "app/InterpreterNotation.h"
-#include "app/mdlStartup.h"
+#include "app/Startup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,7 +17,7 @@ void ConnectionFixture::SetUp()
     connection = std::make_unique<clsCommuncation>(MakePortIO());
     connection->SetNotationConverter(InterpreterNotation());
     connection->SettingsObject(Globals()->objXMLSettings);
-    mdlStartup::BindSettings(*connection->CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    Startup::BindSettings(*connection->CommSettings, QStringLiteral("/Quorvel/commsettings"));
     Globals()->objCommSettings = connection->CommSettings;
     QObject::connect(connection.get(), &clsCommuncation::PortStatusChange, [this] { ++statusChanges; });
     QObject::connect(connection.get(), &clsCommuncation::BeforeMessageBox, [this] { ++beforeMessageBoxes; });

@@ -3,7 +3,7 @@
 // and its message boxes answered.
 
 #include "comm/clsCommuncation.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 #include "support/CoreFixture.h"
 
 #include <QByteArray>
@@ -15,7 +15,7 @@
 class ConnectionFixture : public CoreFixture {
 protected:
     // The port I/O control the connection drives; this machine's ports by default.
-    virtual std::unique_ptr<platform::clsIPortIO> MakePortIO() { return nullptr; }
+    virtual std::unique_ptr<platform::PortIOInterface> MakePortIO() { return nullptr; }
 
     void SetUp() override;
     void TearDown() override;

@@ -17,7 +17,7 @@ void CoreFixture::SetUp()
         asked.append(request);
         return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
     });
-    clsErrorReporter::SetPrompt([this](const QString& record) {
+    ErrorReporter::SetPrompt([this](const QString& record) {
         shownRecords.append(record);
         return errorChoice;
     });
@@ -25,7 +25,7 @@ void CoreFixture::SetUp()
 
 void CoreFixture::TearDown()
 {
-    clsErrorReporter::SetPrompt({});
+    ErrorReporter::SetPrompt({});
     platform::SetMessageBoxHandler(m_previousHandler);
     ReleaseGlobals();
 }

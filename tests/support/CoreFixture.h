@@ -2,7 +2,7 @@
 // A fresh registry over an empty configuration folder, with scripted answers
 // to message boxes and the error window.
 
-#include "core/clsErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ protected:
     QList<int> answers;
     QList<platform::MessageRequest> asked;
     // The error window's choice and the records it was shown.
-    int32_t errorChoice = clsErrorReporter::ChoiceResume;
+    int32_t errorChoice = ErrorReporter::ChoiceResume;
     QStringList shownRecords;
 
 private:

@@ -2,11 +2,11 @@
 // An editor window without a screen, for tests of the collection of windows and
 // of the code that walks it.
 
-#include "editor/clsEditWindow.h"
+#include "editor/EditWindow.h"
 
 #include <functional>
 
-class FakeEditWindow : public clsEditWindow {
+class FakeEditWindow : public EditWindow {
 public:
     explicit FakeEditWindow(QString name = QString(), QString text = QString(), QList<Attachment> files = {})
         : m_name(std::move(name)), m_text(std::move(text)), m_files(std::move(files))

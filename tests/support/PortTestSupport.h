@@ -3,7 +3,7 @@
 // and a record of the events a port I/O control raises.
 
 #include "platform/BoundedWait.h"
-#include "platform/clsPortIO.h"
+#include "platform/DevicePortIO.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,11 +44,11 @@ inline bool WaitUntil(const std::function<bool()>& condition, int32_t limitMs = 
 }
 
 struct RaisedEvents {
-    explicit RaisedEvents(platform::clsPortIO& io)
+    explicit RaisedEvents(platform::DevicePortIO& io)
     {
-        QObject::connect(&io, &platform::clsPortIO::StatusChanged, &m_listener,
+        QObject::connect(&io, &platform::DevicePortIO::StatusChanged, &m_listener,
                          [this](int32_t kind, int32_t status) { statusChanges.append({kind, status}); });
-        QObject::connect(&io, &platform::clsPortIO::DataArrived, &m_listener, [this] { ++dataArrivals; });
+        QObject::connect(&io, &platform::DevicePortIO::DataArrived, &m_listener, [this] { ++dataArrivals; });
     }
 
     QList<std::pair<int32_t, int32_t>> statusChanges;

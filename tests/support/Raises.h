@@ -1,9 +1,9 @@
 #pragma once
-// Checks that a call raises a clsRuntimeError with the given number, source and
+// Checks that a call raises a RaisedError with the given number, source and
 // description:
 //   EXPECT_TRUE(qvtest::Raises([&] { heap.Clear(); }, number, "clsHeapArray", "..."));
 
-#include "core/clsRuntimeError.h"
+#include "core/RaisedError.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ template <typename Call>
 {
     try {
         call();
-    } catch (const clsRuntimeError& error) {
+    } catch (const RaisedError& error) {
         if (error.Number() == number && error.Source() == source && error.Description() == description)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "raised " << error.Number() << " from " << error.Source().toStdString()

@@ -1,12 +1,12 @@
 #pragma once
 // A progress window that records what the engine writes into it.
 
-#include "comm/clsExecuteScriptDisplay.h"
+#include "comm/ExecuteScriptDisplay.h"
 
 #include <QList>
 #include <QStringList>
 
-class RecordingDisplay : public clsExecuteScriptDisplay {
+class RecordingDisplay : public ExecuteScriptDisplay {
 public:
     void Show() override {}
     void DoHSUpdate() override {}

@@ -18,9 +18,9 @@ clsSettingsSaverLoader Saver(std::shared_ptr<pugi::xml_document> document, const
 }
 
 template <typename Form>
-bool TextAs(const clsSettingField& field, QString& text)
+bool TextAs(const SettingField& field, QString& text)
 {
-    const auto* setting = dynamic_cast<const clsSetting<Form>*>(&field);
+    const auto* setting = dynamic_cast<const SettingValue<Form>*>(&field);
     if (setting)
         text = Form::ToText((*setting)());
     return setting != nullptr;
@@ -34,7 +34,7 @@ SettingsBranch::SettingsBranch(const char* branchName)
     m_document->append_child("Quorvel").append_child(branchName);
 }
 
-void SettingsBranch::Bind(clsSettingsObject& settings) const
+void SettingsBranch::Bind(SettingsNode& settings) const
 {
     settings.SettingsObject(m_document);
     settings.setSettingsXPath(m_xpath);
@@ -58,7 +58,7 @@ QString SettingsBranch::FileName() const
     return m_folder.filePath(QStringLiteral("QuorvelConfiguration.xml"));
 }
 
-QString ValueText(const clsSettingField& field)
+QString ValueText(const SettingField& field)
 {
     using namespace SettingForms;
     QString text;
@@ -69,11 +69,11 @@ QString ValueText(const clsSettingField& field)
     return text;
 }
 
-const clsSettingField& FieldByKey(const clsSettingsObject& settings, const QString& key)
+const SettingField& FieldByKey(const SettingsNode& settings, const QString& key)
 {
     const auto& fields = settings.Fields();
     const auto found =
-        std::find_if(fields.begin(), fields.end(), [&](const clsSettingField* field) { return field->Key() == key; });
+        std::find_if(fields.begin(), fields.end(), [&](const SettingField* field) { return field->Key() == key; });
     if (found == fields.end())
         throw std::invalid_argument("no setting with the key " + key.toStdString());
     return **found;

@@ -2,7 +2,7 @@
 // A settings document in memory whose Quorvel root holds one empty branch, with
 // its settings file in a temporary folder, for the tests of settings objects.
 
-#include "core/clsSettingsObject.h"
+#include "core/SettingsNode.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ public:
     explicit SettingsBranch(const char* branchName);
 
     // Points the settings object at the branch and the file, as the start-up does.
-    void Bind(clsSettingsObject& settings) const;
+    void Bind(SettingsNode& settings) const;
     // Puts the key's text into the document only; the file is not written.
     void Put(const QString& key, const QString& text) const;
     // The key's text in the settings file on disk; empty when the key or the file is missing.
@@ -31,9 +31,9 @@ private:
 };
 
 // The setting's value in memory, as its text in the settings file.
-QString ValueText(const clsSettingField& field);
+QString ValueText(const SettingField& field);
 
 // The setting stored under the key; fails the test when there is none.
-const clsSettingField& FieldByKey(const clsSettingsObject& settings, const QString& key);
+const SettingField& FieldByKey(const SettingsNode& settings, const QString& key);
 
 } // namespace qvtest

@@ -85,7 +85,7 @@ TYPED_TEST_P(SettingsObjectTest, TextThatDoesNotConvertGivesTheDefault)
 
     for (const UnconvertibleText& c : cases) {
         SCOPED_TRACE(c.key);
-        const clsSettingField& field = FieldByKey(this->settings, c.key);
+        const SettingField& field = FieldByKey(this->settings, c.key);
         EXPECT_EQ(ValueText(field), field.DefaultText());
     }
 }

@@ -1,7 +1,7 @@
 #include "PrinterDescriptionWriter.h"
 
 #include "platform/CodePage1252.h"
-#include "printer/mdlPrinterDescriptionFile.h"
+#include "printer/PrinterDescriptionFile.h"
 
 #include <QtEndian>
 
@@ -84,7 +84,7 @@ private:
 QByteArray WritePrinterDescription(const PrinterDescriptionRecord& r)
 {
     RecordWriter out;
-    out.Bytes().append(mdlPrinterDescriptionFile::Magic);
+    out.Bytes().append(PrinterDescriptionFile::Magic);
     out.Int32(r.FormatVersion);
     out.Text(r.PrinterName);
     out.Int32(r.PrinterVersion);

@@ -3,22 +3,22 @@
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptCommandServices.h"
-#include "script/clsScriptRegExp.h"
+#include "script/ScriptRegExp.h"
 
 namespace script::builtins {
 namespace {
 
 // Every pattern the engine refuses is the script's error, marked at the pattern.
-int32_t RegExpFault(clsScriptCommandServices& Services, clsScriptRegExp::Outcome outcome,
+int32_t RegExpFault(clsScriptCommandServices& Services, ScriptRegExp::Outcome outcome,
                     const ScriptElement& pattern)
 {
     switch (outcome) {
-    case clsScriptRegExp::Outcome::Done:
+    case ScriptRegExp::Outcome::Done:
         return 0;
-    case clsScriptRegExp::Outcome::InvalidPattern:
-    case clsScriptRegExp::Outcome::TooComplex:
+    case ScriptRegExp::Outcome::InvalidPattern:
+    case ScriptRegExp::Outcome::TooComplex:
         return ErrorAt(Services, pattern, ErrInvalidRegularExpression);
-    case clsScriptRegExp::Outcome::TooLong:
+    case ScriptRegExp::Outcome::TooLong:
         break;
     }
     return ErrorAt(Services, pattern, ErrMemoryAllocation);

@@ -2,7 +2,7 @@
 // The one progress window in front of the main window while a script or another
 // long port operation runs: two progress lines, the handshake wait and Cancel.
 
-#include "comm/clsExecuteScriptDisplay.h"
+#include "comm/ExecuteScriptDisplay.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -13,7 +13,7 @@ class QPushButton;
 class QSystemTrayIcon;
 class clsCommuncation;
 
-class frmExecuteScript final : public QDialog, public clsExecuteScriptDisplay {
+class frmExecuteScript final : public QDialog, public ExecuteScriptDisplay {
     Q_OBJECT
 public:
     // The window reads and cancels through the connection; mainWindow owns it

@@ -1,0 +1,140 @@
+#include "ProgramMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/frmError.h"
+#include "core/mdlError.h"
+#include "core/FileHandOff.h"
+#include "core/PickFromList.h"
+#include "core/PickListDialog.h"
+#include "editor/frmEdit.h"
+#include "editor/frmMessageBox.h"
+#include "InterpreterNotation.h"
+#include "mainwindow/frmMain.h"
+#include "Startup.h"
+#include "platform/DebugOutput.h"
+#include "platform/SessionEnd.h"
+#include "printer/mdlPrinterDecFunctions.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace ProgramMain {
+namespace {
+// The main window of this run; it deletes itself when it closes.
+QPointer<frmMain> g_mainWindow;
+// While the start-up runs, the end of the session waits for it to finish; a
+// question the start-up asks meanwhile is cancelled, as nobody can answer it.
+bool g_starting = false;
+bool g_endRequested = false;
+
+class StartupScope {
+public:
+    StartupScope() { g_starting = true; }
+    ~StartupScope() { g_starting = false; }
+    StartupScope(const StartupScope&) = delete;
+    StartupScope& operator=(const StartupScope&) = delete;
+};
+
+void EndSession()
+{
+    if (!g_starting) {
+        if (g_mainWindow)
+            g_mainWindow->close();
+        return;
+    }
+    g_endRequested = true;
+    if (QWidget* question = QApplication::activeModalWidget())
+        question->close();
+}
+} // namespace
+
+int Main(QApplication& application)
+{
+    Startup::WriteWelcome();
+    // The end of the session closes the main window as the user would.
+    auto* sessionEnd = new platform::SessionEnd(&application);
+    QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
+    // Answers installed before the start (scripted ones in tests) stay in force.
+    if (!platform::HasMessageBoxHandler())
+        frmMessageBox::Install();
+    frmError::Install();
+    if (!mdlGeneral::HasPickListHandler())
+        mdlGeneral::InstallPickListDialog();
+
+    // The window object exists before its load, so that start-up can bind its connection's settings.
+    auto* window = new frmMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    g_mainWindow = window;
+    window->clsIO->SetNotationConverter(InterpreterNotation());
+    StartupCommandLine commandLine;
+    bool settingsFileWasNew = false;
+    if (!Startup::PrepareCore(application.arguments().mid(1), *window->clsIO, commandLine, settingsFileWasNew)) {
+        delete window;
+        return 1;
+    }
+
+    try {
+        const StartupScope starting;
+        g_endRequested = false;
+        QObject::connect(window, &frmMain::Unloaded, &ShutdownApplication);
+        window->Form_Load();
+        window->setEnabled(false);
+        platform::DebugOutput(QStringLiteral("Image Lists Complete."));
+        platform::DebugOutput(QStringLiteral("Starting File Handler."));
+        if (FileHandOff::HandOffToRunningInstance(commandLine.FileValue, window->Messenger(),
+                                                 Globals()->objQuorvels)) {
+            platform::DebugOutput(QStringLiteral("File handler result is shutdown."));
+            // The unload of the never-shown window ends with the program's shutdown.
+            window->close();
+            delete g_mainWindow.data();
+            return 0;
+        }
+        platform::DebugOutput(QStringLiteral("Pre-launch complete, handing control to visible startup."));
+
+        if (Globals()->objSettings->LogWindow())
+            Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
+                                         Globals()->DebugChecked());
+        window->clsIO->LoadAllSettings();
+        window->clsIO->StartupPorts();
+        // The user has been told why the program cannot go on without printers.
+        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew)) {
+            window->close();
+            delete g_mainWindow.data();
+            return 1;
+        }
+        // The paper width is settled after the printer is shown.
+        window->RefreshComStatus();
+        window->ShowKeptPlacement();
+        window->HandleNewDocAtStartup();
+        window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
+        QCoreApplication::processEvents();
+        // The session may have ended during the start-up; no window would then end the loop.
+        if (g_endRequested && g_mainWindow)
+            g_mainWindow->close();
+        if (!g_mainWindow || g_mainWindow->isHidden())
+            return 0;
+        window->setEnabled(true);
+        // The new document was made while the window was disabled; typing goes to it now.
+        if (frmEdit* editor = window->ActiveEditor())
+            editor->txtEdit->setFocus();
+    } catch (...) {
+        if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller)
+            return 1;
+    }
+    return -1;
+}
+
+void ShutdownApplication()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != g_mainWindow)
+            window->close();
+    ReleaseGlobals();
+}
+
+} // namespace ProgramMain

@@ -1,0 +1,76 @@
+#include "Startup.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/SettingsFile.h"
+#include "emulator/clsEmulatorSettings.h"
+#include "platform/DebugOutput.h"
+
+#include <QFile>
+
+namespace Startup {
+
+void BindSettings(SettingsNode& settings, const QString& branchPath)
+{
+    settings.SettingsObject(Globals()->objXMLSettings);
+    settings.setSettingsXPath(branchPath);
+    settings.setSettingsFileName(mdlGeneral::SettingsFilePath());
+    settings.LoadAllSettings();
+}
+
+void WriteWelcome()
+{
+    const QString rule(66, QLatin1Char('-'));
+    platform::DebugOutput(rule);
+    platform::DebugOutput(QStringLiteral("Welcome To Quorvel. Code Control Start ")
+                          + clsGlobalObjects::FormattedApplicationVersion());
+    platform::DebugOutput(rule);
+}
+
+bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, StartupCommandLine& commandLine,
+                 bool& bolSettingFileWasJustCreated)
+{
+    CreateGlobals();
+    platform::DebugOutput(QStringLiteral("Globals Created."));
+
+    clsGlobalObjects& globals = *Globals();
+    const QString configuration = mdlGeneral::GetConfigurationFolder();
+    globals.UtilibarPath = configuration + QStringLiteral("Utilibar");
+    globals.AliasPath = configuration + QStringLiteral("Port Aliases");
+    platform::DebugOutput(QStringLiteral("Global Directories and help file setup complete."));
+
+    commandLine = StartupCommandLine::Parse(arguments);
+    if (commandLine.Debug)
+        globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
+    platform::DebugOutput(QStringLiteral("Command line parsing complete."));
+
+    if (!mdlGeneral::LoadSettings(bolSettingFileWasJustCreated, false))
+        return false;
+    platform::DebugOutput(QStringLiteral("Settings Presence Established."));
+
+    connection.SettingsObject(globals.objXMLSettings);
+    BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    globals.objCommSettings = connection.CommSettings;
+    globals.objSettings = std::make_shared<clsSettings>();
+    BindSettings(*globals.objSettings, QStringLiteral("/Quorvel/generalsettings"));
+    globals.objEMUsettings = std::make_shared<clsEmulatorSettings>();
+    BindSettings(*globals.objEMUsettings, QStringLiteral("/Quorvel/emulatorsettings"));
+    platform::DebugOutput(QStringLiteral("All settings loaded."));
+    return true;
+}
+
+void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMode)
+{
+    QString header = QStringLiteral("Quorvel Log - Version %1\r\nSession Start %2\r\n")
+                         .arg(clsGlobalObjects::FormattedApplicationVersion(),
+                              now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+    if (debugMode)
+        header += QStringLiteral("Debug Mode Enabled\r\n");
+    header += QStringLiteral("\r\n");
+    QFile file(logFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(header.toUtf8());
+}
+
+} // namespace Startup

@@ -1,0 +1,88 @@
+#include "ErrorRecord.h"
+
+#include "GeneralUtilities.h"
+#include "SettingsFile.h"
+#include "platform/FilePaths.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSet>
+
+namespace ErrorRecord {
+namespace {
+// Display names and attachment names come from documents and may hold anything:
+// a separator or ".." must not lead out of the recovery folder.
+QString SafeNamePart(QString name)
+{
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    name.replace(QLatin1String(".."), QLatin1String("__"));
+    name.remove(QChar(0));
+    return name;
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, platform::kPrivateFile))
+        file.write(data);
+}
+
+// Two windows may show the same name; the second copy gets a number instead of
+// overwriting the first.
+QString DistinctName(QSet<QString>& used, const QString& name)
+{
+    QString candidate = name;
+    for (int n = 2; used.contains(candidate); ++n)
+        candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    used.insert(candidate);
+    return candidate;
+}
+} // namespace
+
+QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort,
+              const QDateTime& when)
+{
+    const QLocale locale;
+    QStringList lines;
+    lines << QStringLiteral("Time\\Date: ") + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                 + when.time().toString(QStringLiteral("HH:mm:ss"))
+          << QStringLiteral("Error Location: ") + report.WhereItHappened
+          << QStringLiteral("Class Module: ") + report.ErrorSource;
+    if (report.ControlPoint != 0)
+        lines << QStringLiteral("Control Point: %1").arg(report.ControlPoint);
+    lines << QStringLiteral("Error Number: %1").arg(report.ErrorNumber)
+          << QStringLiteral("Error Description: ") + report.ErrorDescription
+          << QStringLiteral("Loaded Printer: ") + loadedPrinter << QStringLiteral("TXPort: ") + txPort;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void AppendToLog(const QString& logFile, const QString& record)
+{
+    QFile file(logFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, platform::kPrivateFile))
+        file.write((record + QStringLiteral("\r\n")).toUtf8());
+}
+
+void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents)
+{
+    try {
+        mdlGeneral::CreateFolderPath(recoveryFolder);
+    } catch (...) {
+        return;
+    }
+    QString folder = recoveryFolder;
+    mdlGeneral::AddTrailingBackslash(folder);
+    const QString guid = mdlGeneral::GetGUID();
+    QSet<QString> used;
+    for (const RecoveryDocument& document : documents) {
+        const QString base = folder + guid + DistinctName(used, SafeNamePart(document.DisplayName));
+        WriteFile(base + QStringLiteral(".txt"), document.Text.toUtf8());
+        QSet<QString> usedAttachments;
+        for (const RecoveryDocument::Attachment& attachment : document.Attachments)
+            WriteFile(base + QStringLiteral("(Resources)")
+                          + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) + QStringLiteral(".bin"),
+                      attachment.Data);
+    }
+}
+
+} // namespace ErrorRecord

@@ -1,0 +1,42 @@
+#include "FileHandOff.h"
+
+#include "QVMessages.h"
+#include "clsGlobalObjects.h"
+#include "RunningCopies.h"
+#include "clsSettings.h"
+#include "platform/InstanceMessenger.h"
+
+#include <QCoreApplication>
+
+namespace FileHandOff {
+
+using platform::InstanceMessenger;
+
+int32_t PingInstance(InstanceMessenger& messenger, int32_t target)
+{
+    return messenger.SendLockingQVMessage(qvmPing, target, PingTimeLimitMs);
+}
+
+bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messenger,
+                              const RunningCopies& objQuorvels)
+{
+    if (!fileValue.isEmpty() && !Globals()->objSettings->CreateNewInstance()) {
+        QCoreApplication::processEvents();
+        messenger.SendLockingQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
+        if (objQuorvels.Count() == 1)
+            return false;
+        for (int32_t handle : objQuorvels.Handles()) {
+            if (handle == messenger.Identifier())
+                continue;
+            // An entry that is no live copy (an updater) ends the hand-off: this start runs on its own.
+            if (PingInstance(messenger, handle) < qvPingAnswer)
+                return false;
+            if (messenger.SendQVCopyDataString(qvcdOpenFile, fileValue, handle))
+                return true;
+        }
+    }
+    messenger.SendQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
+    return false;
+}
+
+} // namespace FileHandOff

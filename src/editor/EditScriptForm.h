@@ -1,0 +1,26 @@
+#pragma once
+// What a script run reads from the editor window whose script it runs.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class clsStoredFilesByt;
+
+class EditScriptForm {
+public:
+    virtual ~EditScriptForm() = default;
+
+    // The loop box: whether it is ticked, and the number of passes as typed.
+    virtual bool chkLoop() const = 0;
+    virtual QString txtLoop() const = 0;
+    // The script editor's selection and whole text.
+    virtual int32_t SelStart() const = 0;
+    virtual QString SelText() const = 0;
+    virtual QString Text() const = 0;
+    // The window's runs show no progress window.
+    virtual bool RunSilent() const = 0;
+    // The document's stored files, which keep the script's STATIC variables.
+    virtual std::shared_ptr<clsStoredFilesByt> StoredFiles() const = 0;
+};

@@ -1,0 +1,72 @@
+#include "editor/EditWindowForms.h"
+
+#include "core/RaisedError.h"
+#include "editor/frmEdit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int32_t kInvalidPropertyValue = 380;
+// The stored values of the check box: unticked 0, ticked 1, greyed 2.
+constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+
+} // namespace
+
+bool EditWindowScriptForm::chkLoop() const { return m_form.chkLoop->checkState() == Qt::Checked; }
+
+QString EditWindowScriptForm::txtLoop() const { return m_form.txtLoop->text(); }
+
+int32_t EditWindowScriptForm::SelStart() const { return m_form.SelStart(); }
+
+QString EditWindowScriptForm::SelText() const { return m_form.SelText(); }
+
+QString EditWindowScriptForm::Text() const { return m_form.Text(); }
+
+bool EditWindowScriptForm::RunSilent() const { return m_form.RunSilent(); }
+
+std::shared_ptr<clsStoredFilesByt> EditWindowScriptForm::StoredFiles() const { return m_form.StoredFilesByt; }
+
+QString EditWindowCollectionForm::txtLoop() const { return m_form.txtLoop->text(); }
+
+void EditWindowCollectionForm::SetTxtLoop(const QString& text) { m_form.txtLoop->setText(text); }
+
+int16_t EditWindowCollectionForm::chkLoop() const
+{
+    const Qt::CheckState state = m_form.chkLoop->checkState();
+    return int16_t(std::ranges::find(kStates, state) - std::begin(kStates));
+}
+
+void EditWindowCollectionForm::SetChkLoop(int16_t value)
+{
+    if (value < 0 || value > 2)
+        throw RaisedError(kInvalidPropertyValue, QStringLiteral("frmEdit:chkLoop"),
+                              QStringLiteral("Invalid property value"));
+    m_form.chkLoop->setCheckState(kStates[value]);
+}
+
+QString EditWindowCollectionForm::txtEdit() const { return m_form.Text(); }
+
+void EditWindowCollectionForm::SetTxtEdit(const QString& text) { m_form.SetText(text); }
+
+QString EditWindowCollectionForm::DisplayName() const { return m_form.DisplayName(); }
+
+void EditWindowCollectionForm::SetDisplayName(const QString& name) { m_form.SetDisplayName(name); }
+
+QString EditWindowCollectionForm::Filename() const { return m_form.Filename(); }
+
+void EditWindowCollectionForm::SetFilename(const QString& name) { m_form.SetFilename(name); }
+
+QString EditWindowCollectionForm::strInterOpID() const { return m_form.strInterOpID(); }
+
+void EditWindowCollectionForm::SetStrInterOpID(const QString& id) { m_form.SetStrInterOpID(id); }
+
+std::shared_ptr<clsStoredFilesByt> EditWindowCollectionForm::StoredFilesByt() const { return m_form.StoredFilesByt; }
+
+void EditWindowCollectionForm::SetChanged(bool changed) { m_form.SetChanged(changed); }
+
+void EditWindowCollectionForm::SetCaption(const QString& caption) { m_form.setWindowTitle(caption); }

@@ -1,0 +1,48 @@
+#pragma once
+// The editor window as a script run reads it and as the collection document
+// reads and fills it.
+
+#include "documents/EditCollectionForm.h"
+#include "editor/EditScriptForm.h"
+
+class frmEdit;
+
+class EditWindowScriptForm final : public EditScriptForm {
+public:
+    explicit EditWindowScriptForm(frmEdit& form) : m_form(form) {}
+
+    bool chkLoop() const override;
+    QString txtLoop() const override;
+    int32_t SelStart() const override;
+    QString SelText() const override;
+    QString Text() const override;
+    bool RunSilent() const override;
+    std::shared_ptr<clsStoredFilesByt> StoredFiles() const override;
+
+private:
+    frmEdit& m_form;
+};
+
+class EditWindowCollectionForm final : public EditCollectionForm {
+public:
+    explicit EditWindowCollectionForm(frmEdit& form) : m_form(form) {}
+
+    QString txtLoop() const override;
+    void SetTxtLoop(const QString& text) override;
+    int16_t chkLoop() const override;
+    void SetChkLoop(int16_t value) override;
+    QString txtEdit() const override;
+    void SetTxtEdit(const QString& text) override;
+    QString DisplayName() const override;
+    void SetDisplayName(const QString& name) override;
+    QString Filename() const override;
+    void SetFilename(const QString& name) override;
+    QString strInterOpID() const override;
+    void SetStrInterOpID(const QString& id) override;
+    std::shared_ptr<clsStoredFilesByt> StoredFilesByt() const override;
+    void SetChanged(bool changed) override;
+    void SetCaption(const QString& caption) override;
+
+private:
+    frmEdit& m_form;
+};

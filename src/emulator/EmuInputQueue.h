@@ -1,0 +1,49 @@
+#pragma once
+// The emulated printer's input queue: the bytes received for the current page,
+// the read position and the start of the command being interpreted.
+
+#include "core/RaisedError.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// Raised by a reader that lacks bytes: the command waits for the next delivery.
+class EmuShortInput : public RaisedError {
+public:
+    static constexpr int32_t ErrorNumber = 1001;
+    EmuShortInput();
+};
+
+class EmuInputQueue {
+public:
+    void Append(const char* data, qsizetype count);
+    void Clear();
+
+    // Readers: a reader that lacks bytes raises EmuShortInput and moves nothing.
+    uint8_t GetByte();
+    QByteArray GetBytes(qsizetype count);
+    int32_t GetWord(); // high byte first
+    qsizetype BytesLeft() const { return m_bytes.size() - m_pos; }
+    bool NextByteIs(uint8_t value) const;
+    qsizetype FindInputByte(uint8_t value) const; // index from the read position on, or -1
+
+    // The command that starts at the read position.
+    void Commit() { m_commitPos = m_pos; }
+    void Rewind() { m_pos = m_commitPos; }
+
+    // Drops everything before the read position (a finished page).
+    void DropRead();
+    // Drops the interpreted bytes in front of the current command; returns their count.
+    qsizetype DropCommitted();
+
+    qsizetype Length() const { return m_bytes.size(); }
+    qsizetype Pos() const { return m_pos; }
+    qsizetype CommitPos() const { return m_commitPos; }
+    const QByteArray& Bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    qsizetype m_commitPos = 0;
+};

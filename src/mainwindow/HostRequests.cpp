@@ -1,0 +1,83 @@
+#include "mainwindow/HostRequests.h"
+
+#include "core/RaisedError.h"
+#include "platform/CodePage1252.h"
+
+void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, int32_t& Result)
+{
+    const QString text = platform::FromCp1252(Input);
+    switch (Code) {
+    case PrinterGUIDFromName:
+        Output = platform::ToCp1252(m_target.GetPrinterGUIDFromName(text));
+        return;
+    case SelectPrinterByGUID:
+        if (text != m_target.CurrentPrinterType())
+            SelectPrinter(text, Result);
+        return;
+    case SelectPrinterByName:
+        SelectPrinter(m_target.GetPrinterGUIDFromName(text), Result);
+        return;
+    case SelectWidth:
+    case SelectWidthOrFirst:
+        ChooseWidth(text, Code == SelectWidthOrFirst, Result);
+        return;
+    case ClearPanel:
+        m_target.ClearReturnData();
+        return;
+    case CrashTest:
+        if (!m_target.DebugChecked())
+            break;
+        throw RaisedError(int32_t(0x8004004D), QStringLiteral("ExternalRequest"),
+                              QStringLiteral("Crash Handling Test Function"));
+    case MainWindowHandle: {
+        const uint32_t handle = m_target.WindowIdentifier();
+        Input = QByteArray(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            Input[i] = char(handle >> (8 * i));
+        Result = 0;
+        return;
+    }
+    case DocumentChanged:
+        m_target.ActiveChildFileChanged();
+        return;
+    default:
+        break;
+    }
+    Result = NotSupported;
+}
+
+void HostRequests::SelectPrinter(const QString& guid, int32_t& Result)
+{
+    if (!m_target.SetCurrentPrinterByGUID(guid))
+        Result = ProfileNotFound;
+    m_target.RefreshComStatus();
+}
+
+void HostRequests::ChooseWidth(const QString& requested, bool fallBackToFirst, int32_t& Result)
+{
+    const QStringList options = m_target.CurrentWidthOptions();
+    if (options.isEmpty() || options.first().isEmpty()) {
+        m_target.SetPrinterWidth(QString());
+        if (!requested.isEmpty())
+            Result = fallBackToFirst ? 0 : ProfileHasNoWidths;
+        return;
+    }
+    if (requested.isEmpty()) {
+        QStringList shown;
+        for (const QString& option : options)
+            shown.append(option + QStringLiteral("mm"));
+        const int32_t chosen = m_target.PickFromList(
+            shown, QStringLiteral("Select a width option for the %1.").arg(m_target.CurrentPrinterName()),
+            QStringLiteral("Select Printer Width"));
+        if (chosen >= 0 && chosen < options.size())
+            m_target.SetPrinterWidth(options[chosen]);
+    } else if (options.contains(requested)) {
+        m_target.SetPrinterWidth(requested);
+    } else if (fallBackToFirst) {
+        m_target.SetPrinterWidth(options.first());
+        Result = 0;
+    } else {
+        Result = WidthNotSupported;
+    }
+    m_target.RefreshComStatus();
+}

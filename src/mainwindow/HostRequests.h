@@ -1,0 +1,65 @@
+#pragma once
+// The main window's answers to the numbered requests a running script makes
+// of its host. Requests whose windows this build does not have (dedication,
+// console, kiosk upload, node browser, document save) answer as unknown ones.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// What the answers need of the main window and the printer profiles.
+class HostRequestTarget {
+public:
+    virtual ~HostRequestTarget() = default;
+
+    // The GUID of the first listed profile with exactly that name; empty when none.
+    virtual QString GetPrinterGUIDFromName(const QString& name) const = 0;
+    virtual QString CurrentPrinterType() const = 0;
+    virtual bool SetCurrentPrinterByGUID(const QString& guid) = 0;
+    virtual QString CurrentPrinterName() const = 0;
+    // The current profile's width options in millimetres; empty when it has none.
+    virtual QStringList CurrentWidthOptions() const = 0;
+    virtual void SetPrinterWidth(const QString& width) = 0;
+    // The index of the user's choice among the options; -1 when none was chosen.
+    virtual int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) = 0;
+    virtual void RefreshComStatus() = 0;
+    virtual void ClearReturnData() = 0;
+    // Stands for the main window's handle where a request asks for it.
+    virtual uint32_t WindowIdentifier() const = 0;
+    virtual void ActiveChildFileChanged() = 0;
+    // The crash test request serves debugging sessions only.
+    virtual bool DebugChecked() const = 0;
+};
+
+class HostRequests {
+public:
+    enum : int32_t {
+        PrinterGUIDFromName = 0x5000,
+        SelectPrinterByGUID = 0x5001,
+        SelectPrinterByName = 0x5002,
+        SelectWidth = 0x5003,
+        ClearPanel = 0x5006,
+        CrashTest = 0x5007,
+        MainWindowHandle = 0x5008,
+        SelectWidthOrFirst = 0x5011,
+        DocumentChanged = 0x5013,
+    };
+    static constexpr int32_t ProfileNotFound = 8192;
+    static constexpr int32_t WidthNotSupported = 8193;
+    static constexpr int32_t ProfileHasNoWidths = 8194;
+    static constexpr int32_t NotSupported = 0x1501;
+
+    explicit HostRequests(HostRequestTarget& target) : m_target(target) {}
+
+    // Input is code page 1252 text; Result starts as the requester's status
+    // and is left alone where a request has nothing to say.
+    void Answer(int32_t Code, QByteArray& Input, QByteArray& Output, int32_t& Result);
+
+private:
+    void SelectPrinter(const QString& guid, int32_t& Result);
+    void ChooseWidth(const QString& requested, bool fallBackToFirst, int32_t& Result);
+
+    HostRequestTarget& m_target;
+};

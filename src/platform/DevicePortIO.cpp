@@ -1,0 +1,389 @@
+#include "DevicePortIO.h"
+
+#include "BoundedWait.h"
+#include "ParallelPortIO.h"
+#include "PortDevices.h"
+#include "SerialPortIO.h"
+#include "TcpPortIO.h"
+
+#include <QElapsedTimer>
+
+#include <limits>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// Drivers do not say when they take bytes again after refusing some, so a
+// write asks again at this interval.
+constexpr int32_t kWriteRetryMs = 10;
+// The system does not say when the peer acknowledges bytes either.
+constexpr int32_t kAcknowledgeCheckMs = 1;
+// How long a write looks again at once before it waits in the event loop.
+constexpr qint64 kSpinNs = 200'000;
+
+} // namespace
+
+DevicePortIO::DevicePortIO(QObject* parent)
+    : PortIOInterface(parent)
+{
+}
+
+DevicePortIO::~DevicePortIO() = default;
+
+int32_t DevicePortIO::OpenPort(const QString& portName, const QString&)
+{
+    ClosePort();
+    const QString devicePath = ParallelDevicePath(portName);
+    if (devicePath.isEmpty())
+        return 0;
+    auto port = std::make_unique<ParallelPort>(*this);
+    port->SetWriteTimeout(m_parallelWriteTimeout);
+    port->SetRetries(m_retries);
+    if (!port->Open(devicePath))
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+int32_t DevicePortIO::OpenPortWithSettings(const QString& portName, const QString& settings)
+{
+    ClosePort();
+    // A serial port name never reads as address and port ("COM3:" has no port number).
+    if (const auto address = ParseTcpAddress(portName))
+        return OpenTcp(address->host, address->port);
+    return OpenSerial(portName, settings);
+}
+
+int32_t DevicePortIO::OpenSerial(const QString& portName, const QString& settings)
+{
+    const QString devicePath = SerialDevicePath(portName);
+    const auto serialSettings = ParseSerialSettings(settings);
+    if (devicePath.isEmpty() || !serialSettings)
+        return 0;
+    auto port = std::make_unique<SerialPort>(*this);
+    port->SetRetries(m_retries);
+    if (!port->Open(devicePath, *serialSettings, m_handshaking))
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+int32_t DevicePortIO::OpenTcp(const QString& host, quint16 portNumber)
+{
+    auto port = std::make_unique<TcpPort>(*this, m_connectTimeout);
+    port->ConnectTo(host, portNumber);
+    BoundedWait wait(m_connectTimeout);
+    port->AddWakeUps(wait);
+    wait.Until([&] { return !port->Connecting(); });
+    if (!port->IsOpen())
+        return 0;
+    m_port = std::move(port);
+    return 1;
+}
+
+void DevicePortIO::ReleasePort()
+{
+    ClosePort();
+}
+
+void DevicePortIO::ClosePort()
+{
+    m_lastCloseUnsent = 0;
+    if (auto* tcp = static_cast<TcpPort*>(PortOfKind(StatusTCP)))
+        m_lastCloseUnsent = FlushBeforeClose(*tcp);
+    m_port.reset();
+}
+
+int32_t DevicePortIO::FlushBeforeClose(TcpPort& tcp)
+{
+    const QPointer<Port> port = &tcp;
+    BoundedWait wait(tcp.WriteLimitMs(0));
+    WakeOnPort(wait, tcp);
+    wait.WakeEvery(kAcknowledgeCheckMs);
+    wait.Until([&] { return !IsCurrent(port) || tcp.UnsentCount() == 0; });
+    if (!IsCurrent(port))
+        return 0;
+    if (tcp.LostBytesInFlight())
+        return -1;
+    return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t DevicePortIO::LastCloseUnsent() const
+{
+    return m_lastCloseUnsent;
+}
+
+bool DevicePortIO::IsOpen() const
+{
+    return m_port && m_port->IsOpen();
+}
+
+int32_t DevicePortIO::SendBytes(const QByteArray& data)
+{
+    const QPointer<Port> port = m_port.get();
+    if (!port || !port->IsOpen() || data.isEmpty())
+        return 0;
+    qint64 taken = 0;
+    qint64 delivered = 0;
+    auto step = [&] {
+        if (!IsCurrent(port) || !port->IsOpen() || (m_writeCancel && m_writeCancel()))
+            return true;
+        if (taken < data.size()) {
+            const qint64 accepted = port->Write(QByteArrayView(data).sliced(taken));
+            if (accepted < 0)
+                return true;
+            taken += accepted;
+        }
+        delivered = taken - qMin(taken, port->UnsentCount());
+        return delivered == data.size();
+    };
+    // A device that takes the whole block at once needs no wait, and a peer
+    // close by usually acknowledges within a few microseconds.
+    if (step() || SpinBriefly(step))
+        return int32_t(delivered);
+    BoundedWait wait(port->WriteLimitMs(data.size()));
+    WakeOnPort(wait, *port);
+    wait.WakeEvery(port->Kind() == StatusTCP ? kAcknowledgeCheckMs : kWriteRetryMs);
+    wait.Until(step);
+    return int32_t(delivered);
+}
+
+bool DevicePortIO::SpinBriefly(const std::function<bool()>& step)
+{
+    QElapsedTimer spun;
+    spun.start();
+    while (spun.nsecsElapsed() < kSpinNs) {
+        std::this_thread::yield();
+        if (step())
+            return true;
+    }
+    return false;
+}
+
+int32_t DevicePortIO::SendString(const QByteArray& text)
+{
+    return SendBytes(text) == text.size() ? 1 : 0;
+}
+
+int32_t DevicePortIO::SendByte(uint8_t value)
+{
+    return SendBytes(QByteArray(1, char(value))) == 1 ? 1 : 0;
+}
+
+int32_t DevicePortIO::ReceiveByte()
+{
+    const QByteArray byte = ReceiveString(1);
+    return byte.isEmpty() ? 0 : uint8_t(byte.front());
+}
+
+QByteArray DevicePortIO::ReceiveString(int32_t count)
+{
+    m_lastReceiveCount = 0;
+    const QPointer<Port> port = m_port.get();
+    if (!port || count <= 0)
+        return {};
+    bool arriving = WaitForInput(port, m_receiveTimeout, [&] { return port->Available() > 0; });
+    while (arriving && m_betweenBytesTimeout > 0 && port->Available() < count) {
+        const qint64 before = port->Available();
+        arriving = WaitForInput(port, m_betweenBytesTimeout, [&] { return port->Available() > before; });
+    }
+    if (!IsCurrent(port))
+        return {};
+    return Delivered(port->Read(count));
+}
+
+QByteArray DevicePortIO::ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit)
+{
+    m_lastReceiveCount = 0;
+    const QPointer<Port> port = m_port.get();
+    if (!port || limit <= 0)
+        return {};
+    QByteArray received;
+    // Takes what has arrived, but nothing past the end text, which may straddle two arrivals.
+    const auto takeArrived = [&] {
+        const QByteArray tail = received.right(qMax<qsizetype>(0, endText.size() - 1));
+        const QByteArray arrived = port->Peek(limit - received.size());
+        const qsizetype end = (tail + arrived).indexOf(endText);
+        if (end >= 0) {
+            received += port->Read(end + endText.size() - tail.size());
+            return true;
+        }
+        received += port->Read(arrived.size());
+        return received.size() >= limit;
+    };
+    WaitForInput(port, timeLimitMs, takeArrived);
+    return Delivered(received);
+}
+
+int32_t DevicePortIO::LastReceiveCount() const
+{
+    return m_lastReceiveCount;
+}
+
+int32_t DevicePortIO::InputCount()
+{
+    return m_port ? int32_t(m_port->Available()) : 0;
+}
+
+void DevicePortIO::SetReceiveTimeout(int32_t milliseconds)
+{
+    m_receiveTimeout = qMax(0, milliseconds);
+}
+
+int32_t DevicePortIO::SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs)
+{
+    m_receiveTimeout = qMax(0, firstByteMs);
+    m_betweenBytesTimeout = qMax(0, betweenBytesMs);
+    return 1;
+}
+
+void DevicePortIO::SetHandshaking(int32_t mode)
+{
+    if (mode < HandshakeNone || mode > HandshakeHardware)
+        return;
+    m_handshaking = mode;
+    if (SerialPort* serial = Serial())
+        serial->SetHandshaking(mode);
+}
+
+void DevicePortIO::SetRetries(int32_t count)
+{
+    m_retries = qMax(0, count);
+    if (m_port)
+        m_port->SetRetries(m_retries);
+}
+
+void DevicePortIO::SetConnectTimeout(int32_t milliseconds)
+{
+    m_connectTimeout = qMax(0, milliseconds);
+}
+
+void DevicePortIO::SetSerialTimeouts(const SerialTimeouts& timeouts)
+{
+    if (SerialPort* serial = Serial())
+        serial->SetTimeouts(timeouts);
+}
+
+// The kernel's and QSerialPort's buffers grow as they need to; a queue size
+// is only ever a recommendation to the driver.
+void DevicePortIO::SetQueueSizes(int32_t, int32_t)
+{
+}
+
+void DevicePortIO::SetParallelWriteTimeout(int32_t milliseconds)
+{
+    m_parallelWriteTimeout = milliseconds;
+    if (Port* port = PortOfKind(StatusParallel))
+        static_cast<ParallelPort*>(port)->SetWriteTimeout(milliseconds);
+}
+
+void DevicePortIO::DelayMs(int32_t milliseconds)
+{
+    BoundedWait(milliseconds).Until([] { return false; });
+}
+
+int32_t DevicePortIO::PortHandle() const
+{
+    return m_port ? m_port->Handle() : -1;
+}
+
+int32_t DevicePortIO::SerialLineState()
+{
+    Port* port = PortOfKind(StatusSerial);
+    return port ? port->LineState() : 0;
+}
+
+int32_t DevicePortIO::ParallelLineState()
+{
+    Port* port = PortOfKind(StatusParallel);
+    return port ? port->LineState() : 0;
+}
+
+int32_t DevicePortIO::TCPState()
+{
+    Port* port = PortOfKind(StatusTCP);
+    return port ? port->LineState() : 0;
+}
+
+void DevicePortIO::RefreshConnectionState()
+{
+    if (Port* port = PortOfKind(StatusTCP))
+        static_cast<TcpPort*>(port)->Refresh();
+}
+
+bool DevicePortIO::TCPLostBytesInFlight()
+{
+    Port* port = PortOfKind(StatusTCP);
+    return port && static_cast<TcpPort*>(port)->LostBytesInFlight();
+}
+
+void DevicePortIO::SetWriteCancel(std::function<bool()> cancelled)
+{
+    m_writeCancel = std::move(cancelled);
+}
+
+bool DevicePortIO::SetDataTerminalReady(bool on)
+{
+    SerialPort* serial = Serial();
+    return serial && serial->SetDataTerminalReady(on);
+}
+
+bool DevicePortIO::SetRequestToSend(bool on)
+{
+    SerialPort* serial = Serial();
+    return serial && serial->SetRequestToSend(on);
+}
+
+bool DevicePortIO::SendBreak(int32_t milliseconds)
+{
+    SerialPort* serial = Serial();
+    if (!serial || !serial->SetBreak(true))
+        return false;
+    const QPointer<Port> held = serial;
+    DelayMs(milliseconds);
+    return IsCurrent(held) && serial->SetBreak(false);
+}
+
+DevicePortIO::Port* DevicePortIO::PortOfKind(StatusKind kind) const
+{
+    return m_port && m_port->Kind() == kind ? m_port.get() : nullptr;
+}
+
+DevicePortIO::SerialPort* DevicePortIO::Serial() const
+{
+    return static_cast<SerialPort*>(PortOfKind(StatusSerial));
+}
+
+bool DevicePortIO::IsCurrent(const QPointer<Port>& port) const
+{
+    return port && port.data() == m_port.get();
+}
+
+bool DevicePortIO::WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough)
+{
+    bool answer = false;
+    BoundedWait wait(limitMs);
+    WakeOnPort(wait, *port);
+    wait.Until([&] {
+        if (!IsCurrent(port))
+            return true;
+        answer = enough();
+        return answer || !port->IsOpen();
+    });
+    return answer && IsCurrent(port);
+}
+
+void DevicePortIO::WakeOnPort(BoundedWait& wait, const Port& port) const
+{
+    port.AddWakeUps(wait);
+    wait.WakeOn(&port, &QObject::destroyed);
+}
+
+QByteArray DevicePortIO::Delivered(QByteArray bytes)
+{
+    m_lastReceiveCount = int32_t(bytes.size());
+    return bytes;
+}
+
+} // namespace platform

@@ -1,0 +1,202 @@
+#pragma once
+// The port I/O control: serial ports (QSerialPort), parallel ports (/dev/lp*,
+// /dev/parport*) and TCP/IP connections (QTcpSocket) behind one set of
+// operations, with a status event and a data event. One port at a time.
+//
+// Every wait is bounded by its time limit and keeps the event loop running.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class BoundedWait;
+
+// What the connection object asks of a port: the operations and the two events.
+class PortIOInterface : public QObject {
+    Q_OBJECT
+public:
+    // Kinds reported with StatusChanged.
+    enum StatusKind : int32_t { StatusParallel = 1, StatusSerial = 2, StatusTCP = 5 };
+
+    // SerialLineState bits.
+    static constexpr int32_t SerialClearToSend = 65536;
+    // ParallelLineState bits.
+    static constexpr int32_t ParallelNoPaper = 4;
+    static constexpr int32_t ParallelOffline = 8;
+    static constexpr int32_t ParallelPowerOff = 16;
+    static constexpr int32_t ParallelNoPrinter = 32;
+    static constexpr int32_t ParallelBusy = 64;
+    // TCPState bits.
+    static constexpr int32_t TCPReady = 2;
+    static constexpr int32_t TCPLost = 4;
+
+    enum Handshaking : int32_t { HandshakeNone = 0, HandshakeXonXoff = 1, HandshakeHardware = 2 };
+
+    // The serial driver's time limits, in milliseconds, applied after an open.
+    struct SerialTimeouts {
+        int32_t readInterval = 0;
+        int32_t readPerByte = 0;
+        int32_t readConstant = 0;
+        int32_t writePerByte = 0;
+        int32_t writeConstant = 0;
+    };
+
+    using QObject::QObject;
+
+    // Parallel: portName is "LPTn:" or a device path, settings empty. 1 = open.
+    virtual int32_t OpenPort(const QString& portName, const QString& settings) = 0;
+    // Serial: portName is "COMn:" or a device path, settings "baud=9600 parity=N data=8 stop=1".
+    // TCP/IP: portName is "address:port", settings empty. Non-zero = open.
+    virtual int32_t OpenPortWithSettings(const QString& portName, const QString& settings) = 0;
+    // Lets go of the port (both forms end with no port held).
+    virtual void ReleasePort() = 0;
+    virtual void ClosePort() = 0;
+
+    // Bytes written (0 when none could be); never more than given.
+    virtual int32_t SendBytes(const QByteArray& data) = 0;
+    // 1 = every byte sent.
+    virtual int32_t SendString(const QByteArray& text) = 0;
+    // 0 = not taken.
+    virtual int32_t SendByte(uint8_t value) = 0;
+
+    // The next byte in the low 8 bits; LastReceiveCount() is 0 when none came in time.
+    virtual int32_t ReceiveByte() = 0;
+    // Up to count bytes, waiting no longer than the receive time limit.
+    virtual QByteArray ReceiveString(int32_t count) = 0;
+    // What arrived up to and including endText, at most limit bytes, waiting no longer than timeLimitMs.
+    virtual QByteArray ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit) = 0;
+    // Bytes the last receive delivered; 0 = none in time.
+    virtual int32_t LastReceiveCount() const = 0;
+    // Bytes waiting to be received.
+    virtual int32_t InputCount() = 0;
+
+    virtual void SetReceiveTimeout(int32_t milliseconds) = 0;
+    // First byte limit and limit between bytes; returns 1.
+    virtual int32_t SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs) = 0;
+    virtual void SetHandshaking(int32_t mode) = 0;
+    virtual void SetRetries(int32_t count) = 0;
+    // Time limit of a TCP/IP connect (default 5000 ms).
+    virtual void SetConnectTimeout(int32_t milliseconds) = 0;
+    virtual void SetSerialTimeouts(const SerialTimeouts& timeouts) = 0;
+    virtual void SetQueueSizes(int32_t inputBytes, int32_t outputBytes) = 0;
+    // Time limit of a parallel write.
+    virtual void SetParallelWriteTimeout(int32_t milliseconds) = 0;
+    // Returns after that time, keeping the event loop running.
+    virtual void DelayMs(int32_t milliseconds) = 0;
+
+    // The system handle (file descriptor) of the open serial or parallel port; -1 otherwise.
+    virtual int32_t PortHandle() const = 0;
+
+    virtual int32_t SerialLineState() = 0;
+    virtual int32_t ParallelLineState() = 0;
+    virtual int32_t TCPState() = 0;
+    // Brings TCPState up to date (after each TCP/IP block).
+    virtual void RefreshConnectionState() = 0;
+    // After a lost TCP/IP connection: whether bytes it had taken may not have
+    // reached the peer. TCP cannot tell how much a reset peer received.
+    virtual bool TCPLostBytesInFlight() = 0;
+    // Bytes that the last close could not deliver within the write time limit;
+    // -1 when the connection had been lost with an unknown amount on its way.
+    virtual int32_t LastCloseUnsent() const = 0;
+    // A write's wait gives up as soon as this answers true (a cancel request).
+    virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
+
+signals:
+    // kind: StatusKind; status: the bits of that kind's line-state operation.
+    void StatusChanged(int32_t kind, int32_t status);
+    // Data has been received and waits to be read.
+    void DataArrived();
+};
+
+// The port I/O control on this machine's serial, parallel and TCP/IP ports.
+class DevicePortIO final : public PortIOInterface {
+    Q_OBJECT
+public:
+    explicit DevicePortIO(QObject* parent = nullptr);
+    ~DevicePortIO() override;
+
+    int32_t OpenPort(const QString& portName, const QString& settings) override;
+    int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
+    void ReleasePort() override;
+    void ClosePort() override;
+    bool IsOpen() const;
+
+    int32_t SendBytes(const QByteArray& data) override;
+    int32_t SendString(const QByteArray& text) override;
+    int32_t SendByte(uint8_t value) override;
+
+    int32_t ReceiveByte() override;
+    QByteArray ReceiveString(int32_t count) override;
+    QByteArray ReceiveUntil(const QByteArray& endText, int32_t timeLimitMs, int32_t limit) override;
+    int32_t LastReceiveCount() const override;
+    int32_t InputCount() override;
+
+    void SetReceiveTimeout(int32_t milliseconds) override;
+    int32_t SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs) override;
+    void SetHandshaking(int32_t mode) override;
+    void SetRetries(int32_t count) override;
+    void SetConnectTimeout(int32_t milliseconds) override;
+    void SetSerialTimeouts(const SerialTimeouts& timeouts) override;
+    void SetQueueSizes(int32_t inputBytes, int32_t outputBytes) override;
+    void SetParallelWriteTimeout(int32_t milliseconds) override;
+    void DelayMs(int32_t milliseconds) override;
+
+    int32_t PortHandle() const override;
+    int32_t SerialLineState() override;
+    int32_t ParallelLineState() override;
+    int32_t TCPState() override;
+    void RefreshConnectionState() override;
+    bool TCPLostBytesInFlight() override;
+    int32_t LastCloseUnsent() const override;
+    void SetWriteCancel(std::function<bool()> cancelled) override;
+
+    // Serial output lines and break.
+    bool SetDataTerminalReady(bool on);
+    bool SetRequestToSend(bool on);
+    bool SendBreak(int32_t milliseconds);
+
+private:
+    class Port;
+    class SerialPort;
+    class ParallelPort;
+    class TcpPort;
+
+    int32_t OpenSerial(const QString& portName, const QString& settings);
+    int32_t OpenTcp(const QString& host, quint16 portNumber);
+    // Waits up to the write time limit for the peer to take what is queued;
+    // answers the bytes it did not take, -1 when the connection was lost with some.
+    int32_t FlushBeforeClose(TcpPort& tcp);
+    // The port when it is of that kind.
+    Port* PortOfKind(StatusKind kind) const;
+    SerialPort* Serial() const;
+    // Whether the port is still the one held (a handler may have closed it meanwhile).
+    bool IsCurrent(const QPointer<Port>& port) const;
+    // Waits up to the limit until enough() holds, the port closes or goes.
+    // enough() runs only while the port is held; the result is its last answer.
+    bool WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough);
+    void WakeOnPort(BoundedWait& wait, const Port& port) const;
+    // Looks at step() again for a few hundred microseconds; true once it holds.
+    static bool SpinBriefly(const std::function<bool()>& step);
+    QByteArray Delivered(QByteArray bytes);
+
+    std::unique_ptr<Port> m_port;
+    // Settings kept across opens.
+    int32_t m_receiveTimeout = 1000;
+    int32_t m_betweenBytesTimeout = 0;
+    int32_t m_handshaking = HandshakeNone;
+    int32_t m_retries = 0;
+    int32_t m_connectTimeout = 5000;
+    int32_t m_parallelWriteTimeout = 5000;
+    int32_t m_lastReceiveCount = 0;
+    int32_t m_lastCloseUnsent = 0;
+    std::function<bool()> m_writeCancel;
+};
+
+} // namespace platform
