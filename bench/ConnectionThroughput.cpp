@@ -1,10 +1,10 @@
 // Throughput of the connection object writing to a network printer on
 // loopback, beside a plain write() loop sending the same blocks, in one run.
 
+#include "app/Startup.h"
 #include "comm/clsCommuncation.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
-#include "app/Startup.h"
 
 #include "BenchResult.h"
 
@@ -40,9 +40,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-            && ::listen(m_listener, 4) == 0
-            && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_listener, 4) == 0 &&
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { Serve(); });
     }

@@ -3,8 +3,8 @@
 // only the changed middle. The baseline is what no snapshot can avoid: one
 // comparison of the whole text with its last copy.
 
-#include "editor/clsUndo.h"
 #include "editor/UndoTextControl.h"
+#include "editor/clsUndo.h"
 
 #include "BenchCounters.h"
 
@@ -81,6 +81,7 @@ int main(int argc, char** argv)
 {
     // The undo timer needs an application object.
     QCoreApplication app(argc, argv);
-    return bench::RunAndCompare(argc, argv, "editor_undo", "changes/s", {"SnapshotAndUndoInLargeScript", "changes_per_s"},
+    return bench::RunAndCompare(argc, argv, "editor_undo", "changes/s",
+                                {"SnapshotAndUndoInLargeScript", "changes_per_s"},
                                 {"CompareWholeScript", "baseline_compares_per_s"});
 }

@@ -130,7 +130,10 @@ void MinimalRendererReceipts(benchmark::State& state)
 }
 
 BENCHMARK(EmulatorReceipts)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(bench::kRepetitions);
-BENCHMARK(MinimalRendererReceipts)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(bench::kRepetitions);
+BENCHMARK(MinimalRendererReceipts)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->Repetitions(bench::kRepetitions);
 
 } // namespace
 

@@ -24,10 +24,17 @@ constexpr qsizetype kInputBytes = 16LL << 20;
 constexpr double kMinSeconds = 0.3;
 // Format 6 hands the text to the XML reader and format 7 hands back the input
 // itself (shared, not copied): neither converts bytes here.
-constexpr std::array<int32_t, 11> kFormats = {
-    clsFormatter::FormatDecimal, clsFormatter::FormatHexadecimal, clsFormatter::FormatBinary,
-    clsFormatter::FormatString,  clsFormatter::FormatSmartASCII, clsFormatter::FormatHexDump,
-    8, 10, 11, 12, 14};
+constexpr std::array<int32_t, 11> kFormats = {clsFormatter::FormatDecimal,
+                                              clsFormatter::FormatHexadecimal,
+                                              clsFormatter::FormatBinary,
+                                              clsFormatter::FormatString,
+                                              clsFormatter::FormatSmartASCII,
+                                              clsFormatter::FormatHexDump,
+                                              8,
+                                              10,
+                                              11,
+                                              12,
+                                              14};
 
 const QByteArray& RandomBytes()
 {

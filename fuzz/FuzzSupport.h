@@ -52,7 +52,8 @@ inline QByteArray Checked(const uint8_t* data, size_t size)
     qToLittleEndian(uint32_t(rest.size() + 4), length);
     QByteArray covered = QByteArray(length, 4) + rest;
     char crc[4];
-    qToLittleEndian(uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(covered.constData()), uInt(covered.size()))), crc);
+    qToLittleEndian(uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(covered.constData()), uInt(covered.size()))),
+                    crc);
     return covered + QByteArray(crc, 4);
 }
 

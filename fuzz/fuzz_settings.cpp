@@ -1,11 +1,11 @@
 // Feeds settings files to the start-up's settings reader and to the settings
 // objects that read their branches.
 #include "FuzzSupport.h"
-#include "core/SettingsFile.h"
 #include "core/ErrorReporter.h"
+#include "core/SettingsFile.h"
+#include "core/Startup.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/Startup.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "support/TempFolders.h"
 

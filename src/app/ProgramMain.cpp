@@ -1,18 +1,18 @@
 #include "ProgramMain.h"
 
+#include "InterpreterNotation.h"
+#include "Startup.h"
 #include "comm/clsCommuncation.h"
+#include "core/FileHandOff.h"
+#include "core/PickFromList.h"
+#include "core/PickListDialog.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/frmError.h"
 #include "core/mdlError.h"
-#include "core/FileHandOff.h"
-#include "core/PickFromList.h"
-#include "core/PickListDialog.h"
 #include "editor/frmEdit.h"
 #include "editor/frmMessageBox.h"
-#include "InterpreterNotation.h"
 #include "mainwindow/frmMain.h"
-#include "Startup.h"
 #include "platform/DebugOutput.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
@@ -86,8 +86,7 @@ int Main(QApplication& application)
         window->setEnabled(false);
         platform::DebugOutput(QStringLiteral("Image Lists Complete."));
         platform::DebugOutput(QStringLiteral("Starting File Handler."));
-        if (FileHandOff::HandOffToRunningInstance(commandLine.FileValue, window->Messenger(),
-                                                 Globals()->objQuorvels)) {
+        if (FileHandOff::HandOffToRunningInstance(commandLine.FileValue, window->Messenger(), Globals()->objQuorvels)) {
             platform::DebugOutput(QStringLiteral("File handler result is shutdown."));
             // The unload of the never-shown window ends with the program's shutdown.
             window->close();
@@ -98,7 +97,7 @@ int Main(QApplication& application)
 
         if (Globals()->objSettings->LogWindow())
             Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
-                                         Globals()->DebugChecked());
+                                      Globals()->DebugChecked());
         window->clsIO->LoadAllSettings();
         window->clsIO->StartupPorts();
         // The user has been told why the program cannot go on without printers.

@@ -1,9 +1,9 @@
 #include "Startup.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/SettingsFile.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 
@@ -23,8 +23,8 @@ void WriteWelcome()
 {
     const QString rule(66, QLatin1Char('-'));
     platform::DebugOutput(rule);
-    platform::DebugOutput(QStringLiteral("Welcome To Quorvel. Code Control Start ")
-                          + clsGlobalObjects::FormattedApplicationVersion());
+    platform::DebugOutput(QStringLiteral("Welcome To Quorvel. Code Control Start ") +
+                          clsGlobalObjects::FormattedApplicationVersion());
     platform::DebugOutput(rule);
 }
 
@@ -62,9 +62,9 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
 
 void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMode)
 {
-    QString header = QStringLiteral("Quorvel Log - Version %1\r\nSession Start %2\r\n")
-                         .arg(clsGlobalObjects::FormattedApplicationVersion(),
-                              now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+    QString header =
+        QStringLiteral("Quorvel Log - Version %1\r\nSession Start %2\r\n")
+            .arg(clsGlobalObjects::FormattedApplicationVersion(), now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
     if (debugMode)
         header += QStringLiteral("Debug Mode Enabled\r\n");
     header += QStringLiteral("\r\n");

@@ -1,15 +1,15 @@
 #include "core/clsGlobalObjects.h"
 
 #include "comm/clsCommuncationSettings.h"
-#include "core/clsError.h"
 #include "core/ErrorReport.h"
+#include "core/clsError.h"
 #include "core/clsUtititles.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
-#include "printer/clsPrinter.h"
 #include "printer/PrinterEvents.h"
+#include "printer/clsPrinter.h"
 #include "printer/colCommands.h"
 #include "script/clsScriptProcessor.h"
 
@@ -27,8 +27,7 @@ std::unique_ptr<clsGlobalObjects>& Registry()
 // The step of creation in progress, named in the message when it fails.
 QString g_creationStep;
 
-template <typename T>
-std::shared_ptr<T> Create(const char* step)
+template <typename T> std::shared_ptr<T> Create(const char* step)
 {
     g_creationStep = QString::fromLatin1(step);
     return std::make_shared<T>();
@@ -104,14 +103,14 @@ void CreateGlobals()
         platform::SetTraceEnabled(false);
     } catch (...) {
         const ErrorReport failure = ErrorReport::FromException(QString(), std::current_exception());
-        platform::MsgBox(QStringLiteral("An error occurred early in the Quorvel startup process in Global Objects "
-                                        "Manager while configuring the %1. The error was number %2 (0x%3). Quorvel "
-                                        "will now exit. The description of the error was as follows:\r\n\r\n%4")
-                             .arg(g_creationStep)
-                             .arg(failure.ErrorNumber)
-                             .arg(QString::number(uint32_t(failure.ErrorNumber), 16).toUpper(),
-                                  failure.ErrorDescription),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        platform::MsgBox(
+            QStringLiteral("An error occurred early in the Quorvel startup process in Global Objects "
+                           "Manager while configuring the %1. The error was number %2 (0x%3). Quorvel "
+                           "will now exit. The description of the error was as follows:\r\n\r\n%4")
+                .arg(g_creationStep)
+                .arg(failure.ErrorNumber)
+                .arg(QString::number(uint32_t(failure.ErrorNumber), 16).toUpper(), failure.ErrorDescription),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical);
         std::_Exit(EXIT_FAILURE);
     }
 }

@@ -15,7 +15,8 @@ constexpr int kPingDataSize = 32;
 } // namespace
 
 NetworkEntry::NetworkEntry(clsCommuncation& connection, clsSettings& settings)
-    : m_connection(connection), m_settings(settings)
+    : m_connection(connection),
+      m_settings(settings)
 {
     m_settings.LoadMRU(kRecentListXPath, m_recent);
     // A hand-edited file may hold more than the list ever keeps.
@@ -60,8 +61,7 @@ void NetworkEntry::Ping(QString& address, const std::function<void(const QString
         return;
     showStatus(QStringLiteral("Ping in progress (up to %1ms)...").arg(kPingTimeoutMs));
     mdlNetwork::EchoReply reply;
-    const int32_t status =
-        mdlNetwork::PingAddress(address, QByteArray(kPingDataSize, '\0'), reply, kPingTimeoutMs);
+    const int32_t status = mdlNetwork::PingAddress(address, QByteArray(kPingDataSize, '\0'), reply, kPingTimeoutMs);
     if (status != mdlNetwork::PingSuccess) {
         showStatus(mdlNetwork::GetPingStatusText(status));
         return;

@@ -13,10 +13,7 @@ namespace {
 
 constexpr int kHighestProbedSerialPort = 64;
 
-QString WithoutColon(const QString& portName)
-{
-    return portName.endsWith(u':') ? portName.chopped(1) : portName;
-}
+QString WithoutColon(const QString& portName) { return portName.endsWith(u':') ? portName.chopped(1) : portName; }
 
 QStringList DeviceListPorts(const QList<platform::PortDevice>& serial, const QList<platform::PortDevice>& parallel,
                             const PortListChoice& choice)

@@ -64,9 +64,12 @@ int32_t clsCommuncation::CurrentBlockSize() const
 int32_t clsCommuncation::GetCurrentReadTimeout() const
 {
     switch (m_interface) {
-    case InterfaceSerial: return CommSettings->SerialReadTimeoutBase();
-    case InterfaceUSB: return CommSettings->USBReadTimeout();
-    default: return 1000;
+    case InterfaceSerial:
+        return CommSettings->SerialReadTimeoutBase();
+    case InterfaceUSB:
+        return CommSettings->USBReadTimeout();
+    default:
+        return 1000;
     }
 }
 
@@ -139,13 +142,18 @@ int32_t clsCommuncation::SetTimeouts(int32_t first, int32_t second) { return m_i
 void clsCommuncation::OnPortStatus(int32_t kind, int32_t status)
 {
     switch (kind) {
-    case platform::PortIOInterface::StatusSerial: emit SerialStatusChange(status); break;
-    case platform::PortIOInterface::StatusParallel: emit ParallelStatusChange(status); break;
+    case platform::PortIOInterface::StatusSerial:
+        emit SerialStatusChange(status);
+        break;
+    case platform::PortIOInterface::StatusParallel:
+        emit ParallelStatusChange(status);
+        break;
     case platform::PortIOInterface::StatusTCP:
         emit TCPStatusChange(status);
         ProcessPendingData();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -3,11 +3,11 @@
 // printer. It keeps the transmit port, opens and closes every port kind, writes
 // blocks and reports to its owner through its signals.
 
-#include "clsCommuncationSettings.h"
 #include "NotationConverter.h"
+#include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
-#include "platform/MessageBox.h"
 #include "platform/DevicePortIO.h"
+#include "platform/MessageBox.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -154,8 +154,8 @@ public:
     enum ReplyRule : int32_t { ReplyLengthPrefixed = -2, ReplyUntilQuiet = -1 };
     // Writes the request and reads the reply by the rule; 0 = written (the reply
     // may be empty), 1 = not written.
-    int32_t WriteDataReplyByt(const QByteArray& bytIn, QByteArray& bytOut, int32_t lngDelayInMs,
-                              int32_t& lngBytesRcvd, int32_t lngRequestType);
+    int32_t WriteDataReplyByt(const QByteArray& bytIn, QByteArray& bytOut, int32_t lngDelayInMs, int32_t& lngBytesRcvd,
+                              int32_t lngRequestType);
     int32_t WriteDataReply(const QString& strIn, QString& strOut, int32_t lngDelayInMs, int32_t& lngBytesRcvd,
                            int32_t lngRequestType);
     void Sleep(int32_t milliseconds);

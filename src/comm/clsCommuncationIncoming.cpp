@@ -122,7 +122,8 @@ void clsCommuncation::PortCleanup(bool quiet, bool reportEmpty)
         if (!CommSettings->LeavePortsOpen())
             mainWindow->AddText(QStringLiteral("Warning: Ports not left open, polling won't work as expected.\r\n"),
                                 QString(), 9, true, false, false, kRed, 0, false);
-        mainWindow->AddText(QStringLiteral("No Data from from ") + CommSettings->TransmitPort() + QStringLiteral("\r\n"),
+        mainWindow->AddText(QStringLiteral("No Data from from ") + CommSettings->TransmitPort() +
+                                QStringLiteral("\r\n"),
                             QString(), 9, true, false, false, kRed, 0, false);
     });
 }

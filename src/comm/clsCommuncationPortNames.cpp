@@ -16,8 +16,8 @@ QString Shortest(double value) { return QString::number(value, 'g', 7); }
 
 QString clsCommuncation::GetPortName(const QString& portText)
 {
-    if (portText.size() >= 4 && portText.contains(QLatin1Char(':'))
-        && (portText.startsWith(QLatin1String("LPT")) || portText.startsWith(QLatin1String("COM"))))
+    if (portText.size() >= 4 && portText.contains(QLatin1Char(':')) &&
+        (portText.startsWith(QLatin1String("LPT")) || portText.startsWith(QLatin1String("COM"))))
         return portText.left(portText.indexOf(QLatin1Char(':')) + 1);
     return portText;
 }
@@ -67,11 +67,11 @@ QString clsCommuncation::GetFormedPortName() const
         return QStringLiteral("None");
     QString formed = GetPortName(port);
     if (formed.startsWith(QLatin1String("COM")))
-        formed += QStringLiteral("%1,%2,%3,%4,%5")
-                      .arg(CommSettings->BaudRate())
-                      .arg(CommSettings->DataBits())
-                      .arg(CommSettings->Parity().left(1), Shortest(CommSettings->StopBits()),
-                           CommSettings->Handshaking());
+        formed +=
+            QStringLiteral("%1,%2,%3,%4,%5")
+                .arg(CommSettings->BaudRate())
+                .arg(CommSettings->DataBits())
+                .arg(CommSettings->Parity().left(1), Shortest(CommSettings->StopBits()), CommSettings->Handshaking());
     return formed;
 }
 

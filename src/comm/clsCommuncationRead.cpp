@@ -4,13 +4,12 @@
 #include "clsCommuncation.h"
 
 #include "clsHeapArray.h"
+#include "comm/ExecuteScriptDisplay.h"
 #include "core/RaisedError.h"
 #include "core/mdlError.h"
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
 #include "platform/DevicePortIO.h"
-#include "comm/ExecuteScriptDisplay.h"
-
 
 #include <cmath>
 
@@ -77,8 +76,8 @@ QString clsCommuncation::ReadTil(const QString& endStr, int32_t endStrLen, int32
         if (m_interface == InterfaceEmulation) {
             if (endStrLen != 1 || abortLen != 1)
                 throw RaisedError(kReadTilNeedsSingleBytes, QStringLiteral("clsCommunication:ReadTil"),
-                                      QStringLiteral("endStrLen and abortLen must be 1 when using ReadTil with USB "
-                                                     "or Emulation interfaces."));
+                                  QStringLiteral("endStrLen and abortLen must be 1 when using ReadTil with USB "
+                                                 "or Emulation interfaces."));
             QString result;
             platform::BoundedWait wait(TimeOut);
             wait.WakeEvery(kWaitTickMs);
@@ -97,8 +96,7 @@ QString clsCommuncation::ReadTil(const QString& endStr, int32_t endStrLen, int32
         }
         if (m_interface == InterfaceParallel)
             SetParallelBiDiMode(true);
-        const QByteArray received =
-            m_io->ReceiveUntil(platform::ToCp1252(endStr.left(endStrLen)), TimeOut, abortLen);
+        const QByteArray received = m_io->ReceiveUntil(platform::ToCp1252(endStr.left(endStrLen)), TimeOut, abortLen);
         LogInput(received);
         return platform::FromCp1252(received);
     });
@@ -253,8 +251,8 @@ int32_t clsCommuncation::WriteDataReply(const QString& strIn, QString& strOut, i
                                         int32_t& lngBytesRcvd, int32_t lngRequestType)
 {
     QByteArray reply;
-    const int32_t result = WriteDataReplyByt(BytArrayFromString(strIn), reply, lngDelayInMs, lngBytesRcvd,
-                                             lngRequestType);
+    const int32_t result =
+        WriteDataReplyByt(BytArrayFromString(strIn), reply, lngDelayInMs, lngBytesRcvd, lngRequestType);
     strOut = StringFromBytArray(reply);
     return result;
 }
@@ -345,8 +343,9 @@ void clsCommuncation::Wait(int32_t milliseconds)
             milliseconds, [] { return false; },
             [milliseconds](int32_t elapsedMs) {
                 const int32_t seconds = elapsedMs / 1000;
-                return seconds == 0 ? QString()
-                                    : QStringLiteral("Waiting: %1 seconds, %2 elapsed.").arg(milliseconds / 1000).arg(seconds);
+                return seconds == 0
+                           ? QString()
+                           : QStringLiteral("Waiting: %1 seconds, %2 elapsed.").arg(milliseconds / 1000).arg(seconds);
             });
     });
 }

@@ -53,10 +53,10 @@ public:
     // Re-expand the frame markers for every record.
     LongFlagSetting LogLiveFrameSep{*this, "LogLiveFrameSep", 0};
     LongSetting LogHexLineWidth{*this, "LogHexLineWidth", 70};
-    LongSetting LogFileSizeLimit{*this, "LogFileSizeLimit", 131072};   // bytes, 0 = no limit
-    LongSetting LogLineCountLimit{*this, "LogLineCountLimit", 0};      // 0 = no limit
-    LongSetting LogDirSizeLimit{*this, "LogDirSizeLimit", 5242880};    // bytes, 0 = no limit
-    LongSetting USBWriteTimeout{*this, "USBWriteTimeout", 0};          // ms, 0 = no limit
+    LongSetting LogFileSizeLimit{*this, "LogFileSizeLimit", 131072}; // bytes, 0 = no limit
+    LongSetting LogLineCountLimit{*this, "LogLineCountLimit", 0};    // 0 = no limit
+    LongSetting LogDirSizeLimit{*this, "LogDirSizeLimit", 5242880};  // bytes, 0 = no limit
+    LongSetting USBWriteTimeout{*this, "USBWriteTimeout", 0};        // ms, 0 = no limit
     LongSetting USBReadTimeout{*this, "USBReadTimeout", 250};
     LongSetting ConcatenationTimer{*this, "ConcatenationTimer", 120};
     LongSetting TCPWriteTimeout{*this, "TCPWriteTimeout", 5000};

@@ -2,14 +2,14 @@
 
 #include "clsCommuncation.h"
 
-#include "core/mdlError.h"
+#include "comm/ExecuteScriptDisplay.h"
+#include "core/RaisedError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/RaisedError.h"
+#include "core/mdlError.h"
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
 #include "platform/DevicePortIO.h"
-#include "comm/ExecuteScriptDisplay.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -28,8 +28,8 @@ const QString kWriteFailedText = QStringLiteral(
 const QString kLostLine = QStringLiteral("The connection to the device was lost. Attempting reconnect...");
 const QString kLostQuestion =
     QStringLiteral("The connection to the device was lost. Would you like to retry the connection with the device?");
-const QString kNotReadyQuestion =
-    QStringLiteral("The device is not ready to receive write data. Would you like to retry the connection with the device?");
+const QString kNotReadyQuestion = QStringLiteral(
+    "The device is not ready to receive write data. Would you like to retry the connection with the device?");
 const QString kReconnectedLine = QStringLiteral("The connection to the device was restored.");
 const QString kNotReconnectedLine = QStringLiteral("The connection to the device could not be restored.");
 const QString kUnsentAtCloseLine =
@@ -66,8 +66,7 @@ int16_t clsCommuncation::DoError(int32_t code)
             return int16_t(AnswerGiveUp);
         case ErrorWriteFailed: {
             const bool retry = ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel,
-                                           platform::MsgIcon::Critical)
-                               == platform::vbRetry;
+                                           platform::MsgIcon::Critical) == platform::vbRetry;
             if (!retry)
                 CancelPrint = true;
             ClosePorts(false);
@@ -131,7 +130,8 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         return true;
     });
     if (finished) {
-        Trace(QStringLiteral("WriteDatabyt:OUTPOINT:%1").arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False")));
+        Trace(QStringLiteral("WriteDatabyt:OUTPOINT:%1")
+                  .arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False")));
         if (!CommSettings->LeavePortsOpen()) {
             m_closeLostBytes = false;
             ClosePorts(false);
@@ -173,16 +173,15 @@ void clsCommuncation::StopRunAfterTcpLoss()
     CancelPrint = true;
     if (CommSettings->LeavePortsOpen())
         AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::PortIOInterface::TCPReady) ? kReconnectedLine
-                                                                                          : kNotReconnectedLine);
+                                                                                               : kNotReconnectedLine);
 }
 
 bool clsCommuncation::AskTcpReconnect(bool& asked)
 {
     AddPanelLine(kLostLine);
     // The first loss of a call is reconnected without asking.
-    const bool retry = !asked
-                       || ShowMessage(kLostQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
-                              == platform::vbRetry;
+    const bool retry = !asked || ShowMessage(kLostQuestion, platform::MsgButtons::RetryCancel,
+                                             platform::MsgIcon::None) == platform::vbRetry;
     asked = true;
     if (!retry)
         return false;
@@ -217,8 +216,8 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
             return WriteOutcome::NotDelivered;
         }
         while (!(m_io->TCPState() & platform::PortIOInterface::TCPReady)) {
-            if (ShowMessage(kNotReadyQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None)
-                != platform::vbRetry) {
+            if (ShowMessage(kNotReadyQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None) !=
+                platform::vbRetry) {
                 SetWaitHandshake(false);
                 CancelPrint = true;
                 return WriteOutcome::NotDelivered;
@@ -290,8 +289,8 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToSerialOrParallel(const QBy
         if (!ParallelStatusAllowsWrite(noPump))
             return WriteOutcome::NotDelivered;
     }
-    if (CommSettings->TransmitPort().startsWith(QLatin1String("COM"))
-        && CommSettings->Handshaking() == QLatin1String("Hardware (Quorvel)"))
+    if (CommSettings->TransmitPort().startsWith(QLatin1String("COM")) &&
+        CommSettings->Handshaking() == QLatin1String("Hardware (Quorvel)"))
         return WriteWithOwnHandshake(block, noPump) ? WriteOutcome::Delivered : WriteOutcome::NotDelivered;
     return LowLevelWrite(block, noPump) ? WriteOutcome::Delivered : WriteOutcome::NotDelivered;
 }
@@ -422,8 +421,8 @@ uint8_t ByteOf(const QVariant& value)
         const int number = value.toInt();
         if (number < 0 || number > 255)
             throw RaisedError(RuntimeError::Overflow, source,
-                                  integer ? QStringLiteral("Integer Assignment Overflow")
-                                          : QStringLiteral("Long Assignment Overflow"));
+                              integer ? QStringLiteral("Integer Assignment Overflow")
+                                      : QStringLiteral("Long Assignment Overflow"));
         return uint8_t(number);
     }
     default:

@@ -2,8 +2,8 @@
 
 #include "LogFolder.h"
 #include "LogRecordBody.h"
-#include "core/SettingsFile.h"
 #include "core/RaisedError.h"
+#include "core/SettingsFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 
@@ -22,8 +22,7 @@ int32_t FailureCode(const QFileDevice& file)
 }
 } // namespace
 
-clsDataLogger::clsDataLogger(NotationConverter converter)
-    : m_converter(std::move(converter))
+clsDataLogger::clsDataLogger(NotationConverter converter) : m_converter(std::move(converter))
 {
     SetLogDirectory(mdlGeneral::GetConfigurationFolder() + QStringLiteral("Logs"));
     SetLogNameFormat(QStringLiteral("Log_<DATE 8>_<TIME 8>"));
@@ -193,8 +192,8 @@ int32_t clsDataLogger::ApplyLimits(const clsLogItem& record, const QByteArray& b
 {
     const Direction direction = record.enuWriteType;
     // The size test counts the data length the caller gave, not the converted body.
-    const int64_t size = 1 + FileOf(direction).size() + record.lngDataLen + record.bytStartMarker.size() +
-                         record.bytEndMarker.size();
+    const int64_t size =
+        1 + FileOf(direction).size() + record.lngDataLen + record.bytStartMarker.size() + record.bytEndMarker.size();
     if (lngMaxLogSize > 0 && size > lngMaxLogSize) {
         if (const int32_t code = Roll(direction))
             return code;
@@ -254,9 +253,9 @@ int32_t clsDataLogger::OpenNext(Direction direction)
         LogFolder::ApplySizeLimit(platform::SystemPath(m_folder), LogFolder::OwnFileNames(NewStamp()), lngMaxDirSize,
                                   OpenFilePaths());
     const QString unsequencedStamp = m_useSequenceNumbers ? QString() : NewStamp();
-    const QString suffix = UsesReceivedFile(direction)   ? QStringLiteral("_RX")
-                           : m_multiFile == 1            ? QStringLiteral("_TX")
-                                                         : QString();
+    const QString suffix = UsesReceivedFile(direction) ? QStringLiteral("_RX")
+                           : m_multiFile == 1          ? QStringLiteral("_TX")
+                                                       : QString();
     const QString extension = m_format == FormatXml ? QStringLiteral(".xml") : QStringLiteral(".log");
     QFile& file = FileOf(direction);
     // A name that is taken is never written over: the next number is tried.
@@ -308,10 +307,7 @@ bool clsDataLogger::UsesReceivedFile(Direction direction) const
     return direction == clsLogItem::WriteInput && m_multiFile == 1;
 }
 
-QFile& clsDataLogger::FileOf(Direction direction)
-{
-    return UsesReceivedFile(direction) ? m_receivedFile : m_sentFile;
-}
+QFile& clsDataLogger::FileOf(Direction direction) { return UsesReceivedFile(direction) ? m_receivedFile : m_sentFile; }
 
 clsDataLogger::Sequence& clsDataLogger::SequenceOf(Direction direction)
 {

@@ -17,14 +17,14 @@ public:
     // Results of the setters and of LogOutput, LogInput and PurgeCache.
     enum LogResult : int32_t {
         LogDone = 0,
-        LogFolderMissing = 1,    // SetLogDirectory: the folder could not be made
-        LogBadArgument = 3,      // out of range, or the notation text could not be expanded
-        LogBadFileName = 4,      // the name made from the pattern is not valid
-        LogBadPath = 5,          // the full path of the log file is not valid
+        LogFolderMissing = 1, // SetLogDirectory: the folder could not be made
+        LogBadArgument = 3,   // out of range, or the notation text could not be expanded
+        LogBadFileName = 4,   // the name made from the pattern is not valid
+        LogBadPath = 5,       // the full path of the log file is not valid
         LogNoNamePattern = 6,
         LogNoFolder = 7,
         LogDiskFull = 8,
-        LogWriteFailed = 9,      // writing or creating a log file failed otherwise
+        LogWriteFailed = 9, // writing or creating a log file failed otherwise
     };
     enum RecordFormat : int32_t { FormatRaw = 0, FormatHex = 1, FormatNotation = 2, FormatXml = 3 };
 
@@ -38,10 +38,10 @@ public:
     clsDataLogger& operator=(const clsDataLogger&) = delete;
 
     // Limits; 0 or less means none.
-    int32_t lngMaxLogSize = 0;          // bytes per file
-    int32_t lngMaxDirSize = 1048576;    // bytes of the logger's files in the folder
-    int32_t lngMaxLineCount = 768;      // CR LF pairs per file
-    int32_t HexLineWidth = 70;          // characters per line of the hex format
+    int32_t lngMaxLogSize = 0;       // bytes per file
+    int32_t lngMaxDirSize = 1048576; // bytes of the logger's files in the folder
+    int32_t lngMaxLineCount = 768;   // CR LF pairs per file
+    int32_t HexLineWidth = 70;       // characters per line of the hex format
 
     // While on, records are queued and written by PurgeCache. Switching writes
     // out what is queued.

@@ -16,10 +16,7 @@ constexpr const char* kGrowthFailure = "Heap Re-Allocation Failure";
     throw RaisedError(number, QStringLiteral("clsHeapArray"), QString::fromLatin1(description));
 }
 
-[[noreturn]] void RaiseOutOfRange()
-{
-    Raise(RuntimeError::SubscriptOutOfRange, "Subscript out of range");
-}
+[[noreturn]] void RaiseOutOfRange() { Raise(RuntimeError::SubscriptOutOfRange, "Subscript out of range"); }
 
 // Makes room for capacity bytes; a block still shared with a view is copied
 // first, so the view keeps what it showed.

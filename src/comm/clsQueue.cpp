@@ -13,6 +13,6 @@ const QVariant& clsQueue::Peek() const
 {
     if (colValues.isEmpty())
         throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsQueue"),
-                              QStringLiteral("Subscript out of range"));
+                          QStringLiteral("Subscript out of range"));
     return colValues.first();
 }

@@ -28,7 +28,7 @@ double clsTransferSpeed::CalculateCurrentRate()
     const int64_t elapsed = now - m_times.Peek().toLongLong();
     if (elapsed == 0)
         throw RaisedError(RuntimeError::DivisionByZero, QStringLiteral("clsTransferSpeed"),
-                              QStringLiteral("Division by zero"));
+                          QStringLiteral("Division by zero"));
     m_lastRate = sum / 1024 / (double(elapsed) / 1e9);
     return m_lastRate;
 }

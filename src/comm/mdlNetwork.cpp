@@ -74,8 +74,8 @@ const QHash<int32_t, QString>& StatusTexts()
 int32_t PingAddress(const QString& address, const QByteArray& data, EchoReply& reply, int32_t timeoutMs)
 {
     QHostAddress target;
-    if (!target.setAddress(address) || target.protocol() != QAbstractSocket::IPv4Protocol
-        || target == QHostAddress(QHostAddress::Broadcast)) {
+    if (!target.setAddress(address) || target.protocol() != QAbstractSocket::IPv4Protocol ||
+        target == QHostAddress(QHostAddress::Broadcast)) {
         reply = EchoReply{PingBadAddress, 0, {}};
         return PingBadAddress;
     }
@@ -96,8 +96,8 @@ QString GetIPFromHostName(const QString& hostName, bool quiet)
         if (address.protocol() == QAbstractSocket::IPv4Protocol)
             return address.toString();
     if (!quiet) {
-        const QString reason = info.error() == QHostInfo::NoError ? QStringLiteral("The name has no IPv4 address.")
-                                                                  : info.errorString();
+        const QString reason =
+            info.error() == QHostInfo::NoError ? QStringLiteral("The name has no IPv4 address.") : info.errorString();
         platform::MsgBox(QStringLiteral("There was an error resolving the name you entered. ") + reason);
     }
     return QString();

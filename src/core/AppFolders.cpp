@@ -18,15 +18,16 @@ QString KeptPrivate(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
     struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & 077) != 0)
+    if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) != 0)
         ::chmod(name.constData(), info.st_mode & 0700);
     return folder;
 }
 } // namespace
 
 AppFolders::AppFolders(SpecialFolderLookup specialFolder, QString programFolder)
-    : m_specialFolder(std::move(specialFolder)), m_programFolder(std::move(programFolder))
+    : m_specialFolder(std::move(specialFolder)),
+      m_programFolder(std::move(programFolder))
 {
 }
 

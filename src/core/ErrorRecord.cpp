@@ -39,13 +39,12 @@ QString DistinctName(QSet<QString>& used, const QString& name)
 }
 } // namespace
 
-QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort,
-              const QDateTime& when)
+QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort, const QDateTime& when)
 {
     const QLocale locale;
     QStringList lines;
-    lines << QStringLiteral("Time\\Date: ") + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                 + when.time().toString(QStringLiteral("HH:mm:ss"))
+    lines << QStringLiteral("Time\\Date: ") + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                 when.time().toString(QStringLiteral("HH:mm:ss"))
           << QStringLiteral("Error Location: ") + report.WhereItHappened
           << QStringLiteral("Class Module: ") + report.ErrorSource;
     if (report.ControlPoint != 0)
@@ -79,8 +78,8 @@ void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocu
         WriteFile(base + QStringLiteral(".txt"), document.Text.toUtf8());
         QSet<QString> usedAttachments;
         for (const RecoveryDocument::Attachment& attachment : document.Attachments)
-            WriteFile(base + QStringLiteral("(Resources)")
-                          + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) + QStringLiteral(".bin"),
+            WriteFile(base + QStringLiteral("(Resources)") +
+                          DistinctName(usedAttachments, SafeNamePart(attachment.Name)) + QStringLiteral(".bin"),
                       attachment.Data);
     }
 }

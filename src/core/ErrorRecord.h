@@ -11,8 +11,7 @@
 namespace ErrorRecord {
 
 // The record's lines, joined by CR LF, without a line end after the last one.
-QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort,
-              const QDateTime& when);
+QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort, const QDateTime& when);
 
 // Appends the record and a CR LF to the error log; failures are ignored, the
 // user is told through the error window in any case.

@@ -4,11 +4,10 @@
 
 #include <new>
 
-ErrorReport ErrorReport::FromException(const QString& where, std::exception_ptr failure,
-                                             int32_t controlPoint)
+ErrorReport ErrorReport::FromException(const QString& where, std::exception_ptr failure, int32_t controlPoint)
 {
-    ErrorReport report{where, RuntimeError::InternalError, QStringLiteral("Quorvel"),
-                          QStringLiteral("Internal error"), controlPoint};
+    ErrorReport report{where, RuntimeError::InternalError, QStringLiteral("Quorvel"), QStringLiteral("Internal error"),
+                       controlPoint};
     try {
         if (failure)
             std::rethrow_exception(failure);

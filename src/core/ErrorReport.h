@@ -14,6 +14,5 @@ struct ErrorReport {
     int32_t ControlPoint = 0; // which stage failed; 0 = none
 
     // The report of an exception caught at a procedure's boundary.
-    static ErrorReport FromException(const QString& where, std::exception_ptr failure,
-                                        int32_t controlPoint = 0);
+    static ErrorReport FromException(const QString& where, std::exception_ptr failure, int32_t controlPoint = 0);
 };

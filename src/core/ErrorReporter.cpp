@@ -1,7 +1,7 @@
 #include "ErrorReporter.h"
 
-#include "SettingsFile.h"
 #include "ErrorRecord.h"
+#include "SettingsFile.h"
 #include "clsGlobalObjects.h"
 #include "clsMainWindowServices.h"
 #include "mdlError.h"
@@ -55,20 +55,17 @@ int32_t ErrorReporter::Report(const ErrorReport& report, clsGlobalObjects* globa
 {
     try {
         const ErrorRecordSources* sources = globals;
-        const QString printer = ReadOr(kPrinterFallback, [&] {
-            return sources ? sources->LoadedPrinterGUID() : std::nullopt;
-        });
-        const QString port = ReadOr(variant.portFallback, [&] {
-            return sources ? sources->TransmitPort() : std::nullopt;
-        });
+        const QString printer =
+            ReadOr(kPrinterFallback, [&] { return sources ? sources->LoadedPrinterGUID() : std::nullopt; });
+        const QString port =
+            ReadOr(variant.portFallback, [&] { return sources ? sources->TransmitPort() : std::nullopt; });
         const QString record = ErrorRecord::Build(report, printer, port, QDateTime::currentDateTime());
 
         const QString folder = mdlGeneral::GetConfigurationFolder();
-        const std::optional<QList<RecoveryDocument>> documents =
-            sources ? sources->OpenDocuments() : std::nullopt;
+        const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
         if (documents || !variant.recoveryNeedsRegistry)
             ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
-                                                documents.value_or(QList<RecoveryDocument>()));
+                                             documents.value_or(QList<RecoveryDocument>()));
         ErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
 
         switch (Choose(record)) {
@@ -101,11 +98,10 @@ void ErrorReporter::SaveAndTerminate(clsGlobalObjects* globals)
                                         "in memory yet."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
     } else if (mainWindow) {
-        while (!mainWindow->QueryUnload()
-               && platform::MsgBox(QStringLiteral("You selected to cancel, all unsaved changes will be lost because "
-                                                  "the application must terminate. Is this okay?"),
-                                   platform::MsgButtons::YesNo, platform::MsgIcon::Critical)
-                      == platform::vbNo) {
+        while (!mainWindow->QueryUnload() &&
+               platform::MsgBox(QStringLiteral("You selected to cancel, all unsaved changes will be lost because "
+                                               "the application must terminate. Is this okay?"),
+                                platform::MsgButtons::YesNo, platform::MsgIcon::Critical) == platform::vbNo) {
         }
     }
     EndProgram(globals);

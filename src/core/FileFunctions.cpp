@@ -1,7 +1,7 @@
 #include "FileFunctions.h"
 
-#include "SettingsFile.h"
 #include "RaisedError.h"
+#include "SettingsFile.h"
 #include "mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"

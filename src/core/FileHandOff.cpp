@@ -1,8 +1,8 @@
 #include "FileHandOff.h"
 
 #include "QVMessages.h"
-#include "clsGlobalObjects.h"
 #include "RunningCopies.h"
+#include "clsGlobalObjects.h"
 #include "clsSettings.h"
 #include "platform/InstanceMessenger.h"
 
@@ -17,8 +17,7 @@ int32_t PingInstance(InstanceMessenger& messenger, int32_t target)
     return messenger.SendLockingQVMessage(qvmPing, target, PingTimeLimitMs);
 }
 
-bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messenger,
-                              const RunningCopies& objQuorvels)
+bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messenger, const RunningCopies& objQuorvels)
 {
     if (!fileValue.isEmpty() && !Globals()->objSettings->CreateNewInstance()) {
         QCoreApplication::processEvents();

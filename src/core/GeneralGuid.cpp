@@ -9,10 +9,7 @@
 
 namespace mdlGeneral {
 
-QString GetGUID()
-{
-    return GetGUID(QUuid::createUuid());
-}
+QString GetGUID() { return GetGUID(QUuid::createUuid()); }
 
 QString GetGUID(const QUuid& guid)
 {

@@ -23,18 +23,14 @@ RaisedError Failure(int32_t number, const char* description)
     return RaisedError(number, QStringLiteral("mdlGeneral"), QString::fromLatin1(description));
 }
 
-RaisedError Overflow()
-{
-    return Failure(RuntimeError::Overflow, "Overflow");
-}
+RaisedError Overflow() { return Failure(RuntimeError::Overflow, "Overflow"); }
 
 RaisedError InvalidArgument()
 {
     return Failure(RuntimeError::InvalidProcedureCall, "Invalid procedure call or argument");
 }
 
-template <typename Integer>
-bool Fits(double value)
+template <typename Integer> bool Fits(double value)
 {
     // Also false for NaN.
     return value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max();
@@ -56,10 +52,7 @@ QString ThreeDecimals(double number)
     return locale.toString(number, 'f', 3);
 }
 
-bool IsBitNumber(int32_t bit)
-{
-    return bit >= 0 && bit <= 31;
-}
+bool IsBitNumber(int32_t bit) { return bit >= 0 && bit <= 31; }
 
 // Any other kind gives the empty name, which matches at the front of the header.
 QString TagName(int32_t tagKind)
@@ -72,10 +65,7 @@ QString TagName(int32_t tagKind)
 }
 } // namespace
 
-QString RemoveSpaces(const QString& text)
-{
-    return QString(text).remove(QLatin1Char(' '));
-}
+QString RemoveSpaces(const QString& text) { return QString(text).remove(QLatin1Char(' ')); }
 
 bool IsValueInRange(const QString& value, int32_t minimum, int32_t maximum)
 {
@@ -83,10 +73,7 @@ bool IsValueInRange(const QString& value, int32_t minimum, int32_t maximum)
     return number >= minimum && number <= maximum;
 }
 
-float Timer()
-{
-    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
-}
+float Timer() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
 QString GetTransferSpeedText(float startTime, int32_t byteCount, float timerNow)
 {
@@ -173,15 +160,9 @@ int16_t DivideByRatio(int32_t a, int32_t b, int32_t c)
     return static_cast<int16_t>(result);
 }
 
-int32_t MinLong(int32_t a, int32_t b)
-{
-    return std::min(a, b);
-}
+int32_t MinLong(int32_t a, int32_t b) { return std::min(a, b); }
 
-int32_t MaxLong(int32_t a, int32_t b)
-{
-    return std::max(a, b);
-}
+int32_t MaxLong(int32_t a, int32_t b) { return std::max(a, b); }
 
 int32_t Power2(int32_t bit)
 {
@@ -195,45 +176,27 @@ int32_t Power2(int32_t bit)
     }
 }
 
-bool IsBitSet(int32_t value, int32_t bit)
-{
-    return (value & Power2(bit)) != 0;
-}
+bool IsBitSet(int32_t value, int32_t bit) { return (value & Power2(bit)) != 0; }
 
-int32_t SetBit(int32_t value, int32_t bit)
-{
-    return value | Power2(bit);
-}
+int32_t SetBit(int32_t value, int32_t bit) { return value | Power2(bit); }
 
-int32_t ClearBit(int32_t value, int32_t bit)
-{
-    return value & ~Power2(bit);
-}
+int32_t ClearBit(int32_t value, int32_t bit) { return value & ~Power2(bit); }
 
 int32_t ShiftLeftLong(int32_t value, int32_t count)
 {
     return IsBitNumber(count) ? static_cast<int32_t>(static_cast<uint32_t>(value) << count) : 0;
 }
 
-int32_t ShiftRightLong(int32_t value, int32_t count)
-{
-    return IsBitNumber(count) ? value >> count : 0;
-}
+int32_t ShiftRightLong(int32_t value, int32_t count) { return IsBitNumber(count) ? value >> count : 0; }
 
 int32_t UnsignedAdd(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-QString GetOSVersionText()
-{
-    return QSysInfo::kernelVersion();
-}
+QString GetOSVersionText() { return QSysInfo::kernelVersion(); }
 
-QString WindowsName()
-{
-    return QSysInfo::prettyProductName();
-}
+QString WindowsName() { return QSysInfo::prettyProductName(); }
 
 QStringList GetFileList(const QString& pattern)
 {

@@ -24,9 +24,6 @@ PickListHandler SetPickListHandler(PickListHandler handler)
     return previous;
 }
 
-bool HasPickListHandler()
-{
-    return bool(Handler());
-}
+bool HasPickListHandler() { return bool(Handler()); }
 
 } // namespace mdlGeneral

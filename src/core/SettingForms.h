@@ -42,8 +42,7 @@ struct LongFlag {
     }
 };
 
-template <typename T>
-struct Whole {
+template <typename T> struct Whole {
     using value_type = T;
     static QString ToText(T value) { return QString::number(value); }
     static std::optional<T> FromText(const QString& text)

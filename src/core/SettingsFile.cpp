@@ -1,9 +1,9 @@
 #include "SettingsFile.h"
 
-#include "XmlPaths.h"
 #include "AppFolders.h"
-#include "clsGlobalObjects.h"
 #include "RaisedError.h"
+#include "XmlPaths.h"
+#include "clsGlobalObjects.h"
 #include "clsXMLSaveHandler.h"
 #include "mdlAccessCheck.h"
 #include "mdlError.h"
@@ -28,7 +28,7 @@ AppFolders& Folders()
     return folders;
 }
 
-const char* const kBranches[] = {"quorvelfilelist",  "customvkqs", "commsettings",     "emulatorsettings",
+const char* const kBranches[] = {"quorvelfilelist", "customvkqs",  "commsettings",     "emulatorsettings",
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
 
 // A file that cannot be opened or read to its end gives no text at all.
@@ -115,7 +115,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
         return false;
     if (!QFile::remove(path))
         throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
-                              QStringLiteral("Permission denied"));
+                          QStringLiteral("Permission denied"));
     return true;
 }
 
@@ -163,10 +163,7 @@ QString AddTrailingBackslash(QString& path)
     return path;
 }
 
-bool DirectoryExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(platform::SystemPath(path)).isDir();
-}
+bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(platform::SystemPath(path)).isDir(); }
 
 void CreateFolderPath(const QString& path)
 {
@@ -179,7 +176,7 @@ void CreateFolderPath(const QString& path)
         prefix += part;
         if (!part.isEmpty() && !QFileInfo(prefix).isDir() && ::mkdir(QFile::encodeName(prefix).constData(), 0700) != 0)
             throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("mdlGeneral"),
-                                  QStringLiteral("Path/File access error: %1").arg(prefix));
+                              QStringLiteral("Path/File access error: %1").arg(prefix));
         prefix += QLatin1Char('/');
     }
 }

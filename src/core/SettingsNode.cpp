@@ -6,7 +6,9 @@
 #include <iterator>
 
 SettingField::SettingField(SettingsNode& owner, const char* key, Kind kind)
-    : m_owner(owner), m_key(QString::fromLatin1(key)), m_kind(kind)
+    : m_owner(owner),
+      m_key(QString::fromLatin1(key)),
+      m_kind(kind)
 {
     owner.Register(this);
 }
@@ -17,10 +19,7 @@ void SettingField::Store(const QString& text)
         m_owner.objSaverLoader->SS(m_key, text);
 }
 
-void SettingField::Written()
-{
-    m_owner.SettingWritten(*this);
-}
+void SettingField::Written() { m_owner.SettingWritten(*this); }
 
 SettingsNode::SettingsNode() : objSaverLoader(std::make_shared<clsSettingsSaverLoader>()) {}
 
@@ -58,7 +57,7 @@ void SettingsNode::CloneInto(SettingsNode& target, bool bolWriteSettings) const
 }
 
 void SettingsNode::CloneInto(SettingsNode& target, bool bolWriteSettings,
-                                  const std::vector<const SettingField*>& order) const
+                             const std::vector<const SettingField*>& order) const
 {
     // Put back even when a writer fails: a private copy must not go on saving.
     const auto restoreSaving =

@@ -16,10 +16,10 @@ class SettingsNode;
 class SettingField {
 public:
     enum Kind {
-        Stored,         // read by LoadAllSettings, stored by the writer
-        LoadedByOwner,  // stored by the writer; the owner loads it itself
-        NotStored,      // kept in memory only
-        NotCloned,      // like Stored, but Clone passes it over
+        Stored,        // read by LoadAllSettings, stored by the writer
+        LoadedByOwner, // stored by the writer; the owner loads it itself
+        NotStored,     // kept in memory only
+        NotCloned,     // like Stored, but Clone passes it over
     };
 
     SettingField(SettingsNode& owner, const char* key, Kind kind);
@@ -47,13 +47,14 @@ private:
     Kind m_kind;
 };
 
-template <typename Form>
-class SettingValue final : public SettingField {
+template <typename Form> class SettingValue final : public SettingField {
 public:
     using value_type = typename Form::value_type;
 
     SettingValue(SettingsNode& owner, const char* key, value_type defaultValue, Kind kind = Stored)
-        : SettingField(owner, key, kind), m_default(defaultValue), m_value(defaultValue)
+        : SettingField(owner, key, kind),
+          m_default(defaultValue),
+          m_value(defaultValue)
     {
     }
 
@@ -127,8 +128,7 @@ protected:
     void CloneInto(SettingsNode& target, bool bolWriteSettings) const;
     // Copies the given settings of this object, in the given order, into the
     // same settings of an object of the same class.
-    void CloneInto(SettingsNode& target, bool bolWriteSettings,
-                   const std::vector<const SettingField*>& order) const;
+    void CloneInto(SettingsNode& target, bool bolWriteSettings, const std::vector<const SettingField*>& order) const;
     // Settings that the owner loads itself, after all the others.
     virtual void LoadOwnerSettings() {}
     // Called after a writer has stored a setting and kept its value; not by loading.

@@ -37,7 +37,4 @@ void clsGlobalObjects::Setup_DebugChecked(const QString& commandLine)
     platform::SetTraceEnabled(true);
 }
 
-int32_t clsGlobalObjects::ASCIIFormatID() const
-{
-    return objSettings && objSettings->ShowHighASCII() ? 14 : 8;
-}
+int32_t clsGlobalObjects::ASCIIFormatID() const { return objSettings && objSettings->ShowHighASCII() ? 14 : 8; }

@@ -1,15 +1,12 @@
 #include "clsSettings.h"
 
-#include "XmlPaths.h"
 #include "RaisedError.h"
+#include "XmlPaths.h"
 #include "mdlError.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
-QString DocumentsFolder()
-{
-    return platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL);
-}
+QString DocumentsFolder() { return platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL); }
 } // namespace
 
 clsSettings::clsSettings()
@@ -38,13 +35,13 @@ void clsSettings::SaveMRU(const QString& strXPath, const QString& strRootName, c
         const auto& document = objSaverLoader->Document();
         if (!document)
             throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
-                                  QStringLiteral("Object required"));
+                              QStringLiteral("Object required"));
         pugi::xml_node list = XmlPaths::NodeAtPath(*document, strXPath);
         if (!list) {
             pugi::xml_node root = XmlPaths::NodeAtPath(*document, QStringLiteral("/Quorvel"));
             if (!root)
                 throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsSettings"),
-                                      QStringLiteral("The settings file has no Quorvel element."));
+                                  QStringLiteral("The settings file has no Quorvel element."));
             list = root.append_child(strRootName.toUtf8().constData());
             bolSave = true;
         }

@@ -1,7 +1,7 @@
 #include "clsSettingsSaverLoader.h"
 
-#include "XmlPaths.h"
 #include "RaisedError.h"
+#include "XmlPaths.h"
 #include "mdlError.h"
 
 #include <utility>
@@ -43,10 +43,7 @@ pugi::xml_node clsSettingsSaverLoader::Branch() const
     return XmlPaths::NodeAtPath(*m_document, m_settingsXPath);
 }
 
-pugi::xml_node clsSettingsSaverLoader::Entry(const QString& key) const
-{
-    return XmlPaths::FindSetting(Branch(), key);
-}
+pugi::xml_node clsSettingsSaverLoader::Entry(const QString& key) const { return XmlPaths::FindSetting(Branch(), key); }
 
 void clsSettingsSaverLoader::SS(const QString& Setting, const QString& value, bool bolDontSave)
 {
@@ -56,7 +53,7 @@ void clsSettingsSaverLoader::SS(const QString& Setting, const QString& value, bo
             pugi::xml_node branch = Branch();
             if (!branch)
                 throw RaisedError(RuntimeError::ObjectRequired, kSource,
-                                      QStringLiteral("The settings branch %1 does not exist.").arg(m_settingsXPath));
+                                  QStringLiteral("The settings branch %1 does not exist.").arg(m_settingsXPath));
             entry = branch.append_child("Setting");
             entry.append_attribute("Name").set_value(Setting.toUtf8().constData());
         }

@@ -1,7 +1,7 @@
 #include "frmError.h"
 
-#include "SettingsFile.h"
 #include "ErrorReporter.h"
+#include "SettingsFile.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

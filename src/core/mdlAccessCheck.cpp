@@ -10,10 +10,10 @@
 
 namespace mdlAccessCheck {
 namespace {
-constexpr int32_t kReadData = 0x0001;   // also: list a folder
-constexpr int32_t kWriteData = 0x0002;  // also: add a file to a folder
+constexpr int32_t kReadData = 0x0001;  // also: list a folder
+constexpr int32_t kWriteData = 0x0002; // also: add a file to a folder
 constexpr int32_t kAppendData = 0x0004;
-constexpr int32_t kExecute = 0x0020;    // also: traverse a folder
+constexpr int32_t kExecute = 0x0020; // also: traverse a folder
 } // namespace
 
 int32_t GetFolderAccess(const QString& path, int32_t desiredAccess)

@@ -23,8 +23,7 @@ int32_t ReportCurrentException(const QString& whereItHappened, int32_t controlPo
 
 // Runs a procedure's body as its error trap would: a failure goes to the handler
 // under the procedure's label and the procedure gives up with the fallback.
-template <typename Result, typename Body>
-Result Trapped(const QString& whereItHappened, Result fallback, Body&& body)
+template <typename Result, typename Body> Result Trapped(const QString& whereItHappened, Result fallback, Body&& body)
 {
     try {
         return body();
@@ -34,8 +33,7 @@ Result Trapped(const QString& whereItHappened, Result fallback, Body&& body)
     }
 }
 
-template <typename Body>
-void Trapped(const QString& whereItHappened, Body&& body)
+template <typename Body> void Trapped(const QString& whereItHappened, Body&& body)
 {
     try {
         body();

@@ -20,10 +20,7 @@ void AppendUInt16(QByteArray& buffer, uint16_t value)
     buffer.append(bytes, 2);
 }
 
-int32_t Int32At(QByteArrayView data, qsizetype offset)
-{
-    return qFromLittleEndian<int32_t>(data.data() + offset);
-}
+int32_t Int32At(QByteArrayView data, qsizetype offset) { return qFromLittleEndian<int32_t>(data.data() + offset); }
 
 uint32_t Crc32(QByteArrayView data)
 {

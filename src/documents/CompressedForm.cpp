@@ -69,7 +69,8 @@ QByteArray Decompress(const QByteArray& form, int32_t declaredLength, char fill,
     QByteArray plain(declaredLength, fill);
     uLongf written = uLongf(declaredLength);
     code = uncompress(reinterpret_cast<Bytef*>(plain.data()), &written,
-                      reinterpret_cast<const Bytef*>(form.constData() + separator + 1), uLong(form.size() - separator - 1));
+                      reinterpret_cast<const Bytef*>(form.constData() + separator + 1),
+                      uLong(form.size() - separator - 1));
     return plain;
 }
 

@@ -13,9 +13,9 @@ bool clsBytCompressor::bolCompressionReady(int32_t& lngResult) const
     const QByteArray spaces(1024, ' ');
     QByteArray buffer(1047, '\0');
     uLongf written = uLongf(buffer.size());
-    lngResult = compress2(reinterpret_cast<Bytef*>(buffer.data()), &written,
-                          reinterpret_cast<const Bytef*>(spaces.constData()), uLong(spaces.size()),
-                          Z_DEFAULT_COMPRESSION);
+    lngResult =
+        compress2(reinterpret_cast<Bytef*>(buffer.data()), &written, reinterpret_cast<const Bytef*>(spaces.constData()),
+                  uLong(spaces.size()), Z_DEFAULT_COMPRESSION);
     return lngResult == Z_OK;
 }
 
@@ -70,21 +70,22 @@ void clsBytCompressor::ShowFailure(Failure failure, int32_t code)
     QString text;
     switch (failure) {
     case Failure::TextCompress:
-        text = QStringLiteral("Compression call failed, reason code ") + n
-               + QStringLiteral(". If you are trying to save a file, please retry to save as a QVF, your resources will "
-                                "be lost. Please contact Norvale.");
+        text = QStringLiteral("Compression call failed, reason code ") + n +
+               QStringLiteral(". If you are trying to save a file, please retry to save as a QVF, your resources will "
+                              "be lost. Please contact Norvale.");
         break;
     case Failure::TextDecompress:
-        text = QStringLiteral("Decompression call failed, reason code ") + n + QStringLiteral(". Please contact Norvale.");
+        text =
+            QStringLiteral("Decompression call failed, reason code ") + n + QStringLiteral(". Please contact Norvale.");
         break;
     case Failure::ByteCompress:
-        text = QStringLiteral("Byte compression call failed, reason code ") + n
-               + QStringLiteral(". If you are trying to save a file, please remove your resources and retry to save as "
-                                "a QVF, your resources will be lost. Please contact Norvale.");
+        text = QStringLiteral("Byte compression call failed, reason code ") + n +
+               QStringLiteral(". If you are trying to save a file, please remove your resources and retry to save as "
+                              "a QVF, your resources will be lost. Please contact Norvale.");
         break;
     case Failure::ByteDecompress:
-        text = QStringLiteral("Byte decompression call failed, reason code ") + n
-               + QStringLiteral(". Please contact Norvale.");
+        text = QStringLiteral("Byte decompression call failed, reason code ") + n +
+               QStringLiteral(". Please contact Norvale.");
         break;
     }
     platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);

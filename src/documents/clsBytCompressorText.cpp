@@ -14,8 +14,7 @@ namespace {
 // Shows a progress text in the status bar's first panel for its lifetime.
 class StatusPanelText {
 public:
-    explicit StatusPanelText(const QString& text)
-        : m_window(Globals() ? Globals()->objMainWindow : nullptr)
+    explicit StatusPanelText(const QString& text) : m_window(Globals() ? Globals()->objMainWindow : nullptr)
     {
         if (!m_window)
             return;

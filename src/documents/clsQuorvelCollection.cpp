@@ -161,8 +161,9 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
 void clsQuorvelCollection::RequireForm(const char* operation) const
 {
     if (!m_form)
-        throw RaisedError(StoredFileError::FormNotSet, QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
-                              QStringLiteral("Edit form object not set."));
+        throw RaisedError(StoredFileError::FormNotSet,
+                          QStringLiteral("clsQuorvelCollection: ") + QLatin1String(operation),
+                          QStringLiteral("Edit form object not set."));
 }
 
 void clsQuorvelCollection::FillForm(const QString& script)
@@ -177,7 +178,7 @@ void clsQuorvelCollection::FillForm(const QString& script)
 
 int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)
 {
-    platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason
-                     + QStringLiteral(". Please contact Norvale."));
+    platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason +
+                     QStringLiteral(". Please contact Norvale."));
     return LoadFailed;
 }

@@ -26,14 +26,14 @@ QByteArray ReadWholeFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError)
             throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
-                                  QStringLiteral("Permission denied"));
+                              QStringLiteral("Permission denied"));
         throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
-                              QStringLiteral("Path/File access error"));
+                          QStringLiteral("Path/File access error"));
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
-                              file.errorString());
+                          file.errorString());
     return bytes;
 }
 
@@ -45,19 +45,18 @@ std::optional<double> Number(const QString& text)
 }
 
 // The value rounded half to even; the overflow error when it does not fit.
-template <typename Integer>
-Integer Rounded(double value)
+template <typename Integer> Integer Rounded(double value)
 {
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= double(std::numeric_limits<Integer>::min()) && rounded <= double(std::numeric_limits<Integer>::max())))
+    if (!(rounded >= double(std::numeric_limits<Integer>::min()) &&
+          rounded <= double(std::numeric_limits<Integer>::max())))
         throw RaisedError(RuntimeError::Overflow, QStringLiteral("clsQuorvelCollection"), QStringLiteral("Overflow"));
     return Integer(rounded);
 }
 
 // The body's result; a runtime error in it gives LoadFailed with its number
 // and description.
-template <typename Body>
-int32_t WithReadErrors(QString& strErrorDescrption, int32_t& lngErrorCode, Body&& body)
+template <typename Body> int32_t WithReadErrors(QString& strErrorDescrption, int32_t& lngErrorCode, Body&& body)
 {
     try {
         return body();
@@ -110,7 +109,7 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
         const QByteArray bytes = ReadWholeFile(strFileName);
         if (bytes.isEmpty())
             throw RaisedError(RuntimeError::InputPastEndOfFile, QStringLiteral("clsQuorvelCollection"),
-                                  QStringLiteral("Input past end of file"));
+                              QStringLiteral("Input past end of file"));
         // The first line ends at CR LF, or at a lone CR or LF.
         qsizetype lineEnd = 0;
         while (lineEnd < bytes.size() && bytes[lineEnd] != '\r' && bytes[lineEnd] != '\n')

@@ -13,15 +13,12 @@ namespace {
 // Size of a record without the content of its six length-prefixed fields.
 constexpr int32_t FixedRecordSize = 41;
 
-QByteArray ToBytes(const QString& text)
-{
-    return text.isEmpty() ? QByteArray() : platform::ToCp1252(text);
-}
+QByteArray ToBytes(const QString& text) { return text.isEmpty() ? QByteArray() : platform::ToCp1252(text); }
 
 RaisedError RecordError(const char* description)
 {
     return RaisedError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
-                           QString::fromLatin1(description));
+                       QString::fromLatin1(description));
 }
 
 void AppendField(QByteArray& record, const QByteArray& field)
@@ -113,9 +110,8 @@ QByteArray clsSingleStoredFileByt::UncompressedData() const
 
 int32_t clsSingleStoredFileByt::SizeOfStorageArray() const
 {
-    return FixedRecordSize
-           + int32_t(m_name.size() + m_description.size() + m_originalFileName.size() + m_fileType.size()
-                     + m_generalByteArray.size() + m_data.size());
+    return FixedRecordSize + int32_t(m_name.size() + m_description.size() + m_originalFileName.size() +
+                                     m_fileType.size() + m_generalByteArray.size() + m_data.size());
 }
 
 QByteArray clsSingleStoredFileByt::StorageArray() const
@@ -144,9 +140,9 @@ void clsSingleStoredFileByt::SetStorageArray(const QByteArray& record)
         throw RecordError("Stored File Is Too Small To Process");
     // A covered length that does not fit the record cannot match its checksum.
     const int32_t covered = ByteFields::Int32At(record, 0);
-    if (covered < 4 || covered > total - 4
-        || ByteFields::Crc32(QByteArrayView(record).first(covered))
-               != qFromLittleEndian<uint32_t>(record.constData() + total - 4))
+    if (covered < 4 || covered > total - 4 ||
+        ByteFields::Crc32(QByteArrayView(record).first(covered)) !=
+            qFromLittleEndian<uint32_t>(record.constData() + total - 4))
         throw RecordError("Stored File Failed CRC32 Check");
 
     // Fields are read from the checked bytes only; one that runs past them

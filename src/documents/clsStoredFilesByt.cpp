@@ -20,14 +20,15 @@ constexpr int MaxNameSuffix = 1023;
 
 RaisedError KeyNotSet(const char* operation)
 {
-    return RaisedError(StoredFileError::CollectionKeyNotSet, QStringLiteral("clsStoredFiles:") + QLatin1String(operation),
-                           QStringLiteral("Collection Key has not been initialized."));
+    return RaisedError(StoredFileError::CollectionKeyNotSet,
+                       QStringLiteral("clsStoredFiles:") + QLatin1String(operation),
+                       QStringLiteral("Collection Key has not been initialized."));
 }
 
 RaisedError ContainerDamaged()
 {
     return RaisedError(StoredFileError::ContainerDamaged, QStringLiteral("clsStoredFiles"),
-                           QStringLiteral("Stored File Container Failed CRC32 Check"));
+                       QStringLiteral("Stored File Container Failed CRC32 Check"));
 }
 
 } // namespace
@@ -86,8 +87,8 @@ void clsStoredFilesByt::ObjectChanged(const clsSingleStoredFileByt& objFile)
         }
     }
     throw RaisedError(StoredFileError::NotOwned, QStringLiteral("clsStoredFiles:ObjectChanged"),
-                          QStringLiteral("This instance of clsStoredFilesByt doesn't own the object ") + objFile.Name()
-                              + QStringLiteral("."));
+                      QStringLiteral("This instance of clsStoredFilesByt doesn't own the object ") + objFile.Name() +
+                          QStringLiteral("."));
 }
 
 void clsStoredFilesByt::SelectedObjectChanged() { emit StoredFileChange(FileChanged, m_collectionKey, m_personalKey); }
@@ -125,8 +126,8 @@ bool clsStoredFilesByt::SelectFirstOccuranceByGeneralByteArray(const QByteArray&
                                                                const QString& strCollectionKey)
 {
     for (const Entry& entry : std::as_const(m_files)) {
-        if ((strCollectionKey.isEmpty() || strCollectionKey == entry.collectionKey)
-            && entry.file->GeneralByteArray() == bytGeneralArray) {
+        if ((strCollectionKey.isEmpty() || strCollectionKey == entry.collectionKey) &&
+            entry.file->GeneralByteArray() == bytGeneralArray) {
             Select(entry);
             return true;
         }
@@ -170,9 +171,9 @@ bool clsStoredFilesByt::SetCompleteDataString(const QByteArray& bytImage)
     if (total < ImageOverhead)
         throw ContainerDamaged();
     const int32_t covered = ByteFields::Int32At(bytImage, 0);
-    if (covered < 8 || covered > total - 4
-        || ByteFields::Crc32(QByteArrayView(bytImage).first(covered))
-               != qFromLittleEndian<uint32_t>(bytImage.constData() + total - 4))
+    if (covered < 8 || covered > total - 4 ||
+        ByteFields::Crc32(QByteArrayView(bytImage).first(covered)) !=
+            qFromLittleEndian<uint32_t>(bytImage.constData() + total - 4))
         throw ContainerDamaged();
 
     ByteFields::Reader reader(QByteArrayView(bytImage).sliced(4, covered - 4));
@@ -183,7 +184,7 @@ bool clsStoredFilesByt::SetCompleteDataString(const QByteArray& bytImage)
         const QByteArray record = reader.Bytes(reader.Int32());
         if (reader.Failed())
             throw RaisedError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),
-                                  QStringLiteral("Stored File Is Too Small To Process"));
+                              QStringLiteral("Stored File Is Too Small To Process"));
         auto file = std::make_shared<clsSingleStoredFileByt>();
         file->SetStorageArray(record);
         personalKey = GetUniqueKey();
@@ -278,8 +279,8 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
     const QString source = QStringLiteral("clsStoredFiles:CreateStoredFile");
     if (m_pending)
         throw RaisedError(StoredFileError::PendingNotComplete, source,
-                              QStringLiteral("Previously created object is not marked as complete. Call FileComplete "
-                                             "to complete the last created object first."));
+                          QStringLiteral("Previously created object is not marked as complete. Call FileComplete "
+                                         "to complete the last created object first."));
     if (!strCollectionKey.isEmpty()) {
         m_collectionKey = strCollectionKey;
         m_collectionKeySet = true;
@@ -291,7 +292,7 @@ void clsStoredFilesByt::CreateStoredFile(QString& strCollectionKey, QString& str
     m_personalKey = strPersonalKey;
     if (strCollectionKey.contains(QChar(0)) || strPersonalKey.contains(QChar(0)))
         throw RaisedError(StoredFileError::NullInKey, source,
-                              QStringLiteral("Personal Key must not contain any null characters."));
+                          QStringLiteral("Personal Key must not contain any null characters."));
     if (IndexOf(m_collectionKey, m_personalKey) >= 0)
         throw RaisedError(StoredFileError::KeyNotUnique, source, QStringLiteral("Personal Key must be unique."));
     m_pending = std::make_shared<clsSingleStoredFileByt>();
@@ -302,7 +303,7 @@ void clsStoredFilesByt::FileComplete()
 {
     if (!m_pending)
         throw RaisedError(StoredFileError::NothingPending, QStringLiteral("clsStoredFiles:FileComplete"),
-                              QStringLiteral("There is no pending object to complete."));
+                          QStringLiteral("There is no pending object to complete."));
     const std::shared_ptr<clsSingleStoredFileByt> completed = std::exchange(m_pending, nullptr);
     emit StoredFileChange(FileAdded, completed->CollectionKey(), completed->PersonalKey());
 }
@@ -341,8 +342,7 @@ bool clsStoredFilesByt::BuildUniqueName(QString& strProposedName) const
     return false;
 }
 
-template <typename Match>
-void clsStoredFilesByt::DestroyWhere(Match&& match)
+template <typename Match> void clsStoredFilesByt::DestroyWhere(Match&& match)
 {
     QList<Entry> removed;
     QList<Entry> kept;

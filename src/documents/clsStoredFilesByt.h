@@ -110,8 +110,7 @@ private:
     void Select(const Entry& entry);
     QString KeyOrSelected(QString& strCollectionKey) const;
     void RequireCollectionKey(const char* operation) const;
-    template <typename Match>
-    void DestroyWhere(Match&& match);
+    template <typename Match> void DestroyWhere(Match&& match);
 
     QList<Entry> m_files;
     QString m_collectionKey;

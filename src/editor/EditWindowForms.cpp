@@ -45,7 +45,7 @@ void EditWindowCollectionForm::SetChkLoop(int16_t value)
 {
     if (value < 0 || value > 2)
         throw RaisedError(kInvalidPropertyValue, QStringLiteral("frmEdit:chkLoop"),
-                              QStringLiteral("Invalid property value"));
+                          QStringLiteral("Invalid property value"));
     m_form.chkLoop->setCheckState(kStates[value]);
 }
 

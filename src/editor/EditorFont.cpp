@@ -26,7 +26,8 @@ QFont EditorFont()
     const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr;
     if (!settings)
         return FixedPitchFont();
-    QFont font = QFontDatabase::hasFamily(settings->EditFontName()) ? QFont(settings->EditFontName()) : FixedPitchFont();
+    QFont font =
+        QFontDatabase::hasFamily(settings->EditFontName()) ? QFont(settings->EditFontName()) : FixedPitchFont();
     if (settings->EditFontSize() > 0)
         font.setPointSize(int(settings->EditFontSize()));
     font.setBold(settings->EditFontBold());

@@ -95,8 +95,8 @@ MDITabStrip::WindowChange MDITabStrip::Layout(int width, WindowId active, const 
         change = {true, active, m_lastActive};
         m_lastActive = active;
         const QRect& tab = m_rects.at(activeIndex - 1);
-        const bool wholeInView = RightOf(tab) - m_scrollOffset <= RightOf(strip) - 3 * ButtonSize
-                                 && tab.x() - m_scrollOffset >= strip.x();
+        const bool wholeInView =
+            RightOf(tab) - m_scrollOffset <= RightOf(strip) - 3 * ButtonSize && tab.x() - m_scrollOffset >= strip.x();
         if (m_allowScroll && !wholeInView) {
             m_scrollOffset = tab.x() - ButtonSize;
             if (m_scrollOffset < ButtonSize + 1)
@@ -118,12 +118,15 @@ QRect MDITabStrip::ButtonRect(Button button) const
 {
     const QRect area = ButtonArea();
     switch (button) {
-    case ScrollLeftButton: return QRect(area.x(), area.y(), ButtonSize, ButtonSize);
-    case ScrollRightButton: return QRect(area.x() + ButtonSize, area.y(), ButtonSize, ButtonSize);
+    case ScrollLeftButton:
+        return QRect(area.x(), area.y(), ButtonSize, ButtonSize);
+    case ScrollRightButton:
+        return QRect(area.x() + ButtonSize, area.y(), ButtonSize, ButtonSize);
     case CloseButton:
         return m_allowScroll ? QRect(area.x() + 2 * ButtonSize, area.y(), ButtonSize, ButtonSize)
                              : QRect(area.x(), area.y(), area.width(), ButtonSize);
-    case NoButton: break;
+    case NoButton:
+        break;
     }
     return {};
 }
@@ -131,11 +134,14 @@ QRect MDITabStrip::ButtonRect(Button button) const
 bool MDITabStrip::ButtonEnabled(Button button) const
 {
     switch (button) {
-    case ScrollLeftButton: return m_scrollOffset >= 1;
+    case ScrollLeftButton:
+        return m_scrollOffset >= 1;
     case ScrollRightButton:
         return !m_tabs.isEmpty() && RightOf(m_rects.constLast()) - m_scrollOffset > ButtonArea().x();
-    case CloseButton: return !m_tabs.isEmpty();
-    case NoButton: break;
+    case CloseButton:
+        return !m_tabs.isEmpty();
+    case NoButton:
+        break;
     }
     return false;
 }

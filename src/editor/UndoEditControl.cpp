@@ -33,10 +33,7 @@ QString UndoEditControl::Text() const { return CrLfPositions(*m_edit.document())
 
 int32_t UndoEditControl::SelStart() const { return CrLfPositions(*m_edit.document()).SelStart(m_edit.textCursor()); }
 
-int32_t UndoEditControl::SelLength() const
-{
-    return CrLfPositions(*m_edit.document()).SelLength(m_edit.textCursor());
-}
+int32_t UndoEditControl::SelLength() const { return CrLfPositions(*m_edit.document()).SelLength(m_edit.textCursor()); }
 
 void UndoEditControl::SetSelection(int32_t start, int32_t length)
 {

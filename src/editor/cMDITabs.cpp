@@ -51,9 +51,12 @@ void Line(QPainter& painter, int x1, int y1, int x2, int y2)
 Strip::MouseButton StripButton(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::RightButton: return Strip::RightMouse;
-    case Qt::MiddleButton: return Strip::MiddleMouse;
-    default: return Strip::LeftMouse;
+    case Qt::RightButton:
+        return Strip::RightMouse;
+    case Qt::MiddleButton:
+        return Strip::MiddleMouse;
+    default:
+        return Strip::LeftMouse;
     }
 }
 } // namespace
@@ -132,8 +135,11 @@ bool cMDITabs::eventFilter(QObject* watched, QEvent* event)
         // takes over; read the windows once that has settled, so a tab keeps its place.
         QMetaObject::invokeMethod(this, &cMDITabs::ForceRefresh, Qt::QueuedConnection);
         break;
-    case QEvent::WindowTitleChange: ForceRefresh(); break;
-    default: break;
+    case QEvent::WindowTitleChange:
+        ForceRefresh();
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -195,8 +201,8 @@ void cMDITabs::ScrollRight()
 
 bool cMDITabs::TabProcessCheck(QPoint point) const
 {
-    return QApplication::activeWindow() && point.x() > 0 && point.x() < width() && point.y() > 0
-           && point.y() < Strip::TabHeight;
+    return QApplication::activeWindow() && point.x() > 0 && point.x() < width() && point.y() > 0 &&
+           point.y() < Strip::TabHeight;
 }
 
 void cMDITabs::NextWindow() { ActivateChild(WindowOf(m_strip.NextWindow(IdOf(ActiveChild())))); }
@@ -231,16 +237,21 @@ void cMDITabs::React(const Strip::Reaction& reaction, QPoint point)
     if (reaction.activate)
         ActivateChild(WindowOf(reaction.activate));
     switch (reaction.event) {
-    case Strip::Reaction::None: break;
+    case Strip::Reaction::None:
+        break;
     case Strip::Reaction::TabClick:
         emit TabClick(reaction.button, WindowOf(reaction.window), point.x(), point.y());
         break;
-    case Strip::Reaction::TabBarClick: emit TabBarClick(reaction.button, point.x(), point.y()); break;
+    case Strip::Reaction::TabBarClick:
+        emit TabBarClick(reaction.button, point.x(), point.y());
+        break;
     case Strip::Reaction::CloseWindow:
         emit CloseWindow(WindowOf(reaction.window));
         ForceRefresh();
         break;
-    case Strip::Reaction::NonClientDblClick: emit NonClientDblClick(); break;
+    case Strip::Reaction::NonClientDblClick:
+        emit NonClientDblClick();
+        break;
     }
     update();
 }
@@ -407,8 +418,7 @@ void cMDITabs::DrawButton(QPainter& painter, Strip::Button button) const
             inner.translate(1, 1);
     }
 
-    const QColor glyph =
-        enabled ? System(pal, ColourDarkShadow) : Blend(pal, ColourButtonFace, ColourDarkShadow, 192);
+    const QColor glyph = enabled ? System(pal, ColourDarkShadow) : Blend(pal, ColourButtonFace, ColourDarkShadow, 192);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(inner).center();

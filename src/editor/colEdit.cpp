@@ -16,7 +16,7 @@ std::shared_ptr<clsEdit> colEdit::CreateNewVisableEditForm(bool numbered)
 {
     if (!m_factory)
         throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("colEdit:CreateNewVisableEditForm"),
-                              QStringLiteral("Object required"));
+                          QStringLiteral("Object required"));
     const QString key = mdlGeneral::GetGUID();
     auto item = std::make_shared<clsEdit>();
     item->CreateNew(m_factory);
@@ -33,10 +33,10 @@ std::shared_ptr<clsEdit> colEdit::AddExistingForm(QString& key, EditWindow* form
 {
     if (!form)
         throw RaisedError(kNoForm, QStringLiteral("colEdit:AddExistingForm"),
-                              QStringLiteral("Form to add is nothing."));
+                          QStringLiteral("Form to add is nothing."));
     if (!key.isEmpty() && std::ranges::any_of(m_items, [&](const auto& item) { return item->strGUID == key; }))
         throw RaisedError(kKeyInUse, QStringLiteral("colEdit:AddExistingForm"),
-                              QStringLiteral("This key is already associated with an element of this collection"));
+                          QStringLiteral("This key is already associated with an element of this collection"));
     auto item = std::make_shared<clsEdit>();
     item->SetEditForm(form);
     if (key.isEmpty())
@@ -56,7 +56,7 @@ std::shared_ptr<clsEdit> colEdit::Item(int32_t index) const
 {
     if (index < 1 || index > Count())
         throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("colEdit:Item"),
-                              QStringLiteral("Subscript out of range"));
+                          QStringLiteral("Subscript out of range"));
     return m_items.at(index - 1);
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<clsEdit> colEdit::Item(const QString& key) const
         if (item->strGUID == key)
             return item;
     throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("colEdit:Item"),
-                          QStringLiteral("Invalid procedure call or argument"));
+                      QStringLiteral("Invalid procedure call or argument"));
 }
 
 void colEdit::UnloadAndRemove(const std::shared_ptr<clsEdit>& item)

@@ -8,12 +8,12 @@
 #include "documents/clsQuorvelCollection.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/CrLfPositions.h"
-#include "editor/cMDITabs.h"
-#include "editor/EditorFont.h"
-#include "editor/clsUndo.h"
-#include "editor/UndoEditControl.h"
-#include "editor/colEdit.h"
 #include "editor/EditWindowForms.h"
+#include "editor/EditorFont.h"
+#include "editor/UndoEditControl.h"
+#include "editor/cMDITabs.h"
+#include "editor/clsUndo.h"
+#include "editor/colEdit.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -59,8 +59,8 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
     loopRow->addWidget(txtLoop);
     loopRow->addWidget(lblTime);
     loopRow->addStretch();
-    txtLoop->setMaximumWidth(txtLoop->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kLoopCountWidthChars
-                             + txtLoop->sizeHint().height());
+    txtLoop->setMaximumWidth(txtLoop->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kLoopCountWidthChars +
+                             txtLoop->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(loopRow);
     layout->addWidget(txtEdit, 1);
@@ -79,11 +79,10 @@ frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
 {
     auto* form = new frmEdit(tabs);
     QMdiSubWindow* frame = area.addSubWindow(form);
-    connect(frame, &QMdiSubWindow::windowStateChanged, form,
-            [form](Qt::WindowStates before, Qt::WindowStates now) {
-                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                    form->Form_Activate();
-            });
+    connect(frame, &QMdiSubWindow::windowStateChanged, form, [form](Qt::WindowStates before, Qt::WindowStates now) {
+        if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+            form->Form_Activate();
+    });
     area.viewport()->setUpdatesEnabled(false);
     const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr);
     if (!settings || settings->MaximizeNew())
@@ -162,8 +161,8 @@ QList<EditDocument::Attachment> frmEdit::StoredFiles() const
 bool frmEdit::IsVirgin() const
 {
     QString key = m_guid;
-    return m_state.IsUnnamedAndUnchanged() && StoredFilesByt->PersonalKeyCount(key) == 0
-           && txtEdit->document()->isEmpty();
+    return m_state.IsUnnamedAndUnchanged() && StoredFilesByt->PersonalKeyCount(key) == 0 &&
+           txtEdit->document()->isEmpty();
 }
 
 void frmEdit::Activate()
@@ -250,9 +249,8 @@ void frmEdit::SetREO_Object(std::shared_ptr<clsREOObject> object)
 
 void frmEdit::UpdateTitlebar()
 {
-    const QString suffix = m_reoObject
-                               ? QStringLiteral(" (%1 Script)").arg(m_reoObject->GetVerb(clsREOObject::VerbTitleNoun))
-                               : QString();
+    const QString suffix =
+        m_reoObject ? QStringLiteral(" (%1 Script)").arg(m_reoObject->GetVerb(clsREOObject::VerbTitleNoun)) : QString();
     const QString caption = m_state.Caption(suffix);
     // The tab strip follows the caption by itself.
     if (caption != windowTitle())

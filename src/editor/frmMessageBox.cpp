@@ -159,8 +159,7 @@ int32_t frmMessageBox::ScriptErrorBox(const QString& strText, const QString& str
     m_icon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     m_closeAnswer = platform::vbOK;
     const int32_t below = PlaceMessage(strText);
-    const int32_t width =
-        std::max(WidthOf(lblMessage) + TwipsFromPixels(lblMessage->x()), WidthOf(txtError)) + kMargin;
+    const int32_t width = std::max(WidthOf(lblMessage) + TwipsFromPixels(lblMessage->x()), WidthOf(txtError)) + kMargin;
     fraButtons->hide();
     picOKHelp->show();
     txtError->show();
@@ -206,11 +205,11 @@ void frmMessageBox::Install()
         case platform::MsgButtons::ScriptError: {
             frmMessageBox box;
             const platform::ScriptErrorView& script = request.script;
-            return box.ScriptErrorBox(request.text, request.title, script.scriptText, script.callStack,
-                                      script.selStart, script.selLength, script.revealOption,
-                                      QApplication::activeWindow());
+            return box.ScriptErrorBox(request.text, request.title, script.scriptText, script.callStack, script.selStart,
+                                      script.selLength, script.revealOption, QApplication::activeWindow());
         }
-        default: return (*systemBox)(request);
+        default:
+            return (*systemBox)(request);
         }
     });
 }

@@ -53,8 +53,8 @@ protected:
             return false;
         // Break arrives as Pause with Ctrl held, as Cancel, or as the bare Break keysym.
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        const bool breakKey = key->key() == Qt::Key_Cancel || (key->key() == Qt::Key_Pause && ctrl)
-                              || (key->key() == 0 && key->nativeVirtualKey() == kBreakKeySym);
+        const bool breakKey = key->key() == Qt::Key_Cancel || (key->key() == Qt::Key_Pause && ctrl) ||
+                              (key->key() == 0 && key->nativeVirtualKey() == kBreakKeySym);
         if (breakKey)
             g_host->CancelPrint();
         else if (key->key() == Qt::Key_Pause)

@@ -13,24 +13,15 @@ int32_t BitValue(int32_t bit)
 {
     if (bit < 0 || bit > 31)
         throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsEmulator"),
-                              QStringLiteral("Invalid procedure call or argument"));
+                          QStringLiteral("Invalid procedure call or argument"));
     return static_cast<int32_t>(uint32_t(1) << bit);
 }
 
-int32_t BitOn(int32_t value, int32_t bit)
-{
-    return value | BitValue(bit);
-}
+int32_t BitOn(int32_t value, int32_t bit) { return value | BitValue(bit); }
 
-bool BitIsOn(int32_t value, int32_t bit)
-{
-    return (value & BitValue(bit)) != 0;
-}
+bool BitIsOn(int32_t value, int32_t bit) { return (value & BitValue(bit)) != 0; }
 
-int32_t BitClear(int32_t value, int32_t bit)
-{
-    return value & ~BitValue(bit);
-}
+int32_t BitClear(int32_t value, int32_t bit) { return value & ~BitValue(bit); }
 
 int32_t Shiftleft(int32_t value, int32_t count)
 {
@@ -53,25 +44,13 @@ int32_t ShiftRightUnsigned(int32_t value, int32_t count)
     return static_cast<int32_t>(static_cast<uint32_t>(value) >> count);
 }
 
-int32_t NotBelowZero(int32_t value)
-{
-    return value < 0 ? 0 : value;
-}
+int32_t NotBelowZero(int32_t value) { return value < 0 ? 0 : value; }
 
-uint8_t LowByteOf(int32_t value)
-{
-    return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF);
-}
+uint8_t LowByteOf(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF); }
 
-int32_t TheGreaterOf(int32_t a, int32_t b)
-{
-    return a > b ? a : b;
-}
+int32_t TheGreaterOf(int32_t a, int32_t b) { return a > b ? a : b; }
 
-int32_t TheLesserOf(int32_t a, int32_t b)
-{
-    return a < b ? a : b;
-}
+int32_t TheLesserOf(int32_t a, int32_t b) { return a < b ? a : b; }
 
 bool ISFWChecksumOK(const QByteArray& data, int32_t length)
 {

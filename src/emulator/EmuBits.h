@@ -16,7 +16,7 @@ int32_t BitClear(int32_t value, int32_t bit);
 
 // Counts outside 0..31 give 0.
 int32_t Shiftleft(int32_t value, int32_t count);
-int32_t ShiftRight(int32_t value, int32_t count); // the sign is copied in
+int32_t ShiftRight(int32_t value, int32_t count);         // the sign is copied in
 int32_t ShiftRightUnsigned(int32_t value, int32_t count); // zeros are shifted in
 
 int32_t NotBelowZero(int32_t value);

@@ -19,10 +19,7 @@ int32_t LogoSpace(const EmuLogo& logo)
 
 } // namespace
 
-QString EmuFont::Name() const
-{
-    return EmuFlashText::BytesToText(Header.mid(NameOffset, NameSize));
-}
+QString EmuFont::Name() const { return EmuFlashText::BytesToText(Header.mid(NameOffset, NameSize)); }
 
 int32_t EmuFont::GlyphDataSize() const
 {
@@ -56,10 +53,7 @@ void EmuLogo::Clear()
     Data.clear();
 }
 
-QString EmuLogo::Name() const
-{
-    return EmuFlashText::BytesToText(Header.mid(3));
-}
+QString EmuLogo::Name() const { return EmuFlashText::BytesToText(Header.mid(3)); }
 
 int32_t EmuFlash::FontMemoryUsed() const
 {

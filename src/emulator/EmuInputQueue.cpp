@@ -5,10 +5,7 @@ EmuShortInput::EmuShortInput()
 {
 }
 
-void EmuInputQueue::Append(const char* data, qsizetype count)
-{
-    m_bytes.append(data, count);
-}
+void EmuInputQueue::Append(const char* data, qsizetype count) { m_bytes.append(data, count); }
 
 void EmuInputQueue::Clear()
 {
@@ -46,10 +43,7 @@ bool EmuInputQueue::NextByteIs(uint8_t value) const
     return BytesLeft() > 0 && static_cast<uint8_t>(m_bytes[m_pos]) == value;
 }
 
-qsizetype EmuInputQueue::FindInputByte(uint8_t value) const
-{
-    return m_bytes.indexOf(static_cast<char>(value), m_pos);
-}
+qsizetype EmuInputQueue::FindInputByte(uint8_t value) const { return m_bytes.indexOf(static_cast<char>(value), m_pos); }
 
 void EmuInputQueue::DropRead()
 {

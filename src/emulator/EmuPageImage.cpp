@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-EmuPageImage::EmuPageImage(int32_t widthBytes)
-    : m_widthBytes(widthBytes)
-{
-}
+EmuPageImage::EmuPageImage(int32_t widthBytes) : m_widthBytes(widthBytes) {}
 
 void EmuPageImage::SetWidthBytes(int32_t widthBytes)
 {
@@ -32,7 +29,7 @@ void EmuPageImage::Resize(int64_t lines)
 {
     if (lines > MaxLines)
         throw RaisedError(RuntimeError::OutOfMemory, QStringLiteral("clsEmulator"),
-                              QStringLiteral("The page is longer than the emulator can hold."));
+                          QStringLiteral("The page is longer than the emulator can hold."));
     m_bytes.resize(qsizetype(m_widthBytes) * lines, '\0');
     m_lines = int32_t(lines);
 }
@@ -62,7 +59,7 @@ bool EmuPageImage::EnsurePageLines(int32_t n)
 }
 
 void EmuPageImage::PlaceBitmap(const QByteArray& source, qsizetype sourceOffset, int32_t width, int32_t height,
-                                  int32_t byteColumn, int32_t line, int32_t maxWidth)
+                               int32_t byteColumn, int32_t line, int32_t maxWidth)
 {
     const int32_t placed = std::min(width, maxWidth);
     if (placed <= 0 || height <= 0 || sourceOffset < 0)

@@ -62,25 +62,18 @@ constexpr std::array<Record, ParameterCount> MakeTable()
 
 constexpr std::array<Record, ParameterCount> kTable = MakeTable();
 
-constexpr std::array<int32_t, SpeedCount> kLinePeriods = {2618, 2610, 2592, 2555, 2519, 2471, 2409,
-                                                          2340, 2267, 2180, 2063, 1939, 1775, 1615,
-                                                          1458, 1300, 1170, 1020, 920,  833};
+constexpr std::array<int32_t, SpeedCount> kLinePeriods = {2618, 2610, 2592, 2555, 2519, 2471, 2409, 2340, 2267, 2180,
+                                                          2063, 1939, 1775, 1615, 1458, 1300, 1170, 1020, 920,  833};
 
 } // namespace
 
-uint8_t DefaultValue(int number)
-{
-    return number >= 0 && number < ParameterCount ? kTable[number].DefaultValue : 0;
-}
+uint8_t DefaultValue(int number) { return number >= 0 && number < ParameterCount ? kTable[number].DefaultValue : 0; }
 
 QString Name(int number)
 {
     return number >= 0 && number < ParameterCount ? QString::fromLatin1(kTable[number].Name) : QString();
 }
 
-int32_t LinePeriod(int speed)
-{
-    return speed >= 0 && speed < SpeedCount ? kLinePeriods[speed] : 0;
-}
+int32_t LinePeriod(int speed) { return speed >= 0 && speed < SpeedCount ? kLinePeriods[speed] : 0; }
 
 } // namespace EmuParameterTable

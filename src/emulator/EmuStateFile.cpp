@@ -40,10 +40,7 @@ int32_t Int32At(const QByteArray& bytes, qsizetype offset)
 // Reads a body front to back; every read is checked against its end.
 class BodyReader {
 public:
-    explicit BodyReader(const QByteArray& body)
-        : m_body(body)
-    {
-    }
+    explicit BodyReader(const QByteArray& body) : m_body(body) {}
 
     bool Failed() const { return m_failed; }
     qsizetype Pos() const { return m_pos; }

@@ -43,14 +43,11 @@ void EmuTextBuffer::Put(uint8_t value)
 {
     if (m_length >= Capacity)
         throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsEmulator"),
-                              QStringLiteral("The text buffer is full."));
+                          QStringLiteral("The text buffer is full."));
     m_bytes[size_t(m_length++)] = value;
 }
 
-void EmuTextBuffer::PutClosingLineFeed()
-{
-    m_bytes[size_t(m_length)] = 0x0A;
-}
+void EmuTextBuffer::PutClosingLineFeed() { m_bytes[size_t(m_length)] = 0x0A; }
 
 void EmuTextBuffer::Reset()
 {
@@ -82,7 +79,7 @@ QList<EmuTextBuffer::WrittenRecord> EmuTextBuffer::CommitAttributes(uint8_t forc
             continue;
         if (!HasRoomFor(2))
             throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsEmulator"),
-                                  QStringLiteral("The text buffer is full."));
+                              QStringLiteral("The text buffer is full."));
         Put(markers[size_t(type)]);
         Put(m_staged[size_t(type)]);
         written.append({type, m_length});

@@ -20,10 +20,7 @@ constexpr int32_t kCompressionFailed = int32_t(0x80040039);
 constexpr uint8_t kPresenterSpeedFloor = 38;
 constexpr qsizetype kMinInputQueueLimit = 64;
 
-bool IsOneTimeError(int32_t code)
-{
-    return code == 10 || code == 11 || code == 12 || code == 16;
-}
+bool IsOneTimeError(int32_t code) { return code == 10 || code == 11 || code == 12 || code == 16; }
 
 // Stores a memory size when it lies in the emulated range; -1 is the default.
 void SetMemory(int32_t& field, int32_t bytes, int32_t defaultBytes)
@@ -36,10 +33,7 @@ void SetMemory(int32_t& field, int32_t bytes, int32_t defaultBytes)
 
 } // namespace
 
-QString clsEmulator::HexByte(uint8_t value)
-{
-    return QString::number(value, 16).toUpper();
-}
+QString clsEmulator::HexByte(uint8_t value) { return QString::number(value, 16).toUpper(); }
 
 QString clsEmulator::DefaultFirmwareTag()
 {
@@ -47,16 +41,9 @@ QString clsEmulator::DefaultFirmwareTag()
                           "558201D,558343F;tagVERSION:350;tagARTICLE:2957;");
 }
 
-QString clsEmulator::DefaultHardwareTag()
-{
-    return QStringLiteral("tagMODEL:MRX 4730;HWT:558201D;PCA:558201-H;");
-}
+QString clsEmulator::DefaultHardwareTag() { return QStringLiteral("tagMODEL:MRX 4730;HWT:558201D;PCA:558201-H;"); }
 
-clsEmulator::clsEmulator(QObject* parent)
-    : QObject(parent)
-{
-    Initialize();
-}
+clsEmulator::clsEmulator(QObject* parent) : QObject(parent) { Initialize(); }
 
 void clsEmulator::Initialize()
 {
@@ -65,7 +52,7 @@ void clsEmulator::Initialize()
     mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [] {
         if (!EmuBits::CompressionSelfTest())
             throw RaisedError(kCompressionFailed, QStringLiteral("clsEmulator::Class_Initialize"),
-                                  QStringLiteral("Compression library failed to initialize."));
+                              QStringLiteral("Compression library failed to initialize."));
     });
     m_noFontsImage = EmuTables::NoFontsImage();
     ResetRunningState();
@@ -103,20 +90,11 @@ void clsEmulator::SetHeadTemp(int32_t celsius)
     m_errorFlags[kOverTemp] = celsius >= kOverTempFrom;
 }
 
-void clsEmulator::SetMaxRAM(int32_t bytes)
-{
-    SetMemory(m_maxRAM, bytes, DefaultMaxRAM);
-}
+void clsEmulator::SetMaxRAM(int32_t bytes) { SetMemory(m_maxRAM, bytes, DefaultMaxRAM); }
 
-void clsEmulator::SetMaxFont(int32_t bytes)
-{
-    SetMemory(m_maxFont, bytes, DefaultMaxFont);
-}
+void clsEmulator::SetMaxFont(int32_t bytes) { SetMemory(m_maxFont, bytes, DefaultMaxFont); }
 
-void clsEmulator::SetMaxLogo(int32_t bytes)
-{
-    SetMemory(m_maxLogo, bytes, DefaultMaxLogo);
-}
+void clsEmulator::SetMaxLogo(int32_t bytes) { SetMemory(m_maxLogo, bytes, DefaultMaxLogo); }
 
 void clsEmulator::SetSensedWidth(int32_t mm)
 {
@@ -131,10 +109,7 @@ void clsEmulator::SetSensedWidth(int32_t mm)
     }
 }
 
-void clsEmulator::SetHardwareTag(const QString& tag)
-{
-    m_hardwareTag = tag.isEmpty() ? DefaultHardwareTag() : tag;
-}
+void clsEmulator::SetHardwareTag(const QString& tag) { m_hardwareTag = tag.isEmpty() ? DefaultHardwareTag() : tag; }
 
 bool clsEmulator::ErrorStatus(int32_t code) const
 {
@@ -285,48 +260,27 @@ void clsEmulator::Progress(const QString& text, const QString& command, int32_t 
         emit EmulatorProgress(text, command, start, end, kind, x1, y1, x2, y2);
 }
 
-void clsEmulator::ProgressAlways(const QString& text, const QString& command, int32_t start, int32_t end,
-                                 int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void clsEmulator::ProgressAlways(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
+                                 int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     emit EmulatorProgress(text, command, start, end, kind, x1, y1, x2, y2);
 }
 
-int32_t clsEmulator::BitClear(int32_t value, int32_t bit)
-{
-    return EmuBits::BitClear(value, bit);
-}
+int32_t clsEmulator::BitClear(int32_t value, int32_t bit) { return EmuBits::BitClear(value, bit); }
 
-int32_t clsEmulator::Shiftleft(int32_t value, int32_t count)
-{
-    return EmuBits::Shiftleft(value, count);
-}
+int32_t clsEmulator::Shiftleft(int32_t value, int32_t count) { return EmuBits::Shiftleft(value, count); }
 
-int32_t clsEmulator::ShiftRight(int32_t value, int32_t count)
-{
-    return EmuBits::ShiftRight(value, count);
-}
+int32_t clsEmulator::ShiftRight(int32_t value, int32_t count) { return EmuBits::ShiftRight(value, count); }
 
 bool clsEmulator::ISFWChecksumOK(const QByteArray& data, int32_t length)
 {
     return EmuBits::ISFWChecksumOK(data, length);
 }
 
-bool clsEmulator::ISFWChecksumOKStr(const QString& text)
-{
-    return EmuBits::ISFWChecksumOKStr(text);
-}
+bool clsEmulator::ISFWChecksumOKStr(const QString& text) { return EmuBits::ISFWChecksumOKStr(text); }
 
-int32_t clsEmulator::TheLesserOf(int32_t a, int32_t b)
-{
-    return EmuBits::TheLesserOf(a, b);
-}
+int32_t clsEmulator::TheLesserOf(int32_t a, int32_t b) { return EmuBits::TheLesserOf(a, b); }
 
-int32_t clsEmulator::TheGreaterOf(int32_t a, int32_t b)
-{
-    return EmuBits::TheGreaterOf(a, b);
-}
+int32_t clsEmulator::TheGreaterOf(int32_t a, int32_t b) { return EmuBits::TheGreaterOf(a, b); }
 
-void clsEmulator::SetInputQueueLimit(qsizetype bytes)
-{
-    m_inputQueueLimit = std::max(bytes, kMinInputQueueLimit);
-}
+void clsEmulator::SetInputQueueLimit(qsizetype bytes) { m_inputQueueLimit = std::max(bytes, kMinInputQueueLimit); }

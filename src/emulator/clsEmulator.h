@@ -152,8 +152,8 @@ private:
     void StartNewPage();
 
     // Progress items: the first only while SendProgress is on.
-    void Progress(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
-                  int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
+    void Progress(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind, int32_t x1 = 0,
+                  int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
     void ProgressAlways(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
                         int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
     int32_t InputPos() const { return int32_t(m_input.Pos()); }
@@ -193,8 +193,8 @@ private:
     const EmuFont& CurrentFont() const;
     // Draws the line glyph by glyph into its first `height` rows; returns the
     // dot where the line's text ends.
-    int32_t DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height,
-                         int32_t extra, int32_t startX);
+    int32_t DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height, int32_t extra,
+                         int32_t startX);
     bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
     void DiscardTextNoWidth();
     void PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start, const LineMetrics& line,

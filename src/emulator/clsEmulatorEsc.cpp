@@ -80,8 +80,8 @@ void clsEmulator::DoEscCommand()
     const auto known = std::find_if(kEscCommands.begin(), kEscCommands.end(),
                                     [command](const EscCommand& c) { return c.Byte == command; });
     if (known == kEscCommands.end()) {
-        Progress(QStringLiteral("Unknown ESC 2-byte command: 1B ") + HexByte(command), QStringLiteral("(Unknown)"), escPos,
-                 InputPos(), KindWarning);
+        Progress(QStringLiteral("Unknown ESC 2-byte command: 1B ") + HexByte(command), QStringLiteral("(Unknown)"),
+                 escPos, InputPos(), KindWarning);
         return;
     }
     if (command == kFlashCommands) {
@@ -95,6 +95,7 @@ void clsEmulator::DoEscCommand()
 // skipped like an unknown one, never silently.
 void clsEmulator::EscCommandNotBuilt(uint8_t command, const QString& name, int32_t escPos)
 {
-    Progress(name + QStringLiteral(" is not supported by this emulator yet; its operands are interpreted as new input."),
+    Progress(name +
+                 QStringLiteral(" is not supported by this emulator yet; its operands are interpreted as new input."),
              EscNotation(command), escPos, InputPos(), KindWarning);
 }

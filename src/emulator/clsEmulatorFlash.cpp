@@ -11,10 +11,7 @@ constexpr uint8_t kIndexError = 12;
 constexpr int kParameterLock = 53;
 const QChar kQuote(u'"');
 
-QString Quoted(const QString& name)
-{
-    return kQuote + name + kQuote;
-}
+QString Quoted(const QString& name) { return kQuote + name + kQuote; }
 
 // The name ends at its first NUL, and trailing blanks become NUL too.
 void CleanFontName(QByteArray& header)

@@ -57,8 +57,9 @@ void clsEmulator::MakeRoomInInputQueue()
     const QString limit = QString::number(m_inputQueueLimit);
     if (m_input.CommitPos() > 0) {
         const qsizetype dropped = m_input.DropCommitted();
-        Progress(QStringLiteral("The input queue reached its limit of ") + limit + QStringLiteral(" bytes; the first ") +
-                     QString::number(dropped) + QStringLiteral(" bytes of this page were dropped from its record."),
+        Progress(QStringLiteral("The input queue reached its limit of ") + limit +
+                     QStringLiteral(" bytes; the first ") + QString::number(dropped) +
+                     QStringLiteral(" bytes of this page were dropped from its record."),
                  QStringLiteral("(None)"), -1, -1, KindWarning);
         return;
     }
@@ -151,7 +152,8 @@ void clsEmulator::DoControlCode(uint8_t code)
         ++m_textRunCount;
         break;
     case LF:
-        Progress(QStringLiteral("Line feed.") + (m_parameters[33] == 4 ? QStringLiteral(" Ignored per N33.") : QString()),
+        Progress(QStringLiteral("Line feed.") +
+                     (m_parameters[33] == 4 ? QStringLiteral(" Ignored per N33.") : QString()),
                  QStringLiteral("<LF>"), pos, pos, KindReceived);
         DoLineFeed();
         break;
@@ -190,7 +192,8 @@ namespace {
 
 const QString& CrLfCommitted()
 {
-    static const QString text = QStringLiteral("A CR and LF were committed to the text buffer per N33. This renders text.");
+    static const QString text =
+        QStringLiteral("A CR and LF were committed to the text buffer per N33. This renders text.");
     return text;
 }
 
@@ -305,7 +308,7 @@ void clsEmulator::DoPartialCut()
     }
     EnsurePageLines(m_headToCutter);
     const int32_t widthBytes = width / 8;
-    m_page.PlaceBitmap(EmuTables::PartialCutMark(widthBytes, m_headToCutter), 0, widthBytes, m_headToCutter,
-                       left / 8, m_page.PageY(), widthBytes);
+    m_page.PlaceBitmap(EmuTables::PartialCutMark(widthBytes, m_headToCutter), 0, widthBytes, m_headToCutter, left / 8,
+                       m_page.PageY(), widthBytes);
     m_page.AdvancePage(m_headToCutter);
 }

@@ -58,8 +58,8 @@ void clsEmulator::AutocutAdvance()
     GrowPage(kAutocutLines, true);
     Progress(QString::number(kAutocutLines) +
                  QStringLiteral(" pixel lines were added to this page by the autocut system (N49)."),
-             QStringLiteral("N49"), -1, -1, KindConsequence, 0, m_page.Lines() - kAutocutLines,
-             m_page.WidthBytes() * 8, m_page.Lines());
+             QStringLiteral("N49"), -1, -1, KindConsequence, 0, m_page.Lines() - kAutocutLines, m_page.WidthBytes() * 8,
+             m_page.Lines());
 }
 
 void clsEmulator::FeedToMinimumPage()

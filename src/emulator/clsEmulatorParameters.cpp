@@ -17,10 +17,7 @@ constexpr int kPrintSpeed = 8;
 constexpr int kPresenterSpeed = 31;
 
 // Rounds to the nearest whole number, a half to the even neighbour.
-int32_t RoundHalfEven(double value)
-{
-    return int32_t(std::nearbyint(value));
-}
+int32_t RoundHalfEven(double value) { return int32_t(std::nearbyint(value)); }
 
 // The presenter's step period in microseconds; 0 for a stopped presenter.
 int32_t PresenterPeriod(int32_t presenterSpeed)
@@ -199,7 +196,8 @@ void clsEmulator::ReportPresenterRule()
         return;
     QString first;
     if (timeout > 0)
-        first = QStringLiteral("Per N45, this page will be retracted if not taken within %1 seconds.").arg(timeout * 10);
+        first =
+            QStringLiteral("Per N45, this page will be retracted if not taken within %1 seconds.").arg(timeout * 10);
     else if (rule == 2)
         first = QStringLiteral("Per N45, this page will be will not be retracted. No eject will occur if not taken "
                                "when a new page is printed.");

@@ -25,8 +25,7 @@ using F = EmuAttributes::Field;
 
 bool IsAttributeRecord(uint8_t b)
 {
-    return b == EmuTextBuffer::MarkerType1 || b == EmuTextBuffer::MarkerType2 ||
-           b == EmuTextBuffer::MarkerType4;
+    return b == EmuTextBuffer::MarkerType1 || b == EmuTextBuffer::MarkerType2 || b == EmuTextBuffer::MarkerType4;
 }
 
 bool IsCharacter(uint8_t b)
@@ -35,20 +34,11 @@ bool IsCharacter(uint8_t b)
            b != EmuTextBuffer::MarkerLogo;
 }
 
-int32_t WidthMultiplier(const EmuAttributes& a)
-{
-    return a[F::WidthMinus1] + 1;
-}
+int32_t WidthMultiplier(const EmuAttributes& a) { return a[F::WidthMinus1] + 1; }
 
-int32_t HeightMultiplier(const EmuAttributes& a)
-{
-    return a[F::HeightMinus1] + 1;
-}
+int32_t HeightMultiplier(const EmuAttributes& a) { return a[F::HeightMinus1] + 1; }
 
-bool IsOne(const EmuAttributes& a, F field)
-{
-    return a[field] == 1;
-}
+bool IsOne(const EmuAttributes& a, F field) { return a[field] == 1; }
 
 // The dots of one source byte, each repeated `factor` (2..8) times: `factor`
 // bytes, from the left.
@@ -155,10 +145,7 @@ bool clsEmulator::DropUnprintableItem(int32_t start, int32_t x, int32_t height)
     return false;
 }
 
-const EmuFont& clsEmulator::CurrentFont() const
-{
-    return m_flash.Fonts[m_text.Current[F::FontSlot] & 7];
-}
+const EmuFont& clsEmulator::CurrentFont() const { return m_flash.Fonts[m_text.Current[F::FontSlot] & 7]; }
 
 int32_t clsEmulator::NextTabStop(int32_t x) const
 {
@@ -375,9 +362,8 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
             // The stored rows of the glyph that the font's data holds whole.
             const int64_t glyphStart = font.GlyphOffsets[b];
             const int64_t dataLeft = font.Data.size() - glyphStart;
-            const int32_t rowsHeld =
-                bytesPerRow > 0 ? int32_t(std::clamp<int64_t>(dataLeft / bytesPerRow, 0, rowCount))
-                                : (dataLeft >= 0 ? rowCount : 0);
+            const int32_t rowsHeld = bytesPerRow > 0 ? int32_t(std::clamp<int64_t>(dataLeft / bytesPerRow, 0, rowCount))
+                                                     : (dataLeft >= 0 ? rowCount : 0);
             const auto* glyph = reinterpret_cast<const uint8_t*>(font.Data.constData());
             for (int32_t r = firstRow; r < endRow; ++r) {
                 const int32_t g = hm == 1 ? r - top - v - extra : (r - top * hm - v) / hm - extra / hm;

@@ -19,10 +19,7 @@ namespace {
 const QString kStateFileName = QStringLiteral("PrinterState.tes");
 const QString kDefaultState = QStringLiteral(":/emulator/DefaultPrinterState.tes");
 
-void Critical(const QString& text)
-{
-    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical);
-}
+void Critical(const QString& text) { platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical); }
 
 QString RefusalText(const QString& fileName, const QString& reason)
 {
@@ -35,7 +32,8 @@ QString ImageRefusal(EmuStateFile::ImageResult result, const QString& fileName)
     using R = EmuStateFile::ImageResult;
     switch (result) {
     case R::TooShort:
-        return QStringLiteral("The emulated printer state ") + fileName + QStringLiteral(" is not valid and will not be used.");
+        return QStringLiteral("The emulated printer state ") + fileName +
+               QStringLiteral(" is not valid and will not be used.");
     case R::BadHeader:
         return RefusalText(fileName, QStringLiteral("(bad header)."));
     case R::LengthMismatch:
@@ -52,10 +50,7 @@ QString ImageRefusal(EmuStateFile::ImageResult result, const QString& fileName)
 
 } // namespace
 
-QString clsEmulator::StateFilePath()
-{
-    return mdlGeneral::GetConfigurationFolder() + kStateFileName;
-}
+QString clsEmulator::StateFilePath() { return mdlGeneral::GetConfigurationFolder() + kStateFileName; }
 
 // The file is replaced as a whole, so a failed save leaves the last good state.
 void clsEmulator::SaveState(const QString& fileName)
@@ -158,7 +153,4 @@ void clsEmulator::DefaultPrinter()
     mdlError::Trapped(QStringLiteral("ClassEmu:DefaultPrinter"), [&] { LoadState(fileName, false, false); });
 }
 
-bool clsEmulator::LoadDefaultState(bool silent)
-{
-    return LoadState(QString(), true, silent);
-}
+bool clsEmulator::LoadDefaultState(bool silent) { return LoadState(QString(), true, silent); }

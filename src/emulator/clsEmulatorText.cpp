@@ -20,7 +20,7 @@ void clsEmulator::CommitTextByte(uint8_t value)
     // A buffer that rendering could not empty takes no more bytes.
     if (!m_text.HasRoomFor(EmuTextBuffer::MaxRecordBytes + 1))
         throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsEmulator"),
-                              QStringLiteral("The text buffer is full."));
+                          QStringLiteral("The text buffer is full."));
     if (!(m_text.Current == m_text.Recorded))
         CommitAttributes(0);
     m_text.Put(value);
@@ -165,8 +165,8 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
         for (int32_t r = 0; r < lines; ++r)
             m_page.PlaceBitmap(rows[r], 0, widthBytes, 1, left / 8, m_page.PageY() + r, AvailableWidth() / 8);
         Progress(QString::number(count) + QStringLiteral(" bytes of the text buffer was converted to text.") + chain,
-                 QStringLiteral("(None)"), start + 1, line.End, KindTextBuffer, left, m_page.PageY(),
-                 left + line.Width, m_page.PageY() + height);
+                 QStringLiteral("(None)"), start + 1, line.End, KindTextBuffer, left, m_page.PageY(), left + line.Width,
+                 m_page.PageY() + height);
         return;
     }
     AllocateFixedPage();
@@ -179,8 +179,8 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
         y = 0;
     }
     for (int32_t r = 0; r < lines && y + r < m_fixedHeight; ++r)
-        EmuBits::BlitBitRow(m_fixedPage, rows[r], qsizetype(y + r) * m_fixedWidth, 0, std::min(widthBytes, m_fixedWidth),
-                            0, true);
+        EmuBits::BlitBitRow(m_fixedPage, rows[r], qsizetype(y + r) * m_fixedWidth, 0,
+                            std::min(widthBytes, m_fixedWidth), 0, true);
     Progress(QString::number(count) +
                  QStringLiteral(" bytes of the text buffer was converted to fixed mode text at position ") +
                  QString::number(x) + QStringLiteral(",") + QString::number(y) +
@@ -205,11 +205,11 @@ void clsEmulator::AllocateFixedPage()
     m_fixedHeight = lines;
     m_fixedPage = QByteArray(qsizetype(widthBytes) * lines, '\0');
     m_fixedPageAllocated = true;
-    const QString reduced =
-        lines != m_fixedLength
-            ? QStringLiteral(" The page was reduced in size by ") + QString::number(m_fixedLength - lines) +
-                  QStringLiteral(" pixels because there wasn't enough RAM for the entire page.")
-            : QString();
+    const QString reduced = lines != m_fixedLength
+                                ? QStringLiteral(" The page was reduced in size by ") +
+                                      QString::number(m_fixedLength - lines) +
+                                      QStringLiteral(" pixels because there wasn't enough RAM for the entire page.")
+                                : QString();
     Progress(QStringLiteral("A fixed page was allocated: ") + QString::number(widthBytes * 8) + QStringLiteral(" by ") +
                  QString::number(lines) + QStringLiteral(" pixels.") + reduced,
              QStringLiteral("(Fixed)"), -1, -1, KindReceived);

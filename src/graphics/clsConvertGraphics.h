@@ -14,9 +14,8 @@ public:
     // wide. TopDown takes the rows first to last; Compressed packs each row
     // and frames the graphics with the compressed-mode commands; Advanced
     // hands the work to the wide-head conversion with a 255-byte head.
-    virtual QByteArray GraphicsConversion(const QByteArray& Raster, int32_t Width, int32_t Height,
-                                          uint8_t LeftOffset, bool TopDown, bool Compressed, bool YieldToEvents,
-                                          bool Advanced) = 0;
+    virtual QByteArray GraphicsConversion(const QByteArray& Raster, int32_t Width, int32_t Height, uint8_t LeftOffset,
+                                          bool TopDown, bool Compressed, bool YieldToEvents, bool Advanced) = 0;
     // The wide-head, compressed raster commands for a print head of
     // HeadWidth bytes.
     virtual QByteArray UlvardAdvancedGraphicsConversion(const QByteArray& Raster, int32_t Width, int32_t Height,

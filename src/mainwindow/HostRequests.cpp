@@ -28,7 +28,7 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         if (!m_target.DebugChecked())
             break;
         throw RaisedError(int32_t(0x8004004D), QStringLiteral("ExternalRequest"),
-                              QStringLiteral("Crash Handling Test Function"));
+                          QStringLiteral("Crash Handling Test Function"));
     case MainWindowHandle: {
         const uint32_t handle = m_target.WindowIdentifier();
         Input = QByteArray(4, '\0');

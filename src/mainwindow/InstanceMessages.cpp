@@ -2,8 +2,8 @@
 
 #include "InstanceMessagesHost.h"
 #include "core/QVMessages.h"
-#include "core/SettingsFile.h"
 #include "core/RunningCopies.h"
+#include "core/SettingsFile.h"
 #include "platform/InstanceMessenger.h"
 
 #include <QCoreApplication>
@@ -11,8 +11,11 @@
 #include <utility>
 
 InstanceMessages::InstanceMessages(platform::InstanceMessenger& messenger, RunningCopies& objQuorvels,
-                                         InstanceMessagesHost& host, QObject* parent)
-    : QObject(parent), m_messenger(messenger), m_quorvels(objQuorvels), m_host(host)
+                                   InstanceMessagesHost& host, QObject* parent)
+    : QObject(parent),
+      m_messenger(messenger),
+      m_quorvels(objQuorvels),
+      m_host(host)
 {
     // Directly: the answer is read back as soon as the handler returns.
     connect(&messenger, &platform::InstanceMessenger::QVMessageReceived, this, &InstanceMessages::OnQVMessage,

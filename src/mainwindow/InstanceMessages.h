@@ -20,8 +20,8 @@ class InstanceMessages final : public QObject {
     Q_OBJECT
 public:
     // objQuorvels: the list this copy keeps of the running copies.
-    InstanceMessages(platform::InstanceMessenger& messenger, RunningCopies& objQuorvels,
-                        InstanceMessagesHost& host, QObject* parent = nullptr);
+    InstanceMessages(platform::InstanceMessenger& messenger, RunningCopies& objQuorvels, InstanceMessagesHost& host,
+                     QObject* parent = nullptr);
 
     // Tells every other copy in objQuorvels the message, without waiting.
     void NotifyOtherQuorvels(int32_t ID);

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 ReturnDataPanel::Post ReturnDataPanel::PostDataByt(const QByteArray& data, int32_t length, const QString& caption,
-                                               const QString& commandText, int32_t format, int32_t panelFormat,
-                                               bool timestamp, const QDateTime& now)
+                                                   const QString& commandText, int32_t format, int32_t panelFormat,
+                                                   bool timestamp, const QDateTime& now)
 {
     m_lastPosted = data.left(std::clamp<qsizetype>(length, 0, data.size()));
     m_lastCaption = caption.isEmpty() ? commandText : caption;

@@ -11,7 +11,9 @@ class clsScriptProcessor;
 class ScriptIdleCheck {
 public:
     ScriptIdleCheck(clsScriptProcessor& processor, clsCommuncation& connection, ExecuteScriptDisplay& display)
-        : m_processor(processor), m_connection(connection), m_display(display)
+        : m_processor(processor),
+          m_connection(connection),
+          m_display(display)
     {
     }
 

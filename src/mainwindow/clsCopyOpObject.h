@@ -13,8 +13,5 @@ struct clsCopyOpObject {
     // The bytes as received: UTF-16 characters for a file name.
     QByteArray Data;
 
-    QString AsString() const
-    {
-        return QString(reinterpret_cast<const QChar*>(Data.constData()), Data.size() / 2);
-    }
+    QString AsString() const { return QString(reinterpret_cast<const QChar*>(Data.constData()), Data.size() / 2); }
 };

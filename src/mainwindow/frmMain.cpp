@@ -253,10 +253,7 @@ bool frmMain::Close_All()
     return mdiArea->subWindowList().isEmpty();
 }
 
-QString frmMain::StatusText() const
-{
-    return stbStatus->currentMessage();
-}
+QString frmMain::StatusText() const { return stbStatus->currentMessage(); }
 
 void frmMain::SetStatusText(const QString& text)
 {
@@ -266,8 +263,8 @@ void frmMain::SetStatusText(const QString& text)
 
 void frmMain::RefreshComStatus()
 {
-    QString text = clsIO->GetFormedPortName()
-                   + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
+    QString text =
+        clsIO->GetFormedPortName() + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
     if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {
         text += QStringLiteral("    ") + printer->PrinterName();
         if (!m_widthUnsettled && !Settings().PrinterWidth().isEmpty())
@@ -297,20 +294,11 @@ bool frmMain::IsAvailable() const
     return isEnabled() && !QApplication::activeModalWidget() && !(objScriptProcessor && objScriptProcessor->Running());
 }
 
-bool frmMain::ScriptRunning() const
-{
-    return objScriptProcessor && objScriptProcessor->Running();
-}
+bool frmMain::ScriptRunning() const { return objScriptProcessor && objScriptProcessor->Running(); }
 
-void frmMain::PauseScript()
-{
-    m_idleCheck->bolPauseScript = true;
-}
+void frmMain::PauseScript() { m_idleCheck->bolPauseScript = true; }
 
-void frmMain::CancelPrint()
-{
-    clsIO->CancelPrint = true;
-}
+void frmMain::CancelPrint() { clsIO->CancelPrint = true; }
 
 // Items are found by the number they carry, as the menus of later tools add them.
 void frmMain::SetMenuCaption(const QString& menu, int index, const QString& caption)
@@ -323,20 +311,11 @@ void frmMain::SetMenuCaption(const QString& menu, int index, const QString& capt
             item->setText(caption);
 }
 
-void frmMain::ClearReturnData()
-{
-    txtReturnData->clear();
-}
+void frmMain::ClearReturnData() { txtReturnData->clear(); }
 
-uint32_t frmMain::WindowIdentifier() const
-{
-    return uint32_t(Globals()->MasterHwnd);
-}
+uint32_t frmMain::WindowIdentifier() const { return uint32_t(Globals()->MasterHwnd); }
 
-bool frmMain::DebugChecked() const
-{
-    return Globals()->DebugChecked();
-}
+bool frmMain::DebugChecked() const { return Globals()->DebugChecked(); }
 
 bool frmMain::RequestClose()
 {

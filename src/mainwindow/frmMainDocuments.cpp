@@ -133,9 +133,8 @@ void frmMain::Transmit()
     SetStatusText(QString());
     objScriptProcessor->setSilent(false);
     UpdateDocumentCommands();
-    const int32_t status = objScriptProcessor->FormIn(editor->ScriptForm(), printer.get(),
-                                                      clsScriptProcessor::RunOrdinary,
-                                                      Globals()->objSettings->RunSelection());
+    const int32_t status = objScriptProcessor->FormIn(
+        editor->ScriptForm(), printer.get(), clsScriptProcessor::RunOrdinary, Globals()->objSettings->RunSelection());
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
     if (status == 0)

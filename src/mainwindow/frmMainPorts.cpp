@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
-#include "comm/clsCommuncation.h"
 #include "comm/NetworkAddress.h"
 #include "comm/PortListBuilder.h"
+#include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "comm/frmNetwork.h"
 #include "core/clsGlobalObjects.h"
@@ -21,11 +21,7 @@ namespace {
 // The kinds HidePorts keeps out of the popup, by bit.
 enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1, HideNetwork = 6 };
 
-
-bool Shown(int32_t hidePorts, HiddenPortBit bit)
-{
-    return (hidePorts & (1 << bit)) == 0;
-}
+bool Shown(int32_t hidePorts, HiddenPortBit bit) { return (hidePorts & (1 << bit)) == 0; }
 
 } // namespace
 
@@ -36,9 +32,9 @@ void frmMain::FillTransmitPortsMenu()
     mnuTransmitPorts->clear();
     const clsSettings& settings = *Globals()->objSettings;
     const int32_t hidePorts = settings.HidePorts();
-    const QStringList ports = clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
-                                                        Shown(hidePorts, HideParallel), false,
-                                                        Shown(hidePorts, HideNetwork), false, false);
+    const QStringList ports =
+        clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
+                                  Shown(hidePorts, HideParallel), false, Shown(hidePorts, HideNetwork), false, false);
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
         return;

@@ -4,12 +4,12 @@
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "mainwindow/HostRequests.h"
 #include "editor/frmEdit.h"
+#include "mainwindow/HostRequests.h"
+#include "printer/PrinterEvents.h"
 #include "printer/clsCommand.h"
 #include "printer/clsPrinter.h"
 #include "printer/colCommands.h"
-#include "printer/PrinterEvents.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
 #include <QMenu>
@@ -19,10 +19,7 @@
 
 namespace {
 
-const clsPrinter* CurrentPrinter()
-{
-    return Globals()->objCurrentPrinter.get();
-}
+const clsPrinter* CurrentPrinter() { return Globals()->objCurrentPrinter.get(); }
 
 void AddCommandNodes(QTreeWidgetItem* parent, const QList<CommandPanelNode>& nodes)
 {
@@ -126,30 +123,21 @@ QString frmMain::GetPrinterGUIDFromName(const QString& name) const
     return mdlPrinterDecFunctions::GetPrinterGUIDFromName(name);
 }
 
-QString frmMain::CurrentPrinterType() const
-{
-    return Globals()->objSettings->PrinterType();
-}
+QString frmMain::CurrentPrinterType() const { return Globals()->objSettings->PrinterType(); }
 
 bool frmMain::SetCurrentPrinterByGUID(const QString& guid)
 {
     return mdlPrinterDecFunctions::SetCurrentPrinterByGUID(guid);
 }
 
-QString frmMain::CurrentPrinterName() const
-{
-    return CurrentPrinter() ? CurrentPrinter()->PrinterName() : QString();
-}
+QString frmMain::CurrentPrinterName() const { return CurrentPrinter() ? CurrentPrinter()->PrinterName() : QString(); }
 
 QStringList frmMain::CurrentWidthOptions() const
 {
     return CurrentPrinter() ? CurrentPrinter()->AllWidthOptionsInMM() : QStringList();
 }
 
-void frmMain::SetPrinterWidth(const QString& width)
-{
-    Globals()->objSettings->PrinterWidth = width;
-}
+void frmMain::SetPrinterWidth(const QString& width) { Globals()->objSettings->PrinterWidth = width; }
 
 int32_t frmMain::PickFromList(const QStringList& options, const QString& prompt, const QString& caption)
 {

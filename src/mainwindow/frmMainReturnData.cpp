@@ -19,17 +19,17 @@ namespace {
 Qt::Alignment AlignmentOf(int16_t intAlignment)
 {
     switch (intAlignment) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
 // The SmartASCII entry stands for the stored 4, 8 and 14 alike.
-int32_t MenuFormat(int32_t stored)
-{
-    return stored == 8 || stored == 14 ? clsFormatter::FormatSmartASCII : stored;
-}
+int32_t MenuFormat(int32_t stored) { return stored == 8 || stored == 14 ? clsFormatter::FormatSmartASCII : stored; }
 
 } // namespace
 
@@ -65,9 +65,9 @@ void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString&
                           int32_t format)
 {
     const clsSettings& settings = *Globals()->objSettings;
-    const ReturnDataPanel::Post post = m_returnData->PostDataByt(
-        data, length, caption, commandText, format, settings.ReturnData(), settings.Timestamp(),
-        QDateTime::currentDateTime());
+    const ReturnDataPanel::Post post =
+        m_returnData->PostDataByt(data, length, caption, commandText, format, settings.ReturnData(),
+                                  settings.Timestamp(), QDateTime::currentDateTime());
     if (format == ReturnDataPanel::PictureFormat) {
         const QImage picture = QImage::fromData(m_returnData->LastPosted());
         QTextCursor cursor(txtReturnData->document());
@@ -85,8 +85,8 @@ void frmMain::PostDataByt(const QByteArray& data, int32_t length, const QString&
 void frmMain::BuildReturnDataMenu()
 {
     static const char* const captions[] = {
-        "Display in Decimal",         "Display in Hexadecimal", "Display in Binary",
-        "Display as String",          "Display as SmartASCII",  "Display as Combination Hex\\String",
+        "Display in Decimal",          "Display in Hexadecimal", "Display in Binary",
+        "Display as String",           "Display as SmartASCII",  "Display as Combination Hex\\String",
         "Display as Formatted Result", "Display as Text",
     };
     mnuReturnData = menuBar()->addMenu(QStringLiteral("&Return Data"));
@@ -98,14 +98,13 @@ void frmMain::BuildReturnDataMenu()
         item->setEnabled(format != clsFormatter::FormatXMLText || m_formatter->HasXMLReader());
         formats->addAction(item);
         connect(item, &QAction::triggered, this, [format] {
-            Globals()->objSettings->ReturnData
-                = format == clsFormatter::FormatSmartASCII ? Globals()->ASCIIFormatID() : format;
+            Globals()->objSettings->ReturnData =
+                format == clsFormatter::FormatSmartASCII ? Globals()->ASCIIFormatID() : format;
         });
     }
     // The Options window changes the format too: the mark follows the setting.
-    connect(mnuReturnData, &QMenu::aboutToShow, this, [formats] {
-        formats->actions().at(MenuFormat(Globals()->objSettings->ReturnData()))->setChecked(true);
-    });
+    connect(mnuReturnData, &QMenu::aboutToShow, this,
+            [formats] { formats->actions().at(MenuFormat(Globals()->objSettings->ReturnData()))->setChecked(true); });
     mnuReturnData->addSeparator();
     connect(mnuReturnData->addAction(QStringLiteral("Re&post Last Data")), &QAction::triggered, this, [this] {
         const QByteArray last = m_returnData->LastPosted();

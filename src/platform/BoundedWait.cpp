@@ -40,20 +40,11 @@ BoundedWait::BoundedWait(int32_t timeLimitMs)
     QObject::connect(&m_limit, &QTimer::timeout, &m_loop, &QEventLoop::quit);
 }
 
-void BoundedWait::UseClock(WaitClock* clock)
-{
-    g_clock = clock;
-}
+void BoundedWait::UseClock(WaitClock* clock) { g_clock = clock; }
 
-WaitClock& BoundedWait::Clock()
-{
-    return g_clock ? *g_clock : System();
-}
+WaitClock& BoundedWait::Clock() { return g_clock ? *g_clock : System(); }
 
-void BoundedWait::WakeEvery(int32_t intervalMs)
-{
-    m_intervalMs = qMax(1, intervalMs);
-}
+void BoundedWait::WakeEvery(int32_t intervalMs) { m_intervalMs = qMax(1, intervalMs); }
 
 bool BoundedWait::Until(const std::function<bool()>& step)
 {

@@ -36,8 +36,7 @@ public:
     static WaitClock& Clock();
 
     // The condition is looked at again whenever the sender raises this signal.
-    template <typename Sender, typename Signal>
-    void WakeOn(const Sender* sender, Signal signal)
+    template <typename Sender, typename Signal> void WakeOn(const Sender* sender, Signal signal)
     {
         QObject::connect(sender, signal, &m_loop, &QEventLoop::quit);
     }

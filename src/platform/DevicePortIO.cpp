@@ -24,10 +24,7 @@ constexpr qint64 kSpinNs = 200'000;
 
 } // namespace
 
-DevicePortIO::DevicePortIO(QObject* parent)
-    : PortIOInterface(parent)
-{
-}
+DevicePortIO::DevicePortIO(QObject* parent) : PortIOInterface(parent) {}
 
 DevicePortIO::~DevicePortIO() = default;
 
@@ -82,10 +79,7 @@ int32_t DevicePortIO::OpenTcp(const QString& host, quint16 portNumber)
     return 1;
 }
 
-void DevicePortIO::ReleasePort()
-{
-    ClosePort();
-}
+void DevicePortIO::ReleasePort() { ClosePort(); }
 
 void DevicePortIO::ClosePort()
 {
@@ -109,15 +103,9 @@ int32_t DevicePortIO::FlushBeforeClose(TcpPort& tcp)
     return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t DevicePortIO::LastCloseUnsent() const
-{
-    return m_lastCloseUnsent;
-}
+int32_t DevicePortIO::LastCloseUnsent() const { return m_lastCloseUnsent; }
 
-bool DevicePortIO::IsOpen() const
-{
-    return m_port && m_port->IsOpen();
-}
+bool DevicePortIO::IsOpen() const { return m_port && m_port->IsOpen(); }
 
 int32_t DevicePortIO::SendBytes(const QByteArray& data)
 {
@@ -161,15 +149,9 @@ bool DevicePortIO::SpinBriefly(const std::function<bool()>& step)
     return false;
 }
 
-int32_t DevicePortIO::SendString(const QByteArray& text)
-{
-    return SendBytes(text) == text.size() ? 1 : 0;
-}
+int32_t DevicePortIO::SendString(const QByteArray& text) { return SendBytes(text) == text.size() ? 1 : 0; }
 
-int32_t DevicePortIO::SendByte(uint8_t value)
-{
-    return SendBytes(QByteArray(1, char(value))) == 1 ? 1 : 0;
-}
+int32_t DevicePortIO::SendByte(uint8_t value) { return SendBytes(QByteArray(1, char(value))) == 1 ? 1 : 0; }
 
 int32_t DevicePortIO::ReceiveByte()
 {
@@ -216,20 +198,11 @@ QByteArray DevicePortIO::ReceiveUntil(const QByteArray& endText, int32_t timeLim
     return Delivered(received);
 }
 
-int32_t DevicePortIO::LastReceiveCount() const
-{
-    return m_lastReceiveCount;
-}
+int32_t DevicePortIO::LastReceiveCount() const { return m_lastReceiveCount; }
 
-int32_t DevicePortIO::InputCount()
-{
-    return m_port ? int32_t(m_port->Available()) : 0;
-}
+int32_t DevicePortIO::InputCount() { return m_port ? int32_t(m_port->Available()) : 0; }
 
-void DevicePortIO::SetReceiveTimeout(int32_t milliseconds)
-{
-    m_receiveTimeout = qMax(0, milliseconds);
-}
+void DevicePortIO::SetReceiveTimeout(int32_t milliseconds) { m_receiveTimeout = qMax(0, milliseconds); }
 
 int32_t DevicePortIO::SetReceiveTimeouts(int32_t firstByteMs, int32_t betweenBytesMs)
 {
@@ -254,10 +227,7 @@ void DevicePortIO::SetRetries(int32_t count)
         m_port->SetRetries(m_retries);
 }
 
-void DevicePortIO::SetConnectTimeout(int32_t milliseconds)
-{
-    m_connectTimeout = qMax(0, milliseconds);
-}
+void DevicePortIO::SetConnectTimeout(int32_t milliseconds) { m_connectTimeout = qMax(0, milliseconds); }
 
 void DevicePortIO::SetSerialTimeouts(const SerialTimeouts& timeouts)
 {
@@ -267,9 +237,7 @@ void DevicePortIO::SetSerialTimeouts(const SerialTimeouts& timeouts)
 
 // The kernel's and QSerialPort's buffers grow as they need to; a queue size
 // is only ever a recommendation to the driver.
-void DevicePortIO::SetQueueSizes(int32_t, int32_t)
-{
-}
+void DevicePortIO::SetQueueSizes(int32_t, int32_t) {}
 
 void DevicePortIO::SetParallelWriteTimeout(int32_t milliseconds)
 {
@@ -283,10 +251,7 @@ void DevicePortIO::DelayMs(int32_t milliseconds)
     BoundedWait(milliseconds).Until([] { return false; });
 }
 
-int32_t DevicePortIO::PortHandle() const
-{
-    return m_port ? m_port->Handle() : -1;
-}
+int32_t DevicePortIO::PortHandle() const { return m_port ? m_port->Handle() : -1; }
 
 int32_t DevicePortIO::SerialLineState()
 {
@@ -318,10 +283,7 @@ bool DevicePortIO::TCPLostBytesInFlight()
     return port && static_cast<TcpPort*>(port)->LostBytesInFlight();
 }
 
-void DevicePortIO::SetWriteCancel(std::function<bool()> cancelled)
-{
-    m_writeCancel = std::move(cancelled);
-}
+void DevicePortIO::SetWriteCancel(std::function<bool()> cancelled) { m_writeCancel = std::move(cancelled); }
 
 bool DevicePortIO::SetDataTerminalReady(bool on)
 {
@@ -350,15 +312,9 @@ DevicePortIO::Port* DevicePortIO::PortOfKind(StatusKind kind) const
     return m_port && m_port->Kind() == kind ? m_port.get() : nullptr;
 }
 
-DevicePortIO::SerialPort* DevicePortIO::Serial() const
-{
-    return static_cast<SerialPort*>(PortOfKind(StatusSerial));
-}
+DevicePortIO::SerialPort* DevicePortIO::Serial() const { return static_cast<SerialPort*>(PortOfKind(StatusSerial)); }
 
-bool DevicePortIO::IsCurrent(const QPointer<Port>& port) const
-{
-    return port && port.data() == m_port.get();
-}
+bool DevicePortIO::IsCurrent(const QPointer<Port>& port) const { return port && port.data() == m_port.get(); }
 
 bool DevicePortIO::WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough)
 {

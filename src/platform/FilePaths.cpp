@@ -2,9 +2,6 @@
 
 namespace platform {
 
-QString SystemPath(const QString& fileName)
-{
-    return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
+QString SystemPath(const QString& fileName) { return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 } // namespace platform

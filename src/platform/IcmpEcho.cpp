@@ -103,8 +103,7 @@ IcmpEchoResult SendIcmpEcho(uint32_t address, const QByteArray& data, int timeou
     const QByteArray request = BuildEchoRequest(sequence, data);
     const auto started = Clock::now();
     if (::sendto(socket.fd(), request.constData(), size_t(request.size()), 0, reinterpret_cast<sockaddr*>(&target),
-                 sizeof target)
-        < 0)
+                 sizeof target) < 0)
         return FromSendOrReceiveError(errno);
 
     const auto deadline = started + std::chrono::milliseconds(timeoutMs);
@@ -128,8 +127,8 @@ IcmpEchoResult SendIcmpEcho(uint32_t address, const QByteArray& data, int timeou
         if (const auto echoed = ReadEchoReply(reply.left(qsizetype(received)), sequence)) {
             IcmpEchoResult result;
             result.outcome = IcmpEchoResult::Outcome::Reply;
-            result.roundTripMs = int32_t(
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+            result.roundTripMs =
+                int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
             result.data = *echoed;
             return result;
         }

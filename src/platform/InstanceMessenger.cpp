@@ -216,8 +216,7 @@ bool InstanceMessenger::SendQVCopyDataString(int32_t kind, const QString& text, 
     if (!m_folderIsPrivate || target == BroadcastTarget || uint32_t(data.size()) > InstanceFrame::MaxCopyData)
         return false;
     const std::vector<Exchange> exchanges =
-        Request({target}, InstanceFrame{InstanceFrame::Type::CopyData, 0, m_identifier, kind, data},
-                AnswerTimeLimitMs);
+        Request({target}, InstanceFrame{InstanceFrame::Type::CopyData, 0, m_identifier, kind, data}, AnswerTimeLimitMs);
     return !exchanges.empty() && exchanges.front().answered;
 }
 

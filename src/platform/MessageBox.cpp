@@ -13,14 +13,22 @@ MessageBoxHandler& Handler()
 int MostCautiousAnswer(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return vbOK;
-    case MsgButtons::OKCancel: return vbCancel;
-    case MsgButtons::AbortRetryIgnore: return vbIgnore;
-    case MsgButtons::YesNoCancel: return vbCancel;
-    case MsgButtons::YesNo: return vbNo;
-    case MsgButtons::RetryCancel: return vbCancel;
-    case MsgButtons::YesNoCancelToAll: return vbCancel;
-    case MsgButtons::ScriptError: return vbOK;
+    case MsgButtons::OK:
+        return vbOK;
+    case MsgButtons::OKCancel:
+        return vbCancel;
+    case MsgButtons::AbortRetryIgnore:
+        return vbIgnore;
+    case MsgButtons::YesNoCancel:
+        return vbCancel;
+    case MsgButtons::YesNo:
+        return vbNo;
+    case MsgButtons::RetryCancel:
+        return vbCancel;
+    case MsgButtons::YesNoCancelToAll:
+        return vbCancel;
+    case MsgButtons::ScriptError:
+        return vbOK;
     }
     return vbCancel;
 }
@@ -47,10 +55,13 @@ int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked)
     allPicked = answer == vbYesToAll || answer == vbNoToAll;
     switch (answer) {
     case vbYes:
-    case vbYesToAll: return vbYes;
+    case vbYesToAll:
+        return vbYes;
     case vbNo:
-    case vbNoToAll: return vbNo;
-    default: return vbCancel;
+    case vbNoToAll:
+        return vbNo;
+    default:
+        return vbCancel;
     }
 }
 
@@ -66,10 +77,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return previous;
 }
 
-bool HasMessageBoxHandler()
-{
-    return bool(Handler());
-}
+bool HasMessageBoxHandler() { return bool(Handler()); }
 
 QString ProgramTitle() { return QStringLiteral("Quorvel"); }
 

@@ -10,7 +10,16 @@
 namespace platform {
 
 // YesNoCancelToAll and ScriptError are the program's own boxes (MsgBoxToAll, ScriptErrorBox).
-enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, YesNoCancelToAll, ScriptError };
+enum class MsgButtons {
+    OK,
+    OKCancel,
+    AbortRetryIgnore,
+    YesNoCancel,
+    YesNo,
+    RetryCancel,
+    YesNoCancelToAll,
+    ScriptError
+};
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
 // Answers keep their stored numbers: callers and peers compare them.

@@ -18,21 +18,26 @@ struct ButtonAnswer {
 QList<ButtonAnswer> ButtonsOf(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return {{QMessageBox::Ok, vbOK}};
-    case MsgButtons::OKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case MsgButtons::OK:
+        return {{QMessageBox::Ok, vbOK}};
+    case MsgButtons::OKCancel:
+        return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
     case MsgButtons::AbortRetryIgnore:
         return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
     case MsgButtons::YesNoCancel:
         return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case MsgButtons::YesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case MsgButtons::RetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
     case MsgButtons::YesNoCancelToAll:
         return {{QMessageBox::Yes, vbYes},
                 {QMessageBox::No, vbNo},
                 {QMessageBox::YesToAll, vbYesToAll},
                 {QMessageBox::NoToAll, vbNoToAll},
                 {QMessageBox::Cancel, vbCancel}};
-    case MsgButtons::ScriptError: return {{QMessageBox::Ok, vbOK}};
+    case MsgButtons::ScriptError:
+        return {{QMessageBox::Ok, vbOK}};
     }
     return {{QMessageBox::Ok, vbOK}};
 }
@@ -40,11 +45,16 @@ QList<ButtonAnswer> ButtonsOf(MsgButtons buttons)
 QMessageBox::Icon IconOf(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -76,8 +86,8 @@ int ShowMessageBox(const MessageRequest& request)
 int TitleWidth(const QWidget& box)
 {
     const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    return metrics.horizontalAdvance(box.windowTitle())
-           + kTitleBarControls * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return metrics.horizontalAdvance(box.windowTitle()) +
+           kTitleBarControls * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
 }
 
 void InstallMessageBoxDialogs() { SetMessageBoxHandler(ShowMessageBox); }

@@ -33,15 +33,9 @@ int32_t ParallelStatusBits(uint8_t statusRegister)
     return bits;
 }
 
-DevicePortIO::ParallelPort::ParallelPort(DevicePortIO& owner)
-    : Port(owner, StatusParallel)
-{
-}
+DevicePortIO::ParallelPort::ParallelPort(DevicePortIO& owner) : Port(owner, StatusParallel) {}
 
-DevicePortIO::ParallelPort::~ParallelPort()
-{
-    Close();
-}
+DevicePortIO::ParallelPort::~ParallelPort() { Close(); }
 
 bool DevicePortIO::ParallelPort::Open(const QString& devicePath)
 {
@@ -66,10 +60,7 @@ bool DevicePortIO::ParallelPort::Open(const QString& devicePath)
     return true;
 }
 
-bool DevicePortIO::ParallelPort::IsOpen() const
-{
-    return m_fd >= 0;
-}
+bool DevicePortIO::ParallelPort::IsOpen() const { return m_fd >= 0; }
 
 void DevicePortIO::ParallelPort::Close()
 {
@@ -82,30 +73,18 @@ void DevicePortIO::ParallelPort::Close()
     m_fd = -1;
 }
 
-qint64 DevicePortIO::ParallelPort::Write(QByteArrayView data)
-{
-    return WriteToDevice(m_fd, data);
-}
+qint64 DevicePortIO::ParallelPort::Write(QByteArrayView data) { return WriteToDevice(m_fd, data); }
 
 int32_t DevicePortIO::ParallelPort::WriteLimitMs(qint64) const
 {
     return WithRetries(m_writeTimeout > 0 ? m_writeTimeout : kDefaultWriteTimeoutMs);
 }
 
-qint64 DevicePortIO::ParallelPort::Available() const
-{
-    return 0;
-}
+qint64 DevicePortIO::ParallelPort::Available() const { return 0; }
 
-QByteArray DevicePortIO::ParallelPort::Peek(qint64)
-{
-    return {};
-}
+QByteArray DevicePortIO::ParallelPort::Peek(qint64) { return {}; }
 
-QByteArray DevicePortIO::ParallelPort::Read(qint64)
-{
-    return {};
-}
+QByteArray DevicePortIO::ParallelPort::Read(qint64) { return {}; }
 
 int32_t DevicePortIO::ParallelPort::LineState()
 {
@@ -129,9 +108,6 @@ int32_t DevicePortIO::ParallelPort::LineState()
     return errno == ENODEV || errno == ENXIO || errno == EIO || errno == EBADF ? ParallelNoPrinter : 0;
 }
 
-int32_t DevicePortIO::ParallelPort::Handle() const
-{
-    return m_fd;
-}
+int32_t DevicePortIO::ParallelPort::Handle() const { return m_fd; }
 
 } // namespace platform

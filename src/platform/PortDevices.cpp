@@ -43,7 +43,8 @@ int SerialFamilyRank(const QString& family)
 // "COM3:", "com3", " LPT01: " → kind "COM"/"LPT" and number 3/1.
 std::optional<std::pair<QString, int>> SplitPortName(const QString& portName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(COM|LPT)([0-9]{1,6}):?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("^(COM|LPT)([0-9]{1,6}):?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(portName.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
@@ -80,7 +81,8 @@ QList<PortDevice> NumberSerialDevices(const QStringList& deviceNames)
     std::vector<DeviceName> devices;
     for (const QString& deviceName : deviceNames) {
         const auto device = SplitDeviceName(deviceName);
-        const bool known = device && std::any_of(devices.begin(), devices.end(), [&](const DeviceName& d) { return d.name == device->name; });
+        const bool known = device && std::any_of(devices.begin(), devices.end(),
+                                                 [&](const DeviceName& d) { return d.name == device->name; });
         if (device && !known)
             devices.push_back(*device);
     }
@@ -88,7 +90,8 @@ QList<PortDevice> NumberSerialDevices(const QStringList& deviceNames)
         const int rank = SerialFamilyRank(d.family);
         return std::make_tuple(rank, d.family, d.number);
     };
-    std::sort(devices.begin(), devices.end(), [&](const DeviceName& a, const DeviceName& b) { return key(a) < key(b); });
+    std::sort(devices.begin(), devices.end(),
+              [&](const DeviceName& a, const DeviceName& b) { return key(a) < key(b); });
     QList<PortDevice> numbered;
     for (const DeviceName& device : devices)
         numbered.append({QStringLiteral("COM%1:").arg(numbered.size() + 1), kDeviceFolder + device.name});
@@ -125,7 +128,8 @@ QList<PortDevice> SerialPortDevices()
 
 QList<PortDevice> ParallelPortDevices()
 {
-    return NumberParallelDevices(QDir(kDeviceFolder).entryList({QStringLiteral("lp*"), QStringLiteral("parport*")}, QDir::System | QDir::Files));
+    return NumberParallelDevices(
+        QDir(kDeviceFolder).entryList({QStringLiteral("lp*"), QStringLiteral("parport*")}, QDir::System | QDir::Files));
 }
 
 QString DevicePathForPort(const QString& portName)
@@ -134,14 +138,8 @@ QString DevicePathForPort(const QString& portName)
     return serial.isEmpty() ? ParallelDevicePath(portName) : serial;
 }
 
-QString SerialDevicePath(const QString& portName)
-{
-    return DevicePathOfKind(portName, QStringLiteral("COM"));
-}
+QString SerialDevicePath(const QString& portName) { return DevicePathOfKind(portName, QStringLiteral("COM")); }
 
-QString ParallelDevicePath(const QString& portName)
-{
-    return DevicePathOfKind(portName, QStringLiteral("LPT"));
-}
+QString ParallelDevicePath(const QString& portName) { return DevicePathOfKind(portName, QStringLiteral("LPT")); }
 
 } // namespace platform

@@ -45,9 +45,7 @@ private:
 
 } // namespace
 
-DevicePortIO::Port::Port(DevicePortIO& owner, StatusKind kind)
-    : m_owner(owner),
-      m_kind(kind)
+DevicePortIO::Port::Port(DevicePortIO& owner, StatusKind kind) : m_owner(owner), m_kind(kind)
 {
     QObject::connect(&m_lineWatch, &QTimer::timeout, this, [this] {
         const int32_t state = LineState();

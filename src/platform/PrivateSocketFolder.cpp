@@ -25,9 +25,9 @@ std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    if (socketDescriptor < 0
-        || ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
-        || length != sizeof credentials)
+    if (socketDescriptor < 0 ||
+        ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof credentials)
         return std::nullopt;
     return credentials.uid;
 }

@@ -22,8 +22,7 @@ std::optional<int32_t> BaudRateFrom(const QString& value)
     return rate > 0 ? std::optional<int32_t>(rate) : std::nullopt;
 }
 
-template <typename T>
-struct Spelling {
+template <typename T> struct Spelling {
     const char16_t* text;
     T value;
 };
@@ -33,14 +32,18 @@ constexpr Spelling<QSerialPort::Parity> kParities[] = {
     {u"M", QSerialPort::MarkParity}, {u"S", QSerialPort::SpaceParity},
 };
 constexpr Spelling<QSerialPort::DataBits> kDataBits[] = {
-    {u"5", QSerialPort::Data5}, {u"6", QSerialPort::Data6}, {u"7", QSerialPort::Data7}, {u"8", QSerialPort::Data8},
+    {u"5", QSerialPort::Data5},
+    {u"6", QSerialPort::Data6},
+    {u"7", QSerialPort::Data7},
+    {u"8", QSerialPort::Data8},
 };
 constexpr Spelling<QSerialPort::StopBits> kStopBits[] = {
-    {u"1", QSerialPort::OneStop}, {u"1.5", QSerialPort::OneAndHalfStop}, {u"2", QSerialPort::TwoStop},
+    {u"1", QSerialPort::OneStop},
+    {u"1.5", QSerialPort::OneAndHalfStop},
+    {u"2", QSerialPort::TwoStop},
 };
 
-template <typename T, std::size_t N>
-std::optional<T> ValueFrom(const QString& text, const Spelling<T> (&spellings)[N])
+template <typename T, std::size_t N> std::optional<T> ValueFrom(const QString& text, const Spelling<T> (&spellings)[N])
 {
     for (const Spelling<T>& spelling : spellings) {
         if (text == QStringView(spelling.text))
@@ -49,8 +52,7 @@ std::optional<T> ValueFrom(const QString& text, const Spelling<T> (&spellings)[N
     return std::nullopt;
 }
 
-template <typename T>
-bool Take(std::optional<T> parsed, T& field)
+template <typename T> bool Take(std::optional<T> parsed, T& field)
 {
     if (parsed)
         field = *parsed;
@@ -110,11 +112,11 @@ std::optional<SerialSettings> ParseSerialSettings(const QString& text)
     return settings;
 }
 
-DevicePortIO::SerialPort::SerialPort(DevicePortIO& owner)
-    : Port(owner, StatusSerial)
+DevicePortIO::SerialPort::SerialPort(DevicePortIO& owner) : Port(owner, StatusSerial)
 {
     QObject::connect(&m_serial, &QSerialPort::readyRead, this, [this] { ReportDataArrived(); });
-    QObject::connect(&m_serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { OnError(error); });
+    QObject::connect(&m_serial, &QSerialPort::errorOccurred, this,
+                     [this](QSerialPort::SerialPortError error) { OnError(error); });
 }
 
 bool DevicePortIO::SerialPort::Open(const QString& devicePath, const SerialSettings& settings, int32_t handshaking)
@@ -135,10 +137,7 @@ bool DevicePortIO::SerialPort::Open(const QString& devicePath, const SerialSetti
     return true;
 }
 
-void DevicePortIO::SerialPort::SetHandshaking(int32_t mode)
-{
-    m_serial.setFlowControl(FlowControlFor(mode));
-}
+void DevicePortIO::SerialPort::SetHandshaking(int32_t mode) { m_serial.setFlowControl(FlowControlFor(mode)); }
 
 bool DevicePortIO::SerialPort::SetDataTerminalReady(bool on)
 {
@@ -150,10 +149,7 @@ bool DevicePortIO::SerialPort::SetRequestToSend(bool on)
     return IsOpen() && Succeeded(m_serial.setRequestToSend(on));
 }
 
-bool DevicePortIO::SerialPort::SetBreak(bool on)
-{
-    return IsOpen() && Succeeded(m_serial.setBreakEnabled(on));
-}
+bool DevicePortIO::SerialPort::SetBreak(bool on) { return IsOpen() && Succeeded(m_serial.setBreakEnabled(on)); }
 
 // A refused line request leaves the port usable; its error must not linger
 // for the next request to trip over.
@@ -164,10 +160,7 @@ bool DevicePortIO::SerialPort::Succeeded(bool result)
     return result;
 }
 
-bool DevicePortIO::SerialPort::IsOpen() const
-{
-    return m_serial.isOpen() && !m_lost;
-}
+bool DevicePortIO::SerialPort::IsOpen() const { return m_serial.isOpen() && !m_lost; }
 
 void DevicePortIO::SerialPort::Close()
 {
@@ -191,10 +184,7 @@ int32_t DevicePortIO::SerialPort::WriteLimitMs(qint64 bytes) const
     return WithRetries(limit);
 }
 
-qint64 DevicePortIO::SerialPort::Available() const
-{
-    return m_serial.bytesAvailable();
-}
+qint64 DevicePortIO::SerialPort::Available() const { return m_serial.bytesAvailable(); }
 
 QByteArray DevicePortIO::SerialPort::Peek(qint64 maxBytes)
 {
@@ -221,10 +211,7 @@ int32_t DevicePortIO::SerialPort::LineState()
     return pins.testFlag(QSerialPort::ClearToSendSignal) ? SerialClearToSend : 0;
 }
 
-int32_t DevicePortIO::SerialPort::Handle() const
-{
-    return m_serial.isOpen() ? int32_t(m_serial.handle()) : -1;
-}
+int32_t DevicePortIO::SerialPort::Handle() const { return m_serial.isOpen() ? int32_t(m_serial.handle()) : -1; }
 
 void DevicePortIO::SerialPort::AddWakeUps(BoundedWait& wait) const
 {

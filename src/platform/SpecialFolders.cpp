@@ -36,9 +36,6 @@ QString GetSpecialFolderPath(int32_t csidl)
     }
 }
 
-QString ProgramFolder()
-{
-    return Trimmed(QCoreApplication::applicationDirPath());
-}
+QString ProgramFolder() { return Trimmed(QCoreApplication::applicationDirPath()); }
 
 } // namespace platform

@@ -49,10 +49,7 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
 }
 
-void DevicePortIO::TcpPort::ConnectTo(const QString& host, quint16 port)
-{
-    m_socket.connectToHost(host, port);
-}
+void DevicePortIO::TcpPort::ConnectTo(const QString& host, quint16 port) { m_socket.connectToHost(host, port); }
 
 bool DevicePortIO::TcpPort::Connecting() const
 {
@@ -65,10 +62,7 @@ void DevicePortIO::TcpPort::Refresh()
         m_socket.waitForReadyRead(0);
 }
 
-bool DevicePortIO::TcpPort::IsOpen() const
-{
-    return m_socket.state() == QAbstractSocket::ConnectedState && !m_lost;
-}
+bool DevicePortIO::TcpPort::IsOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState && !m_lost; }
 
 qint64 DevicePortIO::TcpPort::UnsentCount()
 {
@@ -79,10 +73,7 @@ qint64 DevicePortIO::TcpPort::UnsentCount()
     return queued;
 }
 
-void DevicePortIO::TcpPort::Close()
-{
-    m_socket.abort();
-}
+void DevicePortIO::TcpPort::Close() { m_socket.abort(); }
 
 qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
 {
@@ -91,8 +82,8 @@ qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
     const int fd = int(m_socket.socketDescriptor());
     qint64 accepted = 0;
     while (accepted < data.size()) {
-        const ssize_t sent = ::send(fd, data.data() + accepted, size_t(data.size() - accepted),
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent =
+            ::send(fd, data.data() + accepted, size_t(data.size() - accepted), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             accepted += sent;
             m_carried = true;
@@ -109,25 +100,13 @@ qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
     return accepted;
 }
 
-int32_t DevicePortIO::TcpPort::WriteLimitMs(qint64) const
-{
-    return m_writeTimeout;
-}
+int32_t DevicePortIO::TcpPort::WriteLimitMs(qint64) const { return m_writeTimeout; }
 
-qint64 DevicePortIO::TcpPort::Available() const
-{
-    return m_socket.bytesAvailable();
-}
+qint64 DevicePortIO::TcpPort::Available() const { return m_socket.bytesAvailable(); }
 
-QByteArray DevicePortIO::TcpPort::Peek(qint64 maxBytes)
-{
-    return m_socket.peek(maxBytes);
-}
+QByteArray DevicePortIO::TcpPort::Peek(qint64 maxBytes) { return m_socket.peek(maxBytes); }
 
-QByteArray DevicePortIO::TcpPort::Read(qint64 maxBytes)
-{
-    return m_socket.read(maxBytes);
-}
+QByteArray DevicePortIO::TcpPort::Read(qint64 maxBytes) { return m_socket.read(maxBytes); }
 
 int32_t DevicePortIO::TcpPort::LineState()
 {
@@ -136,10 +115,7 @@ int32_t DevicePortIO::TcpPort::LineState()
     return IsOpen() ? TCPReady : 0;
 }
 
-int32_t DevicePortIO::TcpPort::Handle() const
-{
-    return -1;
-}
+int32_t DevicePortIO::TcpPort::Handle() const { return -1; }
 
 void DevicePortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
 {

@@ -16,28 +16,39 @@ double LogicalDpi()
 }
 
 // Measures are converted in double precision and held within the target's range.
-template <typename T>
-T Rounded(double value)
+template <typename T> T Rounded(double value)
 {
-    return T(std::clamp(std::round(value), double(std::numeric_limits<T>::min()),
-                        double(std::numeric_limits<T>::max())));
+    return T(
+        std::clamp(std::round(value), double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max())));
 }
 
 QPalette::ColorRole RoleOfSystemColor(uint32_t index)
 {
     switch (index) {
-    case 0x05: return QPalette::Base;            // window background
-    case 0x08: return QPalette::Text;            // window text
-    case 0x0D: return QPalette::Highlight;
-    case 0x0E: return QPalette::HighlightedText;
-    case 0x0F: return QPalette::Button;          // button face
-    case 0x10: return QPalette::Dark;            // button shadow
-    case 0x12: return QPalette::ButtonText;
-    case 0x14: return QPalette::Light;           // button highlight
-    case 0x15: return QPalette::Shadow;          // darkest 3-D shadow
-    case 0x17: return QPalette::ToolTipText;     // info text
-    case 0x18: return QPalette::ToolTipBase;     // info background
-    default: return QPalette::Window;
+    case 0x05:
+        return QPalette::Base; // window background
+    case 0x08:
+        return QPalette::Text; // window text
+    case 0x0D:
+        return QPalette::Highlight;
+    case 0x0E:
+        return QPalette::HighlightedText;
+    case 0x0F:
+        return QPalette::Button; // button face
+    case 0x10:
+        return QPalette::Dark; // button shadow
+    case 0x12:
+        return QPalette::ButtonText;
+    case 0x14:
+        return QPalette::Light; // button highlight
+    case 0x15:
+        return QPalette::Shadow; // darkest 3-D shadow
+    case 0x17:
+        return QPalette::ToolTipText; // info text
+    case 0x18:
+        return QPalette::ToolTipBase; // info background
+    default:
+        return QPalette::Window;
     }
 }
 } // namespace

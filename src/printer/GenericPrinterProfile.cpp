@@ -41,14 +41,8 @@ QString Commands()
     return text;
 }
 
-QStringList AvailableCOMRates()
-{
-    return QString::fromLatin1(kBaudRates).split(u',');
-}
+QStringList AvailableCOMRates() { return QString::fromLatin1(kBaudRates).split(u','); }
 
-QStringList WidthOptionsInMM()
-{
-    return {QString()};
-}
+QStringList WidthOptionsInMM() { return {QString()}; }
 
 } // namespace GenericPrinterProfile

@@ -203,7 +203,8 @@ QString DescriptionRejectionMessage(int32_t result, const QString& fileName)
                QStringLiteral(" doesn't seem to be a Quorvel Printer Description File. This file will be skipped.");
     case NewerFormatVersion:
         return QStringLiteral("The printer description file ") + fileName +
-               QStringLiteral(" is designed for a newer version of the Quorvel application. This file will be skipped.");
+               QStringLiteral(
+                   " is designed for a newer version of the Quorvel application. This file will be skipped.");
     default:
         return {};
     }

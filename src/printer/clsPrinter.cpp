@@ -1,10 +1,10 @@
 #include "clsPrinter.h"
 
 #include "GenericPrinterProfile.h"
+#include "PrinterDescriptionFile.h"
 #include "colCommands.h"
 #include "core/RaisedError.h"
 #include "documents/clsStoredFilesByt.h"
-#include "PrinterDescriptionFile.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ QString clsPrinter::PrinterGUID() const
 {
     if (m_printerGuid.isEmpty() && m_loadState == NothingLoaded)
         throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsPrinter"),
-                              QStringLiteral("No printer profile is loaded."));
+                          QStringLiteral("No printer profile is loaded."));
     return m_printerGuid;
 }
 
@@ -59,8 +59,8 @@ QString clsPrinter::WidthOptionsInMM(int32_t index) const { return At(m_widthOpt
 
 void clsPrinter::PurgeTests() { m_tests->DestroyAll(); }
 
-void clsPrinter::AddTest(const QByteArray& Data, const QString& Name, const QString& IntendedWidth,
-                         int32_t SlipType, int32_t CompressionFormat)
+void clsPrinter::AddTest(const QByteArray& Data, const QString& Name, const QString& IntendedWidth, int32_t SlipType,
+                         int32_t CompressionFormat)
 {
     const QString key = SlipTypeKey(SlipType);
     if (!key.isEmpty())
@@ -76,8 +76,7 @@ void clsPrinter::AddTest(const QByteArray& Data, const QString& Name, const QStr
     m_tests->FileComplete();
 }
 
-std::shared_ptr<clsSingleStoredFileByt> clsPrinter::TestByIntendedWidth(const QString& IntendedWidth,
-                                                                        int32_t SlipType)
+std::shared_ptr<clsSingleStoredFileByt> clsPrinter::TestByIntendedWidth(const QString& IntendedWidth, int32_t SlipType)
 {
     QString key = SlipTypeKey(SlipType);
     if (key.isEmpty())
@@ -129,8 +128,8 @@ int32_t clsPrinter::LoadPrinter(const QString& Filename, int32_t LoadType)
         const TestSlipEntry& slip = record.SelfTestSlips[i];
         AddTest(slip.Data, slip.Name, slip.IntendedWidth, SelfTestSlip, clsSingleStoredFileByt::FormatPlain);
     }
-    const int32_t imageFormat = record.TestSlipsAreCompressed ? clsSingleStoredFileByt::FormatCompressed
-                                                              : clsSingleStoredFileByt::FormatPlain;
+    const int32_t imageFormat =
+        record.TestSlipsAreCompressed ? clsSingleStoredFileByt::FormatCompressed : clsSingleStoredFileByt::FormatPlain;
     for (int32_t i = 0; i < record.GreyTestSlipCount; ++i) {
         const TestSlipEntry& slip = record.GreyTestSlips[i];
         AddTest(slip.Data, slip.Name, slip.IntendedWidth, GreyTestSlip, imageFormat);

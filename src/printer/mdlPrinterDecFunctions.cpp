@@ -2,8 +2,9 @@
 
 #include "GenericPrinterProfile.h"
 #include "PrinterDependentMenus.h"
-#include "clsPrinter.h"
+#include "PrinterDescriptionFile.h"
 #include "PrinterEvents.h"
+#include "clsPrinter.h"
 #include "comm/clsCommuncationSettings.h"
 #include "core/GeneralUtilities.h"
 #include "core/PickFromList.h"
@@ -13,7 +14,6 @@
 #include "core/clsSettings.h"
 #include "core/mdlAccessCheck.h"
 #include "core/mdlError.h"
-#include "PrinterDescriptionFile.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -70,11 +70,10 @@ ScanResult ScanPrintersFolder(const QString& folder)
     // no description files, which has its own message.
     const int32_t access = mdlAccessCheck::GetFolderAccess(folder, mdlAccessCheck::FILE_GENERIC_READ);
     if (access != mdlAccessCheck::FILE_GENERIC_READ && access != -1) {
-        MsgBox(QStringLiteral("Quorvel does not have read access to the Printers folder, which is located at '") +
-                   folder +
-                   QStringLiteral("'. Quorvel will execute, however only a generic printer profile will be available."),
-               platform::MsgButtons::OK, platform::MsgIcon::Critical,
-               QStringLiteral("No Read Access to Printers Folder"));
+        MsgBox(
+            QStringLiteral("Quorvel does not have read access to the Printers folder, which is located at '") + folder +
+                QStringLiteral("'. Quorvel will execute, however only a generic printer profile will be available."),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("No Read Access to Printers Folder"));
         return ScanResult::Listed;
     }
 
@@ -227,8 +226,7 @@ bool SelectPrinter(const QString& GUID)
     PrinterPointer current = listed;
     if (listed->LoadState() != clsPrinter::GenericProfile) {
         current = std::make_shared<clsPrinter>();
-        if (current->LoadPrinter(listed->Filename(), clsPrinter::LoadFull) !=
-            PrinterDescriptionFile::DescriptionLoaded)
+        if (current->LoadPrinter(listed->Filename(), clsPrinter::LoadFull) != PrinterDescriptionFile::DescriptionLoaded)
             return false;
         current->setMenuPositionIndex(listed->MenuPositionIndex());
     }

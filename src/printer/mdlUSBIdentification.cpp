@@ -122,8 +122,10 @@ USBDeviceIds ParseUSBDevicePath(const QString& devicePath)
 }
 
 USBPrinterIdentifier::USBPrinterIdentifier(QList<USBPrinterClaim> profiles, bool forceUSBSerial,
-                                                 DeviceNameReader readDeviceName)
-    : m_profiles(std::move(profiles)), m_forceUSBSerial(forceUSBSerial), m_readDeviceName(std::move(readDeviceName))
+                                           DeviceNameReader readDeviceName)
+    : m_profiles(std::move(profiles)),
+      m_forceUSBSerial(forceUSBSerial),
+      m_readDeviceName(std::move(readDeviceName))
 {
 }
 

@@ -16,13 +16,11 @@ constexpr Keyword Dispatcher(std::string_view name, int32_t commandId, Handler h
 {
     return {name, commandId, handler, HandlerFamily::Dispatcher, 0, nullptr};
 }
-constexpr Keyword Interpreter(std::string_view name, int32_t commandId, Handler handler,
-                              CommandHandler run = nullptr)
+constexpr Keyword Interpreter(std::string_view name, int32_t commandId, Handler handler, CommandHandler run = nullptr)
 {
     return {name, commandId, handler, HandlerFamily::Interpreter, 0, run};
 }
-constexpr Keyword HostCommand(std::string_view name, int32_t commandId, Handler handler,
-                              CommandHandler run = nullptr)
+constexpr Keyword HostCommand(std::string_view name, int32_t commandId, Handler handler, CommandHandler run = nullptr)
 {
     return {name, commandId, handler, HandlerFamily::HostCommand, 0, run};
 }
@@ -265,17 +263,15 @@ static_assert(std::ranges::adjacent_find(kByName, {}, &Keyword::name) == kByName
 static_assert(std::ranges::all_of(kByName, IsFolded, &Keyword::name), "names are written as the case table folds");
 static_assert(std::ranges::all_of(kByName, HasValidId), "a command id is out of range");
 
-constexpr size_t kLongestName = std::ranges::max(kByName, {}, [](const Keyword& k) { return k.name.size(); }).name.size();
+constexpr size_t kLongestName =
+    std::ranges::max(kByName, {}, [](const Keyword& k) { return k.name.size(); }).name.size();
 
 // Every command of a run looks its name up: an open-addressed hash table over
 // the folded names, filled at compile time, finds it with one or two compares.
 constexpr size_t kSlots = 512;
 static_assert(std::has_single_bit(kSlots) && kSlots >= 2 * std::size(kTable), "the table needs free slots");
 
-constexpr uint32_t NameHash(uint32_t hash, char c)
-{
-    return (hash ^ uint8_t(c)) * 16777619u;
-}
+constexpr uint32_t NameHash(uint32_t hash, char c) { return (hash ^ uint8_t(c)) * 16777619u; }
 constexpr uint32_t kHashSeed = 2166136261u;
 
 constexpr auto kSlotOf = [] {
@@ -324,10 +320,7 @@ constexpr IdList kCommandIds = [] {
     return list;
 }();
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An optional sign, digits with at most one decimal point, and an optional
 // exponent: the whole text, nothing around it.
@@ -409,14 +402,8 @@ int32_t CommandIdOf(const QString& name)
     return keyword ? keyword->commandId : 0;
 }
 
-std::span<const Keyword> Keywords()
-{
-    return kByName;
-}
+std::span<const Keyword> Keywords() { return kByName; }
 
-std::span<const int32_t> CommandIds()
-{
-    return std::span(kCommandIds.ids).first(kCommandIds.count);
-}
+std::span<const int32_t> CommandIds() { return std::span(kCommandIds.ids).first(kCommandIds.count); }
 
 } // namespace script

@@ -12,8 +12,8 @@ int32_t ErrorAt(clsScriptCommandServices& Services, const ScriptElement& element
     return Code;
 }
 
-double NumberParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, double Min,
-                  double Max, int32_t& Status)
+double NumberParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, double Min, double Max,
+                  int32_t& Status)
 {
     const double value = Services.GetParmNumber(record.Elements[n], Status, Min, Max);
     if (Status == 0 && value > Max)

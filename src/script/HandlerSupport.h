@@ -21,8 +21,8 @@ int32_t ErrorAt(clsScriptCommandServices& Services, const ScriptElement& element
 
 // The handlers hold an expression's result to Max as well: their bounds guard
 // widths, forms and bit numbers. 0 on error.
-double NumberParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, double Min,
-                  double Max, int32_t& Status);
+double NumberParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, double Min, double Max,
+                  int32_t& Status);
 // The whole value of parameter n, as bytes or as code page 1252 text.
 QByteArray BytesParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, int32_t& Status);
 QString TextParm(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t n, int32_t& Status);

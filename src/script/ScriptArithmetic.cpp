@@ -21,9 +21,8 @@ std::optional<double> DecimalNumber(QStringView text)
     text = text.trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isDigit() || c == u'.';
-    });
+    const bool plain =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.'; });
     if (!ok || !plain)
         return std::nullopt;
     return value;
@@ -55,10 +54,7 @@ bool UnsignedToLong(double value, int32_t& pattern)
     return true;
 }
 
-double LongToUnsigned(int32_t pattern)
-{
-    return double(uint32_t(pattern));
-}
+double LongToUnsigned(int32_t pattern) { return double(uint32_t(pattern)); }
 
 bool BytesGreater(QByteArrayView a, QByteArrayView b)
 {
@@ -78,20 +74,11 @@ bool BytesGreater(QByteArrayView a, QByteArrayView b)
                                         [](char x, char y) { return uint8_t(x) < uint8_t(y); });
 }
 
-double DivideRounded(double a, double b)
-{
-    return std::nearbyint(a / b);
-}
+double DivideRounded(double a, double b) { return std::nearbyint(a / b); }
 
-double ScaledSine(double angle)
-{
-    return std::floor(std::sin(angle / kSineScale) * kSineScale) + kSineScale;
-}
+double ScaledSine(double angle) { return std::floor(std::sin(angle / kSineScale) * kSineScale) + kSineScale; }
 
-double ScaledCosine(double angle)
-{
-    return std::floor(std::cos(angle / kSineScale) * kSineScale) + kSineScale;
-}
+double ScaledCosine(double angle) { return std::floor(std::cos(angle / kSineScale) * kSineScale) + kSineScale; }
 
 RangeMatch RangeDecoder(const QString& range, double value)
 {

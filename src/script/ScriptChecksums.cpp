@@ -38,15 +38,9 @@ constexpr std::array<HashAlgorithm, 5> kAlgorithms{{
 
 } // namespace
 
-uint32_t Sum8(QByteArrayView data, uint32_t start)
-{
-    return ByteSum(data, start, 0xFF);
-}
+uint32_t Sum8(QByteArrayView data, uint32_t start) { return ByteSum(data, start, 0xFF); }
 
-uint32_t Sum16(QByteArrayView data, uint32_t start)
-{
-    return ByteSum(data, start, 0xFFFF);
-}
+uint32_t Sum16(QByteArrayView data, uint32_t start) { return ByteSum(data, start, 0xFFFF); }
 
 uint32_t CRC16CIS(QByteArrayView data, uint32_t start)
 {

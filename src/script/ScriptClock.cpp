@@ -13,10 +13,7 @@ namespace script {
 
 namespace {
 
-QString Part(int value, int zeros)
-{
-    return QStringLiteral("%1").arg(value, zeros, 10, QLatin1Char('0'));
-}
+QString Part(int value, int zeros) { return QStringLiteral("%1").arg(value, zeros, 10, QLatin1Char('0')); }
 
 // Forms 1 to 8 from three parts: 1 to 3 each part, 4 all three, 5 to 8 the
 // same padded to their widths.
@@ -71,10 +68,7 @@ float RandomFraction()
     return float(generator() >> 8) / 16777216.0f;
 }
 
-double RandomBelow(float fraction, double limit)
-{
-    return std::floor(double(fraction) * limit);
-}
+double RandomBelow(float fraction, double limit) { return std::floor(double(fraction) * limit); }
 
 double RandomBetween(float fraction, double low, double high)
 {

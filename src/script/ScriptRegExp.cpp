@@ -21,8 +21,7 @@ int GroupReference(const QString& replacement, qsizetype at, int groupCount, qsi
     return first >= 1 && first <= groupCount ? first : 0;
 }
 
-QString Expand(const QString& replacement, const QRegularExpressionMatch& match, const QString& subject,
-               int groupCount)
+QString Expand(const QString& replacement, const QRegularExpressionMatch& match, const QString& subject, int groupCount)
 {
     QString out;
     for (qsizetype i = 0; i < replacement.size(); ++i) {
@@ -92,8 +91,7 @@ ScriptRegExp::Outcome ScriptRegExp::Test(const QString& subject, bool& matched) 
 }
 
 ScriptRegExp::Outcome ScriptRegExp::Replace(const QString& subject, const QString& replacement, bool global,
-                                                  qsizetype maxLength,
-                                                  QString& result) const
+                                            qsizetype maxLength, QString& result) const
 {
     const int groupCount = m_expression.captureCount();
     QString out;

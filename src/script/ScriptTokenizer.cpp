@@ -13,35 +13,17 @@ namespace script {
 
 namespace {
 
-constexpr bool IsDecimalDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsHexDigit(char c)
-{
-    return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-constexpr bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-bool IsControl(char c)
-{
-    return static_cast<unsigned char>(c) < 32;
-}
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 32; }
 
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
+bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // Looked up for every byte of every command.
 constexpr auto kWordBytes = [] {
@@ -53,15 +35,9 @@ constexpr auto kWordBytes = [] {
     return table;
 }();
 
-bool IsWordByte(char c)
-{
-    return kWordBytes[static_cast<unsigned char>(c)];
-}
+bool IsWordByte(char c) { return kWordBytes[static_cast<unsigned char>(c)]; }
 
-bool IsVariableNameByte(char c)
-{
-    return IsDecimalDigit(c) || IsAsciiLetter(c) || c == '.' || c == '_';
-}
+bool IsVariableNameByte(char c) { return IsDecimalDigit(c) || IsAsciiLetter(c) || c == '.' || c == '_'; }
 
 bool SetFault(ParsedCommand& record, int32_t code, int32_t position)
 {
@@ -75,7 +51,10 @@ bool SetFault(ParsedCommand& record, int32_t code, int32_t position)
 class CommandParser {
 public:
     CommandParser(const QByteArray& script, ParsedCommand& record, bool nested)
-        : script_(script), bytes_(script.constData()), record_(record), nested_(nested),
+        : script_(script),
+          bytes_(script.constData()),
+          record_(record),
+          nested_(nested),
           last_(static_cast<int32_t>(script.size()) - 1)
     {
     }
@@ -497,15 +476,9 @@ int32_t FindByte(const QByteArray& script, int32_t from, char byte)
 
 } // namespace
 
-int32_t FindNextOB(const QByteArray& script, int32_t from)
-{
-    return FindByte(script, from, '<');
-}
+int32_t FindNextOB(const QByteArray& script, int32_t from) { return FindByte(script, from, '<'); }
 
-int32_t FindNextEB(const QByteArray& script, int32_t from)
-{
-    return FindByte(script, from, '>');
-}
+int32_t FindNextEB(const QByteArray& script, int32_t from) { return FindByte(script, from, '>'); }
 
 int32_t FindNextCharEB(const QByteArray& script, int32_t from, char terminator)
 {

@@ -21,10 +21,7 @@ uint8_t HexDigitValue(char c)
 }
 
 // "8" reads as 8: octal lists have always taken it, adding into the next bit group.
-uint8_t OctalDigitValue(char c)
-{
-    return c >= '1' && c <= '8' ? uint8_t(c - '0') : 0;
-}
+uint8_t OctalDigitValue(char c) { return c >= '1' && c <= '8' ? uint8_t(c - '0') : 0; }
 
 double DigitsValue(QByteArrayView digits, double base)
 {
@@ -72,10 +69,7 @@ QByteArray GetReadableStringFromDouble(double value)
     return QByteArray::number(std::trunc(value) + 0.0, 'f', 0);
 }
 
-double DecimalValue(QByteArrayView digits)
-{
-    return DigitsValue(digits, 10);
-}
+double DecimalValue(QByteArrayView digits) { return DigitsValue(digits, 10); }
 
 double HexConstantValue(QByteArrayView constant)
 {

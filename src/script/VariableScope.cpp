@@ -7,8 +7,8 @@ namespace {
 // Removes the first entry of list that is this very object; false when none is.
 bool RemoveFirstOf(QList<VariablePtr>& list, const clsIVaraible& variable)
 {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const VariablePtr& entry) { return entry.get() == &variable; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const VariablePtr& entry) { return entry.get() == &variable; });
     if (it == list.end())
         return false;
     list.erase(it);

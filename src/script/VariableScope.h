@@ -19,8 +19,7 @@ public:
     // Removes the first entry that is this very object.
     void RemoveFirst(const clsIVaraible& variable);
     // Removes every entry for which remove(variable) is true.
-    template <typename Predicate>
-    void RemoveIf(Predicate remove);
+    template <typename Predicate> void RemoveIf(Predicate remove);
 
     int32_t Count() const { return int32_t(m_items.size()); }
     auto begin() const { return m_items.cbegin(); }
@@ -34,8 +33,7 @@ private:
     QHash<QString, QList<VariablePtr>> m_byName;
 };
 
-template <typename Predicate>
-void VariableScope::RemoveIf(Predicate remove)
+template <typename Predicate> void VariableScope::RemoveIf(Predicate remove)
 {
     if (m_items.removeIf([&](const VariablePtr& variable) { return remove(*variable); }) > 0)
         RebuildIndex();

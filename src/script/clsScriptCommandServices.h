@@ -32,8 +32,7 @@ public:
 
     // Checks: each returns true when the command may go on. CheckParmCount and
     // CheckNoParms refuse at once while Status holds an error.
-    virtual bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record,
-                                int32_t& Status) = 0;
+    virtual bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) = 0;
     // Status is cleared first; a word also accepts a decimal constant.
     virtual bool CheckParmKind(int32_t n, script::ElementKind kind, const script::ParsedCommand& record,
                                int32_t& Status) = 0;
@@ -53,8 +52,7 @@ public:
     virtual QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
                                   int32_t& Count) = 0;
     // 0 on error: 0x1010 above Max, 0x100F below Min, 0x1007 for a value no 4 bytes hold.
-    virtual double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min,
-                                 double Max) = 0;
+    virtual double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min, double Max) = 0;
 
     // A result goes to the output, or becomes the value of a nested command.
     virtual int32_t EmitBytes(QByteArrayView bytes, script::ParsedCommand& record, int32_t& Status) = 0;

@@ -44,8 +44,7 @@ int32_t LeadingNumber(const QString& text)
     if (!match.hasMatch())
         return 0;
     const double value = std::nearbyint(match.captured(0).trimmed().toDouble());
-    return int32_t(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                      std::numeric_limits<int32_t>::max()));
+    return int32_t(std::clamp<double>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -55,10 +54,7 @@ QString clsScriptProcessor::Label(const char* procedure)
     return QStringLiteral("clsScriptProcessor:") + QLatin1String(procedure);
 }
 
-clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent)
-{
-    setBufferSize(kDefaultBufferSize);
-}
+clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent) { setBufferSize(kDefaultBufferSize); }
 
 clsScriptProcessor::~clsScriptProcessor() = default;
 
@@ -67,21 +63,15 @@ void clsScriptProcessor::setGraphicsConverter(std::unique_ptr<clsConvertGraphics
     m_graphicsConverter = std::move(converter);
 }
 
-clsCommuncation* clsScriptProcessor::CommuncationsObject() const
-{
-    return m_connection;
-}
+clsCommuncation* clsScriptProcessor::CommuncationsObject() const { return m_connection; }
 
-void clsScriptProcessor::setCommuncationsObject(clsCommuncation* connection)
-{
-    m_connection = connection;
-}
+void clsScriptProcessor::setCommuncationsObject(clsCommuncation* connection) { m_connection = connection; }
 
 void clsScriptProcessor::setBufferSize(int32_t size)
 {
     if (m_running)
         throw RaisedError(int32_t(0x80040010), QStringLiteral("clsScriptProcessor::BufferSize"),
-                              QStringLiteral("Cannot change buffer size while script is running."));
+                          QStringLiteral("Cannot change buffer size while script is running."));
     m_bufferSize = std::clamp(size, kMinimumBufferSize, MaxBlockLength);
     m_buffer.resize(m_bufferSize);
     m_pending = 0;
@@ -92,20 +82,16 @@ void clsScriptProcessor::setOutputOption(int32_t mode)
     const QString source = QStringLiteral("clsScriptProcessor::OutputOption");
     if (m_running)
         throw RaisedError(int32_t(0x80040011), source,
-                              QStringLiteral("Cannot change output mode while script is running."));
+                          QStringLiteral("Cannot change output mode while script is running."));
     if (mode < OutputPort || mode > OutputFile)
         throw RaisedError(RuntimeError::InvalidProcedureCall, source,
-                              QStringLiteral("Invalid procedure call or argument"));
+                          QStringLiteral("Invalid procedure call or argument"));
     m_outputOption = mode;
 }
 
-void clsScriptProcessor::DoIdle()
-{
-    emit IdleCheck(m_cancel);
-}
+void clsScriptProcessor::DoIdle() { emit IdleCheck(m_cancel); }
 
-int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind,
-                                   bool UseSelection)
+int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection)
 {
     if (m_running)
         return ErrNotReady;
@@ -128,7 +114,7 @@ int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)
     return mdlError::Trapped(Label("GetCIDfromCMDString"), 0, [&] {
         if (m_running)
             throw RaisedError(int32_t(0x80040013), QStringLiteral("clsScriptProcessor::GetCIDfromCMDString"),
-                                  QStringLiteral("Cannot get CID while script is running."));
+                              QStringLiteral("Cannot get CID while script is running."));
         m_script = platform::ToCp1252(name);
         const auto length = int32_t(m_script.size());
         ParsedCommand record;
@@ -151,8 +137,8 @@ int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)
     });
 }
 
-QByteArray clsScriptProcessor::SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status,
-                                        int32_t& Length, int32_t& Loops, int32_t)
+QByteArray clsScriptProcessor::SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
+                                        int32_t& Loops, int32_t)
 {
     if (m_running) {
         Status = ErrNotReady;

@@ -3,11 +3,11 @@
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
 #include "graphics/clsConvertGraphics.h"
-#include "script/ScriptTokenizer.h"
 #include "script/ControlItem.h"
-#include "script/clsScriptCommandServices.h"
 #include "script/ScriptRegExp.h"
+#include "script/ScriptTokenizer.h"
 #include "script/SimpleConversion.h"
+#include "script/clsScriptCommandServices.h"
 #include "script/clsVaraibles.h"
 
 #include <QByteArray>
@@ -136,8 +136,7 @@ public:
     // Runs Script Loops times; BufferSize -1 takes the connection's block size
     // (1024 without a connection). Every run entry answers 0x102A while a run
     // is in progress.
-    int32_t ElementsIn(const QString& Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops,
-                       int32_t BufferSize);
+    int32_t ElementsIn(const QString& Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
 
 signals:
     // Output modes 1 and 2 deliver each flushed block; the host may cancel.

@@ -86,10 +86,11 @@ int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
         return status;
     // Settings blocks do not nest: the first ENDPRAGMA closes the block.
     int32_t behindEnd = 0;
-    const bool found = ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
-        behindEnd = command.CommandEnd + 1;
-        return EqualsFolded(name, "ENDPRAGMA");
-    });
+    const bool found =
+        ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
+            behindEnd = command.CommandEnd + 1;
+            return EqualsFolded(name, "ENDPRAGMA");
+        });
     if (status != 0)
         return status;
     if (!found)

@@ -48,23 +48,23 @@ int32_t clsScriptProcessor::ExecIf(ParsedCommand& record)
     auto block = std::make_shared<clsIFData>();
     int32_t depth = 1;
     bool elseSeen = false;
-    const bool closed
-        = ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
-              if (EqualsFolded(name, "IF")) {
-                  ++depth;
-              } else if (EqualsFolded(name, "ENDIF")) {
-                  --depth;
-              } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSE")) {
-                  // Whatever follows a first ELSE on its level belongs to the else
-                  // branch.
-                  block->PushElseAddress(command.CommandEnd + 1);
-                  elseSeen = true;
-              } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSEIF")) {
-                  block->PushElseAddress(command.CommandStart);
-              }
-              block->EndAddress = command.CommandEnd + 1;
-              return depth == 0;
-          });
+    const bool closed =
+        ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
+            if (EqualsFolded(name, "IF")) {
+                ++depth;
+            } else if (EqualsFolded(name, "ENDIF")) {
+                --depth;
+            } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSE")) {
+                // Whatever follows a first ELSE on its level belongs to the else
+                // branch.
+                block->PushElseAddress(command.CommandEnd + 1);
+                elseSeen = true;
+            } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSEIF")) {
+                block->PushElseAddress(command.CommandStart);
+            }
+            block->EndAddress = command.CommandEnd + 1;
+            return depth == 0;
+        });
     if (status != 0)
         return status;
     if (!closed) {
@@ -127,8 +127,8 @@ int32_t clsScriptProcessor::ExecElse(ParsedCommand& record)
 int32_t clsScriptProcessor::ExecEndIf(ParsedCommand& record)
 {
     int32_t status = 0;
-    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status)
-        || !OpenIf(record, status, ErrEndIfWithoutIf))
+    if (!CheckNotExpression(record, status) || !CheckNoParms(record, status) ||
+        !OpenIf(record, status, ErrEndIfWithoutIf))
         return status;
     m_controlStack.PopPeeked();
     return 0;

@@ -170,9 +170,10 @@ void clsScriptProcessor::RecordFunctionError(const QByteArray& body, const Parse
     if (innermost)
         m_callStackText += QStringLiteral("Call to %1 at %2:\r\n").arg(key, at);
     else
-        m_callStackText += QStringLiteral("%1\r\nFrom %2 at %3%4\r\n")
-                               .arg(platform::FromCp1252(body), key, at,
-                                    m_callDepth > 0 ? QStringLiteral(":") : QStringLiteral(" (highlighted in edit window)"));
+        m_callStackText +=
+            QStringLiteral("%1\r\nFrom %2 at %3%4\r\n")
+                .arg(platform::FromCp1252(body), key, at,
+                     m_callDepth > 0 ? QStringLiteral(":") : QStringLiteral(" (highlighted in edit window)"));
 }
 
 int32_t clsScriptProcessor::ExecReturn(ParsedCommand& record)

@@ -120,14 +120,14 @@ int32_t clsScriptProcessor::ExecRequires(ParsedCommand& record)
     for (const PortRequirement& requirement : kPortRequirements) {
         if (!EqualsFolded(word, requirement.word))
             continue;
-        const bool met = m_connection && (requirement.interfaceKind == 0
-                                              ? m_connection->bolIsBiDiAvailable(
-                                                    m_printer && m_printer->HasBiDirectionalParallel())
-                                              : m_connection->CurrentInterface() == requirement.interfaceKind);
+        const bool met =
+            m_connection && (requirement.interfaceKind == 0
+                                 ? m_connection->bolIsBiDiAvailable(m_printer && m_printer->HasBiDirectionalParallel())
+                                 : m_connection->CurrentInterface() == requirement.interfaceKind);
         if (met)
             return 0;
-        platform::MsgBox(QLatin1String(requirement.sentence)
-                             + QStringLiteral("Please check your port selection and re-execute the script."),
+        platform::MsgBox(QLatin1String(requirement.sentence) +
+                             QStringLiteral("Please check your port selection and re-execute the script."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
         return ErrCanceled;
     }

@@ -34,9 +34,9 @@ int32_t LoopCount(const clsLoopData& loop)
 // Keywords are given in capitals, as the case table folds script bytes.
 bool clsScriptProcessor::EqualsFolded(QByteArrayView bytes, QByteArrayView keyword)
 {
-    return !keyword.empty() && bytes.size() == keyword.size()
-           && std::equal(bytes.begin(), bytes.end(), keyword.begin(),
-                         [](char b, char k) { return char(CaseTable[uint8_t(b)]) == k; });
+    return !keyword.empty() && bytes.size() == keyword.size() &&
+           std::equal(bytes.begin(), bytes.end(), keyword.begin(),
+                      [](char b, char k) { return char(CaseTable[uint8_t(b)]) == k; });
 }
 
 int32_t clsScriptProcessor::FindTextFolded(QByteArrayView text, int32_t From, int32_t To) const
@@ -155,8 +155,8 @@ int32_t clsScriptProcessor::ExecLoop(ParsedCommand& record)
     loop->bolIsInfiniteLoop = parms == 0;
     const auto start = loop->bolIsInfiniteLoop ? 0 : int32_t(numbers[0]);
     const auto step = int32_t(numbers[2]);
-    const ParsedCommand end
-        = XCMD_FindNextCommandInstance("LOOP", "ENDLOOP", record.CommandEnd + 1, status, ErrLoopWithoutEndLoop);
+    const ParsedCommand end =
+        XCMD_FindNextCommandInstance("LOOP", "ENDLOOP", record.CommandEnd + 1, status, ErrLoopWithoutEndLoop);
     if (status != 0)
         return status;
     loop->LoopEndValue = int32_t(numbers[1]);
@@ -165,9 +165,9 @@ int32_t clsScriptProcessor::ExecLoop(ParsedCommand& record)
     loop->ReverseDirection = start > loop->LoopEndValue;
     if (loop->bolUpdateVar)
         StoreLoopCounter(*loop);
-    loop->LastLoop = start == loop->LoopEndValue
-                     || (loop->ReverseDirection ? loop->LoopEndValue > int64_t(start) - step
-                                                : loop->LoopEndValue < int64_t(start) + step);
+    loop->LastLoop =
+        start == loop->LoopEndValue || (loop->ReverseDirection ? loop->LoopEndValue > int64_t(start) - step
+                                                               : loop->LoopEndValue < int64_t(start) + step);
     loop->StartPosition = record.CommandEnd + 1;
     loop->CommandStartPosition = record.CommandStart;
     loop->CommandLength = record.CommandEnd - record.CommandStart + 1;
@@ -262,7 +262,8 @@ int32_t clsScriptProcessor::ExecLoopValue(ParsedCommand& record)
 {
     int32_t status = 0;
     const auto loop = LoopOfValueCommand(record, status);
-    return loop ? XCMD_CompleteCommandFromByteArray(GetReadableStringFromDouble(LoopCount(*loop)), record, status) : status;
+    return loop ? XCMD_CompleteCommandFromByteArray(GetReadableStringFromDouble(LoopCount(*loop)), record, status)
+                : status;
 }
 
 int32_t clsScriptProcessor::ExecLoopValueBinary(ParsedCommand& record)
@@ -287,8 +288,8 @@ int32_t clsScriptProcessor::ExecLoopOffset(ParsedCommand& record)
     int32_t status = 0;
     if (!CheckNotExpression(record, status) || !CheckParmCount(1, 2, record, status))
         return status;
-    const auto offset
-        = record.ElementCount == 2 ? int32_t(XCMD_GetDoubleFromMany(record.Elements[1], status, 0, MaxLoopNumber)) : 0;
+    const auto offset =
+        record.ElementCount == 2 ? int32_t(XCMD_GetDoubleFromMany(record.Elements[1], status, 0, MaxLoopNumber)) : 0;
     if (status != 0)
         return status;
     int32_t depth = 0;

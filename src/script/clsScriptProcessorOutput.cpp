@@ -16,10 +16,7 @@ namespace {
 
 constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
 
-bool IsLineEndOrTab(char c)
-{
-    return c == '\r' || c == '\n' || c == '\t';
-}
+bool IsLineEndOrTab(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 
 // Whether any of the eight bytes at bytes is below 14, as CR, LF and TAB are:
 // text is checked a word at a time.
@@ -82,15 +79,14 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
         // Doubled when full, up to the limit, so that a run of small blocks
         // moves its bytes a bounded number of times.
         if (m_memoryOutput.capacity() - m_memoryOutput.size() < length)
-            m_memoryOutput.reserve(std::max<qsizetype>(std::min<qsizetype>(2 * m_memoryOutput.capacity(), MaxBlockLength),
-                                                       m_memoryOutput.size() + length));
+            m_memoryOutput.reserve(std::max<qsizetype>(
+                std::min<qsizetype>(2 * m_memoryOutput.capacity(), MaxBlockLength), m_memoryOutput.size() + length));
         m_memoryOutput.append(block);
         CountBytesWritten(length);
         break;
     case OutputFile:
         if (m_outputFile == nullptr || m_outputFile->write(block.data(), length) != length) {
-            status = m_outputFile && m_outputFile->error() == QFileDevice::ResourceError ? ErrDiskFull
-                                                                                          : ErrDeviceIO;
+            status = m_outputFile && m_outputFile->error() == QFileDevice::ResourceError ? ErrDiskFull : ErrDeviceIO;
             break;
         }
         CountBytesWritten(length);
@@ -107,9 +103,8 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
 void clsScriptProcessor::CountBytesWritten(int32_t count)
 {
     if (m_connection)
-        m_connection->BytesWritten = m_connection->BytesWritten > kMaxCount - count
-                                         ? count
-                                         : m_connection->BytesWritten + count;
+        m_connection->BytesWritten =
+            m_connection->BytesWritten > kMaxCount - count ? count : m_connection->BytesWritten + count;
 }
 
 bool clsScriptProcessor::BuffCheck(int32_t Length, int32_t& Status)
@@ -119,10 +114,7 @@ bool clsScriptProcessor::BuffCheck(int32_t Length, int32_t& Status)
     return Status == 0 && Length <= m_bufferSize;
 }
 
-bool clsScriptProcessor::Commit(QByteArrayView bytes, int32_t& Status)
-{
-    return Append(bytes, Status, true);
-}
+bool clsScriptProcessor::Commit(QByteArrayView bytes, int32_t& Status) { return Append(bytes, Status, true); }
 
 bool clsScriptProcessor::DirectCommit(int32_t From, int32_t To, int32_t& Status, bool KeepLineEnds)
 {

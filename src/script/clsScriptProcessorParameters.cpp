@@ -19,16 +19,16 @@ enum class PartFault { None, Invalid, OutOfRange };
 // 0 when it begins with none, infinity when the digits hold more than 64 bits.
 double LeadingValue(const QString& part)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^(?:&[Hh]([0-9A-Fa-f]+)|&[Oo]([0-7]+)|[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?))"));
+    static const QRegularExpression number(QStringLiteral(
+        R"(^(?:&[Hh]([0-9A-Fa-f]+)|&[Oo]([0-7]+)|[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?))"));
     const QRegularExpressionMatch match = number.match(part);
     if (!match.hasMatch())
         return 0;
     if (!match.hasCaptured(1) && !match.hasCaptured(2))
         return match.captured().toDouble();
     bool ok = false;
-    const qulonglong value = match.hasCaptured(1) ? match.captured(1).toULongLong(&ok, 16)
-                                                  : match.captured(2).toULongLong(&ok, 8);
+    const qulonglong value =
+        match.hasCaptured(1) ? match.captured(1).toULongLong(&ok, 16) : match.captured(2).toULongLong(&ok, 8);
     return ok ? double(value) : std::numeric_limits<double>::infinity();
 }
 
@@ -74,7 +74,8 @@ void clsScriptProcessor::ParmSet(const QString& parameters)
                             kRed);
         m_parameterVariables.append({u'.' + QString::number(n + 1), std::move(value)});
     }
-    m_parameterVariables.append({QStringLiteral(".ParmCount"), script::GetByteArrayFromDouble(double(parts.size()), 0)});
+    m_parameterVariables.append(
+        {QStringLiteral(".ParmCount"), script::GetByteArrayFromDouble(double(parts.size()), 0)});
 }
 
 // Local, so that they stay apart from what the script declares itself.

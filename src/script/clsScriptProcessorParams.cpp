@@ -25,10 +25,7 @@ void clsScriptProcessor::SetError(int32_t location, int32_t length)
     m_lastErrorLength = length;
 }
 
-void clsScriptProcessor::SetErrorLocation(const ScriptElement& element)
-{
-    SetError(element.Start, element.Length);
-}
+void clsScriptProcessor::SetErrorLocation(const ScriptElement& element) { SetError(element.Start, element.Length); }
 
 // Marks from the start of an element (numbered from 1) to the command's end.
 void clsScriptProcessor::MarkFrom(const ParsedCommand& record, int32_t elementNumber)
@@ -100,8 +97,8 @@ bool clsScriptProcessor::CheckNotSimpleMode(const ParsedCommand& record, int32_t
     return false;
 }
 
-QByteArray clsScriptProcessor::XCMD_GetByteArrayFromMany(const ScriptElement& element, int32_t& Status,
-                                                         int32_t Start, int32_t& Count)
+QByteArray clsScriptProcessor::XCMD_GetByteArrayFromMany(const ScriptElement& element, int32_t& Status, int32_t Start,
+                                                         int32_t& Count)
 {
     const QByteArray bytes = ElementValue(element, Status);
     if (Status != 0)
@@ -130,7 +127,7 @@ QByteArray clsScriptProcessor::ElementValue(const ScriptElement& element, int32_
     case ElementKind::DecimalConstant:
     case ElementKind::HexConstant:
         number = element.Kind == ElementKind::DecimalConstant ? GetDoubleFromElement(element)
-                                                               : GetDoubleFromHexElement(element);
+                                                              : GetDoubleFromHexElement(element);
         if (number > MaxUnsignedValue)
             Status = ErrOverflow;
         break;
@@ -148,8 +145,7 @@ QByteArray clsScriptProcessor::ElementValue(const ScriptElement& element, int32_
     return {};
 }
 
-double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, int32_t& Status, double Min,
-                                                  double Max)
+double clsScriptProcessor::XCMD_GetDoubleFromMany(const ScriptElement& element, int32_t& Status, double Min, double Max)
 {
     switch (element.Kind) {
     case ElementKind::DecimalConstant:
@@ -308,8 +304,7 @@ int32_t clsScriptProcessor::XCMD_CompleteCommandFromByteArray(QByteArrayView byt
     return Status;
 }
 
-int32_t clsScriptProcessor::XCMD_CompleteCommandFromString(const QString& text, ParsedCommand& record,
-                                                           int32_t& Status)
+int32_t clsScriptProcessor::XCMD_CompleteCommandFromString(const QString& text, ParsedCommand& record, int32_t& Status)
 {
     return XCMD_CompleteCommandFromByteArray(platform::ToCp1252(text), record, Status);
 }

@@ -8,8 +8,7 @@ QByteArray clsScriptProcessor::GetParmBytes(const ScriptElement& element, int32_
     return XCMD_GetByteArrayFromMany(element, Status, Start, Count);
 }
 
-QString clsScriptProcessor::GetParmString(const ScriptElement& element, int32_t& Status, int32_t Start,
-                                          int32_t& Count)
+QString clsScriptProcessor::GetParmString(const ScriptElement& element, int32_t& Status, int32_t Start, int32_t& Count)
 {
     return XCMD_GetStringFromMany(element, Status, Start, Count);
 }
@@ -34,10 +33,7 @@ int32_t clsScriptProcessor::EmitNumber(double value, ParsedCommand& record, int3
     return XCMD_CompleteCommandFromDouble(value, record, Status);
 }
 
-bool clsScriptProcessor::FlushOutput(int32_t& Status)
-{
-    return Purge(Status);
-}
+bool clsScriptProcessor::FlushOutput(int32_t& Status) { return Purge(Status); }
 
 QString clsScriptProcessor::GetElementText(const ScriptElement& element) const
 {

@@ -1,11 +1,11 @@
 #include "script/clsScriptProcessor.h"
 
+#include "comm/ExecuteScriptDisplay.h"
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
 #include "editor/EditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
-#include "comm/ExecuteScriptDisplay.h"
 
 #include <algorithm>
 #include <limits>

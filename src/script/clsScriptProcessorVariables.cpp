@@ -13,10 +13,7 @@ using namespace script;
 namespace {
 
 // The interpreter makes these itself: script parameters and function arguments.
-bool IsReservedName(const QString& name)
-{
-    return name.startsWith(u'.');
-}
+bool IsReservedName(const QString& name) { return name.startsWith(u'.'); }
 
 } // namespace
 
@@ -294,8 +291,9 @@ int32_t clsScriptProcessor::ExecDequote(ParsedCommand& record)
     }
     int32_t count = 0;
     const QByteArray data = XCMD_GetByteArrayFromMany(record.Elements[1], status, 0, count);
-    const QByteArray alternative =
-        status == 0 && record.ElementCount == 3 ? XCMD_GetByteArrayFromMany(record.Elements[2], status, 0, count) : data;
+    const QByteArray alternative = status == 0 && record.ElementCount == 3
+                                       ? XCMD_GetByteArrayFromMany(record.Elements[2], status, 0, count)
+                                       : data;
     if (status != 0)
         return status;
     if (data.size() >= 2 && data.startsWith('"') && data.endsWith('"'))

@@ -14,8 +14,7 @@ namespace script {
 
 // Position 1 is the top. Items are held as given: a shared reference stays the
 // same object from Push to Pop.
-template <typename Item>
-class clsStack {
+template <typename Item> class clsStack {
 public:
     void Push(Item item) { m_items.push_back(std::move(item)); }
 
@@ -51,10 +50,12 @@ public:
 
     // The item nearest the top whose MyItemType is type, and its position in
     // depth. Null, and depth untouched, when no item is of that type.
-    Item PeekTopOfType(int32_t type, int32_t& depth) const
-        requires requires(const Item& item) {
-            { item->MyItemType() } -> std::convertible_to<int32_t>;
-        }
+    Item PeekTopOfType(int32_t type, int32_t& depth) const requires requires(const Item& item)
+    {
+        {
+            item->MyItemType()
+            } -> std::convertible_to<int32_t>;
+    }
     {
         for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
             if ((*it)->MyItemType() == type) {

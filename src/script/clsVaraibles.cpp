@@ -15,15 +15,9 @@
 
 clsVaraibles::clsVaraibles() : m_local(std::make_shared<VariableScope>()) {}
 
-VariableScope& clsVaraibles::CurrentCollection()
-{
-    return m_creationTarget == TargetLocal ? *m_local : m_global;
-}
+VariableScope& clsVaraibles::CurrentCollection() { return m_creationTarget == TargetLocal ? *m_local : m_global; }
 
-void clsVaraibles::PushLocal()
-{
-    PushDirect(std::make_shared<VariableScope>());
-}
+void clsVaraibles::PushLocal() { PushDirect(std::make_shared<VariableScope>()); }
 
 void clsVaraibles::PushDirect(std::shared_ptr<VariableScope> scope)
 {
@@ -31,10 +25,7 @@ void clsVaraibles::PushDirect(std::shared_ptr<VariableScope> scope)
     m_local = std::move(scope);
 }
 
-void clsVaraibles::PopLocal()
-{
-    m_local = m_scopeStack.Pop();
-}
+void clsVaraibles::PopLocal() { m_local = m_scopeStack.Pop(); }
 
 clsVaraibles::Found clsVaraibles::FindVar(const QString& name) const
 {
@@ -52,10 +43,7 @@ VariablePtr clsVaraibles::ResolveAlias(VariablePtr variable)
     return variable;
 }
 
-bool clsVaraibles::Exists(const QString& name) const
-{
-    return FindVar(name).Variable != nullptr;
-}
+bool clsVaraibles::Exists(const QString& name) const { return FindVar(name).Variable != nullptr; }
 
 bool clsVaraibles::Exists(const QString& name, bool& isAlias) const
 {
@@ -65,15 +53,9 @@ bool clsVaraibles::Exists(const QString& name, bool& isAlias) const
     return found.Variable != nullptr;
 }
 
-VariablePtr clsVaraibles::VarObject(const QString& name) const
-{
-    return FindVar(name).Variable;
-}
+VariablePtr clsVaraibles::VarObject(const QString& name) const { return FindVar(name).Variable; }
 
-int32_t clsVaraibles::CreateVar(const QString& name)
-{
-    return CreateAndSet(name, QByteArray(), false);
-}
+int32_t clsVaraibles::CreateVar(const QString& name) { return CreateAndSet(name, QByteArray(), false); }
 
 int32_t clsVaraibles::CreateAndSet(const QString& name, const QByteArray& data, bool isSystem)
 {
@@ -169,7 +151,7 @@ QByteArray clsVaraibles::GetValue(const QString& name) const
     const VariablePtr found = VarObject(name);
     if (!found)
         throw RaisedError(RuntimeError::InvalidProcedureCall, QStringLiteral("clsVaraibles:GetValue"),
-                              QStringLiteral("Variable not found: ") + name);
+                          QStringLiteral("Variable not found: ") + name);
     const VariablePtr variable = ResolveAlias(found);
     if (variable->IsResource() && variable->StoredFile())
         return variable->StoredFile()->UncompressedData();
@@ -206,10 +188,7 @@ int32_t clsVaraibles::SetValue(const QString& name, const QByteArray& data)
     return ResultStored;
 }
 
-int32_t clsVaraibles::ClearValue(const QString& name)
-{
-    return SetValue(name, QByteArray());
-}
+int32_t clsVaraibles::ClearValue(const QString& name) { return SetValue(name, QByteArray()); }
 
 void clsVaraibles::WriteStoredFile(clsSingleStoredFileByt& file, const QByteArray& data)
 {
@@ -227,10 +206,7 @@ int32_t clsVaraibles::VarAddr(const QString& name) const
     return found ? ResolveAlias(found)->VarAddr() : 0;
 }
 
-bool clsVaraibles::MayDestroy(const Found& found) const
-{
-    return found.Scope != &m_global || m_creationTarget == 0;
-}
+bool clsVaraibles::MayDestroy(const Found& found) const { return found.Scope != &m_global || m_creationTarget == 0; }
 
 int32_t clsVaraibles::DestroyVar(const QString& name)
 {
@@ -254,8 +230,8 @@ int32_t clsVaraibles::DestroyVarAndRes(const QString& name)
         const auto sharesFile = [&](const VariablePtr& other) {
             return other != found.Variable && other->StoredFile() == found.Variable->StoredFile();
         };
-        if (std::any_of(m_local->begin(), m_local->end(), sharesFile)
-            || std::any_of(m_global.begin(), m_global.end(), sharesFile))
+        if (std::any_of(m_local->begin(), m_local->end(), sharesFile) ||
+            std::any_of(m_global.begin(), m_global.end(), sharesFile))
             return ResultRefused;
         Files().DestroyPersonalKey(found.Variable->StoredFile()->PersonalKey());
     }
@@ -301,8 +277,8 @@ bool clsVaraibles::ValidateName(const QString& name)
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
         const auto code = uint8_t(c);
         // The NUL byte lies outside every refused range, and is harmless in a name.
-        return code == 0 || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')
-            || (code >= 'a' && code <= 'z') || code == '_';
+        return code == 0 || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+               (code >= 'a' && code <= 'z') || code == '_';
     });
 }
 
@@ -310,6 +286,6 @@ clsStoredFilesByt& clsVaraibles::Files() const
 {
     if (!objFiles)
         throw RaisedError(RuntimeError::ObjectRequired, QStringLiteral("clsVaraibles"),
-                              QStringLiteral("The script has no stored files to keep resource variables in."));
+                          QStringLiteral("The script has no stored files to keep resource variables in."));
     return *objFiles;
 }

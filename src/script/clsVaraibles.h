@@ -3,9 +3,9 @@
 // scopes of user-function calls, aliases, and resource variables whose values
 // live in the document's stored files.
 
+#include "script/VariableScope.h"
 #include "script/clsIVaraible.h"
 #include "script/clsStack.h"
-#include "script/VariableScope.h"
 
 #include <QByteArray>
 #include <QString>

@@ -30,10 +30,7 @@ struct Failure {
     int32_t code;
 };
 
-[[noreturn]] void Fail(int32_t code)
-{
-    throw Failure{code};
-}
+[[noreturn]] void Fail(int32_t code) { throw Failure{code}; }
 
 enum class Op : uint8_t {
     None, // no operator follows
@@ -73,14 +70,12 @@ constexpr Spelling kWords[] = {
 };
 
 constexpr Spelling kSymbols[] = {
-    {"^", Op::Power},      {"*", Op::Multiply},   {"/", Op::Divide},     {"\\", Op::IntDivide},
-    {"+", Op::Add},        {"-", Op::Subtract},   {"&", Op::Concat},     {"=", Op::Equal},
-    {"<>", Op::NotEqual},  {"<", Op::Less},       {">", Op::Greater},    {"<=", Op::LessEqual},
-    {">=", Op::GreaterEqual}, {"<<", Op::ShiftLeft}, {">>", Op::ShiftRight},
+    {"^", Op::Power},    {"*", Op::Multiply},   {"/", Op::Divide},        {"\\", Op::IntDivide}, {"+", Op::Add},
+    {"-", Op::Subtract}, {"&", Op::Concat},     {"=", Op::Equal},         {"<>", Op::NotEqual},  {"<", Op::Less},
+    {">", Op::Greater},  {"<=", Op::LessEqual}, {">=", Op::GreaterEqual}, {"<<", Op::ShiftLeft}, {">>", Op::ShiftRight},
 };
 
-template <size_t N>
-Op Find(const Spelling (&table)[N], QByteArrayView text)
+template <size_t N> Op Find(const Spelling (&table)[N], QByteArrayView text)
 {
     for (const Spelling& entry : table) {
         if (entry.text.size() != text.size())
@@ -130,40 +125,19 @@ Tier TierOf(Op op)
     }
 }
 
-Tier Tighter(Tier tier)
-{
-    return Tier(uint8_t(tier) - 1);
-}
+Tier Tighter(Tier tier) { return Tier(uint8_t(tier) - 1); }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsIdentifierStart(char c)
-{
-    return IsLetter(c) || c == '_' || c == '@' || c == '$';
-}
+bool IsIdentifierStart(char c) { return IsLetter(c) || c == '_' || c == '@' || c == '$'; }
 
-bool IsIdentifierPart(char c)
-{
-    return IsIdentifierStart(c) || IsDigit(c) || c == '.';
-}
+bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || IsDigit(c) || c == '.'; }
 
-bool IsSymbol(char c)
-{
-    return QByteArrayView("+-*/<=>&\\^").contains(c);
-}
+bool IsSymbol(char c) { return QByteArrayView("+-*/<=>&\\^").contains(c); }
 
 // Values
 
@@ -183,15 +157,9 @@ Value MakeInteger(int64_t number)
     return {Kind::Integer, double(number), {}};
 }
 
-Value MakeTruth(bool truth)
-{
-    return {Kind::Truth, truth ? -1.0 : 0.0, {}};
-}
+Value MakeTruth(bool truth) { return {Kind::Truth, truth ? -1.0 : 0.0, {}}; }
 
-Value MakeText(QByteArray text)
-{
-    return {Kind::Text, 0, std::move(text)};
-}
+Value MakeText(QByteArray text) { return {Kind::Text, 0, std::move(text)}; }
 
 bool IsNumeric(const Value& value)
 {

@@ -237,7 +237,8 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteW
     QByteArray secondConnection;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket* socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &secondConnection] { secondConnection += socket->readAll(); });
+        QObject::connect(socket, &QTcpSocket::readyRead,
+                         [socket, &secondConnection] { secondConnection += socket->readAll(); });
     });
     QObject::disconnect(peer, nullptr, nullptr, nullptr);
     QObject::connect(peer, &QTcpSocket::readyRead, [&] {
@@ -248,7 +249,8 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteW
     answers = {platform::vbRetry};
     EXPECT_EQ(connection->WriteDataByt(large, int32_t(large.size()), false, false), 1);
     ASSERT_FALSE(asked.isEmpty());
-    EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data"))) << qPrintable(asked.at(0).text);
+    EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
+        << qPrintable(asked.at(0).text);
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_TRUE(large.startsWith(firstConnection));
     EXPECT_TRUE(connection->bolPortIsOpen) << "reconnected for the next run";

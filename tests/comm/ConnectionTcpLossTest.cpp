@@ -161,8 +161,8 @@ TEST_F(ConnectionTcpLossTest, OnABlockBoundaryAResetStopsTheRunAndAnOrderlyClose
         } else {
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(asked.isEmpty());
-            EXPECT_TRUE(panel.lines.contains(
-                QStringLiteral("The connection to the device was lost. Attempting reconnect...")));
+            EXPECT_TRUE(
+                panel.lines.contains(QStringLiteral("The connection to the device was lost. Attempting reconnect...")));
             EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) == data.size(); }));
             EXPECT_TRUE(printer.Connections().join() == data);
         }

@@ -10,16 +10,27 @@ using ConnectionTest = ConnectionFixture;
 TEST(PortStringTest, DeviceNamesAndInterfaceCodes)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"COM1: (Communications Port)", "COM1:"}, {"COM1", "COM1"},       {"LPT2:", "LPT2:"},
-        {"com1: (x)", "com1: (x)"},               {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"COM:", "COM:"},
+        {"COM1: (Communications Port)", "COM1:"},
+        {"COM1", "COM1"},
+        {"LPT2:", "LPT2:"},
+        {"com1: (x)", "com1: (x)"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"COM:", "COM:"},
         {"DRIVER: Label", "DRIVER: Label"},
     };
     for (const auto& [text, expected] : names)
         EXPECT_EQ(clsCommuncation::GetPortName(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
 
     const std::pair<const char*, int32_t> codes[] = {
-        {"COM3:", 1},  {"lpt1:", 2},           {"DRIVER: x", 8}, {"USB Printer: y", 4}, {"Emulation Mode", 16},
-        {"Network Device...", 64}, {"TCP/IP:1.2.3.4:9100", -1}, {"", -1}, {"/dev/ttyS0", -1},
+        {"COM3:", 1},
+        {"lpt1:", 2},
+        {"DRIVER: x", 8},
+        {"USB Printer: y", 4},
+        {"Emulation Mode", 16},
+        {"Network Device...", 64},
+        {"TCP/IP:1.2.3.4:9100", -1},
+        {"", -1},
+        {"/dev/ttyS0", -1},
     };
     for (const auto& [text, code] : codes)
         EXPECT_EQ(clsCommuncation::GetInterfaceFromPortName(QString::fromLatin1(text)), code) << text;
@@ -117,8 +128,8 @@ TEST_F(ConnectionTest, DoErrorAnswersAndFollowUps)
         bool cancels;
         bool shows;
     } cases[] = {
-        {3, platform::vbOK, 2, false, true},           {10, platform::vbOK, 2, false, true},
-        {5, platform::vbRetry, 4, false, true},        {5, platform::vbCancel, 2, true, true},
+        {3, platform::vbOK, 2, false, true},    {10, platform::vbOK, 2, false, true},
+        {5, platform::vbRetry, 4, false, true}, {5, platform::vbCancel, 2, true, true},
         {7, platform::vbOK, 2, false, false},
     };
     UsePort(clsCommuncation::kEmulationMode, false);

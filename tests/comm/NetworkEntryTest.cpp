@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kPortMessage = QStringLiteral(
-    "Please check the port number and address fields. The port number field must be a number.");
+const QString kPortMessage =
+    QStringLiteral("Please check the port number and address fields. The port number field must be a number.");
 const QString kRangeMessage = QStringLiteral("The range for the Port setting is 1 to 65535. Please check the value.");
 const QString kResolveMessage = QStringLiteral("There was an error resolving the name you entered. ");
 // Refused by the resolver at once, without asking any name server.
@@ -56,13 +56,13 @@ TEST(NetworkAddressTest, OnlyWholePortNumbersFromOneTo65535AreAccepted)
         PortCheck check;
         const char* normalised;
     } cases[] = {
-        {"1", PortCheck::Accepted, "1"},         {"65535", PortCheck::Accepted, "65535"},
-        {" 0515 ", PortCheck::Accepted, "515"},  {"+9100", PortCheck::Accepted, "9100"},
-        {"0", PortCheck::OutOfRange, ""},        {"65536", PortCheck::OutOfRange, ""},
-        {"-5", PortCheck::OutOfRange, ""},       {"99999999999999999999999", PortCheck::OutOfRange, ""},
-        {"1.5", PortCheck::NotANumber, ""},      {"abc", PortCheck::NotANumber, ""},
-        {"", PortCheck::NotANumber, ""},         {"9 100", PortCheck::NotANumber, ""},
-        {"0x10", PortCheck::NotANumber, ""},     {"1e3", PortCheck::NotANumber, ""},
+        {"1", PortCheck::Accepted, "1"},        {"65535", PortCheck::Accepted, "65535"},
+        {" 0515 ", PortCheck::Accepted, "515"}, {"+9100", PortCheck::Accepted, "9100"},
+        {"0", PortCheck::OutOfRange, ""},       {"65536", PortCheck::OutOfRange, ""},
+        {"-5", PortCheck::OutOfRange, ""},      {"99999999999999999999999", PortCheck::OutOfRange, ""},
+        {"1.5", PortCheck::NotANumber, ""},     {"abc", PortCheck::NotANumber, ""},
+        {"", PortCheck::NotANumber, ""},        {"9 100", PortCheck::NotANumber, ""},
+        {"0x10", PortCheck::NotANumber, ""},    {"1e3", PortCheck::NotANumber, ""},
     };
     for (const auto& c : cases) {
         QString normalised;
@@ -81,8 +81,7 @@ TEST(NetworkAddressTest, PromotingMovesToTheTopWithoutDuplicatesAndKeepsTwelve)
     expected = QStringList{QStringLiteral("10.9.9.9")} + twelve.mid(0, 11);
     EXPECT_EQ(NetworkAddress::PromoteRecent(twelve, QStringLiteral("10.9.9.9")), expected);
 
-    EXPECT_EQ(NetworkAddress::PromoteRecent({}, QStringLiteral("10.9.9.9")),
-              QStringList{QStringLiteral("10.9.9.9")});
+    EXPECT_EQ(NetworkAddress::PromoteRecent({}, QStringLiteral("10.9.9.9")), QStringList{QStringLiteral("10.9.9.9")});
     EXPECT_EQ(NetworkAddress::PromoteRecent(Addresses(20), QStringLiteral("10.0.0.1")), twelve);
 }
 
@@ -91,8 +90,9 @@ TEST(NetworkProceduresTest, PingStatusTexts)
     EXPECT_EQ(mdlNetwork::GetPingStatusText(11005), QStringLiteral("The destination port was unreachable."));
     EXPECT_EQ(mdlNetwork::GetPingStatusText(0), QStringLiteral("Operation Successful."));
     EXPECT_EQ(mdlNetwork::GetPingStatusText(-1), QStringLiteral("Bad IP format."));
-    EXPECT_EQ(mdlNetwork::GetPingStatusText(11016),
-              QStringLiteral("Datagrams are arriving too fast to be processed and datagrams may have been discarded. "));
+    EXPECT_EQ(
+        mdlNetwork::GetPingStatusText(11016),
+        QStringLiteral("Datagrams are arriving too fast to be processed and datagrams may have been discarded. "));
     EXPECT_EQ(mdlNetwork::GetPingStatusText(12345), QStringLiteral("An unknown error occurred. (12345)"));
     EXPECT_TRUE(mdlNetwork::GetPingStatusText(mdlNetwork::PingNotPermitted).contains(QStringLiteral("ping")));
 }

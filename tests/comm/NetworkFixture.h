@@ -2,11 +2,11 @@
 // A connection with the general settings bound, a printer listening on the
 // loopback address, and the stored list of recent addresses at hand.
 
-#include "comm/clsCommuncationSettings.h"
+#include "app/Startup.h"
 #include "comm/NetworkEntry.h"
+#include "comm/clsCommuncationSettings.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "app/Startup.h"
 #include "support/ConnectionFixture.h"
 
 #include <QTcpServer>
@@ -27,8 +27,8 @@ protected:
     static void StoreRecent(const QStringList& list)
     {
         bool created = false;
-        Settings().SaveMRU(NetworkEntry::kRecentListXPath, QStringLiteral("mrunetlist"),
-                           QStringLiteral("AddressEntry"), list, created);
+        Settings().SaveMRU(NetworkEntry::kRecentListXPath, QStringLiteral("mrunetlist"), QStringLiteral("AddressEntry"),
+                           list, created);
     }
     static QStringList StoredRecent()
     {

@@ -30,8 +30,8 @@ TEST(QueueTest, TakingFromAnEmptyQueueIsRefused)
 {
     clsQueue queue;
     const auto expectRefused = [&queue] {
-        for (const std::function<void()>& take : {std::function<void()>([&] { queue.Dequeue(); }),
-                                                  std::function<void()>([&] { queue.Peek(); })})
+        for (const std::function<void()>& take :
+             {std::function<void()>([&] { queue.Dequeue(); }), std::function<void()>([&] { queue.Peek(); })})
             EXPECT_TRUE(qvtest::Raises(take, 9, QStringLiteral("clsQueue"), QStringLiteral("Subscript out of range")));
     };
     expectRefused();

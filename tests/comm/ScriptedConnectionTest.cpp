@@ -1,8 +1,8 @@
 // The write, read and incoming-data paths against a printer the test scripts.
 
-#include "support/ConnectionFixture.h"
 #include "JumpingClock.h"
 #include "ScriptedPortIO.h"
+#include "support/ConnectionFixture.h"
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
@@ -127,8 +127,17 @@ TEST_F(ScriptedConnectionTest, RepliesByCountEndTextAndLengthPrefix)
         int32_t rule;
         QByteArray reply;
     } cases[] = {
-        {QByteArray("\x00\x05" "abcXYZ", 8), clsCommuncation::ReplyLengthPrefixed, QByteArray("\x00\x05" "abc", 5)},
-        {QByteArray("\x00\x01" "abc", 5), clsCommuncation::ReplyLengthPrefixed, QByteArray("\x00\x01", 2)},
+        {QByteArray("\x00\x05"
+                    "abcXYZ",
+                    8),
+         clsCommuncation::ReplyLengthPrefixed,
+         QByteArray("\x00\x05"
+                    "abc",
+                    5)},
+        {QByteArray("\x00\x01"
+                    "abc",
+                    5),
+         clsCommuncation::ReplyLengthPrefixed, QByteArray("\x00\x01", 2)},
         {QByteArray("\x7f", 1), clsCommuncation::ReplyLengthPrefixed, QByteArray("\x7f", 1)},
         {QByteArray("everything"), clsCommuncation::ReplyUntilQuiet, QByteArray("everything")},
         {QByteArray("0123456789"), 4, QByteArray("0123")},
@@ -172,9 +181,9 @@ TEST_F(ScriptedConnectionTest, ReadTilAndCountedReads)
 TEST_F(ScriptedConnectionTest, WaitShowsItsProgressAndPutsTheCaptionBack)
 {
     connection->Wait(2100);
-    EXPECT_EQ(display.shown, (QStringList{QStringLiteral("Waiting: 2 seconds, 1 elapsed."),
-                                          QStringLiteral("Waiting: 2 seconds, 2 elapsed."),
-                                          QStringLiteral("Buffer: 0")}));
+    EXPECT_EQ(display.shown,
+              (QStringList{QStringLiteral("Waiting: 2 seconds, 1 elapsed."),
+                           QStringLiteral("Waiting: 2 seconds, 2 elapsed."), QStringLiteral("Buffer: 0")}));
 
     UsePort(QStringLiteral("COM1:"), true);
     ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
@@ -239,7 +248,8 @@ TEST_F(ScriptedConnectionTest, PortCleanupPostsWhatWaitsOrSaysThereWasNothing)
     ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
     connection->PortCleanup(false, true);
     ASSERT_EQ(panel.lines.size(), 2);
-    EXPECT_EQ(panel.lines.at(0).first, QStringLiteral("Warning: Ports not left open, polling won't work as expected.\r\n"));
+    EXPECT_EQ(panel.lines.at(0).first,
+              QStringLiteral("Warning: Ports not left open, polling won't work as expected.\r\n"));
     EXPECT_EQ(panel.lines.at(1).first, QStringLiteral("No Data from from COM1:\r\n"));
     EXPECT_EQ(panel.lines.at(1).second, 255);
 
@@ -267,8 +277,8 @@ TEST_F(ScriptedConnectionTest, SafteyCheckRefusesACopyOutsideItsTarget)
 
 TEST_F(ScriptedConnectionTest, ByteListsTakeWholeNumbersUpTo255)
 {
-    EXPECT_EQ(connection->BuildByteSeq({QVariant::fromValue<short>(27), QVariant::fromValue<short>(64),
-                                        QVariant::fromValue<uchar>(0)}),
+    EXPECT_EQ(connection->BuildByteSeq(
+                  {QVariant::fromValue<short>(27), QVariant::fromValue<short>(64), QVariant::fromValue<uchar>(0)}),
               QByteArray("\x1b\x40\x00", 3));
     EXPECT_TRUE(connection->BuildByteSeq({QVariant(256)}).isEmpty());
     EXPECT_TRUE(shownRecords.last().contains(QStringLiteral("Error Description: Long Assignment Overflow")));

@@ -17,8 +17,8 @@ public:
     int32_t parallelLineState = 0;
     int32_t tcpState = TCPReady;
     bool tcpLostBytesInFlight = false;
-    QByteArray input;                     // what the printer has sent and waits to be read
-    QByteArray replyToNextWrite;          // what the printer answers the next block
+    QByteArray input;                                    // what the printer has sent and waits to be read
+    QByteArray replyToNextWrite;                         // what the printer answers the next block
     std::function<int32_t(const QByteArray&)> takeBytes; // how much a write takes; all when unset
     std::function<int32_t(uint8_t)> takeByte;            // the answer of SendByte; 1 when unset
     bool opens = true;

@@ -13,8 +13,7 @@
 
 namespace qvtest {
 
-template <>
-struct SettingsUnderTest<clsCommuncationSettings> {
+template <> struct SettingsUnderTest<clsCommuncationSettings> {
     static constexpr const char* branch = "commsettings";
 
     static std::vector<SettingRow> Rows()
@@ -77,11 +76,8 @@ struct SettingsUnderTest<clsCommuncationSettings> {
     static std::vector<UnconvertibleText> Unconvertible()
     {
         return {
-            {"BaudRate", "fast"},
-            {"ParReadNeg", "40000"}, // beyond 16 bits
-            {"StopBits", "one"},
-            {"SNMPDisable", "yes"},
-            {"PollEnabled", ""},
+            {"BaudRate", "fast"}, {"ParReadNeg", "40000"}, // beyond 16 bits
+            {"StopBits", "one"},  {"SNMPDisable", "yes"},  {"PollEnabled", ""},
         };
     }
 };
@@ -139,7 +135,9 @@ protected:
     static void Record(clsCommuncationSettings& raiser, QList<std::pair<int32_t, QVariant>>& into)
     {
         QObject::connect(&raiser, &clsCommuncationSettings::SettingChange, &raiser,
-                         [&into](int32_t setting, const QVariant& value) { into.append({setting, value}); });
+                         [&into](int32_t setting, const QVariant& value) {
+                             into.append({setting, value});
+                         });
     }
 
     PortStatusPanel panel;

@@ -119,8 +119,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         ASSERT_TRUE(file.flush());
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-daysOld),
-                                     QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime));
     }
 
     QTemporaryDir folder;
@@ -165,8 +165,11 @@ TEST_F(DataLoggerTest, TheBodyFollowsTheRecordFormat)
         {1, 7, "<CR><LF>", "AB", 2, ".log", "<SEQ 41>\r\n<SEQ 42>\r\n"},
         {1, 70, "<CR><LF>", QByteArray(33, '\xAB'), 33, ".log",
          "<SEQ " + QByteArray(32, '\xAB').toHex().toUpper() + ">\r\n<SEQ AB>\r\n"},
-        {2, 70, "<CR><LF>", QByteArray("\x00\x1A\x1B<>\x7F" "A\xC8", 8), 8, ".log",
-         "<NUL><SUB><ESC><LT><GT><DEL>A\xC8"},
+        {2, 70, "<CR><LF>",
+         QByteArray("\x00\x1A\x1B<>\x7F"
+                    "A\xC8",
+                    8),
+         8, ".log", "<NUL><SUB><ESC><LT><GT><DEL>A\xC8"},
         {3, 70, "<CR><LF>", "A\r\n", 3, ".xml", "A\r\n"},
     };
     for (const auto& c : cases) {
@@ -388,8 +391,8 @@ TEST_F(DataLoggerTest, ANameOrPathThatCannotBeUsedIsRefusedWhenTheFileOpens)
 
 TEST_F(DataLoggerTest, NewFoldersAndLogsAreReadableByTheirUserOnly)
 {
-    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                          | QFile::WriteOther | QFile::ExeOther;
+    constexpr QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     ASSERT_EQ(logger->SetLogDirectory(Path(QStringLiteral("Logs/serial"))), 0);
     ASSERT_EQ(logger->LogOutput("A", 1), 0);
     logger.reset();
@@ -397,7 +400,8 @@ TEST_F(DataLoggerTest, NewFoldersAndLogsAreReadableByTheirUserOnly)
     EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs/serial"))) & others, 0);
     const QStringList logs = QDir(Path(QStringLiteral("Logs/serial"))).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs/serial/")) + logs.first()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("Logs/serial/")) + logs.first()) &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner);
 }
 

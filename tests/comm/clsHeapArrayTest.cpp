@@ -128,9 +128,9 @@ TEST(HeapArrayTest, GetPieceIsCutAtTheUsedBytes)
         int32_t size;
         QByteArray piece;
         int32_t sizeAfter;
-    } cases[] = {{0, 12, "0123456789AB", 12}, {8, 10, "89AB", 4},        {12, 5, "", 0},
-                 {20, 3, "", 0},              {4, 0, "", 0},             {1, kLargest, "123456789AB", 11},
-                 {kLargest, kLargest, "", 0}};
+    } cases[] = {
+        {0, 12, "0123456789AB", 12},      {8, 10, "89AB", 4},         {12, 5, "", 0}, {20, 3, "", 0}, {4, 0, "", 0},
+        {1, kLargest, "123456789AB", 11}, {kLargest, kLargest, "", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ", " << c.size);
         QByteArray piece("old");

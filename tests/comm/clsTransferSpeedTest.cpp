@@ -67,18 +67,18 @@ TEST_F(TransferSpeedTest, ClearForgetsEarlierSamples)
 TEST_F(TransferSpeedTest, AFailedCalculationKeepsThePreviousRate)
 {
     EXPECT_EQ(meter.LastCalculatedRate(), 0.0);
-    EXPECT_TRUE(qvtest::Raises([&] { RateAt(1); }, 9, QStringLiteral("clsQueue"),
-                               QStringLiteral("Subscript out of range")));
+    EXPECT_TRUE(
+        qvtest::Raises([&] { RateAt(1); }, 9, QStringLiteral("clsQueue"), QStringLiteral("Subscript out of range")));
 
     DataInAt(1, 2048);
     EXPECT_DOUBLE_EQ(RateAt(2), 2.0);
-    EXPECT_TRUE(qvtest::Raises([&] { RateAt(1); }, 11, QStringLiteral("clsTransferSpeed"),
-                               QStringLiteral("Division by zero")));
+    EXPECT_TRUE(
+        qvtest::Raises([&] { RateAt(1); }, 11, QStringLiteral("clsTransferSpeed"), QStringLiteral("Division by zero")));
     EXPECT_DOUBLE_EQ(meter.LastCalculatedRate(), 2.0);
 
     meter.Clear();
-    EXPECT_TRUE(qvtest::Raises([&] { RateAt(3); }, 9, QStringLiteral("clsQueue"),
-                               QStringLiteral("Subscript out of range")));
+    EXPECT_TRUE(
+        qvtest::Raises([&] { RateAt(3); }, 9, QStringLiteral("clsQueue"), QStringLiteral("Subscript out of range")));
     EXPECT_DOUBLE_EQ(meter.LastCalculatedRate(), 2.0);
 }
 

@@ -1,5 +1,5 @@
-#include "NetworkFixture.h"
 #include "comm/frmNetwork.h"
+#include "NetworkFixture.h"
 
 #include <QComboBox>
 #include <QLabel>

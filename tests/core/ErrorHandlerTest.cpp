@@ -1,15 +1,15 @@
 #include "support/CoreFixture.h"
 
-#include "core/clsError.h"
+#include "comm/clsCommuncationSettings.h"
 #include "core/ErrorRecord.h"
+#include "core/RaisedError.h"
+#include "core/clsError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/RaisedError.h"
 #include "core/mdlError.h"
-#include "comm/clsCommuncationSettings.h"
 #include "editor/colEdit.h"
-#include "support/FakeEditWindow.h"
 #include "printer/clsPrinter.h"
+#include "support/FakeEditWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ QStringList RecoveryFiles()
 }
 
 const ErrorReport kReport{QStringLiteral("Main:mnuFile.Click"), -2147024894, QStringLiteral("clsTest"),
-                             QStringLiteral("Something failed"), 0};
+                          QStringLiteral("Something failed"), 0};
 } // namespace
 
 using ErrorHandlerTest = CoreFixture;
@@ -37,16 +37,16 @@ TEST(ErrorRecordTest, LinesInTheirOrderWithControlPointOnlyWhenSet)
 {
     const QDateTime when(QDate(2026, 12, 13), QTime(18, 5, 9));
     ErrorReport report = kReport;
-    QStringList lines = ErrorRecord::Build(report, QStringLiteral("GUID"), QStringLiteral("COM1:"), when)
-                            .split(QStringLiteral("\r\n"));
+    QStringList lines =
+        ErrorRecord::Build(report, QStringLiteral("GUID"), QStringLiteral("COM1:"), when).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Time\\Date: ")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 18:05:09")));
-    EXPECT_EQ(lines.mid(1), (QStringList{QStringLiteral("Error Location: Main:mnuFile.Click"),
-                                         QStringLiteral("Class Module: clsTest"),
-                                         QStringLiteral("Error Number: -2147024894"),
-                                         QStringLiteral("Error Description: Something failed"),
-                                         QStringLiteral("Loaded Printer: GUID"), QStringLiteral("TXPort: COM1:")}));
+    EXPECT_EQ(
+        lines.mid(1),
+        (QStringList{QStringLiteral("Error Location: Main:mnuFile.Click"), QStringLiteral("Class Module: clsTest"),
+                     QStringLiteral("Error Number: -2147024894"), QStringLiteral("Error Description: Something failed"),
+                     QStringLiteral("Loaded Printer: GUID"), QStringLiteral("TXPort: COM1:")}));
     report.ControlPoint = 3;
     lines = ErrorRecord::Build(report, {}, {}, when).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8);
@@ -61,11 +61,14 @@ TEST_F(ErrorHandlerTest, RecordGoesToTheLogAndTheWindowWithFallbacks)
     const QString record = shownRecords.at(0);
     EXPECT_TRUE(record.contains(
         QStringLiteral("\r\nLoaded Printer: Error occurred getting Globals.objCurrentPrinter.PrinterGUID\r\n")));
-    EXPECT_TRUE(record.endsWith(QStringLiteral("\r\nTXPort: Error occurred getting Globals.CommSettings.TransmitPort")));
+    EXPECT_TRUE(
+        record.endsWith(QStringLiteral("\r\nTXPort: Error occurred getting Globals.CommSettings.TransmitPort")));
     EXPECT_EQ(QString::fromUtf8(ReadFile(ConfigurationFile(QStringLiteral("errlog.txt")))),
               shownRecords.at(0) + QStringLiteral("\r\n") + shownRecords.at(1) + QStringLiteral("\r\n"));
-    EXPECT_EQ(QFile::permissions(ConfigurationFile(QStringLiteral("errlog.txt"))) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-              QFile::ReadOwner | QFile::WriteOwner) << "what the printer said is its user's only";
+    EXPECT_EQ(QFile::permissions(ConfigurationFile(QStringLiteral("errlog.txt"))) &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner)
+        << "what the printer said is its user's only";
     EXPECT_TRUE(QDir(ConfigurationFile(QStringLiteral("Recovery"))).exists()) << "made even without documents";
 }
 
@@ -76,8 +79,8 @@ TEST_F(ErrorHandlerTest, RecordNamesTheLoadedPrinterAndThePort)
     Globals()->objCommSettings->TransmitPort = QStringLiteral("TCP/IP:10.0.0.5:9100");
     mdlError::GlobalErrorHandler(kReport);
     ASSERT_EQ(shownRecords.size(), 1);
-    EXPECT_TRUE(shownRecords.at(0).endsWith(QStringLiteral(
-        "Loaded Printer: 0123456789ABCDEF0123456789ABCDEF\r\nTXPort: TCP/IP:10.0.0.5:9100")));
+    EXPECT_TRUE(shownRecords.at(0).endsWith(
+        QStringLiteral("Loaded Printer: 0123456789ABCDEF0123456789ABCDEF\r\nTXPort: TCP/IP:10.0.0.5:9100")));
 }
 
 TEST_F(ErrorHandlerTest, AbortAndResumeKeepTheirNumbers)
@@ -98,9 +101,9 @@ TEST_F(ErrorHandlerTest, AbortAndResumeKeepTheirNumbers)
 
 TEST_F(ErrorHandlerTest, RecoveryCopiesStayInsideTheirFolderAndNeverOverwriteEachOther)
 {
-    FakeEditWindow first(QStringLiteral("Data Window 1"), QStringLiteral("<ESC>@ é"),
-                       {{QStringLiteral("logo.bmp"), QByteArray("\x00\x01", 2)},
-                        {QStringLiteral("../../escape"), QByteArray("x")}});
+    FakeEditWindow first(
+        QStringLiteral("Data Window 1"), QStringLiteral("<ESC>@ é"),
+        {{QStringLiteral("logo.bmp"), QByteArray("\x00\x01", 2)}, {QStringLiteral("../../escape"), QByteArray("x")}});
     FakeEditWindow twin(QStringLiteral("Data Window 1"), QStringLiteral("second"));
     FakeEditWindow sneaky(QStringLiteral("../outside"), QStringLiteral("third"));
     for (FakeEditWindow* document : {&first, &twin, &sneaky}) {

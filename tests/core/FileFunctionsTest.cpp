@@ -43,9 +43,9 @@ TEST_F(FileFunctionsTest, FileExistsFindsFilesFoldersAndWildcardMatches)
         const char* name;
         bool exists;
     } cases[] = {
-        {"ten.txt", true},     {"TEN.TXT", false},  {"sub", true},         {R"(sub\ansi.txt)", true},
-        {"sub/ansi.txt", true}, {"*.txt", true},    {"t?n.*", true},       {"*.bin", false},
-        {"s*", true},          {".hid*", true},     {"missing", false},    {"missing/*.txt", false},
+        {"ten.txt", true},      {"TEN.TXT", false}, {"sub", true},      {R"(sub\ansi.txt)", true},
+        {"sub/ansi.txt", true}, {"*.txt", true},    {"t?n.*", true},    {"*.bin", false},
+        {"s*", true},           {".hid*", true},    {"missing", false}, {"missing/*.txt", false},
         {R"(sub\*.txt)", true}, {"sub/x*", false},
     };
     for (const auto& c : cases)
@@ -90,8 +90,14 @@ TEST_F(FileFunctionsTest, RemovePathKeepsTheNameAfterTheLastSeparator)
         const char* path;
         const char* name;
     } cases[] = {
-        {R"(C:\labels\x.prn)", "x.prn"}, {R"(\x.prn)", "x.prn"}, {"x.prn", "x.prn"}, {"/srv/x.prn", "x.prn"},
-        {R"(a/b\c)", "c"},              {R"(a\b/c)", "c"},       {R"(folder\)", ""},  {"", ""},
+        {R"(C:\labels\x.prn)", "x.prn"},
+        {R"(\x.prn)", "x.prn"},
+        {"x.prn", "x.prn"},
+        {"/srv/x.prn", "x.prn"},
+        {R"(a/b\c)", "c"},
+        {R"(a\b/c)", "c"},
+        {R"(folder\)", ""},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RemovePath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name)) << c.path;

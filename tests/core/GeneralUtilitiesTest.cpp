@@ -41,10 +41,13 @@ TEST_F(GeneralUtilitiesTest, IsValueInRangeReadsTheLeadingNumber)
         int32_t maximum;
         bool inRange;
     } cases[] = {
-        {"12", 12, 12, true},    {"a3", 1, 5, false},    {"a3", 0, 0, true},       {"", 0, 0, true},
-        {"3abc", 1, 5, true},    {" 7", 7, 7, true},     {"-2", -5, -1, true},     {"+4", 4, 4, true},
-        {"5.5", 5, 6, true},     {"6.5", 5, 6, false},   {"1e2x", 100, 100, true}, {".5", 1, 1, false},
-        {"-", 0, 0, true},       {"99999999999", 0, kMax, false},
+        {"12", 12, 12, true},     {"a3", 1, 5, false},
+        {"a3", 0, 0, true},       {"", 0, 0, true},
+        {"3abc", 1, 5, true},     {" 7", 7, 7, true},
+        {"-2", -5, -1, true},     {"+4", 4, 4, true},
+        {"5.5", 5, 6, true},      {"6.5", 5, 6, false},
+        {"1e2x", 100, 100, true}, {".5", 1, 1, false},
+        {"-", 0, 0, true},        {"99999999999", 0, kMax, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValueInRange(QString::fromLatin1(c.value), c.minimum, c.maximum), c.inRange)
@@ -117,7 +120,12 @@ TEST_F(GeneralUtilitiesTest, BinToDecCountsOnlyOnes)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0}, {"0", 0}, {"1", 1}, {"102", 4}, {"1x1", 5}, {" 1", 1},
+        {"", 0},
+        {"0", 0},
+        {"1", 1},
+        {"102", 4},
+        {"1x1", 5},
+        {" 1", 1},
         {"11111111111111111111111111111111", 4294967295.0},
         {"1000000000000000000000000000000000000000000000000000000000000000", 0x1p63},
     };
@@ -161,12 +169,12 @@ TEST_F(GeneralUtilitiesTest, InStrReverseCountsTheCharactersBeforeTheLastMatch)
         {R"(abc\de\fghi)", R"(\)", 11, 6},
         {R"(abc\de\fghi)", R"(\)", 6, 3},
         {R"(abc\de\fghi)", R"(\)", 7, 6},
-        {R"(abc\de\fghi)", R"(\)", 0, 6},  // out of range: the whole text
+        {R"(abc\de\fghi)", R"(\)", 0, 6}, // out of range: the whole text
         {R"(abc\de\fghi)", R"(\)", 99, 6},
         {R"(abc\de\fghi)", "fghi", 99, 7},
         {R"(abc\de\fghi)", "fghij", 99, 1},
-        {R"(\abc)", R"(\)", 4, 1},  // a match at the front
-        {"abc", R"(\)", 3, 1},      // no match
+        {R"(\abc)", R"(\)", 4, 1}, // a match at the front
+        {"abc", R"(\)", 3, 1},     // no match
         {"abXcx", "X", 5, 2},
         {"abXcx", "x", 5, 4},
         {"", "x", 1, 1},
@@ -182,7 +190,7 @@ TEST_F(GeneralUtilitiesTest, DivideByRatioRoundsHalvesToEven)
         int32_t a, b, c;
         int16_t result;
     } cases[] = {
-        {12, 96, 72, 9}, {-16, 96, 72, -12}, {5, 2, 1, 2},   {7, 2, 1, 4},
+        {12, 96, 72, 9}, {-16, 96, 72, -12},   {5, 2, 1, 2},           {7, 2, 1, 4},
         {-5, 2, 1, -2},  {32767, 1, 1, 32767}, {-32768, 1, 1, -32768}, {65533, 2, 1, 32766},
     };
     for (const auto& c : cases)
@@ -262,8 +270,8 @@ TEST_F(GeneralUtilitiesTest, UnsignedAddWrapsAround)
     const struct {
         int32_t a, b, sum;
     } cases[] = {
-        {kMax, 1, kMin}, {-1, 1, 0},  {kMin, kMin, 0}, {-1, -1, -2},
-        {0x00FFFFFF, 1, 0x01000000}, {kMin, -1, kMax}, {2, 3, 5},
+        {kMax, 1, kMin},  {-1, 1, 0}, {kMin, kMin, 0}, {-1, -1, -2}, {0x00FFFFFF, 1, 0x01000000},
+        {kMin, -1, kMax}, {2, 3, 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnsignedAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
@@ -325,12 +333,12 @@ TEST_F(GeneralUtilitiesTest, TagDataRunsFromTheTagToTheNextSemicolon)
         {nullptr, 0, QStringLiteral("FW")},
         {nullptr, 1, QStringLiteral("2.1")},
         {nullptr, 2, QStringLiteral("XR-400")},
-        {nullptr, 3, QString()},                    // present but empty
-        {nullptr, 4, QStringLiteral("1.0")},        // the character after the name is not checked
-        {nullptr, 5, std::nullopt},                 // missing tag
+        {nullptr, 3, QString()},                       // present but empty
+        {nullptr, 4, QStringLiteral("1.0")},           // the character after the name is not checked
+        {nullptr, 5, std::nullopt},                    // missing tag
         {nullptr, 9, QStringLiteral("agFILETYPE=FW")}, // unknown kind: the empty name matches at the front
-        {"tagMODEL=XR-400", 2, std::nullopt},       // no closing ";"
-        {"TAGMODEL=XR-400;", 2, std::nullopt},      // names match case-sensitively
+        {"tagMODEL=XR-400", 2, std::nullopt},          // no closing ";"
+        {"TAGMODEL=XR-400;", 2, std::nullopt},         // names match case-sensitively
         {"tagMODEL", 2, std::nullopt},
         {"", 2, std::nullopt},
     };

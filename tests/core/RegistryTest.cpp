@@ -1,8 +1,8 @@
 #include "support/CoreFixture.h"
 
+#include "core/StartupCommandLine.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "core/StartupCommandLine.h"
 #include "core/clsUtititles.h"
 #include "core/mdlAccessCheck.h"
 
@@ -44,25 +44,25 @@ TEST(VersionTextTest, RevisionOnlyWhenNotZero)
 TEST(UtilitiesObjectTest, RemoveEXTDropsOnlyThreeCharacterExtensions)
 {
     const clsUtititles utilities;
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"name.ext", "name"}, {"x.abc", "x"}, {"abc", "abc"}, {"file.jpeg", "file.jpeg"}, {".abc", ".abc"}};
+    const std::pair<const char*, const char*> cases[] = {{"", ""},       {"name.ext", "name"},       {"x.abc", "x"},
+                                                         {"abc", "abc"}, {"file.jpeg", "file.jpeg"}, {".abc", ".abc"}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(utilities.RemoveEXT(QString::fromLatin1(name)), QString::fromLatin1(expected)) << name;
 }
 
 TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
 {
-    const auto line = StartupCommandLine::Parse(
-        {QStringLiteral("-file"), QStringLiteral("/home/u/re-exec -workspace.qvc"), QStringLiteral("-Parms"),
-         QStringLiteral("1,2"), QStringLiteral("-debug")});
+    const auto line =
+        StartupCommandLine::Parse({QStringLiteral("-file"), QStringLiteral("/home/u/re-exec -workspace.qvc"),
+                                   QStringLiteral("-Parms"), QStringLiteral("1,2"), QStringLiteral("-debug")});
     EXPECT_EQ(line.FileValue, QStringLiteral("/home/u/re-exec -workspace.qvc"));
     EXPECT_EQ(line.ParmsValue, QStringLiteral("1,2"));
     EXPECT_TRUE(line.Debug);
     EXPECT_FALSE(line.Execute) << "a path holding -exec is no switch";
     EXPECT_FALSE(line.Workspace);
 
-    const auto run = StartupCommandLine::Parse({QStringLiteral("-EXE"), QStringLiteral("-WorkSpace"),
-                                                   QStringLiteral("-FILE")});
+    const auto run =
+        StartupCommandLine::Parse({QStringLiteral("-EXE"), QStringLiteral("-WorkSpace"), QStringLiteral("-FILE")});
     EXPECT_TRUE(run.Execute);
     EXPECT_TRUE(run.Workspace);
     EXPECT_TRUE(run.FileValue.isEmpty());
@@ -76,8 +76,9 @@ TEST(AccessCheckTest, GrantsTheWholeMaskOrNothing)
     EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_ALL_ACCESS), mdlAccessCheck::FILE_ALL_ACCESS);
     EXPECT_EQ(mdlAccessCheck::GetFolderAccess(folder.path(), mdlAccessCheck::FILE_READ_WRITE),
               mdlAccessCheck::FILE_READ_WRITE);
-    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(folder.filePath(QStringLiteral("none")), mdlAccessCheck::FILE_GENERIC_READ),
-              -1);
+    EXPECT_EQ(
+        mdlAccessCheck::GetFolderAccess(folder.filePath(QStringLiteral("none")), mdlAccessCheck::FILE_GENERIC_READ),
+        -1);
     if (::geteuid() != 0) {
         QFile::setPermissions(file, QFile::ReadOwner);
         EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_GENERIC_READ),

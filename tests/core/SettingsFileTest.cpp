@@ -1,7 +1,7 @@
 #include "support/CoreFixture.h"
 
-#include "core/SettingsFile.h"
 #include "core/AppFolders.h"
+#include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "platform/SpecialFolders.h"
 
@@ -58,10 +58,10 @@ TEST_F(SettingsFileTest, CompleteFileIsReadAndNotRewritten)
 
 TEST_F(SettingsFileTest, MissingBranchIsAppendedLastAndWrittenUnlessReloading)
 {
-    const QByteArray withoutPackages = QByteArray(
-        "<Quorvel><quorvelfilelist/><customvkqs/><commsettings/><emulatorsettings/>"
-        "<generalsettings><Setting Name=\"UseTabs\">False</Setting></generalsettings>"
-        "<recentfiles/><quickcommandlist/><extra/></Quorvel>");
+    const QByteArray withoutPackages =
+        QByteArray("<Quorvel><quorvelfilelist/><customvkqs/><commsettings/><emulatorsettings/>"
+                   "<generalsettings><Setting Name=\"UseTabs\">False</Setting></generalsettings>"
+                   "<recentfiles/><quickcommandlist/><extra/></Quorvel>");
     WriteSettingsFile(withoutPackages);
     bool justCreated = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, true));
@@ -145,8 +145,7 @@ TEST_F(SettingsFileTest, OtherTopElementIsAskedAboutLikeADamagedFile)
     EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::YesNo);
     EXPECT_TRUE(asked.at(0).text.startsWith(
         QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was ")));
-    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral(" on the text <Other>.")))
-        << qPrintable(asked.at(0).text);
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral(" on the text <Other>."))) << qPrintable(asked.at(0).text);
     EXPECT_EQ(SettingsFileText().toUtf8(), foreign);
 
     asked.clear();
@@ -176,10 +175,14 @@ TEST(AppFoldersTest, ConfigurationFolderIsTheFirstPlaceHoldingTheFile)
                   common = root.filePath(QStringLiteral("common")), program = root.filePath(QStringLiteral("program"));
     auto lookup = [&](int32_t csidl) {
         switch (csidl) {
-        case platform::CSIDL_LOCAL_APPDATA: return local;
-        case platform::CSIDL_APPDATA: return roaming;
-        case platform::CSIDL_COMMON_APPDATA: return common;
-        default: return QString();
+        case platform::CSIDL_LOCAL_APPDATA:
+            return local;
+        case platform::CSIDL_APPDATA:
+            return roaming;
+        case platform::CSIDL_COMMON_APPDATA:
+            return common;
+        default:
+            return QString();
         }
     };
     auto place = [](const QString& folder) {

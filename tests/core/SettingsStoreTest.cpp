@@ -1,10 +1,10 @@
 #include "support/CoreFixture.h"
 
+#include "app/Startup.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
-#include "app/Startup.h"
 
 #include "SettingsFileWrites.h"
 
@@ -40,9 +40,9 @@ TEST_F(SettingsStoreTest, StoresOnlyChangedValuesAndAppendsNewKeys)
 {
     store.SS(QStringLiteral("First"), QStringLiteral("1"));
     store.SS(QStringLiteral("It's"), QStringLiteral("apostrophe"));
-    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral(
-        "<generalsettings><Setting Name=\"First\">1</Setting><Setting Name=\"It's\">apostrophe</Setting>"
-        "</generalsettings>")))
+    EXPECT_TRUE(SettingsFileText().contains(
+        QStringLiteral("<generalsettings><Setting Name=\"First\">1</Setting><Setting Name=\"It's\">apostrophe</Setting>"
+                       "</generalsettings>")))
         << qPrintable(SettingsFileText());
     EXPECT_EQ(store.GS(QStringLiteral("It's")), QStringLiteral("apostrophe"));
 
@@ -68,7 +68,8 @@ TEST_F(SettingsStoreTest, ReadsDefaultsAndRemovesWithoutWriting)
 
     store.RS(QStringLiteral("Blank"));
     EXPECT_EQ(store.GS(QStringLiteral("Blank"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("Name=\"Blank\""))) << "the file follows with the next write";
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("Name=\"Blank\"")))
+        << "the file follows with the next write";
 }
 
 TEST_F(SettingsStoreTest, FollowsTheDocumentWhenTheFileIsReadAgain)
@@ -117,8 +118,9 @@ TEST_F(SettingsStoreTest, GeneralSettingsStoreAtOnceInTheirForms)
     settings->UploadFileType = 200;
     settings->LastSavePath = QStringLiteral("/never/stored");
     const QString text = SettingsFileText();
-    for (const char* entry : {"<Setting Name=\"UseTabs\">False</Setting>", "<Setting Name=\"LogWindow\">-1</Setting>",
-                              "<Setting Name=\"Percent\">33.5</Setting>", "<Setting Name=\"UploadFileType\">200</Setting>"})
+    for (const char* entry :
+         {"<Setting Name=\"UseTabs\">False</Setting>", "<Setting Name=\"LogWindow\">-1</Setting>",
+          "<Setting Name=\"Percent\">33.5</Setting>", "<Setting Name=\"UploadFileType\">200</Setting>"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(entry))) << entry;
     EXPECT_FALSE(text.contains(QStringLiteral("LastSavePath")));
 
@@ -138,8 +140,11 @@ TEST_F(SettingsStoreTest, UnconvertibleValuesFallBackToTheirDefaults)
     const struct {
         const char* key;
         const char* stored;
-    } damaged[] = {{"EditFontSize", "large"}, {"UploadFileType", "300"}, {"ReturnData", "70000"},
-                   {"UseTabs", "maybe"},      {"Percent", "1e99"}};
+    } damaged[] = {{"EditFontSize", "large"},
+                   {"UploadFileType", "300"},
+                   {"ReturnData", "70000"},
+                   {"UseTabs", "maybe"},
+                   {"Percent", "1e99"}};
     for (const auto& entry : damaged)
         store.SS(QString::fromLatin1(entry.key), QString::fromLatin1(entry.stored));
     store.SS(QStringLiteral("MDIWidth"), QStringLiteral("12000"));

@@ -1,8 +1,8 @@
 #include "support/CoreFixture.h"
 
+#include "app/Startup.h"
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
-#include "app/Startup.h"
 #include "platform/DebugOutput.h"
 
 #include "SettingsFileWrites.h"

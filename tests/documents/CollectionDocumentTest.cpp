@@ -16,7 +16,8 @@ using expected::Le32;
 
 QByteArray Prefixed(const QByteArray& field)
 {
-    return field.size() < 65535 ? Le16(int(field.size())) + field : QByteArray("\xFF\xFF", 2) + Le32(field.size()) + field;
+    return field.size() < 65535 ? Le16(int(field.size())) + field
+                                : QByteArray("\xFF\xFF", 2) + Le32(field.size()) + field;
 }
 
 class CollectionDocumentTest : public CoreFixture {
@@ -55,9 +56,9 @@ protected:
 TEST_F(CollectionDocumentTest, NewEmptyWindowWritesItsFieldsInOrder)
 {
     const QByteArray emptyImage = expected::WithCrc(Le32(8) + Le32(0));
-    const QByteArray data = Prefixed("QVC") + Prefixed("Untitled1") + Prefixed("") + Prefixed("") + Le32(1)
-                            + Prefixed("") + Prefixed("") + Le16(0) + Le32(1) + Prefixed(expected::CompressedForm(""))
-                            + Prefixed(emptyImage) + Le32(0);
+    const QByteArray data = Prefixed("QVC") + Prefixed("Untitled1") + Prefixed("") + Prefixed("") + Le32(1) +
+                            Prefixed("") + Prefixed("") + Le16(0) + Le32(1) + Prefixed(expected::CompressedForm("")) +
+                            Prefixed(emptyImage) + Le32(0);
     EXPECT_EQ(collection.GetCompleteQVCDataString(false), data);
     EXPECT_EQ(collection.GetSaveReadyData(), expected::WithCrc(data + QByteArray(1, '\0')));
 }
@@ -70,10 +71,10 @@ TEST_F(CollectionDocumentTest, LongFieldsTakeTheSixBytePrefix)
     form.loopText = QStringLiteral("12");
     const QByteArray data = collection.GetCompleteQVCDataString(true);
     EXPECT_EQ(data.mid(5, 6), QByteArray::fromHex("ffffffff0000"));
-    const QByteArray expectedData = Prefixed("QVC") + QByteArray::fromHex("ffffffff0000") + QByteArray(65535, 'n')
-                                    + Le16(65534) + QByteArray(65534, 'f') + Prefixed("") + Le32(1) + Prefixed("")
-                                    + Prefixed("") + QByteArray("\xFF\xFF", 2) + Le32(12) + Prefixed("")
-                                    + Prefixed(expected::WithCrc(Le32(8) + Le32(0))) + Le32(0);
+    const QByteArray expectedData = Prefixed("QVC") + QByteArray::fromHex("ffffffff0000") + QByteArray(65535, 'n') +
+                                    Le16(65534) + QByteArray(65534, 'f') + Prefixed("") + Le32(1) + Prefixed("") +
+                                    Prefixed("") + QByteArray("\xFF\xFF", 2) + Le32(12) + Prefixed("") +
+                                    Prefixed(expected::WithCrc(Le32(8) + Le32(0))) + Le32(0);
     EXPECT_EQ(data, expectedData);
 }
 
@@ -153,19 +154,20 @@ TEST_F(CollectionDocumentTest, DamagedDataNeverReadPastTheirEnd)
 
 TEST_F(CollectionDocumentTest, BrokenScriptOrResourcesFailWithTheirMessages)
 {
-    const QByteArray head = Prefixed("QVC") + Prefixed("d") + Prefixed("") + Prefixed("") + Le32(1) + Prefixed("")
-                            + Prefixed("") + Le16(0) + Le32(1);
+    const QByteArray head = Prefixed("QVC") + Prefixed("d") + Prefixed("") + Prefixed("") + Le32(1) + Prefixed("") +
+                            Prefixed("") + Le16(0) + Le32(1);
     FakeCollectionForm target;
     clsQuorvelCollection reader;
     reader.SetForm(&target);
-    EXPECT_EQ(reader.SetCompleteQVCDataString(head + Prefixed("5" + QByteArray(1, '\0') + "xx") + Prefixed("") + Le32(0)),
-              clsQuorvelCollection::LoadFailed);
+    EXPECT_EQ(
+        reader.SetCompleteQVCDataString(head + Prefixed("5" + QByteArray(1, '\0') + "xx") + Prefixed("") + Le32(0)),
+        clsQuorvelCollection::LoadFailed);
     EXPECT_EQ(asked.last().text, QStringLiteral("Script decompression failed. Please contact Norvale."));
     EXPECT_EQ(target.displayName, QStringLiteral("Untitled1"));
 
     const QByteArray badImage = expected::WithCrc(Le32(8) + Le32(0)) + "!";
-    EXPECT_EQ(reader.SetCompleteQVCDataString(head + Prefixed(expected::CompressedForm("s")) + Prefixed(badImage.mid(1))
-                                              + Le32(0)),
+    EXPECT_EQ(reader.SetCompleteQVCDataString(head + Prefixed(expected::CompressedForm("s")) +
+                                              Prefixed(badImage.mid(1)) + Le32(0)),
               clsQuorvelCollection::LoadFailed);
     EXPECT_EQ(asked.last().text, QStringLiteral("The collection failed to load. The reason was Stored File Container "
                                                 "Failed CRC32 Check. Please contact Norvale."));
@@ -191,13 +193,15 @@ TEST_F(CollectionDocumentTest, EmptyResourceFieldLoadsNoResources)
         source.files->WorkingObject()->SetData(data);
         source.files->FileComplete();
     }
-    ASSERT_EQ(collection.SetCompleteQVCDataString(writer.GetCompleteQVCDataString(false)), clsQuorvelCollection::Loaded);
+    ASSERT_EQ(collection.SetCompleteQVCDataString(writer.GetCompleteQVCDataString(false)),
+              clsQuorvelCollection::Loaded);
     ASSERT_EQ(form.files->TotalCount(), 2);
 
     // A document without a window has an empty resource field: it loads and
     // adds nothing to the resources the window holds.
     clsQuorvelCollection unbound;
-    EXPECT_EQ(collection.SetCompleteQVCDataString(unbound.GetCompleteQVCDataString(false)), clsQuorvelCollection::Loaded);
+    EXPECT_EQ(collection.SetCompleteQVCDataString(unbound.GetCompleteQVCDataString(false)),
+              clsQuorvelCollection::Loaded);
     EXPECT_EQ(form.files->TotalCount(), 2);
 }
 

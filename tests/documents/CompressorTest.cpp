@@ -1,9 +1,9 @@
 #include "documents/clsBytCompressor.h"
 
 #include "Expected.h"
+#include "core/RaisedError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
-#include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 #include "support/CoreFixture.h"
 #include "support/Raises.h"
@@ -20,8 +20,8 @@ protected:
 
 TEST_F(CompressorTest, FormIsTheLengthInDigitsANulAndZlibsStream)
 {
-    for (const QByteArray& plain : {QByteArray("abc"), QByteArray(), QByteArray(100000, 'x'),
-                                    QByteArray::fromHex("00ff00ff10")}) {
+    for (const QByteArray& plain :
+         {QByteArray("abc"), QByteArray(), QByteArray(100000, 'x'), QByteArray::fromHex("00ff00ff10")}) {
         const QByteArray form = compressor.bytEasyCompress(plain, code);
         EXPECT_EQ(code, Z_OK);
         EXPECT_EQ(form, expected::CompressedForm(plain));
@@ -47,7 +47,10 @@ TEST_F(CompressorTest, UncompressedSizeReadsTheDigitsOnly)
         int32_t size;
     } cases[] = {
         {QByteArray(), 0},
-        {QByteArray("\0" "12", 3), 0},
+        {QByteArray("\0"
+                    "12",
+                    3),
+         0},
         {QByteArray("7x"), 7},
         {QByteArray("1234\0zz", 7), 1234},
         {QByteArray("2147483647\0", 11), 2147483647},
@@ -72,9 +75,9 @@ TEST_F(CompressorTest, DamagedFormsFailWithTheirMessageAndAllocateNothingLarge)
     const QByteArray stream = expected::ZlibStream("abc");
     const QByteArray damaged[] = {
         "3" + QByteArray(1, '\0') + QByteArray("garbage"),
-        "2" + QByteArray(1, '\0') + stream,            // stream longer than declared
-        "2000000000" + QByteArray(1, '\0') + stream,   // more than the stream can hold
-        "99999999999" + QByteArray(1, '\0') + stream,  // does not fit 32 bits
+        "2" + QByteArray(1, '\0') + stream,           // stream longer than declared
+        "2000000000" + QByteArray(1, '\0') + stream,  // more than the stream can hold
+        "99999999999" + QByteArray(1, '\0') + stream, // does not fit 32 bits
         QByteArray("no separator"),
     };
     for (const QByteArray& form : damaged) {
@@ -83,8 +86,8 @@ TEST_F(CompressorTest, DamagedFormsFailWithTheirMessageAndAllocateNothingLarge)
         compressor.bytEasyDecompress(form, code);
         EXPECT_NE(code, Z_OK) << form.toHex().constData();
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].text, QStringLiteral("Byte decompression call failed, reason code %1. Please contact Norvale.")
-                                     .arg(code));
+        EXPECT_EQ(asked[0].text,
+                  QStringLiteral("Byte decompression call failed, reason code %1. Please contact Norvale.").arg(code));
         EXPECT_EQ(asked[0].icon, platform::MsgIcon::Critical);
     }
 }

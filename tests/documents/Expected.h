@@ -31,10 +31,7 @@ inline uint32_t Crc(const QByteArray& bytes)
 }
 
 // The bytes followed by the CRC-32 of them.
-inline QByteArray WithCrc(QByteArray bytes)
-{
-    return bytes + Le32(Crc(bytes));
-}
+inline QByteArray WithCrc(QByteArray bytes) { return bytes + Le32(Crc(bytes)); }
 
 // zlib's own stream of the bytes at the default level.
 inline QByteArray ZlibStream(const QByteArray& plain)

@@ -2,8 +2,8 @@
 // An editor window as far as the collection document reads and fills it.
 
 #include "core/RaisedError.h"
-#include "documents/clsStoredFilesByt.h"
 #include "documents/EditCollectionForm.h"
+#include "documents/clsStoredFilesByt.h"
 
 #include <memory>
 

@@ -51,8 +51,8 @@ TEST_F(StoredFileRecordTest, NamedFileWithDataGivesItsFieldsInOrder)
     file.SetName(QStringLiteral("abc"));
     file.SetData(QByteArray::fromHex("0102"));
     const QByteArray record = file.StorageArray();
-    EXPECT_EQ(record, expected::WithCrc(Le32(42) + QByteArray(1, '\0') + Le32(3) + "abc" + Le32(0) + Le32(0) + Le32(0)
-                                        + Le32(0) + Le32(0) + Le32(0) + Le32(2) + QByteArray::fromHex("0102")));
+    EXPECT_EQ(record, expected::WithCrc(Le32(42) + QByteArray(1, '\0') + Le32(3) + "abc" + Le32(0) + Le32(0) + Le32(0) +
+                                        Le32(0) + Le32(0) + Le32(0) + Le32(2) + QByteArray::fromHex("0102")));
     EXPECT_EQ(record.size(), 46);
 
     clsSingleStoredFileByt loaded;
@@ -128,8 +128,8 @@ TEST_F(StoredFileRecordTest, FieldLengthsPastTheCheckedBytesAreRefused)
         header + Le32(3) + "abc",
     };
     for (const QByteArray& body : bodies)
-        EXPECT_TRUE(RaisesRecordError(expected::WithCrc(Le32(body.size() + 4) + body),
-                                      "Stored File Is Too Small To Process"));
+        EXPECT_TRUE(
+            RaisesRecordError(expected::WithCrc(Le32(body.size() + 4) + body), "Stored File Is Too Small To Process"));
     // A covered length beyond the record, even with a matching checksum at its end.
     const QByteArray record = clsSingleStoredFileByt().StorageArray();
     QByteArray longer = record;

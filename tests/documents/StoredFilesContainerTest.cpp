@@ -125,8 +125,9 @@ TEST_F(StoredFilesContainerTest, DamagedImagesAreRefused)
     const QByteArray image = files.GetCompleteDataByteArray();
     const auto containerError = [&](const QByteArray& damaged) {
         clsStoredFilesByt target;
-        const auto result = qvtest::Raises([&] { target.SetCompleteDataString(damaged); }, StoredFileError::ContainerDamaged,
-                                           "clsStoredFiles", "Stored File Container Failed CRC32 Check");
+        const auto result =
+            qvtest::Raises([&] { target.SetCompleteDataString(damaged); }, StoredFileError::ContainerDamaged,
+                           "clsStoredFiles", "Stored File Container Failed CRC32 Check");
         return result && target.TotalCount() == 0;
     };
     for (qsizetype length = 0; length < image.size(); ++length)
@@ -141,13 +142,14 @@ TEST_F(StoredFilesContainerTest, DamagedImagesAreRefused)
     const QByteArray record = expected::Record(false, "a", "", "", "", 0, "", 0, "x");
     const QByteArray tooLong = Le32(3) + Le32(record.size()) + record + Le32(1000) + record;
     clsStoredFilesByt target;
-    EXPECT_TRUE(qvtest::Raises([&] { target.SetCompleteDataString(expected::WithCrc(Le32(tooLong.size() + 4) + tooLong)); },
-                               StoredFileError::RecordDamaged, "clsSingleStoredFile",
-                               "Stored File Is Too Small To Process"));
+    EXPECT_TRUE(
+        qvtest::Raises([&] { target.SetCompleteDataString(expected::WithCrc(Le32(tooLong.size() + 4) + tooLong)); },
+                       StoredFileError::RecordDamaged, "clsSingleStoredFile", "Stored File Is Too Small To Process"));
     EXPECT_EQ(target.TotalCount(), 1);
     const QByteArray badRecord = Le32(1) + Le32(record.size()) + record.first(record.size() - 1) + "Z";
-    EXPECT_TRUE(qvtest::Raises([&] { target.SetCompleteDataString(expected::WithCrc(Le32(badRecord.size() + 4) + badRecord)); },
-                               StoredFileError::RecordDamaged, "clsSingleStoredFile", "Stored File Failed CRC32 Check"));
+    EXPECT_TRUE(
+        qvtest::Raises([&] { target.SetCompleteDataString(expected::WithCrc(Le32(badRecord.size() + 4) + badRecord)); },
+                       StoredFileError::RecordDamaged, "clsSingleStoredFile", "Stored File Failed CRC32 Check"));
 }
 
 TEST_F(StoredFilesContainerTest, CreateStoredFileChecksItsKeys)

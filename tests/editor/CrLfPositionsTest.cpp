@@ -43,8 +43,7 @@ TEST(CrLfPositionsTest, SpansTouchingALineBreakTakeItWhole)
         {0, 6, 0, 5},   // everything
         {-5, 2, 0, 0},  // before the start
         {4, 100, 3, 5}, // past the end
-        {100, 5, 5, 5},
-        {1, -3, 1, 1},
+        {100, 5, 5, 5}, {1, -3, 1, 1},
     };
     for (const Case& c : cases) {
         const CrLfPositions::Range range = positions.DocumentRange(c.start, c.length);

@@ -58,8 +58,8 @@ TEST(EditStateTest, CaptionAndChangeFlags)
 TEST(EditStateTest, LoopCountCaption)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "time"},  {"1.0", "time"},   {" 1", "time"},   {"1x", "time"},  {"2", "times"},
-        {"", "times"},  {"abc", "times"},  {"0", "times"},   {"10", "times"}, {"1e0", "time"},
+        {"1", "time"}, {"1.0", "time"},  {" 1", "time"}, {"1x", "time"},  {"2", "times"},
+        {"", "times"}, {"abc", "times"}, {"0", "times"}, {"10", "times"}, {"1e0", "time"},
     };
     for (const auto& [text, caption] : cases)
         EXPECT_EQ(EditState::LoopTimeCaption(QString::fromUtf8(text)), QString::fromUtf8(caption)) << text;

@@ -1,8 +1,8 @@
 #pragma once
 // An edit control in memory for undo histories, typing as an editor reports it.
 
-#include "editor/clsUndo.h"
 #include "editor/UndoTextControl.h"
+#include "editor/clsUndo.h"
 
 #include <QString>
 

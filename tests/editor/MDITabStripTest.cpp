@@ -123,8 +123,7 @@ TEST_F(MDITabStripTest, HeldScrollButtonRepeatsUntilTheRowEnds)
     strip.MouseMove(Centre(MDITabStrip::ScrollLeftButton));
     EXPECT_TRUE(strip.RepeatTick());
     EXPECT_EQ(strip.ScrollOffset(), 555);
-    EXPECT_EQ(strip.MouseRelease(Centre(MDITabStrip::ScrollLeftButton), MDITabStrip::LeftMouse).event,
-              Reaction::None);
+    EXPECT_EQ(strip.MouseRelease(Centre(MDITabStrip::ScrollLeftButton), MDITabStrip::LeftMouse).event, Reaction::None);
     EXPECT_FALSE(strip.Repeating());
     while (strip.ButtonEnabled(MDITabStrip::ScrollLeftButton))
         strip.ScrollLeft();

@@ -1,6 +1,6 @@
+#include "editor/UndoEditControl.h"
 #include "editor/CrLfPositions.h"
 #include "editor/clsUndo.h"
-#include "editor/UndoEditControl.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -4,10 +4,10 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
-#include "documents/clsStoredFilesByt.h"
-#include "editor/cMDITabs.h"
 #include "documents/EditCollectionForm.h"
+#include "documents/clsStoredFilesByt.h"
 #include "editor/EditScriptForm.h"
+#include "editor/cMDITabs.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
 #include "support/CoreFixture.h"
@@ -55,7 +55,10 @@ class ButtonAccessory : public clsREOObject, public clsREOManager {
 public:
     QString GroupKey() const override { return QStringLiteral("Primary Utilibar"); }
     clsREOManager& Manager() const override { return const_cast<ButtonAccessory&>(*this); }
-    QString GetVerb(int32_t index) const override { return index == VerbTitleNoun ? QStringLiteral("Button") : QString(); }
+    QString GetVerb(int32_t index) const override
+    {
+        return index == VerbTitleNoun ? QStringLiteral("Button") : QString();
+    }
     void LoadFile(const QString& groupKey, const QString& fileName, frmEdit&, std::shared_ptr<clsREOObject>&) override
     {
         reloads << groupKey + QLatin1Char('|') + fileName;
@@ -311,7 +314,7 @@ TEST_F(frmEditTest, SettingsChooseFontPlacementAndTabStrip)
         bool shown;
     };
     const Case cases[] = {
-        {true, false, false, true}, {true, true, false, false}, {true, true, true, true},
+        {true, false, false, true},  {true, true, false, false},   {true, true, true, true},
         {false, false, true, false}, {false, false, false, false},
     };
     for (const Case& c : cases) {

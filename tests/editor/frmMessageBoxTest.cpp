@@ -66,8 +66,8 @@ TEST(frmMessageBoxTest, QuestionLayoutBesideTheIcon)
     frmMessageBox box;
     bool shownRight = false;
     WhenShown([&](frmMessageBox& b) {
-        shownRight = b.windowTitle() == QStringLiteral("Save Changes") && b.fraButtons->isVisible()
-                     && !b.txtError->isVisible();
+        shownRight =
+            b.windowTitle() == QStringLiteral("Save Changes") && b.fraButtons->isVisible() && !b.txtError->isVisible();
         b.cmdCancel->click();
     });
     bool toAll = false;

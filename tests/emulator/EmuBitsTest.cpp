@@ -13,10 +13,7 @@ namespace {
 
 using namespace EmuBits;
 
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 TEST(EmuBits, BitValuesAndBitChanges)
 {
@@ -41,14 +38,22 @@ struct ShiftCase {
 TEST(EmuBits, ShiftsNeverOverflowAndRefuseBadCounts)
 {
     const ShiftCase cases[] = {
-        {Shiftleft, 1, 31, INT32_MIN},           {Shiftleft, 3, 31, INT32_MIN},
-        {Shiftleft, 0x40000000, 1, INT32_MIN},   {Shiftleft, 5, 32, 0},
-        {Shiftleft, 5, -1, 0},                   {Shiftleft, 7, 0, 7},
-        {ShiftRight, -8, 1, -4},                 {ShiftRight, -7, 1, -4},
-        {ShiftRight, -1, 31, -1},                {ShiftRight, 0x7FFFFFFF, 31, 0},
-        {ShiftRight, -1, 32, 0},                 {ShiftRightUnsigned, -1, 1, 0x7FFFFFFF},
-        {ShiftRightUnsigned, -1, 31, 1},         {ShiftRightUnsigned, -1, 0, -1},
-        {ShiftRightUnsigned, -1, 32, 0},         {ShiftRightUnsigned, 0x100, 4, 0x10},
+        {Shiftleft, 1, 31, INT32_MIN},
+        {Shiftleft, 3, 31, INT32_MIN},
+        {Shiftleft, 0x40000000, 1, INT32_MIN},
+        {Shiftleft, 5, 32, 0},
+        {Shiftleft, 5, -1, 0},
+        {Shiftleft, 7, 0, 7},
+        {ShiftRight, -8, 1, -4},
+        {ShiftRight, -7, 1, -4},
+        {ShiftRight, -1, 31, -1},
+        {ShiftRight, 0x7FFFFFFF, 31, 0},
+        {ShiftRight, -1, 32, 0},
+        {ShiftRightUnsigned, -1, 1, 0x7FFFFFFF},
+        {ShiftRightUnsigned, -1, 31, 1},
+        {ShiftRightUnsigned, -1, 0, -1},
+        {ShiftRightUnsigned, -1, 32, 0},
+        {ShiftRightUnsigned, 0x100, 4, 0x10},
     };
     for (const ShiftCase& c : cases)
         EXPECT_EQ(c.shift(c.value, c.count), c.expected) << c.value << " by " << c.count;
@@ -183,10 +188,20 @@ TEST(EmuParameterTable, DefaultsNamesAndLinePeriods)
 {
     using namespace EmuParameterTable;
     const std::tuple<int, int, const char*> rows[] = {
-        {1, 96, "Baud"},          {8, 19, "Max print speed"}, {15, 4, "Tab stops"},       {30, 64, "Tab stops"},
-        {31, 180, "Presenter speed"}, {34, 1, "AutoCut after FF"}, {37, 2, "FixedLength highbyte"},
-        {38, 88, "FixedLength lowbyte"}, {48, 0, "Paper width"}, {56, 255, "Max status code"},
-        {60, 10, "Part cut length"}, {6, 0, ""}, {130, 0, ""},  {255, 0, ""},
+        {1, 96, "Baud"},
+        {8, 19, "Max print speed"},
+        {15, 4, "Tab stops"},
+        {30, 64, "Tab stops"},
+        {31, 180, "Presenter speed"},
+        {34, 1, "AutoCut after FF"},
+        {37, 2, "FixedLength highbyte"},
+        {38, 88, "FixedLength lowbyte"},
+        {48, 0, "Paper width"},
+        {56, 255, "Max status code"},
+        {60, 10, "Part cut length"},
+        {6, 0, ""},
+        {130, 0, ""},
+        {255, 0, ""},
     };
     for (const auto& [number, value, name] : rows) {
         EXPECT_EQ(DefaultValue(number), value) << number;

@@ -12,8 +12,9 @@
 #include <memory>
 
 // A font download: header with the given name and glyph records, then the rows.
-inline QByteArray FontDownload(const QByteArray& name, int bytesPerRow, int cellHeight,
-                               const QList<std::tuple<uint8_t, int, int, int>>& glyphs) // code, advance, first row, rows
+inline QByteArray
+FontDownload(const QByteArray& name, int bytesPerRow, int cellHeight,
+             const QList<std::tuple<uint8_t, int, int, int>>& glyphs) // code, advance, first row, rows
 {
     QByteArray header(800, '\0');
     header[2] = char(bytesPerRow);

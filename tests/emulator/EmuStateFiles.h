@@ -58,8 +58,5 @@ public:
 // A printer whose flash holds no fonts and the table's parameters.
 class BareFlash : public ScopedStateFile {
 public:
-    BareFlash()
-        : ScopedStateFile(StateImage(EmuFlash{}, TableDefaults()))
-    {
-    }
+    BareFlash() : ScopedStateFile(StateImage(EmuFlash{}, TableDefaults())) {}
 };

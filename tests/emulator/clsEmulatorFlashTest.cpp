@@ -6,10 +6,7 @@ namespace {
 
 const QString kUnknown = QStringLiteral("(Unknown)");
 
-QByteArray SmallFont(const QByteArray& name)
-{
-    return FontDownload(name, 1, 8, {{'A', 8, 0, 8}, {'B', 8, 1, 6}});
-}
+QByteArray SmallFont(const QByteArray& name) { return FontDownload(name, 1, 8, {{'A', 8, 0, 8}, {'B', 8, 1, 6}}); }
 
 QByteArray LogoDownload(uint8_t slot, const QByteArray& name, int widthBytes, int height)
 {
@@ -28,9 +25,8 @@ TEST_F(FlashCommands, AFontIsLoadedIntoTheNextSlotAndSaved)
     const uint8_t before = emulator->Flash().FontCount;
     // The name ends at its NUL, and blanks before it go too.
     const QByteArray download = SmallFont(QByteArray("AB  \0xyz", 8));
-    EXPECT_EQ(Feed(download),
-              QList<EmuItem>({{"A font named \"AB\" was loaded into position 3.", "<ESC>&<0>", 1,
-                               int32_t(download.size()), 0}}));
+    EXPECT_EQ(Feed(download), QList<EmuItem>({{"A font named \"AB\" was loaded into position 3.", "<ESC>&<0>", 1,
+                                               int32_t(download.size()), 0}}));
     const EmuFont& font = emulator->Flash().Fonts[before];
     EXPECT_EQ(emulator->Flash().FontCount, before + 1);
     EXPECT_EQ(font.Header.mid(5, 27), QByteArray("AB") + QByteArray(25, '\0'));
@@ -139,38 +135,56 @@ TEST_F(FlashCommands, SetParametersWithNormalisationAndTheLock)
 {
     const QString n5 = EmuParameterTable::Name(5);
     const QList<ParameterCase> cases = {
-        {"one value", QByteArray("\x1B&P\x05\x00", 5),
-         {{"Set one parameter: 5 " + n5 + " to 0.", "<ESC>&P", 1, 5, 0}}, {{5, 0}}, false},
-        {"normalised", "\x1B&P\x05\x09",
+        {"one value",
+         QByteArray("\x1B&P\x05\x00", 5),
+         {{"Set one parameter: 5 " + n5 + " to 0.", "<ESC>&P", 1, 5, 0}},
+         {{5, 0}},
+         false},
+        {"normalised",
+         "\x1B&P\x05\x09",
          {{"Set one parameter: 5 " + n5 + " to 9.", "<ESC>&P", 1, 5, 0},
           {"A parameter was normalized because it's value was illegal. (Parm 5 from 9 to 1).", "<ESC>&P", 5, 5, -1}},
-         {{5, 1}}, false},
-        {"not implemented", "\x1B&P\xC8\x07",
+         {{5, 1}},
+         false},
+        {"not implemented",
+         "\x1B&P\xC8\x07",
          {{"Set one parameter: 200 to 7. This parameter is not implemented in the firmware.", "<ESC>&P", 1, 5, -1},
-          {"A parameter was normalized because it's value was illegal. (Parm 200 from 7 to 0).", "<ESC>&P", 5, 5,
-           -1}},
-         {{200, 0}}, false},
-        {"locked", "\x1B&P\x35\x01\x1B&P\x0A\x07",
+          {"A parameter was normalized because it's value was illegal. (Parm 200 from 7 to 0).", "<ESC>&P", 5, 5, -1}},
+         {{200, 0}},
+         false},
+        {"locked",
+         "\x1B&P\x35\x01\x1B&P\x0A\x07",
          {{"Set one parameter: 53 " + EmuParameterTable::Name(53) + " to 1.", "<ESC>&P", 1, 5, 0},
-          {"An index error was raised because the parameters cannot be set while N53 is 1 (parameter lock).",
-           "<ESC>&P", 10, 10, -1}},
-         {{53, 1}, {10, EmuParameterTable::DefaultValue(10)}}, true},
+          {"An index error was raised because the parameters cannot be set while N53 is 1 (parameter lock).", "<ESC>&P",
+           10, 10, -1}},
+         {{53, 1}, {10, EmuParameterTable::DefaultValue(10)}},
+         true},
         {"unlocked", QByteArray("\x1B&P\x35\x01\x1B&P\x35\x00\x1B&P\x0A\x07", 15), {}, {{53, 0}, {10, 7}}, false},
-        {"block to the end", QByteArray("\x1B&P\x00\xFA\x0A\x01\x02\x03\x04\x05\x06", 12) + "WXYZ",
+        {"block to the end",
+         QByteArray("\x1B&P\x00\xFA\x0A\x01\x02\x03\x04\x05\x06", 12) + "WXYZ",
          {{"Set many parameters: 10 parameters starting at number 250.", "<ESC>&P<0>", 1, 12, 0},
           {"A parameter was normalized because it's value was illegal. (Parm 250 from 1 to 0).", "<ESC>&P<0>", 7, 7,
            -1}},
-         {{250, 0}, {255, 0}}, false},
-        {"empty block", QByteArray("\x1B&P\x00\x00\x00", 6),
-         {{"Set many parameters: 0 parameters starting at number 0.", "<ESC>&P<0>", 1, 6, 0}}, {}, false},
-        {"locked block", QByteArray("\x1B&P\x35\x01\x1B&P\x00\x0F\x02\x05\x06", 13),
-         {{"An index error was raised because a parameter 15 cannot be set while N53 is 1 (parameter lock).",
-           "<ESC>&P", 12, 12, -1},
-          {"An index error was raised because a parameter 16 cannot be set while N53 is 1 (parameter lock).",
-           "<ESC>&P", 13, 13, -1}},
-         {{15, EmuParameterTable::DefaultValue(15)}}, true},
+         {{250, 0}, {255, 0}},
+         false},
+        {"empty block",
+         QByteArray("\x1B&P\x00\x00\x00", 6),
+         {{"Set many parameters: 0 parameters starting at number 0.", "<ESC>&P<0>", 1, 6, 0}},
+         {},
+         false},
+        {"locked block",
+         QByteArray("\x1B&P\x35\x01\x1B&P\x00\x0F\x02\x05\x06", 13),
+         {{"An index error was raised because a parameter 15 cannot be set while N53 is 1 (parameter lock).", "<ESC>&P",
+           12, 12, -1},
+          {"An index error was raised because a parameter 16 cannot be set while N53 is 1 (parameter lock).", "<ESC>&P",
+           13, 13, -1}},
+         {{15, EmuParameterTable::DefaultValue(15)}},
+         true},
         // The lock looks at the block's first number only, as the firmware does.
-        {"block from the lock", QByteArray("\x1B&P\x35\x01\x1B&P\x00\x35\x02\x01\x05", 13), {}, {{53, 1}, {54, 0}},
+        {"block from the lock",
+         QByteArray("\x1B&P\x35\x01\x1B&P\x00\x35\x02\x01\x05", 13),
+         {},
+         {{53, 1}, {54, 0}},
          false},
     };
     for (const ParameterCase& c : cases) {
@@ -200,8 +214,8 @@ TEST_F(FlashCommands, StoredParametersComeBackAfterARestoreAndHardReset)
 {
     Feed("\x1B&P\x0D\x1E");
     EXPECT_EQ(Feed("\x1B&\x04"), QList<EmuItem>({{"Parameters stored to flash", "<ESC>&<4>", 1, 3, 0}}));
-    EXPECT_EQ(Feed("\x1B&F"), QList<EmuItem>({{"Parameters restored to firmware internal default values.", "<ESC>&F",
-                                               1, 3, 0}}));
+    EXPECT_EQ(Feed("\x1B&F"),
+              QList<EmuItem>({{"Parameters restored to firmware internal default values.", "<ESC>&F", 1, 3, 0}}));
     EXPECT_EQ(emulator->Parameter(13), EmuParameterTable::DefaultValue(13));
     EXPECT_EQ(emulator->Parameter(130), EmuParameterTable::DefaultValue(130));
     emulator->HardReset();

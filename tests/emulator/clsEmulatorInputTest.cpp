@@ -7,8 +7,8 @@ namespace {
 
 const QString kNone = QStringLiteral("(None)");
 const QString kText = QStringLiteral("(Text)");
-const EmuItem kPageStart{"The first 72 pixel lines of this page are part of a previous cut operation.", kNone, -1, -1, 3,
-                         0, 0, 640, 72};
+const EmuItem kPageStart{
+    "The first 72 pixel lines of this page are part of a previous cut operation.", kNone, -1, -1, 3, 0, 0, 640, 72};
 
 // The notice printed for a line of text while no font is loaded, at pixel line y.
 EmuItem NoFontNotice(int32_t y)
@@ -84,22 +84,25 @@ TEST_F(EmulatorInput, UnknownCodesAndCommandsAreReportedAndSkipped)
         {"Unknown 1 byte command: 0", "(Unknown)", 2, 2, -1},
         {"Unknown ESC 2-byte command: 1B 7A", "(Unknown)", 3, 4, -1},
         {"Unknown ESC 2-byte command: 1B A", "(Unknown)", 5, 6, -1},
-        {"Bold off / on is not supported by this emulator yet; its operands are interpreted as new input.",
-         "<ESC>B", 7, 8, -1},
+        {"Bold off / on is not supported by this emulator yet; its operands are interpreted as new input.", "<ESC>B", 7,
+         8, -1},
         {"Cut paper only is not supported by this emulator yet; its operands are interpreted as new input.",
          "<ESC><30>", 9, 10, -1},
         {"Eject paper only is not supported by this emulator yet; its operands are interpreted as new input.",
          "<ESC><FF>", 11, 12, -1},
         {"Unknown 1 byte command: 7", "(Unknown)", 13, 13, -1},
     };
-    EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x1B" "B\x1B\x1E\x1B\x0C\x07", 13)), expected);
+    EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x1B"
+                              "B\x1B\x1E\x1B\x0C\x07",
+                              13)),
+              expected);
 }
 
 TEST_F(EmulatorInput, EnquiryReportsTheEjectEvenWithoutProgress)
 {
     EXPECT_EQ(Feed("\x05"), QList<EmuItem>({kPageStart,
-                                             {"Presenter Cleared.", "<ENQ>", 1, 1, 0},
-                                             {"Page ejected completely.", kNone, -1, -1, 2}}));
+                                            {"Presenter Cleared.", "<ENQ>", 1, 1, 0},
+                                            {"Page ejected completely.", kNone, -1, -1, 2}}));
     emulator.SetSendProgress(false);
     EXPECT_EQ(Feed("\x05\x19"), QList<EmuItem>({{"Page ejected completely.", kNone, -1, -1, 2}}));
     EXPECT_TRUE(recorder.printouts.isEmpty());
@@ -107,12 +110,12 @@ TEST_F(EmulatorInput, EnquiryReportsTheEjectEvenWithoutProgress)
 
 TEST_F(EmulatorInput, EnforcedEjectCoversTheByteBefore)
 {
-    EXPECT_EQ(Feed("A\x19"), QList<EmuItem>({kPageStart,
-                                              {"1 bytes of text committed to the text buffer.", kText, 1, 1, 0},
-                                              {"1 bytes of text added to text buffer. Includes associated attributes.",
-                                               kText, 1, 1, 1},
-                                              {"Enforced clear presenter operation: full eject.", "<EM>", 1, 2, 0},
-                                              {"Page ejected completely.", kNone, -1, -1, 2}}));
+    EXPECT_EQ(Feed("A\x19"),
+              QList<EmuItem>({kPageStart,
+                              {"1 bytes of text committed to the text buffer.", kText, 1, 1, 0},
+                              {"1 bytes of text added to text buffer. Includes associated attributes.", kText, 1, 1, 1},
+                              {"Enforced clear presenter operation: full eject.", "<EM>", 1, 2, 0},
+                              {"Page ejected completely.", kNone, -1, -1, 2}}));
 }
 
 TEST_F(EmulatorInput, BackspaceTabAndCancel)
@@ -145,10 +148,12 @@ struct PartialCutCase {
 TEST_F(EmulatorInput, PartialCutReportsItsAreaAndDangerousCuts)
 {
     const QList<PartialCutCase> cases = {
-        {54, 27, "A partial cut has resulted in a full cut because N48 is less than 2 times N60. This may cause a jam."},
+        {54, 27,
+         "A partial cut has resulted in a full cut because N48 is less than 2 times N60. This may cause a jam."},
         {54, 12, ""},
-        {54, 13, "The last partial cut is dangerously large (only 28mm of the paper will remain uncut). This may cause a "
-                 "jam."},
+        {54, 13,
+         "The last partial cut is dangerously large (only 28mm of the paper will remain uncut). This may cause a "
+         "jam."},
     };
     for (const PartialCutCase& c : cases) {
         clsEmulator fresh;
@@ -156,9 +161,8 @@ TEST_F(EmulatorInput, PartialCutReportsItsAreaAndDangerousCuts)
         fresh.SetParameter(48, c.n48);
         fresh.SetParameter(60, c.n60);
         fresh.RecieveByteData("\x1F");
-        QList<EmuItem> expected = {kPageStart,
-                                   {QString("Partial cut. %1mm cut per N60.").arg(c.n60), "<US>", 1, 1, 0, 104, 72, 536,
-                                    144}};
+        QList<EmuItem> expected = {
+            kPageStart, {QString("Partial cut. %1mm cut per N60.").arg(c.n60), "<US>", 1, 1, 0, 104, 72, 536, 144}};
         if (!c.warning.isEmpty())
             expected.append({c.warning, "<US>", 1, 1, -1, 104, 72, 536, 144});
         EXPECT_EQ(record.items, expected) << int(c.n60);
@@ -222,9 +226,11 @@ TEST_F(EmulatorInput, TheQueueIsBoundedAndKeepsInterpreting)
 // text buffer and several pages.
 QByteArray MixedStream()
 {
-    QByteArray stream = "Receipt 1\r\n\tTotal\x08 12.50\n\x1B" "B\x01\x1Bz\x1C\x1F";
+    QByteArray stream = "Receipt 1\r\n\tTotal\x08 12.50\n\x1B"
+                        "B\x01\x1Bz\x1C\x1F";
     stream += QByteArray(400, 'w');
-    stream += "\n\x1E" "Second page\x18kept\x0C\x05tail\x19\x1E\x1B";
+    stream += "\n\x1E"
+              "Second page\x18kept\x0C\x05tail\x19\x1E\x1B";
     return stream;
 }
 

@@ -26,8 +26,15 @@ protected:
 
 EmuItem Autocut(int32_t lines)
 {
-    return {"16 pixel lines were added to this page by the autocut system (N49).", "N49", -1, -1, 3, 0, lines - 16,
-            640, lines};
+    return {"16 pixel lines were added to this page by the autocut system (N49).",
+            "N49",
+            -1,
+            -1,
+            3,
+            0,
+            lines - 16,
+            640,
+            lines};
 }
 
 EmuItem Feed(int32_t from, int32_t minimum, const char* setBy)
@@ -36,7 +43,14 @@ EmuItem Feed(int32_t from, int32_t minimum, const char* setBy)
                 .arg(minimum - from)
                 .arg(minimum)
                 .arg(setBy),
-            "N37,N38", -1, -1, 3, 0, from, 640, minimum};
+            "N37,N38",
+            -1,
+            -1,
+            3,
+            0,
+            from,
+            640,
+            minimum};
 }
 
 const EmuItem kNotRetracted{"Per N45, this page will be will not be retracted by a timeout.", kNone, -1, -1, 2};
@@ -55,32 +69,51 @@ TEST_F(EmulatorPage, CutsAddAutocutLinesFeedToTheMinimumAndReportTheEject)
 {
     const QByteArray fiveLines = "1\n2\n3\n4\n5\n";
     const QList<LifecycleCase> cases = {
-        {"form feed on an empty page", [](clsEmulator&) {}, "\x0C",
-         {Autocut(88), Feed(88, 600, "N37 and N38"),
+        {"form feed on an empty page",
+         [](clsEmulator&) {},
+         "\x0C",
+         {Autocut(88),
+          Feed(88, 600, "N37 and N38"),
           {"Cut and eject paper induced by <FF> per N34 (completes printout).", kNone, 1, 1, 0},
-          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2}, kNotRetracted, kEjectedIfNotTaken},
+          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2},
+          kNotRetracted,
+          kEjectedIfNotTaken},
          600},
-        {"text then cut", [](clsEmulator&) {}, fiveLines + "\x1E",
-         {Autocut(72 + 95 + 16), Feed(72 + 95 + 16, 600, "N37 and N38"),
+        {"text then cut",
+         [](clsEmulator&) {},
+         fiveLines + "\x1E",
+         {Autocut(72 + 95 + 16),
+          Feed(72 + 95 + 16, 600, "N37 and N38"),
           {"Cut and eject paper (completes printout).", "<RS>", 11, 11, 0},
-          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2}, kNotRetracted, kEjectedIfNotTaken},
+          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2},
+          kNotRetracted,
+          kEjectedIfNotTaken},
          600},
-        {"minimum set by the presenter", [](clsEmulator& e) {
+        {"minimum set by the presenter",
+         [](clsEmulator& e) {
              e.SetParameter(37, 0);
              e.SetParameter(38, 200);
          },
          "\x1E",
-         {Autocut(88), Feed(88, 560, "cutter to presenter distance"),
+         {Autocut(88),
+          Feed(88, 560, "cutter to presenter distance"),
           {"Cut and eject paper (completes printout).", "<RS>", 1, 1, 0},
-          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2}, kNotRetracted, kEjectedIfNotTaken},
+          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2},
+          kNotRetracted,
+          kEjectedIfNotTaken},
          560},
-        {"wall compensation limited by the page", [](clsEmulator& e) { e.SetParameter(47, 10); }, "\x1E",
-         {Autocut(88), Feed(88, 600, "N37 and N38"),
+        {"wall compensation limited by the page",
+         [](clsEmulator& e) { e.SetParameter(47, 10); },
+         "\x1E",
+         {Autocut(88),
+          Feed(88, 600, "N37 and N38"),
           {"Cut and eject paper (completes printout).", "<RS>", 1, 1, 0},
           {"Page ejected: 55mm (10mm added by N47, adjusted to retain 25mm in printer).", kNone, -1, -1, 2},
-          kNotRetracted, kEjectedIfNotTaken},
+          kNotRetracted,
+          kEjectedIfNotTaken},
          600},
-        {"wall compensation on a long page", [](clsEmulator& e) {
+        {"wall compensation on a long page",
+         [](clsEmulator& e) {
              e.SetParameter(47, 10);
              e.SetParameter(45, 215);
          },
@@ -91,16 +124,19 @@ TEST_F(EmulatorPage, CutsAddAutocutLinesFeedToTheMinimumAndReportTheEject)
           {"Per N45, this page will be retracted if not taken within 150 seconds.", kNone, -1, -1, 2},
           {"No eject or retract will occur if not taken when a new page is printed.", kNone, -1, -1, 2}},
          72 + 570 + 16},
-        {"no autocut advance", [](clsEmulator& e) {
+        {"no autocut advance",
+         [](clsEmulator& e) {
              e.SetParameter(49, 0);
              e.SetParameter(45, 100);
-         }, "1\n\x1E",
+         },
+         "1\n\x1E",
          {{"72 pixel lines of this page appears on the next page because auto advance before cut is disabled.", "N49",
            -1, -1, 3},
-          {"Feed 581 pixel lines to meet the minimum page size of 600 pixel lines (set by N37 and N38).", "N37,N38",
-           -1, -1, 3, 0, 91, 640, 600},
+          {"Feed 581 pixel lines to meet the minimum page size of 600 pixel lines (set by N37 and N38).", "N37,N38", -1,
+           -1, 3, 0, 91, 640, 600},
           {"Cut and eject paper (completes printout).", "<RS>", 3, 3, 0},
-          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2}, kNotRetracted,
+          {"Page ejected: 50mm (0mm added by N47).", kNone, -1, -1, 2},
+          kNotRetracted,
           {"This page will be retracted if not taken by the time a new page is printed.", kNone, -1, -1, 2}},
          600},
     };
@@ -121,12 +157,14 @@ TEST_F(EmulatorPage, TheNextPageStartsWithTheHeadToCutterLines)
 {
     clsEmulator emulator;
     EmuRecorder recorder(emulator);
-    emulator.RecieveByteData("\x1E" "A");
+    emulator.RecieveByteData("\x1E"
+                             "A");
     ASSERT_EQ(recorder.printouts.size(), 1);
     EXPECT_EQ(recorder.printouts[0].buffer, "\x1E");
-    EXPECT_EQ(recorder.items.count(EmuItem({"The first 72 pixel lines of this page are part of a previous cut operation.",
-                                            kNone, -1, -1, 3, 0, 0, 640, 72})),
-              2);
+    EXPECT_EQ(
+        recorder.items.count(EmuItem({"The first 72 pixel lines of this page are part of a previous cut operation.",
+                                      kNone, -1, -1, 3, 0, 0, 640, 72})),
+        2);
     recorder.Clear();
     emulator.RecieveByteData("\x1E");
     ASSERT_EQ(recorder.printouts.size(), 1);
@@ -189,7 +227,8 @@ TEST_F(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
     EmuRecorder recorder(emulator);
     emulator.RecieveByteData("A\n\x1E");
     ASSERT_EQ(recorder.items.size(), 1);
-    EXPECT_EQ(recorder.items[0].text, "The command failed and was skipped: The page is longer than the emulator can hold.");
+    EXPECT_EQ(recorder.items[0].text,
+              "The command failed and was skipped: The page is longer than the emulator can hold.");
     ASSERT_EQ(recorder.printouts.size(), 1);
     EXPECT_EQ(recorder.printouts[0].lines, EmuPageImage::MaxLines);
     emulator.RecieveByteData("\x1E");

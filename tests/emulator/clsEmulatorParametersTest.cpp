@@ -13,12 +13,12 @@ struct NormalisationCase {
 TEST(EmulatorParameters, EveryValueIsNormalisedBeforeItIsStored)
 {
     const NormalisationCase cases[] = {
-        {1, 100, 96},  {1, 57, 57},   {2, 9, 8},     {2, 7, 7},     {3, 5, 2},     {4, 2, 2},    {5, 9, 1},
-        {7, 20, 15},   {8, 0, 1},     {8, 25, 19},   {9, 250, 250}, {10, 5, 3},    {10, 7, 7},   {13, 77, 77},
-        {20, 99, 99},  {31, 255, 180}, {31, 10, 38}, {33, 9, 4},    {34, 7, 1},    {36, 4, 1},   {36, 0, 0},
-        {45, 99, 30},  {45, 131, 130}, {45, 231, 230}, {45, 215, 215}, {48, 5, 20}, {48, 200, 80}, {48, 0, 0},
-        {48, 54, 54},  {49, 3, 1},     {52, 6, 2},    {52, 255, 3},  {53, 2, 1},    {60, 0, 1},   {60, 99, 40},
-        {50, 123, 123}, {130, 7, 7},  {6, 9, 0},     {35, 1, 0},    {46, 5, 0},    {200, 1, 0},
+        {1, 100, 96},   {1, 57, 57},    {2, 9, 8},      {2, 7, 7},      {3, 5, 2},   {4, 2, 2},     {5, 9, 1},
+        {7, 20, 15},    {8, 0, 1},      {8, 25, 19},    {9, 250, 250},  {10, 5, 3},  {10, 7, 7},    {13, 77, 77},
+        {20, 99, 99},   {31, 255, 180}, {31, 10, 38},   {33, 9, 4},     {34, 7, 1},  {36, 4, 1},    {36, 0, 0},
+        {45, 99, 30},   {45, 131, 130}, {45, 231, 230}, {45, 215, 215}, {48, 5, 20}, {48, 200, 80}, {48, 0, 0},
+        {48, 54, 54},   {49, 3, 1},     {52, 6, 2},     {52, 255, 3},   {53, 2, 1},  {60, 0, 1},    {60, 99, 40},
+        {50, 123, 123}, {130, 7, 7},    {6, 9, 0},      {35, 1, 0},     {46, 5, 0},  {200, 1, 0},
     };
     for (const NormalisationCase& c : cases) {
         clsEmulator emulator;
@@ -41,9 +41,19 @@ TEST(EmulatorParameters, SpeedsAreCoupled)
 {
     const QList<CouplingCase> cases = {
         {"fast print at the default presenter speed", {}, 8, 19, 19, 180, {}},
-        {"fast print raises a slow presenter", {{8, 10}, {31, 38}}, 8, 19, 19, 60,
+        {"fast print raises a slow presenter",
+         {{8, 10}, {31, 38}},
+         8,
+         19,
+         19,
+         60,
          {"Setting the print speed triggered a change to the N31 Presenter speed from 38 to 60."}},
-        {"a slow presenter lowers the print speed", {}, 31, 38, 14, 38,
+        {"a slow presenter lowers the print speed",
+         {},
+         31,
+         38,
+         14,
+         38,
          {"Setting the presenter speed triggered a change to the N8 Max print speed from 19 to 14."}},
         {"a stopped presenter never changes the print speed", {{130, 0}}, 31, 0, 19, 0, {}},
     };
@@ -73,15 +83,16 @@ TEST(EmulatorParameters, WarningsOfPaperWidthBurnTimeAndWarningLevel)
     emulator.SetParameter(48, 60);
     emulator.SetParameter(7, 3);
     emulator.SetParameter(52, 4);
-    EXPECT_EQ(recorder.items,
-              QList<EmuItem>({{"Changing the print width while printing is not recommended. Display may not match "
-                               "printed output.",
-                               "N48", -1, -1, -1},
-                              {"Changing burntime while printing is not recommended. The change may not be synchronized "
-                               "with its buffer position.",
-                               "(None)", -1, -1, -1},
-                              {"Setting N52 larger than 3 is not a guaranteed functionality and may change.", "N52", -1,
-                               -1, -1}}));
+    EXPECT_EQ(
+        recorder.items,
+        QList<EmuItem>(
+            {{"Changing the print width while printing is not recommended. Display may not match "
+              "printed output.",
+              "N48", -1, -1, -1},
+             {"Changing burntime while printing is not recommended. The change may not be synchronized "
+              "with its buffer position.",
+              "(None)", -1, -1, -1},
+             {"Setting N52 larger than 3 is not a guaranteed functionality and may change.", "N52", -1, -1, -1}}));
     EXPECT_EQ(emulator.Parameter(52), 0);
 }
 

@@ -61,7 +61,8 @@ TEST_F(TextRendering, AGlyphIsDrawnFromItsFontRows)
 
 TEST_F(TextRendering, LineSpacingAddsRowsAboveTheText)
 {
-    const QByteArray page = Page("\x1B&P\x0D\x1E" "A\nB\n");
+    const QByteArray page = Page("\x1B&P\x0D\x1E"
+                                 "A\nB\n");
     for (int32_t r = 0; r < 25; ++r) {
         EXPECT_EQ(At(page, kFirstLine + 5 + r, 0), GlyphCellRow('A', r)) << r;
         EXPECT_EQ(At(page, kFirstLine + 35 + r, 0), GlyphCellRow('B', r)) << r;
@@ -101,19 +102,22 @@ TEST_F(TextRendering, SizeAndBoldAttributes)
                     wide[k / 8] = char(uint8_t(wide[k / 8]) | (0x80 >> (k % 8)));
         return wide;
     };
-    QByteArray page = Page("\x1B&P\x0C\x10" "A\n");
+    QByteArray page = Page("\x1B&P\x0C\x10"
+                           "A\n");
     for (int32_t r = 0; r < 25; ++r)
         EXPECT_EQ(At(page, kFirstLine + r, 0, 4), widen(GlyphCellRow('A', r))) << r;
     ASSERT_EQ(LineItems().size(), 1);
     EXPECT_EQ(LineItems()[0].x2, 28);
 
     Recreate();
-    page = Page("\x1B&P\x0C\x01" "A\n");
+    page = Page("\x1B&P\x0C\x01"
+                "A\n");
     for (int32_t r = 0; r < 50; ++r)
         EXPECT_EQ(At(page, kFirstLine + r, 0), GlyphCellRow('A', r / 2)) << r;
 
     Recreate();
-    page = Page("\x1B&P\x0C\x80" "A\n");
+    page = Page("\x1B&P\x0C\x80"
+                "A\n");
     for (int32_t r = 0; r < 25; ++r) {
         const QByteArray glyph = GlyphCellRow('A', r);
         const uint16_t bits = uint16_t(uint8_t(glyph[0]) << 8 | uint8_t(glyph[1]));
@@ -135,14 +139,17 @@ TEST_F(TextRendering, TextThatDoesNotFitBreaksBeforeTheCharacter)
 
 TEST_F(TextRendering, OtherFontsAndPaperWidths)
 {
-    QByteArray page = Page("\x1B&P\x0E\x02" "A\n");
+    QByteArray page = Page("\x1B&P\x0E\x02"
+                           "A\n");
     ASSERT_EQ(LineItems().size(), 1);
-    EXPECT_EQ(LineItems()[0], EmuItem({"5 bytes of the text buffer was converted to text.", "(None)", 1, 5, 1, 0, 72, 12, 93}));
+    EXPECT_EQ(LineItems()[0],
+              EmuItem({"5 bytes of the text buffer was converted to text.", "(None)", 1, 5, 1, 0, 72, 12, 93}));
     for (int32_t r = 0; r < 21; ++r)
         EXPECT_EQ(At(page, kFirstLine + r, 0), GlyphCellRow('A', r, 2)) << r;
     // 54 mm paper starts 13 bytes into the image.
     Recreate();
-    page = Page("\x1B&P\x30\x36" "A\n");
+    page = Page("\x1B&P\x30\x36"
+                "A\n");
     for (int32_t r = 0; r < 25; ++r)
         EXPECT_EQ(At(page, kFirstLine + r, 13), GlyphCellRow('A', r)) << r;
 }
@@ -152,7 +159,8 @@ TEST_F(TextRendering, AGlyphWiderThanThePaperIsDroppedAndTextGoesOn)
     Feed(FontDownload("Wide", 1, 8, {{'W', 200, 0, 1}}));
     emulator->SetSendProgress(false);
     // Font slot 3 at eight times the width: 1600 dots on 640.
-    const char input[] = "\x1B&P\x0E\x03\x1B&P\x0C\x70W\n\x1B&P\x0E\x00\x1B&P\x0C\x00" "A\n";
+    const char input[] = "\x1B&P\x0E\x03\x1B&P\x0C\x70W\n\x1B&P\x0E\x00\x1B&P\x0C\x00"
+                         "A\n";
     Feed(QByteArray(input, sizeof input - 1));
     ASSERT_EQ(recorder->items.size(), 1);
     EXPECT_EQ(recorder->items[0].text, "Error rendering text line (metrics says no chars processable).");
@@ -172,15 +180,9 @@ struct GoldenPage {
     const char* digest;
 };
 
-QByteArray Attributes(uint8_t value)
-{
-    return QByteArray("\x1B&P\x0C", 4) + char(value);
-}
+QByteArray Attributes(uint8_t value) { return QByteArray("\x1B&P\x0C", 4) + char(value); }
 
-QByteArray FontSlot(uint8_t slot)
-{
-    return QByteArray("\x1B&P\x0E", 4) + char(slot);
-}
+QByteArray FontSlot(uint8_t slot) { return QByteArray("\x1B&P\x0E", 4) + char(slot); }
 
 QByteArray EveryCharacter()
 {
@@ -210,8 +212,9 @@ QList<GoldenPage> GoldenPages()
         fonts += FontSlot(slot) + "Font " + QByteArray::number(slot) + " ";
     fonts += FontSlot(0) + "\n" + FontSlot(1) + Attributes(0x21) + "mixed" + FontSlot(2) + "Ag" + FontSlot(0) +
              Attributes(0x10) + "end\n";
-    QByteArray odd = FontDownload("Odd", 3, 19, {{'a', 5, 0, 19}, {'b', 13, 3, 9}, {'c', 22, 7, 12},
-                                                 {'d', 24, 0, 1}, {'e', 30, 2, 17}, {'A', 9, 4, 10}});
+    QByteArray odd = FontDownload(
+        "Odd", 3, 19,
+        {{'a', 5, 0, 19}, {'b', 13, 3, 9}, {'c', 22, 7, 12}, {'d', 24, 0, 1}, {'e', 30, 2, 17}, {'A', 9, 4, 10}});
     odd += FontSlot(3) + "abcdeAedcba\n" + Attributes(0x31) + "abcde\n" + Attributes(0xE0) + "eda\n";
     return {
         {"every character", EveryCharacter(), "245e7329dc5a33ee"},
@@ -220,10 +223,22 @@ QList<GoldenPage> GoldenPages()
         {"bold with sizes", bold, "ed713518423fff2f"},
         {"mixed fonts", fonts, "8db1855ff65d6d32"},
         {"downloaded font of odd sizes", odd, "84ed9ab97d585a7c"},
-        {"tabs, backspaces and returns", "a\tb\tc\n\tTab\x08X\x08Y\n" + Attributes(0x30) + "ab\x08" "c\rZ\n", "db7dd588a70adfde"},
-        {"line spacing", "\x1B&P\x0D\x28" "Spaced\n" + Attributes(0x01) + "Tall\n", "8f080c3b57a7293f"},
-        {"breaks of long lines", QByteArray(70, 'M') + "\n" + Attributes(0x20) + QByteArray(40, 'w') + "\n", "4a1c8fdc57d1dccb"},
-        {"54 mm paper", "\x1B&P\x30\x36" "Narrow paper, long enough to break here and there\n", "f068a8a2baee2710"},
+        {"tabs, backspaces and returns",
+         "a\tb\tc\n\tTab\x08X\x08Y\n" + Attributes(0x30) +
+             "ab\x08"
+             "c\rZ\n",
+         "db7dd588a70adfde"},
+        {"line spacing",
+         "\x1B&P\x0D\x28"
+         "Spaced\n" +
+             Attributes(0x01) + "Tall\n",
+         "8f080c3b57a7293f"},
+        {"breaks of long lines", QByteArray(70, 'M') + "\n" + Attributes(0x20) + QByteArray(40, 'w') + "\n",
+         "4a1c8fdc57d1dccb"},
+        {"54 mm paper",
+         "\x1B&P\x30\x36"
+         "Narrow paper, long enough to break here and there\n",
+         "f068a8a2baee2710"},
     };
 }
 

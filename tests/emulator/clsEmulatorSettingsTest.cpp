@@ -3,8 +3,7 @@
 
 namespace qvtest {
 
-template <>
-struct SettingsUnderTest<clsEmulatorSettings> {
+template <> struct SettingsUnderTest<clsEmulatorSettings> {
     static constexpr const char* branch = "emulatorsettings";
 
     static std::vector<SettingRow> Rows()

@@ -18,10 +18,7 @@ QByteArray Int32(int32_t value)
     return QByteArray(bytes, 4);
 }
 
-QByteArray Counted(const QByteArray& bytes)
-{
-    return Int32(int32_t(bytes.size())) + bytes;
-}
+QByteArray Counted(const QByteArray& bytes) { return Int32(int32_t(bytes.size())) + bytes; }
 
 QByteArray Compress9(const QByteArray& body)
 {
@@ -115,8 +112,10 @@ TEST(EmuStateFile, ARawLengthThePackedBytesCannotHoldIsRefused)
     // A header may claim more than the body holds, up to what deflate can make of the packed bytes.
     EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(1032 * packed.size())), {}, read), ImageResult::Ok);
     EXPECT_EQ(read, body);
-    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(1032 * packed.size() + 1)), {}, read), ImageResult::DecompressionError);
-    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(EmuStateFile::MaxRawLength)), {}, read), ImageResult::DecompressionError);
+    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(1032 * packed.size() + 1)), {}, read),
+              ImageResult::DecompressionError);
+    EXPECT_EQ(EmuStateFile::Unpack(image(int32_t(EmuStateFile::MaxRawLength)), {}, read),
+              ImageResult::DecompressionError);
 }
 
 using StateFile = EmuFlashFixture;
@@ -138,9 +137,9 @@ TEST_F(StateFile, SaveAndLoadRoundTrip)
     EmuStateFile::ParameterBlock live = parameters;
     live[130] = 38;
     EXPECT_EQ(saved, StateImage(SmallFlashBody(live)));
-    EXPECT_EQ(notices, QStringList({"The emulated printer's flash memory was stored to disk (" +
-                                    QLocale(QLocale::English, QLocale::UnitedStates).toString(saved.size()) +
-                                    " bytes)."}));
+    EXPECT_EQ(notices,
+              QStringList({"The emulated printer's flash memory was stored to disk (" +
+                           QLocale(QLocale::English, QLocale::UnitedStates).toString(saved.size()) + " bytes)."}));
     // The default state holds a firmware image, which survives the round trip too.
     emulator->LoadDefaultState(true);
     Feed("\x1B&\x04");
@@ -187,10 +186,7 @@ QByteArray Flip(QByteArray image, qsizetype at)
 }
 
 // An image of a body, with a correct header.
-QByteArray ImageOf(const QByteArray& body)
-{
-    return StateImage(body);
-}
+QByteArray ImageOf(const QByteArray& body) { return StateImage(body); }
 
 QByteArray BodyOf(const QByteArray& image)
 {
@@ -242,8 +238,8 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing)
              return ImageOf(body);
          },
          "(damaged contents)."},
-        {"cut after the fonts",
-         [=](QByteArray image) { return ImageOf(BodyOf(image).left(usageAt + 8)); }, "(damaged contents)."},
+        {"cut after the fonts", [=](QByteArray image) { return ImageOf(BodyOf(image).left(usageAt + 8)); },
+         "(damaged contents)."},
     };
     const QString path = clsEmulator::StateFilePath();
     for (const DamageCase& c : cases) {
@@ -251,11 +247,11 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing)
         const ScopedStateFile file(c.damage(good));
         emulator->HardReset();
         ASSERT_EQ(messages.size(), 1) << c.name;
-        EXPECT_EQ(messages[0].text,
-                  c.reason.isEmpty()
-                      ? "The emulated printer state " + path + " is not valid and will not be used."
-                      : "The emulated printer state " + path +
-                            " is does not appear to be a printer state file, it will not be used " + c.reason)
+        EXPECT_EQ(messages[0].text, c.reason.isEmpty()
+                                        ? "The emulated printer state " + path + " is not valid and will not be used."
+                                        : "The emulated printer state " + path +
+                                              " is does not appear to be a printer state file, it will not be used " +
+                                              c.reason)
             << c.name;
         EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
         // The fonts of the default state stay (a hard reset itself resets the parameters).
@@ -328,7 +324,9 @@ TEST_F(StateFile, TheGeneratedDefaultStateLoads)
     const QByteArray tag = "tagFILETYPE:APP;tagFWVERSION:2957-350;tagMODEL:MRX 47x0;tagTARGET:558342A,558202A,"
                            "558343D,558201D,558343F;tagVERSION:350;tagARTICLE:2957;";
     EXPECT_EQ(flash.FirmwareTag, tag);
-    EXPECT_TRUE(QRegularExpression("^ [A-Z][a-z]{2} \\d{1,2} \\d{4} \\d{2}:\\d{2}:\\d{2}$").match(flash.FirmwareDate).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^ [A-Z][a-z]{2} \\d{1,2} \\d{4} \\d{2}:\\d{2}:\\d{2}$")
+                    .match(flash.FirmwareDate)
+                    .hasMatch());
     ASSERT_TRUE(flash.HasFirmwareImage);
     EXPECT_EQ(flash.FirmwareImage.mid(256, tag.size() + 1), tag + QByteArray(1, '\0'));
     EXPECT_TRUE(flash.FirmwareImage.contains("Date:" + flash.FirmwareDate.toLatin1() + QByteArray(1, '\0')));

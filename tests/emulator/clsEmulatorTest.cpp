@@ -40,14 +40,17 @@ struct PropertyCase {
 TEST(clsEmulator, PropertiesIgnoreOutOfRangeValues)
 {
     const QList<PropertyCase> cases = {
-        {"MaxRAM", &clsEmulator::SetMaxRAM, &clsEmulator::MaxRAM,
+        {"MaxRAM",
+         &clsEmulator::SetMaxRAM,
+         &clsEmulator::MaxRAM,
          {{32767, 111847}, {32768, 32768}, {-1, 111847}, {1024577, 111847}, {1024576, 1024576}}},
         {"MaxFont", &clsEmulator::SetMaxFont, &clsEmulator::MaxFont, {{40000, 40000}, {-1, 130944}, {0, 130944}}},
         {"MaxLogo", &clsEmulator::SetMaxLogo, &clsEmulator::MaxLogo, {{40000, 40000}, {-1, 130816}, {5, 130816}}},
         {"SensedWidth", &clsEmulator::SetSensedWidth, &clsEmulator::SensedWidth, {{54, 54}, {60, 54}, {-1, 72}}},
-        {"HeadTemp", &clsEmulator::SetHeadTemp, &clsEmulator::HeadTemp,
-         {{-21, -21}, {88, 88}, {90, 88}, {-22, 88}}},
-        {"ImageBufferWidth", &clsEmulator::SetImageBufferWidth, &clsEmulator::ImageBufferWidth,
+        {"HeadTemp", &clsEmulator::SetHeadTemp, &clsEmulator::HeadTemp, {{-21, -21}, {88, 88}, {90, 88}, {-22, 88}}},
+        {"ImageBufferWidth",
+         &clsEmulator::SetImageBufferWidth,
+         &clsEmulator::ImageBufferWidth,
          {{72, 72}, {0, 72}, {5000, 72}}},
         {"HeadToCutter", &clsEmulator::SetHeadToCutter, &clsEmulator::HeadToCutter, {{100, 100}, {-1, 100}}},
     };
@@ -143,8 +146,8 @@ TEST(clsEmulator, LedBlinksTheErrorCodeWhileTheFeedButtonIsHeld)
     emulator.SetErrorStatus(3, true);
     emulator.SetSensor(clsEmulator::FeedButton);
     // Three flashes of ten polls, a dark pause, and again.
-    const QList<int> expected = Range(10, 19) + Range(30, 39) + Range(50, 59) + Range(100, 109) + Range(120, 129) +
-                                Range(140, 149);
+    const QList<int> expected =
+        Range(10, 19) + Range(30, 39) + Range(50, 59) + Range(100, 109) + Range(120, 129) + Range(140, 149);
     EXPECT_EQ(LitPolls(emulator, 180), expected);
 }
 

@@ -114,8 +114,8 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     Ask(requests, HostRequests::ClearPanel, "");
     Ask(requests, HostRequests::DocumentChanged, "");
     EXPECT_EQ(target.log, (QStringList{"clear", "changed"}));
-    for (int32_t code : {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5012, 0x5014,
-                         int32_t(HostRequests::CrashTest)})
+    for (int32_t code :
+         {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5012, 0x5014, int32_t(HostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);

@@ -1,9 +1,9 @@
-#include "core/QVMessages.h"
-#include "core/clsGlobalObjects.h"
-#include "core/RunningCopies.h"
-#include "core/clsSettings.h"
-#include "core/FileHandOff.h"
 #include "mainwindow/InstanceMessages.h"
+#include "core/FileHandOff.h"
+#include "core/QVMessages.h"
+#include "core/RunningCopies.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "mainwindow/InstanceMessagesHost.h"
 #include "platform/InstanceMessenger.h"
 
@@ -40,7 +40,8 @@ public:
 // One running copy of the program as far as its messages go.
 struct RunningCopy {
     RunningCopy(int32_t identifier, const QString& folder)
-        : messenger(identifier, folder), messages(messenger, quorvels, window)
+        : messenger(identifier, folder),
+          messages(messenger, quorvels, window)
     {
     }
     int32_t Id() const { return messenger.Identifier(); }

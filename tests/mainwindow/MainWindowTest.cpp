@@ -1,13 +1,13 @@
+#include "app/ProgramMain.h"
+#include "app/Startup.h"
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "comm/frmNetwork.h"
 #include "core/PickFromList.h"
 #include "core/QVMessages.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
-#include "comm/clsCommuncation.h"
-#include "comm/clsCommuncationSettings.h"
 #include "core/clsSettings.h"
-#include "app/ProgramMain.h"
-#include "app/Startup.h"
-#include "comm/frmNetwork.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -16,21 +16,21 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStatusBar>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QStatusBar>
 #include <QTcpServer>
-#include <QTimer>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <limits>
@@ -120,7 +120,8 @@ TEST_F(MainWindowTest, ShutdownRequestOfAnotherCopy)
     ASSERT_NE(window, nullptr);
     const int32_t identifier = Globals()->MasterHwnd;
     EXPECT_EQ(identifier, platform::InstanceMessenger::ProcessIdentifier());
-    const QString socket = platform::InstanceMessenger::DefaultFolder() + QLatin1Char('/') + QString::number(identifier);
+    const QString socket =
+        platform::InstanceMessenger::DefaultFolder() + QLatin1Char('/') + QString::number(identifier);
     EXPECT_TRUE(QFile::exists(socket));
 
     platform::InstanceMessenger updater(1009, platform::InstanceMessenger::DefaultFolder());
@@ -204,7 +205,8 @@ TEST_F(MainWindowTest, ScriptReportLinesReachTheReturnDataPanel)
     int32_t loops = 1;
     window->objScriptProcessor->SimpleIn(QStringLiteral("<DECLARE @t><TARGET @t>x"), nullptr, status, length, loops, 0);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(window->txtReturnData->toPlainText().endsWith(QStringLiteral("Warning: Script ended in target mode.\n")));
+    EXPECT_TRUE(
+        window->txtReturnData->toPlainText().endsWith(QStringLiteral("Warning: Script ended in target mode.\n")));
     Close(window);
 }
 
@@ -388,10 +390,11 @@ TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
                 text += label->text();
         return text;
     };
-    const mdlGeneral::PickListHandler previous = mdlGeneral::SetPickListHandler([&](const mdlGeneral::PickListRequest&) {
-        shownWhileAsked.append(portStatus());
-        return int32_t(0);
-    });
+    const mdlGeneral::PickListHandler previous =
+        mdlGeneral::SetPickListHandler([&](const mdlGeneral::PickListRequest&) {
+            shownWhileAsked.append(portStatus());
+            return int32_t(0);
+        });
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
     ASSERT_GE(window->mnuPrinters->actions().size(), 2) << qPrintable(shipped.path());

@@ -17,7 +17,8 @@ TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
         const char* title;
         const char* text;
     } cases[] = {
-        {ReturnDataPanel::PanelFormat, clsFormatter::FormatHexadecimal, false, "Received", "Received (3 bytes)", "41 42 0D "},
+        {ReturnDataPanel::PanelFormat, clsFormatter::FormatHexadecimal, false, "Received", "Received (3 bytes)",
+         "41 42 0D "},
         {clsFormatter::FormatDecimal, clsFormatter::FormatHexadecimal, true, "Received",
          "Received (3 bytes) 21:05:07.042", "065 066 013 "},
         {ReturnDataPanel::PanelFormat, clsFormatter::FormatUnchanged, false, "", "ENQ 1 (3 bytes)", "\r\nAB\r"},
@@ -25,9 +26,9 @@ TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
         {ReturnDataPanel::PictureFormat, 0, false, "Received", "", "ENQ 1"},
     };
     for (const auto& c : cases) {
-        const ReturnDataPanel::Post post = panel.PostDataByt(QByteArray("AB\rzz"), 3, QString::fromLatin1(c.caption),
-                                                           QStringLiteral("ENQ 1"), c.format, c.panelFormat,
-                                                           c.timestamp, now);
+        const ReturnDataPanel::Post post =
+            panel.PostDataByt(QByteArray("AB\rzz"), 3, QString::fromLatin1(c.caption), QStringLiteral("ENQ 1"),
+                              c.format, c.panelFormat, c.timestamp, now);
         EXPECT_EQ(post.title, QString::fromLatin1(c.title)) << c.format;
         EXPECT_EQ(post.text, QString::fromLatin1(c.text)) << c.format;
         EXPECT_EQ(panel.LastPosted(), "AB\r") << "only the given length is kept";

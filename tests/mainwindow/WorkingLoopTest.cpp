@@ -1,12 +1,12 @@
 // The working loop as a user meets it: type a script, pick a network printer,
 // transmit, and read its answer in the return-data panel.
 
+#include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "app/ProgramMain.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"

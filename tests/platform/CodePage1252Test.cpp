@@ -24,9 +24,9 @@ TEST(CodePage1252Test, BytesAndCharactersCorrespond)
         uchar byte;
         char16_t character;
     } cases[] = {
-        {0x41, u'A'},     {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8A, u'\u0160'}, {0x8D, u'\u008D'},
-        {0x91, u'\u2018'}, {0x9D, u'\u009D'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'},
-        {0xFF, u'\u00FF'},
+        {0x41, u'A'},      {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8A, u'\u0160'},
+        {0x8D, u'\u008D'}, {0x91, u'\u2018'}, {0x9D, u'\u009D'}, {0x9F, u'\u0178'},
+        {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
     };
     for (const auto& c : cases) {
         const QByteArray byte(1, static_cast<char>(c.byte));
@@ -63,10 +63,7 @@ char ReferenceByte(char16_t unit)
     return '?';
 }
 
-bool IsSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 TEST(CodePage1252Test, EveryUnitConvertsAsThePageSays)
 {

@@ -22,11 +22,11 @@ TEST(IcmpEchoTest, OnlyAnEchoReplyWithTheSequenceGivesData)
     } cases[] = {
         {header + "ping data", QByteArray("ping data")},
         {header, QByteArray()},
-        {QByteArray::fromHex("0000abcd99990008") + "x", std::nullopt},  // another sequence
-        {QByteArray::fromHex("0800abcd99990007") + "x", std::nullopt},  // a request
-        {QByteArray::fromHex("0301abcd99990007") + "x", std::nullopt},  // unreachable
-        {QByteArray::fromHex("0001abcd99990007"), std::nullopt},        // a code other than 0
-        {QByteArray::fromHex("00000000"), std::nullopt},                // cut short
+        {QByteArray::fromHex("0000abcd99990008") + "x", std::nullopt}, // another sequence
+        {QByteArray::fromHex("0800abcd99990007") + "x", std::nullopt}, // a request
+        {QByteArray::fromHex("0301abcd99990007") + "x", std::nullopt}, // unreachable
+        {QByteArray::fromHex("0001abcd99990007"), std::nullopt},       // a code other than 0
+        {QByteArray::fromHex("00000000"), std::nullopt},               // cut short
         {QByteArray(), std::nullopt},
     };
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "platform/InstanceFrame.h"
 #include "platform/InstanceMessenger.h"
+#include "platform/InstanceFrame.h"
 #include "platform/PrivateSocketFolder.h"
 
 #include "support/PortTestSupport.h"
@@ -28,10 +28,7 @@ using platform::InstanceFrameReader;
 using platform::InstanceMessenger;
 using porttest::WaitUntil;
 
-QByteArray U32(uint32_t value)
-{
-    return QByteArray::fromHex(QByteArray::number(value, 16).rightJustified(8, '0'));
-}
+QByteArray U32(uint32_t value) { return QByteArray::fromHex(QByteArray::number(value, 16).rightJustified(8, '0')); }
 
 mode_t ModeOf(const QString& path)
 {

@@ -39,10 +39,19 @@ TEST(PortDevicesTest, SerialDevicesAreNumberedByFamilyThenNumber)
         QList<PortDevice> numbered;
     } cases[] = {
         {{"ttyUSB1", "ttyS0", "ttyACM0", "ttyUSB0", "ttyAMA0", "/dev/ttyS1", "ttyS10", "ttyS2"},
-         Devices({{"COM1:", "/dev/ttyS0"}, {"COM2:", "/dev/ttyS1"}, {"COM3:", "/dev/ttyS2"}, {"COM4:", "/dev/ttyS10"},
-                  {"COM5:", "/dev/ttyUSB0"}, {"COM6:", "/dev/ttyUSB1"}, {"COM7:", "/dev/ttyACM0"}, {"COM8:", "/dev/ttyAMA0"}})},
+         Devices({{"COM1:", "/dev/ttyS0"},
+                  {"COM2:", "/dev/ttyS1"},
+                  {"COM3:", "/dev/ttyS2"},
+                  {"COM4:", "/dev/ttyS10"},
+                  {"COM5:", "/dev/ttyUSB0"},
+                  {"COM6:", "/dev/ttyUSB1"},
+                  {"COM7:", "/dev/ttyACM0"},
+                  {"COM8:", "/dev/ttyAMA0"}})},
         {{"ttyXRUSB0", "ttyAMA1", "ttyAMA0", "ttyACM3"},
-         Devices({{"COM1:", "/dev/ttyACM3"}, {"COM2:", "/dev/ttyAMA0"}, {"COM3:", "/dev/ttyAMA1"}, {"COM4:", "/dev/ttyXRUSB0"}})},
+         Devices({{"COM1:", "/dev/ttyACM3"},
+                  {"COM2:", "/dev/ttyAMA0"},
+                  {"COM3:", "/dev/ttyAMA1"},
+                  {"COM4:", "/dev/ttyXRUSB0"}})},
         {{"ttyS0", "/dev/ttyS0", "usb/ttyX0", "/dev/usb/ttyX0", ""}, Devices({{"COM1:", "/dev/ttyS0"}})},
         {{}, {}},
     };
@@ -71,7 +80,8 @@ TEST(PortDevicesTest, PathsStandForThemselvesAndUnknownNamesForNothing)
     EXPECT_EQ(platform::SerialDevicePath(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(platform::ParallelDevicePath(QStringLiteral("/dev/lp0")), QStringLiteral("/dev/lp0"));
 
-    for (const char* name : {"COM999:", "LPT999:", "COM0:", "LPT0", "COM", "COMx:", "COM3::", "COM-1", "PRN", "USB001", "", "ttyS0"})
+    for (const char* name :
+         {"COM999:", "LPT999:", "COM0:", "LPT0", "COM", "COMx:", "COM3::", "COM-1", "PRN", "USB001", "", "ttyS0"})
         EXPECT_EQ(platform::DevicePathForPort(QString::fromLatin1(name)), QString()) << name;
 }
 
@@ -89,7 +99,8 @@ TEST(PortDevicesTest, PortNamesAreFoundInAnyCaseWithOrWithoutTheColon)
         for (const char* kind : {"COM", "LPT"}) {
             const QString stored = QStringLiteral("%1%2:").arg(QLatin1String(kind)).arg(number);
             const QString expected = platform::DevicePathForPort(stored);
-            for (const QString& spelling : {stored.chopped(1), stored.toLower(), QStringLiteral(" %1 ").arg(stored.toLower().chopped(1))})
+            for (const QString& spelling :
+                 {stored.chopped(1), stored.toLower(), QStringLiteral(" %1 ").arg(stored.toLower().chopped(1))})
                 EXPECT_EQ(platform::DevicePathForPort(spelling), expected) << spelling.toStdString();
         }
     }

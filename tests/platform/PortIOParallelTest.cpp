@@ -1,5 +1,5 @@
-#include "platform/ParallelPortIO.h"
 #include "platform/DevicePortIO.h"
+#include "platform/ParallelPortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -23,8 +23,7 @@ using porttest::WaitUntil;
 // A named pipe standing in for the printer node; the test reads what the port writes.
 class PrinterPipe {
 public:
-    explicit PrinterPipe(const QString& path)
-        : m_path(path)
+    explicit PrinterPipe(const QString& path) : m_path(path)
     {
         if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
             m_reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -166,7 +165,8 @@ TEST(ParallelStatusTest, StatusRegisterBecomesLineStateBits)
         {ready & ~LP_PERRORP, DevicePortIO::ParallelBusy},
         {ready & ~LP_PSELECD, DevicePortIO::ParallelOffline},
         {ready | LP_POUTPA, DevicePortIO::ParallelNoPaper},
-        {LP_POUTPA | LP_PERRORP, DevicePortIO::ParallelNoPaper | DevicePortIO::ParallelOffline | DevicePortIO::ParallelBusy},
+        {LP_POUTPA | LP_PERRORP,
+         DevicePortIO::ParallelNoPaper | DevicePortIO::ParallelOffline | DevicePortIO::ParallelBusy},
         {0, DevicePortIO::ParallelOffline | DevicePortIO::ParallelBusy},
     };
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "platform/SerialPortIO.h"
 #include "platform/DevicePortIO.h"
+#include "platform/SerialPortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/PseudoTerminal.h"
@@ -260,9 +260,8 @@ TEST(SerialSettingsTest, ReadsTheSettingsText)
 TEST(SerialSettingsTest, RejectsWhatItDoesNotUnderstand)
 {
     const char* malformed[] = {
-        "baud=0",       "baud=-9600",   "baud=9600.5",   "baud=", "=9600",   "baud 9600",
-        "parity=None",  "parity=",      "data=4",        "data=9", "stop=3", "stop=1.0",
-        "speed=9600",   "baud=9600,",   "baud==9600",    "9600,n,8,1",
+        "baud=0", "baud=-9600", "baud=9600.5", "baud=",    "=9600",      "baud 9600",  "parity=None", "parity=",
+        "data=4", "data=9",     "stop=3",      "stop=1.0", "speed=9600", "baud=9600,", "baud==9600",  "9600,n,8,1",
     };
     for (const char* text : malformed)
         EXPECT_FALSE(platform::ParseSerialSettings(QString::fromLatin1(text))) << text;

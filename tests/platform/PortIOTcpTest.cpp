@@ -1,5 +1,5 @@
-#include "platform/TcpPortIO.h"
 #include "platform/DevicePortIO.h"
+#include "platform/TcpPortIO.h"
 
 #include "support/PortTestSupport.h"
 #include "support/QtPrinters.h"
@@ -35,9 +35,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 0) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0
-            || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
             return;
         m_port = ntohs(address.sin_port);
     }
@@ -123,10 +123,12 @@ TEST_F(PortIOTcpTest, OnlyBytesThePrinterAcknowledgedCountAsSentWhenItIsSlowerTh
     const int32_t counted = io.SendBytes(block);
     EXPECT_LT(counted, block.size());
     QByteArray arrived;
-    WaitUntil([&] {
-        arrived += slowPeer->readAll();
-        return arrived.size() >= counted;
-    }, 20000);
+    WaitUntil(
+        [&] {
+            arrived += slowPeer->readAll();
+            return arrived.size() >= counted;
+        },
+        20000);
     EXPECT_GE(arrived.size(), counted);
 }
 
@@ -188,7 +190,8 @@ TEST_F(PortIOTcpTest, ClosedPortsAndSilentOrUnknownHostsFailTheOpen)
     ASSERT_NE(silent.Port(), 0);
 
     io.SetConnectTimeout(300);
-    for (const QString& address : {refused, QStringLiteral("127.0.0.1:%1").arg(silent.Port()), QStringLiteral("no-such-printer.invalid:9100")}) {
+    for (const QString& address :
+         {refused, QStringLiteral("127.0.0.1:%1").arg(silent.Port()), QStringLiteral("no-such-printer.invalid:9100")}) {
         EXPECT_EQ(io.OpenPortWithSettings(address, QString()), 0) << address.toStdString();
         EXPECT_FALSE(io.IsOpen());
         EXPECT_EQ(io.TCPState(), 0);
@@ -230,10 +233,10 @@ TEST(TcpAddressTest, ReadsAddressAndPort)
 TEST(TcpAddressTest, RejectsMalformedAddresses)
 {
     const char* malformed[] = {
-        "",           "192.168.1.50",       "192.168.1.50:",      ":9100",          "192.168.1.50:0",
-        "host:65536", "host:123456",        "host:9100x",         "host:+9100",     "host:-1",
-        "host: 9100", "host :9100",         "host name:9100",     "-host:9100",     "host.:9100",
-        "::1:9100",   "[::1:9100",          "[1.2.3.4]:9100",     "[nonsense]:9100", "COM3:",
+        "",           "192.168.1.50", "192.168.1.50:",  ":9100",           "192.168.1.50:0",
+        "host:65536", "host:123456",  "host:9100x",     "host:+9100",      "host:-1",
+        "host: 9100", "host :9100",   "host name:9100", "-host:9100",      "host.:9100",
+        "::1:9100",   "[::1:9100",    "[1.2.3.4]:9100", "[nonsense]:9100", "COM3:",
         "/dev/ttyS0", "host:0x2384",
     };
     for (const char* text : malformed)

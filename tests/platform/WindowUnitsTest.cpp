@@ -30,8 +30,8 @@ TEST(WindowUnitsTest, PlacementIsBoundedToTheArea)
         {QRect(150, 80, 400, 300), QRect(150, 80, 400, 300)},               // inside: unchanged
         {QRect(143165576, 143165576, 400, 300), QRect(500, 350, 400, 300)}, // far away: to the nearest corner
         {QRect(-5000, -5000, 400, 300), QRect(100, 50, 400, 300)},
-        {QRect(120, 60, 9000000, 700), QRect(100, 50, 800, 600)},           // larger: shrunk to the area
-        {QRect(850, 60, 200, 100), QRect(700, 60, 200, 100)},               // partly out: moved in
+        {QRect(120, 60, 9000000, 700), QRect(100, 50, 800, 600)}, // larger: shrunk to the area
+        {QRect(850, 60, 200, 100), QRect(700, 60, 200, 100)},     // partly out: moved in
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::BoundedToArea(c.placement, area), c.bounded) << c.placement.x() << "," << c.placement.y();

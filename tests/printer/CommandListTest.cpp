@@ -32,15 +32,15 @@ TEST_F(CommandListTest, VersionLineIsSkippedAndTheEmptyLastLineEndsTheList)
 
 TEST_F(CommandListTest, LinesWithoutAPartAreSkippedAndShortLinesEndTheWalk)
 {
-    const auto commands = BuildCommandCollection(QStringLiteral(
-        "One\tCat\tDesc\t<A>\r\n"
-        "NoCategory\t\tDesc\t<B>\r\n"
-        "\"\"Quoted\"\"\t\"Cat\"\t\"Say \"\"hi\"\"\"\t\"<C>\"\tignored\r\n"
-        "[version]\r\n"
-        "Two\tCat\tDesc\t<D>\r\n"
-        "OnlyQuotes\tCat\tDesc\t\"\"\"\r\n"
-        "Three\tCat\tDesc\r\n"
-        "Never\tCat\tDesc\t<E>\r\n"));
+    const auto commands =
+        BuildCommandCollection(QStringLiteral("One\tCat\tDesc\t<A>\r\n"
+                                              "NoCategory\t\tDesc\t<B>\r\n"
+                                              "\"\"Quoted\"\"\t\"Cat\"\t\"Say \"\"hi\"\"\"\t\"<C>\"\tignored\r\n"
+                                              "[version]\r\n"
+                                              "Two\tCat\tDesc\t<D>\r\n"
+                                              "OnlyQuotes\tCat\tDesc\t\"\"\"\r\n"
+                                              "Three\tCat\tDesc\r\n"
+                                              "Never\tCat\tDesc\t<E>\r\n"));
     EXPECT_EQ(Names(*commands), QStringList({QStringLiteral("One"), QStringLiteral("Quoted")}));
     EXPECT_EQ(commands->Item(2)->Description, "Say \"\"hi");
     EXPECT_EQ(commands->Item(2)->Command, "<C>");

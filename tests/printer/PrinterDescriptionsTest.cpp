@@ -10,8 +10,8 @@
 #include "core/clsSettings.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "printer/GenericPrinterProfile.h"
-#include "printer/clsPrinter.h"
 #include "printer/PrinterEvents.h"
+#include "printer/clsPrinter.h"
 #include "printer/colCommands.h"
 
 #include "support/CoreFixture.h"
@@ -46,8 +46,9 @@ protected:
         settings = std::make_shared<clsSettings>();
         Globals()->objSettings = settings;
         events = Globals()->objPrinterEvents.get();
-        QObject::connect(events, &PrinterEvents::PrinterListed,
-                         [this](int16_t index, const QString& caption) { menu.append({index, caption}); });
+        QObject::connect(events, &PrinterEvents::PrinterListed, [this](int16_t index, const QString& caption) {
+            menu.append({index, caption});
+        });
         QObject::connect(events, &PrinterEvents::CurrentPrinterChanged,
                          [this](std::shared_ptr<const clsPrinter> printer, const PrinterDependentMenus& m) {
                              changes.append(printer);
@@ -268,8 +269,7 @@ TEST_F(PrinterDescriptionsTest, AStoredWidthTheProfileLacksIsAskedFor)
     EXPECT_EQ(pickLists.first().Suffix, "mm");
     EXPECT_EQ(pickLists.first().PreselectedIndex, -1);
     EXPECT_EQ(pickLists.first().Caption, "Select Printer Width");
-    EXPECT_EQ(pickLists.first().Prompt,
-              "The selected width option was invalid. Select a width option for the Kiosk.");
+    EXPECT_EQ(pickLists.first().Prompt, "The selected width option was invalid. Select a width option for the Kiosk.");
     EXPECT_EQ(settings->PrinterWidth(), "82");
 }
 
@@ -352,8 +352,8 @@ TEST_F(PrinterDescriptionsTest, ShippedDescriptionsAreListedWithTheirTestSlips)
 
     ASSERT_TRUE(LoadPrinterDescriptions());
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(Messages().join(u'\n'));
-    EXPECT_EQ(ListedNames(), QStringList({"Quorvel K80 Kiosk Printer", "Quorvel L104 Label Printer",
-                                          "Quorvel R58 Receipt Printer"}));
+    EXPECT_EQ(ListedNames(),
+              QStringList({"Quorvel K80 Kiosk Printer", "Quorvel L104 Label Printer", "Quorvel R58 Receipt Printer"}));
     ASSERT_TRUE(SetCurrentPrinterByGUID(GetPrinterGUIDFromName(QStringLiteral("Quorvel K80 Kiosk Printer"))));
     const auto k80 = Globals()->objCurrentPrinter;
     for (const char* width : {"80", "60"}) {
@@ -414,8 +414,8 @@ TEST_F(PrinterFlagsTest, ToolsItemsAndToolbarFollowTheFlags)
     QMap<int, bool> visible;
     for (const ToolsMenuItem& item : lastMenus.ToolsItems)
         visible[item.Index] = item.Visible;
-    const QMap<int, bool> expected = {{2, true},  {5, true},  {6, false}, {7, true},  {8, true},
-                                      {9, true},  {10, true}, {11, true}, {12, true}, {13, true}};
+    const QMap<int, bool> expected = {{2, true}, {5, true},  {6, false}, {7, true},  {8, true},
+                                      {9, true}, {10, true}, {11, true}, {12, true}, {13, true}};
     EXPECT_EQ(visible, expected);
     const auto parameters = std::find_if(lastMenus.ToolsItems.cbegin(), lastMenus.ToolsItems.cend(),
                                          [](const ToolsMenuItem& item) { return item.Index == 11; });

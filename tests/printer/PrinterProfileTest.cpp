@@ -7,8 +7,8 @@
 #include "core/RaisedError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "printer/GenericPrinterProfile.h"
-#include "printer/colCommands.h"
 #include "printer/PrinterDescriptionFile.h"
+#include "printer/colCommands.h"
 
 #include "support/QtPrinters.h"
 
@@ -120,9 +120,10 @@ TEST(PrinterProfileTest, GenericProfileIsExactlyTheBuiltInOne)
 
     const std::shared_ptr<colCommands> commands = printer.CommandCollection();
     ASSERT_NE(commands, nullptr);
-    const QStringList names = {"Insert Comment", "Loop Offset", "Pause", "Poll Printer", "Prompt for power off",
-                               "Prompt User", "Purge Buffer", "Send Greater Than Symbol", "Send Hex Sequence",
-                               "Send Less Than Symbol", "Send Loop Value", "Send String of Characters"};
+    const QStringList names = {
+        "Insert Comment",       "Loop Offset",           "Pause",           "Poll Printer",
+        "Prompt for power off", "Prompt User",           "Purge Buffer",    "Send Greater Than Symbol",
+        "Send Hex Sequence",    "Send Less Than Symbol", "Send Loop Value", "Send String of Characters"};
     ASSERT_EQ(commands->Count(), names.size());
     for (int32_t i = 0; i < commands->Count(); ++i) {
         EXPECT_EQ(commands->Item(i + 1)->DisplayName, names[i]);

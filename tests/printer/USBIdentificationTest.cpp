@@ -6,7 +6,8 @@
 
 namespace {
 
-const QString kKioskPath = QStringLiteral("\\\\?\\usb#vid_0a5f&pid_0080#12345678#{28d78fad-5a12-11d1-ae5b-0000f8031e3b}");
+const QString kKioskPath =
+    QStringLiteral("\\\\?\\usb#vid_0a5f&pid_0080#12345678#{28d78fad-5a12-11d1-ae5b-0000f8031e3b}");
 
 QString DevicePath(const QString& pid, const QString& serial = QStringLiteral("12345678"))
 {
@@ -22,8 +23,7 @@ QString Identify(const QList<USBPrinterClaim>& profiles, const QString& path, QS
                  bool forceSerial = false, const QString& deviceName = {})
 {
     QString ignored = QStringLiteral("previous");
-    const USBPrinterIdentifier identifier(profiles, forceSerial,
-                                             [deviceName](const QString&) { return deviceName; });
+    const USBPrinterIdentifier identifier(profiles, forceSerial, [deviceName](const QString&) { return deviceName; });
     return identifier.IdentifyUSBPrinter(path, guid ? *guid : ignored);
 }
 
@@ -62,16 +62,18 @@ TEST(USBIdentificationTest, NamesAndSerialNumbersFollowTheProductEntry)
     };
     for (const auto& c : cases) {
         const QString expected = *c.expected ? QString::fromUtf8(c.expected) : kKioskPath;
-        EXPECT_EQ(Identify({Claim(QStringLiteral("Quorvel K80"), QStringLiteral("0A5F"), QString::fromUtf8(c.products))},
-                           kKioskPath),
-                  expected)
+        EXPECT_EQ(
+            Identify({Claim(QStringLiteral("Quorvel K80"), QStringLiteral("0A5F"), QString::fromUtf8(c.products))},
+                     kKioskPath),
+            expected)
             << c.products;
     }
 }
 
 TEST(USBIdentificationTest, WildcardsAndExclusionsDecideTheProduct)
 {
-    const QList<USBPrinterClaim> profiles = {Claim(QStringLiteral("K80"), QStringLiteral("0A5F"), QStringLiteral("008?,-0081"))};
+    const QList<USBPrinterClaim> profiles = {
+        Claim(QStringLiteral("K80"), QStringLiteral("0A5F"), QStringLiteral("008?,-0081"))};
     EXPECT_EQ(Identify(profiles, DevicePath(QStringLiteral("0080"))), "USB Printer: K80");
     EXPECT_EQ(Identify(profiles, DevicePath(QStringLiteral("0081"))), DevicePath(QStringLiteral("0081")));
     EXPECT_EQ(Identify(profiles, DevicePath(QStringLiteral("0090"))), DevicePath(QStringLiteral("0090")));
@@ -83,7 +85,7 @@ TEST(USBIdentificationTest, VendorListsMatchExactlyWithWildcardsAndExclusions)
         const char* vendors;
         bool claims;
     } cases[] = {
-        {"0A5F", true},   {"0a5f", false},        {"0A5?", true}, {"*", true},    {"*,-0A5F", false},
+        {"0A5F", true},      {"0a5f", false},       {"0A5?", true},  {"*", true}, {"*,-0A5F", false},
         {"1234,0A5F", true}, {"0A5F,-0A5?", false}, {"1234", false}, {"", false},
     };
     for (const auto& c : cases) {
@@ -136,19 +138,23 @@ TEST(USBIdentificationTest, UnclaimedDevicesKeepTheirPathAndTheGUID)
 
 TEST(USBIdentificationTest, TheDeviceNamesItselfWhenAskedAndTheEntryHasNoName)
 {
-    const QList<USBPrinterClaim> asking = {Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("*,!"))};
+    const QList<USBPrinterClaim> asking = {
+        Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("*,!"))};
     const QString path = DevicePath(QStringLiteral("0080"));
     EXPECT_EQ(Identify(asking, path, nullptr, false, QStringLiteral("QRV K80")), "USB Printer: QRV K80");
     EXPECT_EQ(Identify(asking, path, nullptr, false, QString()), "USB Printer: Profile");
-    const QList<USBPrinterClaim> named = {Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("!,0080:Named"))};
+    const QList<USBPrinterClaim> named = {
+        Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("!,0080:Named"))};
     EXPECT_EQ(Identify(named, path, nullptr, false, QStringLiteral("QRV K80")), "USB Printer: Named");
-    const QList<USBPrinterClaim> silent = {Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("*"))};
+    const QList<USBPrinterClaim> silent = {
+        Claim(QStringLiteral("Profile"), QStringLiteral("0A5F"), QStringLiteral("*"))};
     EXPECT_EQ(Identify(silent, path, nullptr, false, QStringLiteral("QRV K80")), "USB Printer: Profile");
 }
 
 TEST(USBIdentificationTest, TheForceSerialOptionAlwaysShowsTheSerial)
 {
-    const QList<USBPrinterClaim> profiles = {Claim(QStringLiteral("K80"), QStringLiteral("0A5F"), QStringLiteral("0080"))};
+    const QList<USBPrinterClaim> profiles = {
+        Claim(QStringLiteral("K80"), QStringLiteral("0A5F"), QStringLiteral("0080"))};
     EXPECT_EQ(Identify(profiles, DevicePath(QStringLiteral("0080"), QStringLiteral("ab&1")), nullptr, true),
               "USB Printer: K80 (AB-1)");
 }

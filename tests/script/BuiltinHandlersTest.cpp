@@ -11,10 +11,7 @@ using namespace script::builtins;
 
 namespace {
 
-QByteArray N(double value)
-{
-    return FakeCommandServices::Number(value);
-}
+QByteArray N(double value) { return FakeCommandServices::Number(value); }
 
 } // namespace
 
@@ -57,8 +54,12 @@ TEST(BuiltinHandlersTest, FamiliesWorkThroughTheServicesAlone)
         {"REGTEST of a broken pattern", ExecRegTest, {"(", "x"}, ErrInvalidRegularExpression, "", first},
         {"REGREPLACE a+ caat o", ExecRegReplace, {"a+", "caat", "o"}, 0, "cot", kNoMark},
         {"RANDOM 5 5 2", ExecRandom, {N(5), N(5), N(2)}, 0, QByteArray("\x00\x05", 2), kNoMark},
-        {"RQLCOMPRESS without a converter", ExecRqlCompress, {QByteArray(1, '\0'), N(8)}, ErrCommandNotAvailable,
-         "", keyword},
+        {"RQLCOMPRESS without a converter",
+         ExecRqlCompress,
+         {QByteArray(1, '\0'), N(8)},
+         ErrCommandNotAvailable,
+         "",
+         keyword},
     };
     for (const auto& c : cases) {
         FakeCommandServices services;

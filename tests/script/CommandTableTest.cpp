@@ -138,9 +138,9 @@ TEST(CommandTableTest, CaseTableFoldsAsciiAndFourCodePageLetters)
         uint8_t from;
         uint8_t to;
     } cases[] = {
-        {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {'`', '`'}, {'{', '{'}, {'@', '@'},
+        {'a', 'A'}, {'m', 'M'}, {'z', 'Z'},   {'A', 'A'}, {'Z', 'Z'}, {'`', '`'}, {'{', '{'}, {'@', '@'},
         {'[', '['}, {'0', '0'}, {0x00, 0x00}, {154, 138}, {156, 140}, {158, 142}, {255, 159}, {138, 138},
-        {140, 140}, {159, 159}, {153, 153}, {157, 157}, {224, 224}, {233, 233}, {254, 254}, {192, 192},
+        {140, 140}, {159, 159}, {153, 153},   {157, 157}, {224, 224}, {233, 233}, {254, 254}, {192, 192},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CaseTable[c.from], c.to) << int(c.from);
@@ -159,9 +159,14 @@ TEST(CommandTableTest, LookupIgnoresLetterCase)
         QByteArray name;
         int32_t commandId;
     } cases[] = {
-        {"esc", 1342}, {"Esc", 1342}, {"eSC", 1342}, {"cr", 1342},      {"lf", 1342},
-        {"msgbox", 1308}, {"MessageBox", 1308}, {"h", 1344}, {"b", 1280}, {"o", 1310},
-        {"seq", 1323}, {"var", 1448}, {"not", 1362}, {"checkResultAbort", 1282}, {"crlf", 0},
+        {"esc", 1342},        {"Esc", 1342},
+        {"eSC", 1342},        {"cr", 1342},
+        {"lf", 1342},         {"msgbox", 1308},
+        {"MessageBox", 1308}, {"h", 1344},
+        {"b", 1280},          {"o", 1310},
+        {"seq", 1323},        {"var", 1448},
+        {"not", 1362},        {"checkResultAbort", 1282},
+        {"crlf", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommandIdOf(platform::FromCp1252(c.name)), c.commandId) << c.name.constData();
@@ -179,8 +184,12 @@ TEST(CommandTableTest, LettersTheCaseTableKeepsDoNotMatch)
     // Folding touches no byte above 127 but the four code-page letters, and
     // never turns one into ASCII: a fold that only masks bits would read
     // C9 46 as "IF" and 45 53 C3 as "ESC".
-    for (const QByteArray& name : {QByteArray("\xc9" "F"), QByteArray("\xe9" "f"), QByteArray("ES\xc3"),
-                                   QByteArray("ES\xe3"), QByteArray("\xff"), QByteArray("\x9f")}) {
+    for (const QByteArray& name :
+         {QByteArray("\xc9"
+                     "F"),
+          QByteArray("\xe9"
+                     "f"),
+          QByteArray("ES\xc3"), QByteArray("ES\xe3"), QByteArray("\xff"), QByteArray("\x9f")}) {
         EXPECT_EQ(FindKeyword(name), nullptr) << name.toHex().constData();
         EXPECT_EQ(CommandIdOf(platform::FromCp1252(name)), 0) << name.toHex().constData();
     }
@@ -189,8 +198,25 @@ TEST(CommandTableTest, LettersTheCaseTableKeepsDoNotMatch)
 TEST(CommandTableTest, UnknownNamesGiveNoId)
 {
     const QByteArray names[] = {
-        "ESCAPE", "X", "E", "&", "ES", "ESC ", " ESC", "ESC 1", "'ESC'", QByteArray("ADD\0", 4),
-        "CHECKRESULTABORTS", "CHECKRESULTABOR", QByteArray(300, 'A'), "0X41", "0xG", "e5", ".", "+", "-",
+        "ESCAPE",
+        "X",
+        "E",
+        "&",
+        "ES",
+        "ESC ",
+        " ESC",
+        "ESC 1",
+        "'ESC'",
+        QByteArray("ADD\0", 4),
+        "CHECKRESULTABORTS",
+        "CHECKRESULTABOR",
+        QByteArray(300, 'A'),
+        "0X41",
+        "0xG",
+        "e5",
+        ".",
+        "+",
+        "-",
     };
     for (const QByteArray& name : names) {
         EXPECT_EQ(CommandIdOf(platform::FromCp1252(name)), 0) << name.constData();
@@ -204,9 +230,9 @@ TEST(CommandTableTest, ValueFormsGiveTheirIds)
         QByteArray name;
         int32_t commandId;
     } cases[] = {
-        {"123", 1336}, {"0", 1336}, {"-5", 1336}, {"+1.5", 1336}, {".5", 1336}, {"1.", 1336}, {"2e3", 1336},
-        {"1E-3", 1336}, {"0x1B", 1336}, {"0x", 1336}, {"0P1f", 1336}, {"0x00ff", 1336},
-        {"\"ESC\"", 1338}, {"\"", 1338}, {"@x", 1337}, {"@", 1337}, {"(ADD 1 2)", 1339}, {"[1+2]", 1425},
+        {"123", 1336},     {"0", 1336},    {"-5", 1336},   {"+1.5", 1336}, {".5", 1336},        {"1.", 1336},
+        {"2e3", 1336},     {"1E-3", 1336}, {"0x1B", 1336}, {"0x", 1336},   {"0P1f", 1336},      {"0x00ff", 1336},
+        {"\"ESC\"", 1338}, {"\"", 1338},   {"@x", 1337},   {"@", 1337},    {"(ADD 1 2)", 1339}, {"[1+2]", 1425},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommandIdOf(platform::FromCp1252(c.name)), c.commandId) << c.name.constData();
@@ -216,9 +242,8 @@ TEST(CommandTableTest, CountsOfTheVocabulary)
 {
     const auto keywords = Keywords();
     const auto byteKeyword = [](const Keyword& k) { return k.handler == Handler::XCMD_CommitOne; };
-    const auto longKeywords = std::ranges::count_if(keywords, [&](const Keyword& k) {
-        return k.name.size() >= 2 && !byteKeyword(k);
-    });
+    const auto longKeywords =
+        std::ranges::count_if(keywords, [&](const Keyword& k) { return k.name.size() >= 2 && !byteKeyword(k); });
     EXPECT_EQ(longKeywords, 169);
     EXPECT_EQ(std::ranges::count_if(keywords, byteKeyword), 36);
 

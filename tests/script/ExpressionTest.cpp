@@ -236,28 +236,17 @@ TEST(ExpressionTest, Comparisons)
 TEST(ExpressionTest, LikePatterns)
 {
     ExpectAll({
-        {"'a5' Like 'A#'", "True"},
-        {"'ab' Like 'A#'", "False"},
-        {"'b' Like '[a-c]'", "True"},
-        {"'B' Like '[a-c]'", "True"},
-        {"'x' Like '[a-c]'", "False"},
-        {"'d' Like '[!a-c]'", "True"},
-        {"'b' Like '[!a-c]'", "False"},
-        {"'-' Like '[a-]'", "True"},
-        {"'abc' Like 'a?c'", "True"},
-        {"'ac' Like 'a?c'", "False"},
-        {"'a*' Like 'a[*]'", "True"},
-        {"'ab' Like 'a[*]'", "False"},
-        {"'abc' Like '*b*'", "True"},
-        {"'abc' Like '*b'", "False"},
-        {"'' Like '*'", "True"},
-        {"'' Like '?'", "False"},
-        {"'ab' Like 'a[]b'", "True"},
-        {"'aXbXc' Like 'a*b*c'", "True"},
-        {"'abcabd' Like '*abd'", "True"},
-        {"5 Like '#'", "True"},
-        {"'x' Like '['", "error 0x1004"},
-        {"'x' Like '[z-a]'", "error 0x1004"},
+        {"'a5' Like 'A#'", "True"},       {"'ab' Like 'A#'", "False"},
+        {"'b' Like '[a-c]'", "True"},     {"'B' Like '[a-c]'", "True"},
+        {"'x' Like '[a-c]'", "False"},    {"'d' Like '[!a-c]'", "True"},
+        {"'b' Like '[!a-c]'", "False"},   {"'-' Like '[a-]'", "True"},
+        {"'abc' Like 'a?c'", "True"},     {"'ac' Like 'a?c'", "False"},
+        {"'a*' Like 'a[*]'", "True"},     {"'ab' Like 'a[*]'", "False"},
+        {"'abc' Like '*b*'", "True"},     {"'abc' Like '*b'", "False"},
+        {"'' Like '*'", "True"},          {"'' Like '?'", "False"},
+        {"'ab' Like 'a[]b'", "True"},     {"'aXbXc' Like 'a*b*c'", "True"},
+        {"'abcabd' Like '*abd'", "True"}, {"5 Like '#'", "True"},
+        {"'x' Like '['", "error 0x1004"}, {"'x' Like '[z-a]'", "error 0x1004"},
     });
     // A pattern of many stars against a long text that almost matches must not
     // backtrack exponentially.
@@ -344,7 +333,9 @@ TEST(ExpressionTest, Variables)
         {"+@y", "error 0x1016"},
         {"@y = 1", "error 0x1016"},
         {"@y & 'a'", "error 0x1016"},
-        {"$y & 'a'", std::string("'\x01\x02\x03\x04\x05" "a'").c_str()},
+        {"$y & 'a'", std::string("'\x01\x02\x03\x04\x05"
+                                 "a'")
+                         .c_str()},
         {"1 @x", "error 0x1112"},
         {"1 Andx 2", "error 0x1112"},
         {"1 Not 2", "error 0x1115"},

@@ -6,13 +6,12 @@
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptParams.h"
+#include "script/ScriptRegExp.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
-#include "script/ScriptRegExp.h"
 
 #include <QHash>
 #include <QList>
-
 
 class FakeCommandServices final : public clsScriptCommandServices {
 public:
@@ -82,16 +81,15 @@ public:
         reads.append(n);
         return Status == 0 ? script::SelectRange(parameters.value(n - 1), Start, Count) : QByteArray();
     }
-    QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start,
-                          int32_t& Count) override
+    QString GetParmString(const script::ScriptElement& element, int32_t& Status, int32_t Start, int32_t& Count) override
     {
         return platform::FromCp1252(GetParmBytes(element, Status, Start, Count));
     }
     double GetParmNumber(const script::ScriptElement& element, int32_t& Status, double Min, double Max) override
     {
         int32_t count = 0;
-        const double value = script::GetDoubleFromByteArray(GetParmBytes(element, Status, 0, count),
-                                                            script::MaxUnsignedValue, Status);
+        const double value =
+            script::GetDoubleFromByteArray(GetParmBytes(element, Status, 0, count), script::MaxUnsignedValue, Status);
         if (Status != 0 || !script::CheckValueRange(value, Min, Max, Status)) {
             SetErrorLocation(element);
             return 0;

@@ -13,8 +13,7 @@ struct HexCase {
     const char* hex;
 };
 
-template <size_t N>
-void ExpectHex(const HexCase (&cases)[N])
+template <size_t N> void ExpectHex(const HexCase (&cases)[N])
 {
     clsScriptProcessor processor;
     for (const auto& c : cases) {
@@ -24,8 +23,7 @@ void ExpectHex(const HexCase (&cases)[N])
     }
 }
 
-template <size_t N>
-void ExpectFaults(const FaultCase (&cases)[N])
+template <size_t N> void ExpectFaults(const FaultCase (&cases)[N])
 {
     clsScriptProcessor processor;
     for (const auto& c : cases)
@@ -128,14 +126,10 @@ TEST(ScriptBitsRunTest, BitCommands)
 TEST(ScriptBitsRunTest, FaultsMarkTheirPlace)
 {
     const FaultCase cases[] = {
-        {"<SHL 1 32>", ErrAboveMaximum, 7, 2},
-        {"<AND 2147483648 1>", ErrAboveMaximum, 5, 10},
-        {"<BT 4294967296 1>", ErrAboveMaximum, 4, 10},
-        {"<BM 1 3>", ErrAboveMaximum, 6, 1},
-        {"<BM @none>", ErrVariableNotDeclared, 1, 2},
-        {"<BIS 1>", ErrNotEnoughParameters, 1, 3},
-        {"<NOT \"A\">", ErrWrongParameterType, 6, 1},
-        {"<SHL 1 [40]>", ErrAboveMaximum, 8, 2},
+        {"<SHL 1 32>", ErrAboveMaximum, 7, 2},         {"<AND 2147483648 1>", ErrAboveMaximum, 5, 10},
+        {"<BT 4294967296 1>", ErrAboveMaximum, 4, 10}, {"<BM 1 3>", ErrAboveMaximum, 6, 1},
+        {"<BM @none>", ErrVariableNotDeclared, 1, 2},  {"<BIS 1>", ErrNotEnoughParameters, 1, 3},
+        {"<NOT \"A\">", ErrWrongParameterType, 6, 1},  {"<SHL 1 [40]>", ErrAboveMaximum, 8, 2},
         {"<BM 1 [3]>", ErrAboveMaximum, 7, 1},
     };
     ExpectFaults(cases);
@@ -268,14 +262,10 @@ TEST(ScriptClockRunTest, DateAndTimeReadTheInjectedClock)
     for (const auto& c : cases)
         ExpectOutput(processor, c);
     const FaultCase faults[] = {
-        {"<DATE 9>", ErrAboveMaximum, 6, 1},
-        {"<DATE 1 2>", ErrTooManyParameters, 8, 1},
-        {"<TIME [9]>", ErrAboveMaximum, 7, 1},
-        {"<TICKCOUNT 1>", ErrTooManyParameters, 11, 1},
-        {"<RANDOM>", ErrNotEnoughParameters, 1, 6},
-        {"<RANDOM 1 2 3 4>", ErrTooManyParameters, 14, 1},
-        {"<RANDOM 1 2 5>", ErrAboveMaximum, 12, 1},
-        {"<RANDOM 1 2 0>", ErrBelowMinimum, 12, 1},
+        {"<DATE 9>", ErrAboveMaximum, 6, 1},        {"<DATE 1 2>", ErrTooManyParameters, 8, 1},
+        {"<TIME [9]>", ErrAboveMaximum, 7, 1},      {"<TICKCOUNT 1>", ErrTooManyParameters, 11, 1},
+        {"<RANDOM>", ErrNotEnoughParameters, 1, 6}, {"<RANDOM 1 2 3 4>", ErrTooManyParameters, 14, 1},
+        {"<RANDOM 1 2 5>", ErrAboveMaximum, 12, 1}, {"<RANDOM 1 2 0>", ErrBelowMinimum, 12, 1},
     };
     for (const auto& c : faults)
         ExpectFault(processor, c);
@@ -292,8 +282,8 @@ TEST(ScriptClockRunTest, RandomNumbersKeepTheirRangesAndWidths)
         int width;
         uint32_t low, high;
     } cases[] = {
-        {"<RANDOM 1>", 1, 0, 0},       {"<RANDOM 0>", 1, 0, 0},          {"<RANDOM 6>", 1, 0, 5},
-        {"<RANDOM 10 1>", 1, 1, 10},   {"<RANDOM 0 300>", 2, 0, 300},    {"<RANDOM 5 5 4>", 4, 5, 5},
+        {"<RANDOM 1>", 1, 0, 0},         {"<RANDOM 0>", 1, 0, 0},       {"<RANDOM 6>", 1, 0, 5},
+        {"<RANDOM 10 1>", 1, 1, 10},     {"<RANDOM 0 300>", 2, 0, 300}, {"<RANDOM 5 5 4>", 4, 5, 5},
         {"<RANDOM 0 255 1>", 1, 0, 255},
     };
     for (const auto& c : cases) {

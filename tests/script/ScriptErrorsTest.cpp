@@ -124,7 +124,8 @@ TEST(ScriptErrorsTest, MessageGivesTheOffsetOrTheFunctionCall)
         {{script::ErrDivisionByZero, 0, 40, true, 5, -1},
          "Within function call located at 40:\r\nDivision by zero error at offset 5."},
         {{script::ErrWindows, 5, 3, true, 0, 0},
-         "Within function call located at 3:\r\nPermission denied (Windows Error Code 5) at offset 0 (physical location 0)."},
+         "Within function call located at 3:\r\nPermission denied (Windows Error Code 5) at offset 0 (physical "
+         "location 0)."},
         {{script::ErrInternal, 0, 1, true, INT32_MAX, INT32_MAX},
          "Within function call located at 1:\r\nThere was an internal error at offset 2147483647 (physical location "
          "4294967294)."},

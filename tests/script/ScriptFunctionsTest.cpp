@@ -95,9 +95,9 @@ TEST(ScriptFunctionsTest, FaultsMarkTheirCommand)
 TEST(ScriptFunctionsTest, AnErrorInAFunctionIsShownAtTheCallWithItsCallStack)
 {
     clsScriptProcessor processor;
-    const char* script = "<FUNCTION c>xx<BOGUS><ENDFUNCTION>"    // c's body starts at 12
-                         "<FUNCTION b>-<CALL @c><ENDFUNCTION>"   // b's body: "-<CALL @c>"
-                         "<FUNCTION a>+<CALL @b><ENDFUNCTION>"   // a's body: "+<CALL @b>"
+    const char* script = "<FUNCTION c>xx<BOGUS><ENDFUNCTION>"  // c's body starts at 12
+                         "<FUNCTION b>-<CALL @c><ENDFUNCTION>" // b's body: "-<CALL @c>"
+                         "<FUNCTION a>+<CALL @b><ENDFUNCTION>" // a's body: "+<CALL @b>"
                          "<CALL @a>";
     const ScriptRun run = RunSimple(processor, QString::fromLatin1(script));
     EXPECT_EQ(run.status, ErrUnrecognizedCommand);

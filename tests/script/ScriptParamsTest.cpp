@@ -1,5 +1,5 @@
-#include "script/ScriptErrors.h"
 #include "script/ScriptParams.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptProcessor.h"
 
@@ -201,103 +201,107 @@ TEST(ScriptParamsTest, ParameterNumbersAreCheckedAgainstTheirBounds)
         {Bracket, 0, 0, 1, 0, ""},
         {Bracket, 2, 100, 0, ErrBelowMinimum, "1"},
     };
-    RunProbe(clsScriptProcessor::RunSimple, [&](clsScriptCommandServices& services, ParsedCommand& record,
-                                                clsScriptProcessor& processor) {
-        for (const auto& c : cases) {
-            int32_t status = 0;
-            EXPECT_EQ(services.GetParmNumber(record.Elements[c.element - 1], status, c.min, c.max), c.value)
-                << c.element << " " << c.min << " " << c.max;
-            EXPECT_EQ(status, c.status) << c.element << " " << c.min << " " << c.max;
-            if (c.status != 0) {
-                EXPECT_EQ(Marked(processor), QByteArray(c.marked)) << c.element;
-            }
-        }
-    });
+    RunProbe(clsScriptProcessor::RunSimple,
+             [&](clsScriptCommandServices& services, ParsedCommand& record, clsScriptProcessor& processor) {
+                 for (const auto& c : cases) {
+                     int32_t status = 0;
+                     EXPECT_EQ(services.GetParmNumber(record.Elements[c.element - 1], status, c.min, c.max), c.value)
+                         << c.element << " " << c.min << " " << c.max;
+                     EXPECT_EQ(status, c.status) << c.element << " " << c.min << " " << c.max;
+                     if (c.status != 0) {
+                         EXPECT_EQ(Marked(processor), QByteArray(c.marked)) << c.element;
+                     }
+                 }
+             });
 }
 
 TEST(ScriptParamsTest, ChecksRefuseAndMark)
 {
-    RunProbe(clsScriptProcessor::RunSimple, [](clsScriptCommandServices& services, ParsedCommand& record,
-                                               clsScriptProcessor& processor) {
-        int32_t status = 0;
-        EXPECT_TRUE(services.CheckParmCount(1, FiveBytes, record, status));
-        EXPECT_FALSE(services.CheckParmCount(2, 3, record, status));
-        EXPECT_EQ(status, ErrTooManyParameters);
-        EXPECT_TRUE(Marked(processor).startsWith("abcdef\" (65 2)")) << Marked(processor).constData();
-        EXPECT_TRUE(Marked(processor).endsWith("(\"abcde\")")) << "up to the command's end";
-        EXPECT_FALSE(services.CheckParmCount(1, FiveBytes, record, status)) << "an earlier error stands";
-        EXPECT_EQ(status, ErrTooManyParameters);
+    RunProbe(clsScriptProcessor::RunSimple,
+             [](clsScriptCommandServices& services, ParsedCommand& record, clsScriptProcessor& processor) {
+                 int32_t status = 0;
+                 EXPECT_TRUE(services.CheckParmCount(1, FiveBytes, record, status));
+                 EXPECT_FALSE(services.CheckParmCount(2, 3, record, status));
+                 EXPECT_EQ(status, ErrTooManyParameters);
+                 EXPECT_TRUE(Marked(processor).startsWith("abcdef\" (65 2)")) << Marked(processor).constData();
+                 EXPECT_TRUE(Marked(processor).endsWith("(\"abcde\")")) << "up to the command's end";
+                 EXPECT_FALSE(services.CheckParmCount(1, FiveBytes, record, status)) << "an earlier error stands";
+                 EXPECT_EQ(status, ErrTooManyParameters);
 
-        status = 0;
-        EXPECT_FALSE(services.CheckParmCount(FiveBytes + 1, 64, record, status));
-        EXPECT_EQ(status, ErrNotEnoughParameters);
-        EXPECT_EQ(Marked(processor), "X");
+                 status = 0;
+                 EXPECT_FALSE(services.CheckParmCount(FiveBytes + 1, 64, record, status));
+                 EXPECT_EQ(status, ErrNotEnoughParameters);
+                 EXPECT_EQ(Marked(processor), "X");
 
-        status = 0;
-        EXPECT_FALSE(services.CheckNoParms(record, status));
-        EXPECT_EQ(status, ErrTooManyParameters);
-        EXPECT_TRUE(Marked(processor).startsWith("300 "));
+                 status = 0;
+                 EXPECT_FALSE(services.CheckNoParms(record, status));
+                 EXPECT_EQ(status, ErrTooManyParameters);
+                 EXPECT_TRUE(Marked(processor).startsWith("300 "));
 
-        const struct {
-            int32_t element;
-            ElementKind kind;
-            bool accepted;
-        } kinds[] = {
-            {Decimal, ElementKind::Word, true},     {Hex, ElementKind::Word, false},
-            {Word, ElementKind::Word, true},        {Quoted, ElementKind::QuotedText, true},
-            {Nested, ElementKind::QuotedText, false}, {Hex, ElementKind::HexConstant, true},
-            {0, ElementKind::Word, false},          {FiveBytes + 1, ElementKind::Word, false},
-        };
-        for (const auto& k : kinds) {
-            status = ErrOverflow;
-            EXPECT_EQ(services.CheckParmKind(k.element, k.kind, record, status), k.accepted) << k.element;
-            EXPECT_EQ(status, k.accepted ? 0 : ErrWrongParameterType) << k.element;
-        }
-        services.CheckParmKind(Hex, ElementKind::Word, record, status);
-        EXPECT_EQ(Marked(processor), "0x0041");
+                 const struct {
+                     int32_t element;
+                     ElementKind kind;
+                     bool accepted;
+                 } kinds[] = {
+                     {Decimal, ElementKind::Word, true},
+                     {Hex, ElementKind::Word, false},
+                     {Word, ElementKind::Word, true},
+                     {Quoted, ElementKind::QuotedText, true},
+                     {Nested, ElementKind::QuotedText, false},
+                     {Hex, ElementKind::HexConstant, true},
+                     {0, ElementKind::Word, false},
+                     {FiveBytes + 1, ElementKind::Word, false},
+                 };
+                 for (const auto& k : kinds) {
+                     status = ErrOverflow;
+                     EXPECT_EQ(services.CheckParmKind(k.element, k.kind, record, status), k.accepted) << k.element;
+                     EXPECT_EQ(status, k.accepted ? 0 : ErrWrongParameterType) << k.element;
+                 }
+                 services.CheckParmKind(Hex, ElementKind::Word, record, status);
+                 EXPECT_EQ(Marked(processor), "0x0041");
 
-        status = 0;
-        EXPECT_TRUE(services.CheckNotExpression(record, status));
-        record.Value.Mode = 1;
-        EXPECT_FALSE(services.CheckNotExpression(record, status));
-        EXPECT_EQ(status, ErrNotExpressionComponent);
-        EXPECT_EQ(Marked(processor), kProbe);
+                 status = 0;
+                 EXPECT_TRUE(services.CheckNotExpression(record, status));
+                 record.Value.Mode = 1;
+                 EXPECT_FALSE(services.CheckNotExpression(record, status));
+                 EXPECT_EQ(status, ErrNotExpressionComponent);
+                 EXPECT_EQ(Marked(processor), kProbe);
 
-        status = 0;
-        EXPECT_FALSE(services.CheckNotSimpleMode(record, status, true));
-        EXPECT_EQ(status, 0) << "quietly";
-        EXPECT_FALSE(services.CheckNotSimpleMode(record, status, false));
-        EXPECT_EQ(status, ErrInvalidInSimpleMode);
-    });
-    RunProbe(clsScriptProcessor::RunOrdinary, [](clsScriptCommandServices& services, ParsedCommand& record,
-                                                 clsScriptProcessor&) {
-        int32_t status = 0;
-        EXPECT_TRUE(services.CheckNotSimpleMode(record, status, false));
-        EXPECT_EQ(status, 0);
-    });
+                 status = 0;
+                 EXPECT_FALSE(services.CheckNotSimpleMode(record, status, true));
+                 EXPECT_EQ(status, 0) << "quietly";
+                 EXPECT_FALSE(services.CheckNotSimpleMode(record, status, false));
+                 EXPECT_EQ(status, ErrInvalidInSimpleMode);
+             });
+    RunProbe(clsScriptProcessor::RunOrdinary,
+             [](clsScriptCommandServices& services, ParsedCommand& record, clsScriptProcessor&) {
+                 int32_t status = 0;
+                 EXPECT_TRUE(services.CheckNotSimpleMode(record, status, false));
+                 EXPECT_EQ(status, 0);
+             });
 }
 
 TEST(ScriptParamsTest, ResultsGoToTheOutputOrBecomeTheValue)
 {
-    const ProbeRun run = RunProbe(clsScriptProcessor::RunOrdinary, [](clsScriptCommandServices& services,
-                                                                      ParsedCommand& record, clsScriptProcessor&) {
-        int32_t status = 0;
-        services.EmitNumber(-1, record, status);
-        services.EmitNumber(4294967296.0, record, status);
-        services.EmitNumber(300, record, status);
-        services.EmitString(QStringLiteral("\u00e9"), record, status);
-        services.EmitString(QString(), record, status);
-        EXPECT_TRUE(services.FlushOutput(status));
-        services.EmitBytes("AB", record, status);
-        EXPECT_EQ(status, 0);
+    const ProbeRun run = RunProbe(clsScriptProcessor::RunOrdinary,
+                                  [](clsScriptCommandServices& services, ParsedCommand& record, clsScriptProcessor&) {
+                                      int32_t status = 0;
+                                      services.EmitNumber(-1, record, status);
+                                      services.EmitNumber(4294967296.0, record, status);
+                                      services.EmitNumber(300, record, status);
+                                      services.EmitString(QStringLiteral("\u00e9"), record, status);
+                                      services.EmitString(QString(), record, status);
+                                      EXPECT_TRUE(services.FlushOutput(status));
+                                      services.EmitBytes("AB", record, status);
+                                      EXPECT_EQ(status, 0);
 
-        record.Value.Mode = 1;
-        EXPECT_EQ(services.EmitNumber(65, record, status), 0);
-        EXPECT_EQ(record.Status, StatusValueProduced);
-        EXPECT_EQ(record.Value.Data, "A");
-        EXPECT_EQ(services.EmitString(QStringLiteral("bc"), record, status), 0);
-        EXPECT_EQ(record.Value.Data, "bc");
-    });
+                                      record.Value.Mode = 1;
+                                      EXPECT_EQ(services.EmitNumber(65, record, status), 0);
+                                      EXPECT_EQ(record.Status, StatusValueProduced);
+                                      EXPECT_EQ(record.Value.Data, "A");
+                                      EXPECT_EQ(services.EmitString(QStringLiteral("bc"), record, status), 0);
+                                      EXPECT_EQ(record.Value.Data, "bc");
+                                  });
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.bytes.startsWith(QByteArray::fromHex("ffffffff012ce9") + "|AB" + kProbe))
         << run.bytes.toHex().constData();

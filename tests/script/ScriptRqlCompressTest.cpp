@@ -84,13 +84,13 @@ TEST_F(ScriptRqlCompressTest, FlagsChooseTheConversion)
         int flags;
         bool direct, compressed, advanced;
     } cases[] = {
-        {1, false, true, false}, {2, false, false, true}, {3, false, true, true}, {4, true, false, false},
-        {7, true, false, false},
+        {1, false, true, false}, {2, false, false, true}, {3, false, true, true},
+        {4, true, false, false}, {7, true, false, false},
     };
     for (const auto& c : cases) {
         fake->calls.clear();
-        const ScriptRun run =
-            RunSimple(processor, QString::fromLatin1(kTwoRows) + QStringLiteral("<RQLCOMPRESS @r 100 %1>").arg(c.flags));
+        const ScriptRun run = RunSimple(processor, QString::fromLatin1(kTwoRows) +
+                                                       QStringLiteral("<RQLCOMPRESS @r 100 %1>").arg(c.flags));
         ASSERT_EQ(run.status, 0) << c.flags;
         ASSERT_EQ(fake->calls.size(), 1) << c.flags;
         const auto& call = fake->calls[0];

@@ -100,7 +100,8 @@ TEST(ScriptSearchTest, LongStringGoesOutInWholeBuffers)
     QList<QByteArray> blocks;
     QObject::connect(&processor, &clsScriptProcessor::DataOutByt,
                      [&](const QByteArray& block, bool&) { blocks.append(block); });
-    EXPECT_EQ(processor.ElementsIn(QStringLiteral("ab<STRING 197 0>"), nullptr, clsScriptProcessor::RunSimple, 1, 64), 0);
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("ab<STRING 197 0>"), nullptr, clsScriptProcessor::RunSimple, 1, 64),
+              0);
     ASSERT_EQ(blocks.size(), 5);
     EXPECT_EQ(blocks[0], "ab");
     for (int i = 1; i <= 3; ++i)

@@ -11,10 +11,7 @@ using namespace script;
 
 namespace {
 
-QByteArray Bytes(const std::string& text)
-{
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
+QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
 const char* KindName(ElementKind kind)
 {
@@ -269,10 +266,8 @@ TEST(ScriptTokenizerTest, LenientParseFaultsOrLeavesTheStrictFault)
         int32_t status;
         int32_t position;
     } cases[] = {
-        {"<* no end", ErrPreviousCommandUnterminated, 1},
-        {"<FILE C:\\abc", ErrUnterminatedCommand, 11},
-        {"<STATUSUPDATE a\tb> ", ErrInvalidCharacter, 15},
-        {"x<ESC>", ErrNotACommand, 0},
+        {"<* no end", ErrPreviousCommandUnterminated, 1},  {"<FILE C:\\abc", ErrUnterminatedCommand, 11},
+        {"<STATUSUPDATE a\tb> ", ErrInvalidCharacter, 15}, {"x<ESC>", ErrNotACommand, 0},
         {"<A", ErrPreviousCommandUnterminated, 0},
     };
     for (const auto& c : cases) {
@@ -354,8 +349,8 @@ TEST(ScriptTokenizerTest, RecognisesTheTextFormOfACommandId)
         const char* text;
         bool hex;
     } cases[] = {
-        {"0x1F", true}, {"0xabc0", true}, {"0P10", true}, {"0x", true},   {"0X10", false}, {"0p10", false},
-        {"1x10", false}, {"0", false},    {"", false},    {"0x1G", false}, {"x0x1", false}, {"0x 1", false},
+        {"0x1F", true},  {"0xabc0", true}, {"0P10", true}, {"0x", true},    {"0X10", false}, {"0p10", false},
+        {"1x10", false}, {"0", false},     {"", false},    {"0x1G", false}, {"x0x1", false}, {"0x 1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsHexConstantText(QString::fromLatin1(c.text)), c.hex) << c.text;

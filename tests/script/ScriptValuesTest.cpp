@@ -11,10 +11,19 @@ TEST(ScriptValuesTest, NumbersBecomeTheFewestBigEndianBytes)
         int32_t minimumWidth;
         const char* hex; // nullptr: no bytes at all
     } cases[] = {
-        {0, 0, "00"},           {255, 0, "ff"},           {256, 0, "0100"},     {300, 0, "012c"},
-        {65536, 0, "010000"},   {16777216, 0, "01000000"}, {4294967295.0, 0, "ffffffff"},
-        {65, 3, "000041"},      {65.9, 0, "41"},          {-1, 0, "ffffffff"},  {-256, 0, "ffffff00"},
-        {4294967296.0, 0, nullptr}, {-4294967297.0, 0, nullptr},
+        {0, 0, "00"},
+        {255, 0, "ff"},
+        {256, 0, "0100"},
+        {300, 0, "012c"},
+        {65536, 0, "010000"},
+        {16777216, 0, "01000000"},
+        {4294967295.0, 0, "ffffffff"},
+        {65, 3, "000041"},
+        {65.9, 0, "41"},
+        {-1, 0, "ffffffff"},
+        {-256, 0, "ffffff00"},
+        {4294967296.0, 0, nullptr},
+        {-4294967297.0, 0, nullptr},
     };
     for (const auto& c : cases) {
         const QByteArray bytes = GetByteArrayFromDouble(c.value, c.minimumWidth);

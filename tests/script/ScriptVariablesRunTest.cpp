@@ -194,7 +194,10 @@ TEST(ScriptVariablesRunTest, ScriptParametersBecomeReservedVariables)
         const char* report;
     } cases[] = {
         {"", "<@.ParmCount><ISDECLARED @.1>", "0000", ""},
-        {"65 \"AB\" 'C'", "<@.1><@.2><@.3><@.ParmCount>", "41414243" "03", ""},
+        {"65 \"AB\" 'C'", "<@.1><@.2><@.3><@.ParmCount>",
+         "41414243"
+         "03",
+         ""},
         {"-1", "<@.1>", "ffffffff", ""},
         {"4294967294", "<@.1>", "fffffffe", ""},
         {"&H41 &O101 2.9", "<@.1><@.2><@.3>", "414102", ""},
@@ -203,8 +206,9 @@ TEST(ScriptVariablesRunTest, ScriptParametersBecomeReservedVariables)
         {"1 4294967295", "<@.2><@.ParmCount>", "02",
          "Parameter number 2 was outside the valid range. The string was:4294967295\r\n"},
         {"\"", "<@.1>", "", "Parameter number 1 was invalid. The string was:\"\r\n"},
-        {"\"AB %1", "<@.ParmCount>", "02", "Parameter number 1 was invalid. The string was:\"AB\r\n"
-                                           "Parameter number 2 was invalid. The string was:%1\r\n"},
+        {"\"AB %1", "<@.ParmCount>", "02",
+         "Parameter number 1 was invalid. The string was:\"AB\r\n"
+         "Parameter number 2 was invalid. The string was:%1\r\n"},
     };
     for (const auto& c : cases) {
         clsScriptProcessor processor;

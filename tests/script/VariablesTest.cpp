@@ -12,10 +12,7 @@ namespace {
 
 using Value = clsVaraibles::VariantValue;
 
-QByteArray Bytes(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
+QByteArray Bytes(const char* hex) { return QByteArray::fromHex(hex); }
 
 class VariablesTest : public ::testing::Test {
 protected:
@@ -380,7 +377,8 @@ TEST_F(VariablesTest, ANewResourceVariableMakesAPlainStoredFile)
     const auto& file = files->files.first();
     EXPECT_EQ(file->Name(), "@n");
     EXPECT_EQ(file->CompressionFormat(), clsSingleStoredFileByt::FormatPlain);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(file->PersonalKey()).hasMatch()) << file->PersonalKey().toStdString();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(file->PersonalKey()).hasMatch())
+        << file->PersonalKey().toStdString();
     EXPECT_EQ(files->added, 1);
     const VariablePtr variable = store.VarObject("n");
     EXPECT_TRUE(variable->IsResource());
@@ -471,10 +469,20 @@ TEST(VariableNameTest, OnlyLettersDigitsAndUnderscorePass)
         QString name;
         bool valid;
     } cases[] = {
-        {"a_1", true},  {"_", true},   {"", true},       {"Zz09", true},
-        {"a.b", false}, {"a b", false}, {"a-b", false},  {QStringLiteral("\u00e4"), false},
-        {"a@", false},  {"[x]", false}, {"a`", false},   {"{", false},
-        {".ParmCount", false}, {QStringLiteral("\u4e00"), false},
+        {"a_1", true},
+        {"_", true},
+        {"", true},
+        {"Zz09", true},
+        {"a.b", false},
+        {"a b", false},
+        {"a-b", false},
+        {QStringLiteral("\u00e4"), false},
+        {"a@", false},
+        {"[x]", false},
+        {"a`", false},
+        {"{", false},
+        {".ParmCount", false},
+        {QStringLiteral("\u4e00"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clsVaraibles::ValidateName(c.name), c.valid) << c.name.toStdString();

@@ -2,8 +2,8 @@
 
 #include "FakeEditScriptForm.h"
 #include "platform/CodePage1252.h"
-#include "support/ConnectionFixture.h"
 #include "script/ScriptErrors.h"
+#include "support/ConnectionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,7 @@ TEST_F(clsScriptProcessorPortTest, AFailedWriteIsADeviceErrorAndACancelStaysACan
     EXPECT_EQ(processor.LastErrorLength(), 1);
 
     QObject::connect(connection.get(), &clsCommuncation::PortStatusChange, &processor, [this] { processor.Cancel(); });
-    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1),
-              ErrCanceled)
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1), ErrCanceled)
         << "cancelled while the write was under way";
     EXPECT_TRUE(emulatorBlocks.isEmpty());
 }
@@ -100,8 +99,7 @@ TEST_F(clsScriptProcessorPortTest, TheSentByteCounterStartsAgainBeforeItWouldOve
 TEST_F(clsScriptProcessorPortTest, FlushedBytesStayDeliveredWhenALaterCommandFails)
 {
     const QString script = QString(1030, QLatin1Char('p')) + QStringLiteral("<FOO>");
-    EXPECT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 1024),
-              ErrUnrecognizedCommand);
+    EXPECT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 1024), ErrUnrecognizedCommand);
     EXPECT_EQ(BlockSizes(), QList<qsizetype>{1024}) << "the 6 pending bytes are dropped";
 }
 
@@ -135,7 +133,9 @@ TEST(clsScriptProcessorTextTest, LineEndsAndTabsAreLeftOutWhereverTheyStand)
 {
     // Low control bytes and bytes with the high bit set stay; CR, LF and TAB
     // go, at every offset of a text longer than a few words.
-    const QByteArray text("ab\x01" "cd\x0B\x0C" "ef\x80\x8E\xFFgh ijklmnopqrstuvwxyz0123456789");
+    const QByteArray text("ab\x01"
+                          "cd\x0B\x0C"
+                          "ef\x80\x8E\xFFgh ijklmnopqrstuvwxyz0123456789");
     clsScriptProcessor processor;
     for (qsizetype at = 0; at <= text.size(); ++at) {
         for (const char dropped : {'\r', '\n', '\t'}) {

@@ -1,8 +1,8 @@
 #include "script/clsScriptProcessor.h"
 
 #include "FakeEditScriptForm.h"
-#include "script/ScriptErrors.h"
 #include "comm/ExecuteScriptDisplay.h"
+#include "script/ScriptErrors.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +78,7 @@ private:
     FakeProgressWindow window;
 };
 
-clsScriptCommandServices& Services(clsScriptProcessor& processor)
-{
-    return processor;
-}
+clsScriptCommandServices& Services(clsScriptProcessor& processor) { return processor; }
 
 } // namespace
 
@@ -97,20 +94,39 @@ TEST(clsScriptProcessorRunTest, ARunAsksItsHostAtStartAndEnd)
         QStringList log;
     } cases[] = {
         {"<65>", true, clsScriptCommandServices::SaveNone, Nothing, 0, {"window handle"}},
-        {"<65>", false, clsScriptCommandServices::SaveNone, Nothing, 0,
+        {"<65>",
+         false,
+         clsScriptCommandServices::SaveNone,
+         Nothing,
+         0,
          {"window handle", "show", "handshake", "unload"}},
-        {"<BOGUS>", false, clsScriptCommandServices::SaveNone, Nothing, ErrUnrecognizedCommand,
+        {"<BOGUS>",
+         false,
+         clsScriptCommandServices::SaveNone,
+         Nothing,
+         ErrUnrecognizedCommand,
          {"window handle", "show", "handshake", "unload"}},
         {"<65>", true, clsScriptCommandServices::SaveAtRunEnd, Nothing, 0, {"window handle", "save after 0"}},
-        {"<BOGUS>", true, clsScriptCommandServices::SaveAtRunEnd, Nothing, ErrUnrecognizedCommand,
+        {"<BOGUS>",
+         true,
+         clsScriptCommandServices::SaveAtRunEnd,
+         Nothing,
+         ErrUnrecognizedCommand,
          {"window handle", "save after 1002"}},
         {"<65>", true, clsScriptCommandServices::SaveOnSuccess, Nothing, 0, {"window handle", "save after 0"}},
-        {"<BOGUS>", true, clsScriptCommandServices::SaveOnSuccess, Nothing, ErrUnrecognizedCommand,
-         {"window handle"}},
+        {"<BOGUS>", true, clsScriptCommandServices::SaveOnSuccess, Nothing, ErrUnrecognizedCommand, {"window handle"}},
         {"<65>", true, clsScriptCommandServices::SaveOnSuccess, Cancel, ErrCanceled, {"window handle"}},
-        {"<65>", true, clsScriptCommandServices::SaveAtRunEnd, Cancel, ErrCanceled,
+        {"<65>",
+         true,
+         clsScriptCommandServices::SaveAtRunEnd,
+         Cancel,
+         ErrCanceled,
          {"window handle", "save after 1001"}},
-        {"<65>", false, clsScriptCommandServices::SaveOnSuccess, Nothing, 0,
+        {"<65>",
+         false,
+         clsScriptCommandServices::SaveOnSuccess,
+         Nothing,
+         0,
          {"window handle", "show", "handshake", "unload", "save after 0"}},
         {"", false, clsScriptCommandServices::SaveNone, Nothing, 0, {}},
     };

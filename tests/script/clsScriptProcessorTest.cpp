@@ -289,8 +289,8 @@ TEST(clsScriptProcessorTest, ARunStartedFromAnEventOfARunIsRefused)
         inner.append(RunSimple(processor, QStringLiteral("<66>")).status);
         int32_t size = 0;
         int32_t loops = 1;
-        inner.append(processor.SimpleInToFile(QStringLiteral("x"), nullptr, folder.filePath(QStringLiteral("f")), size,
-                                              loops));
+        inner.append(
+            processor.SimpleInToFile(QStringLiteral("x"), nullptr, folder.filePath(QStringLiteral("f")), size, loops));
         inner.append(processor.ElementsIn(QStringLiteral("x"), nullptr, 1, 1, -1));
     });
     const ScriptRun run = RunSimple(processor, QStringLiteral("AB<65>CD"));
@@ -315,9 +315,9 @@ TEST_F(clsScriptProcessorLookupTest, CommandIdsComeFromTheHandlers)
         const char* name;
         int32_t commandId;
     } cases[] = {
-        {"msgbox", 1308}, {"CRLF", 0},     {"NOT", 1362},    {"h", 1344},   {"SEQ", 1323},
-        {"65", 1336},     {"0x41", 1336},  {"\"a\"", 1338},  {"@v", 1337},  {"(x", 1339},
-        {"[x", 1425},     {"VAR", 1448},   {"bogus", 0},     {"", 1341},    {"*", 1341},
+        {"msgbox", 1308}, {"CRLF", 0},    {"NOT", 1362},   {"h", 1344},  {"SEQ", 1323},
+        {"65", 1336},     {"0x41", 1336}, {"\"a\"", 1338}, {"@v", 1337}, {"(x", 1339},
+        {"[x", 1425},     {"VAR", 1448},  {"bogus", 0},    {"", 1341},   {"*", 1341},
     };
     for (const auto& c : cases)
         EXPECT_EQ(processor.GetCIDfromCMDString(QString::fromLatin1(c.name)), c.commandId) << c.name;

@@ -52,7 +52,9 @@ struct FormatCase {
 
 TEST(FormatterTest, EveryFormatConvertsTheSampleBytesExactly)
 {
-    const QByteArray escSample("\x1B" "A\r\n<", 5);
+    const QByteArray escSample("\x1B"
+                               "A\r\n<",
+                               5);
     const FormatCase cases[] = {
         {0, "\x07", "007 "},
         {0, "A\xFF", "065 255 "},
@@ -168,8 +170,7 @@ TEST(FormatterTest, HexDumpPlacesOffsetsBytesAndTextInTheirColumns)
         eighteen.append(char(b == 17 ? 0xE9 : 0x30 + b));
     const QByteArray dump = Convert(5, eighteen);
     ASSERT_EQ(dump.size(), 144);
-    EXPECT_EQ(dump.mid(0, 72),
-              DumpLine("00", "30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F", "0123456789:;<=>?"));
+    EXPECT_EQ(dump.mid(0, 72), DumpLine("00", "30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F", "0123456789:;<=>?"));
     EXPECT_EQ(dump.mid(72), DumpLine("10", "40 E9", "@\xE9"));
 
     EXPECT_EQ(Convert(5, QByteArray("\x01\x1F\x20\x7F", 4)), DumpLine("00", "01 1F 20 7F", ".. \x7F"));
@@ -202,7 +203,8 @@ TEST(FormatterTest, HexDumpFollowsTheBytesPerLine)
 {
     clsFormatter formatter;
     formatter.setHexStringSize(4);
-    EXPECT_EQ(Convert(formatter, 5, "abcde", 5), DumpLine("00", "61 62 63 64", "abcd", 4) + DumpLine("04", "65", "e", 4));
+    EXPECT_EQ(Convert(formatter, 5, "abcde", 5),
+              DumpLine("00", "61 62 63 64", "abcd", 4) + DumpLine("04", "65", "e", 4));
     formatter.setHexStringSize(0);
     EXPECT_EQ(formatter.HexStringSize(), 1);
 }
@@ -219,21 +221,11 @@ TEST(FormatterTest, EveryFormatKeepsItsOutputOverRandomBytes)
         int32_t bytesPerLine;
         const char* digest;
     } cases[] = {
-        {0, 16, "8707929e8e3bb698"},
-        {1, 16, "03518fe9bb1b97f4"},
-        {2, 16, "61f415c387a7edc4"},
-        {3, 16, "95a5252608d45be7"},
-        {4, 16, "36967fcf40782b85"},
-        {5, 16, "cf84a4d8d6f963fa"},
-        {5, 1, "e6d80baacd3c72bd"},
-        {5, 7, "11501aa29dfe57da"},
-        {5, 64, "05e8cfbe8e759a4b"},
-        {7, 16, "2d3f6eb4411b5421"},
-        {8, 16, "7518a2139ecb04eb"},
-        {10, 16, "ee80a8565a9dc404"},
-        {11, 16, "de55b9fe6d0eeec4"},
-        {12, 16, "1d2c3626d388384a"},
-        {13, 16, "4fec7280caa56067"},
+        {0, 16, "8707929e8e3bb698"},  {1, 16, "03518fe9bb1b97f4"},  {2, 16, "61f415c387a7edc4"},
+        {3, 16, "95a5252608d45be7"},  {4, 16, "36967fcf40782b85"},  {5, 16, "cf84a4d8d6f963fa"},
+        {5, 1, "e6d80baacd3c72bd"},   {5, 7, "11501aa29dfe57da"},   {5, 64, "05e8cfbe8e759a4b"},
+        {7, 16, "2d3f6eb4411b5421"},  {8, 16, "7518a2139ecb04eb"},  {10, 16, "ee80a8565a9dc404"},
+        {11, 16, "de55b9fe6d0eeec4"}, {12, 16, "1d2c3626d388384a"}, {13, 16, "4fec7280caa56067"},
         {14, 16, "3e0e99ef4fd003c8"},
     };
     for (const auto& c : cases) {

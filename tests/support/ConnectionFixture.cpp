@@ -1,9 +1,9 @@
 #include "support/ConnectionFixture.h"
 
-#include "core/SettingsFile.h"
-#include "core/clsGlobalObjects.h"
 #include "app/InterpreterNotation.h"
 #include "app/Startup.h"
+#include "core/SettingsFile.h"
+#include "core/clsGlobalObjects.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #include "support/CoreFixture.h"
 
-#include "support/TempFolders.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
+#include "support/TempFolders.h"
 
 #include <QDir>
 #include <QFile>

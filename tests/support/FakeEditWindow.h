@@ -9,7 +9,9 @@
 class FakeEditWindow : public EditWindow {
 public:
     explicit FakeEditWindow(QString name = QString(), QString text = QString(), QList<Attachment> files = {})
-        : m_name(std::move(name)), m_text(std::move(text)), m_files(std::move(files))
+        : m_name(std::move(name)),
+          m_text(std::move(text)),
+          m_files(std::move(files))
     {
     }
 

@@ -47,7 +47,9 @@ struct RaisedEvents {
     explicit RaisedEvents(platform::DevicePortIO& io)
     {
         QObject::connect(&io, &platform::DevicePortIO::StatusChanged, &m_listener,
-                         [this](int32_t kind, int32_t status) { statusChanges.append({kind, status}); });
+                         [this](int32_t kind, int32_t status) {
+                             statusChanges.append({kind, status});
+                         });
         QObject::connect(&io, &platform::DevicePortIO::DataArrived, &m_listener, [this] { ++dataArrivals; });
     }
 

@@ -19,8 +19,7 @@ namespace porttest {
 
 class PseudoTerminal {
 public:
-    PseudoTerminal()
-        : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    PseudoTerminal() : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
     {
         if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
             return;

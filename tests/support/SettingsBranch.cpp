@@ -17,8 +17,7 @@ clsSettingsSaverLoader Saver(std::shared_ptr<pugi::xml_document> document, const
     return saver;
 }
 
-template <typename Form>
-bool TextAs(const SettingField& field, QString& text)
+template <typename Form> bool TextAs(const SettingField& field, QString& text)
 {
     const auto* setting = dynamic_cast<const SettingValue<Form>*>(&field);
     if (setting)
@@ -53,18 +52,15 @@ QString SettingsBranch::TextInFile(const QString& key) const
     return Saver(onDisk, m_xpath).GS(key);
 }
 
-QString SettingsBranch::FileName() const
-{
-    return m_folder.filePath(QStringLiteral("QuorvelConfiguration.xml"));
-}
+QString SettingsBranch::FileName() const { return m_folder.filePath(QStringLiteral("QuorvelConfiguration.xml")); }
 
 QString ValueText(const SettingField& field)
 {
     using namespace SettingForms;
     QString text;
-    const bool known = TextAs<Boolean>(field, text) || TextAs<Flag>(field, text) || TextAs<Integer>(field, text)
-                       || TextAs<Long>(field, text) || TextAs<LongFlag>(field, text) || TextAs<Byte>(field, text)
-                       || TextAs<Single>(field, text) || TextAs<Text>(field, text);
+    const bool known = TextAs<Boolean>(field, text) || TextAs<Flag>(field, text) || TextAs<Integer>(field, text) ||
+                       TextAs<Long>(field, text) || TextAs<LongFlag>(field, text) || TextAs<Byte>(field, text) ||
+                       TextAs<Single>(field, text) || TextAs<Text>(field, text);
     EXPECT_TRUE(known) << "a setting of an unknown kind: " << field.Key().toStdString();
     return text;
 }

@@ -30,11 +30,9 @@ struct UnconvertibleText {
 //   static constexpr const char* branch;                        // "emulatorsettings"
 //   static std::vector<SettingRow> Rows();                       // every key, in loading order
 //   static std::vector<UnconvertibleText> Unconvertible();
-template <typename Settings>
-struct SettingsUnderTest;
+template <typename Settings> struct SettingsUnderTest;
 
-template <typename Settings>
-class SettingsObjectTest : public ::testing::Test {
+template <typename Settings> class SettingsObjectTest : public ::testing::Test {
 protected:
     using Case = SettingsUnderTest<Settings>;
 
@@ -90,7 +88,7 @@ TYPED_TEST_P(SettingsObjectTest, TextThatDoesNotConvertGivesTheDefault)
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(SettingsObjectTest, EmptyBranchGivesEveryDefaultAndWritesNothing,
-                            StoredValuesAreReadBack, TextThatDoesNotConvertGivesTheDefault);
+REGISTER_TYPED_TEST_SUITE_P(SettingsObjectTest, EmptyBranchGivesEveryDefaultAndWritesNothing, StoredValuesAreReadBack,
+                            TextThatDoesNotConvertGivesTheDefault);
 
 } // namespace qvtest

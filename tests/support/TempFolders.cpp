@@ -14,10 +14,7 @@ std::unique_ptr<QTemporaryDir>& RootDir()
     return dir;
 }
 
-void SetEnv(const char* name, const QString& value)
-{
-    ::setenv(name, QFile::encodeName(value).constData(), 1);
-}
+void SetEnv(const char* name, const QString& value) { ::setenv(name, QFile::encodeName(value).constData(), 1); }
 } // namespace
 
 void IsolateUserFolders()

@@ -64,10 +64,7 @@ QFont FittingFont(const QString& family, const FontSpec& spec)
     throw std::runtime_error("no pixel size fits the cell");
 }
 
-bool DotIsSet(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
-}
+bool DotIsSet(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
 
 EmuFont RenderFont(const QString& family, const FontSpec& spec)
 {

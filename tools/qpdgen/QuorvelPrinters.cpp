@@ -41,8 +41,9 @@ QString LabelCommands()
 
 QByteArray SelfTestSlip(const char* model, const char* width)
 {
-    return QByteArrayLiteral("\x1B@") + "Quorvel " + model + " self test\r\n" + "Paper width: " + width +
-           " mm\r\n" + QByteArrayLiteral("\x1B" "d\x03\x1Bi");
+    return QByteArrayLiteral("\x1B@") + "Quorvel " + model + " self test\r\n" + "Paper width: " + width + " mm\r\n" +
+           QByteArrayLiteral("\x1B"
+                             "d\x03\x1Bi");
 }
 
 PrinterDescriptionRecord KioskK80()

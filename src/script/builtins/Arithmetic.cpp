@@ -16,8 +16,7 @@ namespace {
 
 constexpr char kSubstituteByte = 0x1A;
 
-int32_t CompleteArithmetic(clsScriptCommandServices& Services, double result, ParsedCommand& record,
-                           int32_t& Status)
+int32_t CompleteArithmetic(clsScriptCommandServices& Services, double result, ParsedCommand& record, int32_t& Status)
 {
     if (!CheckResultRange(result, 0, MaxUnsignedValue, Status))
         return ErrorAt(Services, record.Elements[0], Status);
@@ -80,7 +79,8 @@ int32_t ExecToValue(clsScriptCommandServices& Services, ParsedCommand& record, i
 
 int32_t ExecAdd(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
-    return BinaryArithmetic(Services, record, Status, [](double a, double b) { return a + b; }, false);
+    return BinaryArithmetic(
+        Services, record, Status, [](double a, double b) { return a + b; }, false);
 }
 
 // Alone, SUB is the control byte of that name.
@@ -90,17 +90,20 @@ int32_t ExecSub(clsScriptCommandServices& Services, ParsedCommand& record, int32
         record.CommandId = CidByteKeyword;
         return Services.EmitWhole(QByteArrayView(&kSubstituteByte, 1), record);
     }
-    return BinaryArithmetic(Services, record, Status, [](double a, double b) { return a - b; }, false);
+    return BinaryArithmetic(
+        Services, record, Status, [](double a, double b) { return a - b; }, false);
 }
 
 int32_t ExecMul(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
-    return BinaryArithmetic(Services, record, Status, [](double a, double b) { return a * b; }, false);
+    return BinaryArithmetic(
+        Services, record, Status, [](double a, double b) { return a * b; }, false);
 }
 
 int32_t ExecDiv(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
-    return BinaryArithmetic(Services, record, Status, [](double a, double b) { return std::floor(a / b); }, true);
+    return BinaryArithmetic(
+        Services, record, Status, [](double a, double b) { return std::floor(a / b); }, true);
 }
 
 int32_t ExecDivR(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)

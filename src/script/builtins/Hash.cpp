@@ -21,9 +21,8 @@ int32_t ExecHash(clsScriptCommandServices& Services, ParsedCommand& record, int3
     const HashAlgorithm* algorithm = FindHashAlgorithm(name);
     if (algorithm == nullptr)
         return ErrorAt(Services, record.Elements[1], ErrInvalidConfigurationOption);
-    const double start = record.ElementCount >= 4
-                             ? NumberParm(Services, record, 3, 0, algorithm->maximumStart, Status)
-                             : algorithm->defaultStart;
+    const double start = record.ElementCount >= 4 ? NumberParm(Services, record, 3, 0, algorithm->maximumStart, Status)
+                                                  : algorithm->defaultStart;
     if (Status != 0)
         return Status;
     return Services.EmitNumber(double(algorithm->compute(data, uint32_t(start))), record, Status);

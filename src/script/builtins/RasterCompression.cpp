@@ -44,8 +44,8 @@ int32_t ExecRqlCompress(clsScriptCommandServices& Services, ParsedCommand& recor
     const int32_t width = rowBytes * 8;
     const QByteArray commands =
         (flags & kDirectAdvanced) != 0
-            ? converter->UlvardAdvancedGraphicsConversion(raster, width, int32_t(rows), 0, true, 0,
-                                                          kAdvancedHeadWidth, 0)
+            ? converter->UlvardAdvancedGraphicsConversion(raster, width, int32_t(rows), 0, true, 0, kAdvancedHeadWidth,
+                                                          0)
             : converter->GraphicsConversion(raster, width, int32_t(rows), 0, true, (flags & kCompressedRows) != 0,
                                             false, (flags & kAdvancedThroughPlain) != 0);
     return Services.EmitBytes(commands, record, Status);

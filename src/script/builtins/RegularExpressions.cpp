@@ -2,15 +2,14 @@
 
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
-#include "script/clsScriptCommandServices.h"
 #include "script/ScriptRegExp.h"
+#include "script/clsScriptCommandServices.h"
 
 namespace script::builtins {
 namespace {
 
 // Every pattern the engine refuses is the script's error, marked at the pattern.
-int32_t RegExpFault(clsScriptCommandServices& Services, ScriptRegExp::Outcome outcome,
-                    const ScriptElement& pattern)
+int32_t RegExpFault(clsScriptCommandServices& Services, ScriptRegExp::Outcome outcome, const ScriptElement& pattern)
 {
     switch (outcome) {
     case ScriptRegExp::Outcome::Done:
@@ -65,9 +64,9 @@ int32_t ExecRegReplace(clsScriptCommandServices& Services, ParsedCommand& record
     if (Status != 0 || (Status = SetPattern(Services, texts[0], record.Elements[1], ignoreCase)) != 0)
         return Status;
     QString result;
-    Status = RegExpFault(Services,
-                         Services.RegularExpression().Replace(texts[1], texts[2], global, MaxBlockLength, result),
-                         record.Elements[1]);
+    Status =
+        RegExpFault(Services, Services.RegularExpression().Replace(texts[1], texts[2], global, MaxBlockLength, result),
+                    record.Elements[1]);
     return Status == 0 ? Services.EmitString(result, record, Status) : Status;
 }
 

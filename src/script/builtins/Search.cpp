@@ -27,8 +27,8 @@ int32_t ExecSearch(clsScriptCommandServices& Services, ParsedCommand& record, in
         backward = Services.GetParmNumber(record.Elements[5], Status, 0, kMaxSigned) != 0;
     if (Status != 0)
         return Status;
-    const SearchResult found = backward ? SearchBackward(haystack, needle, start, end)
-                                        : SearchForward(haystack, needle, start, end);
+    const SearchResult found =
+        backward ? SearchBackward(haystack, needle, start, end) : SearchForward(haystack, needle, start, end);
     if (found.status != 0)
         return ErrorAt(Services, record.Elements[4], found.status); // only a given end can lie past the haystack
     return Services.EmitNumber(found.position, record, Status);

@@ -18,10 +18,10 @@ namespace {
 constexpr qsizetype kCellWidth = 16;
 constexpr int32_t kFormatCount = 15;
 
-const char* const kControlNames[32] = {
-    "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>",  "<TAB>", "<LF>",
-    "<VT>",  "<FF>",  "<CR>",  "<SO>",  "<SI>",  "<DLE>", "<DC1>", "<DC2>", "<DC3>", "<DC4>", "<NAK>",
-    "<SYN>", "<ETB>", "<CAN>", "<EM>",  "<SUB>", "<ESC>", "<FS>",  "<GS>",  "<RS>",  "<US>"};
+const char* const kControlNames[32] = {"<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>",
+                                       "<BS>",  "<TAB>", "<LF>",  "<VT>",  "<FF>",  "<CR>",  "<SO>",  "<SI>",
+                                       "<DLE>", "<DC1>", "<DC2>", "<DC3>", "<DC4>", "<NAK>", "<SYN>", "<ETB>",
+                                       "<CAN>", "<EM>",  "<SUB>", "<ESC>", "<FS>",  "<GS>",  "<RS>",  "<US>"};
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -105,30 +105,27 @@ const std::array<const FormatterConversionTable*, kFormatCount>& ConversionTable
     static const FormatterConversionTable highBytes = MnemonicTable({false, true, false});
     static const FormatterConversionTable highBytesLines = MnemonicTable({false, true, true});
     static const std::array<const FormatterConversionTable*, kFormatCount> tables = {
-        &decimal,         // 0
-        &hexadecimal,     // 1
-        &binary,          // 2
-        &string,          // 3
-        &smartASCII,      // 4
-        nullptr,          // 5 hex dump
-        nullptr,          // 6 XML text
-        nullptr,          // 7 unchanged
-        &smartASCIILines, // 8
-        nullptr,          // 9 unsupported
-        &brackets,        // 10
+        &decimal,           // 0
+        &hexadecimal,       // 1
+        &binary,            // 2
+        &string,            // 3
+        &smartASCII,        // 4
+        nullptr,            // 5 hex dump
+        nullptr,            // 6 XML text
+        nullptr,            // 7 unchanged
+        &smartASCIILines,   // 8
+        nullptr,            // 9 unsupported
+        &brackets,          // 10
         &hexadecimalPacked, // 11
-        &binaryPacked,    // 12
-        &highBytes,       // 13
-        &highBytesLines,  // 14
+        &binaryPacked,      // 12
+        &highBytes,         // 13
+        &highBytesLines,    // 14
     };
     return tables;
 }
 
 // The dump's text column: a dot for the control bytes, every other byte itself.
-char DottedCell(uint8_t byte)
-{
-    return byte < 32 ? '.' : char(byte);
-}
+char DottedCell(uint8_t byte) { return byte < 32 ? '.' : char(byte); }
 
 // Offset digits of a dump of n bytes with the last line starting at lastOffset:
 // the eighth root of n rounded (halves to even), one more when the root is not
@@ -156,25 +153,13 @@ clsFormatter::clsFormatter(std::unique_ptr<clsXMLProc> xmlReader) : m_xmlReader(
 
 clsFormatter::~clsFormatter() = default;
 
-int32_t clsFormatter::uAdd(int32_t a, int32_t b)
-{
-    return mdlGeneral::UnsignedAdd(a, b);
-}
+int32_t clsFormatter::uAdd(int32_t a, int32_t b) { return mdlGeneral::UnsignedAdd(a, b); }
 
-int32_t clsFormatter::Shiftleft(int32_t value, int32_t bits)
-{
-    return mdlGeneral::ShiftLeftLong(value, bits);
-}
+int32_t clsFormatter::Shiftleft(int32_t value, int32_t bits) { return mdlGeneral::ShiftLeftLong(value, bits); }
 
-int32_t clsFormatter::ShiftRight(int32_t value, int32_t bits)
-{
-    return mdlGeneral::ShiftRightLong(value, bits);
-}
+int32_t clsFormatter::ShiftRight(int32_t value, int32_t bits) { return mdlGeneral::ShiftRightLong(value, bits); }
 
-void clsFormatter::setHexStringSize(int32_t bytesPerLine)
-{
-    m_hexStringSize = std::max(bytesPerLine, 1);
-}
+void clsFormatter::setHexStringSize(int32_t bytesPerLine) { m_hexStringSize = std::max(bytesPerLine, 1); }
 
 void clsFormatter::setConversionFormat(int32_t format)
 {

@@ -73,8 +73,8 @@ void frmExecuteScript::Show()
 void frmExecuteScript::DoHSUpdate()
 {
     const clsCommuncationSettings& settings = *m_connection.CommSettings;
-    if (!lblDefaultMsg->isHidden() && QString(settings.TransmitPort).startsWith(QStringLiteral("COM"))
-        && QString(settings.Handshaking) == QStringLiteral("Hardware (Quorvel)")) {
+    if (!lblDefaultMsg->isHidden() && QString(settings.TransmitPort).startsWith(QStringLiteral("COM")) &&
+        QString(settings.Handshaking) == QStringLiteral("Hardware (Quorvel)")) {
         chkWaitHS->show();
     } else if (m_connection.CurrentInterface() == clsCommuncation::InterfaceTCPIP) {
         chkWaitHS->setText(QStringLiteral("Waiting for Write Ready"));
@@ -98,10 +98,7 @@ void frmExecuteScript::Unload()
     }
 }
 
-QString frmExecuteScript::BufferCaption() const
-{
-    return lblBuffer->text();
-}
+QString frmExecuteScript::BufferCaption() const { return lblBuffer->text(); }
 
 void frmExecuteScript::SetBufferCaption(const QString& caption)
 {
@@ -117,27 +114,15 @@ void frmExecuteScript::SetCounterCaption(const QString& caption)
         m_trayIcon->setToolTip(TipText());
 }
 
-void frmExecuteScript::SetWaitHandshake(bool ticked)
-{
-    chkWaitHS->setChecked(ticked);
-}
+void frmExecuteScript::SetWaitHandshake(bool ticked) { chkWaitHS->setChecked(ticked); }
 
-void frmExecuteScript::ShowWaitHandshake(bool visible)
-{
-    chkWaitHS->setVisible(visible);
-}
+void frmExecuteScript::ShowWaitHandshake(bool visible) { chkWaitHS->setVisible(visible); }
 
 // The operation notices the flag at its next check and ends; the window stays
 // until then.
-void frmExecuteScript::Cancel()
-{
-    m_connection.CancelPrint = true;
-}
+void frmExecuteScript::Cancel() { m_connection.CancelPrint = true; }
 
-void frmExecuteScript::reject()
-{
-    Cancel();
-}
+void frmExecuteScript::reject() { Cancel(); }
 
 void frmExecuteScript::closeEvent(QCloseEvent* event)
 {
