@@ -3,8 +3,6 @@
 
 #include "clsEmulator.h"
 
-#include "EmuBits.h"
-
 #include <QVarLengthArray>
 
 #include <array>
@@ -276,8 +274,7 @@ clsEmulator::LineMetrics clsEmulator::MeasureTextLine(int32_t start, int32_t x)
     return line;
 }
 
-int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height,
-                                  int32_t extra, int32_t startX)
+int32_t clsEmulator::DrawTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t extra, int32_t startX)
 {
     m_text.Current = m_text.LineStart;
     int32_t lastCharacter = -1;
@@ -292,11 +289,10 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
     int32_t previousStart = startX;
     bool previousItalic = false;
     std::array<uint8_t, 256 * 8> wide{};
-    // Every row of a line buffer has the line's width.
-    const qsizetype widthBytes = height > 0 ? rows[0].size() : 0;
+    const qsizetype widthBytes = m_lineRows.WidthBytes();
     QVarLengthArray<uint8_t*, 64> dots(height);
     for (int32_t r = 0; r < height; ++r)
-        dots[r] = reinterpret_cast<uint8_t*>(rows[r].data());
+        dots[r] = m_lineRows.LineData(r);
     for (int32_t i = start; i < line.End; ++i) {
         const uint8_t b = m_text.At(i);
         if (b == Ignored || b == LF)
@@ -324,7 +320,8 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
                 const int32_t logoRow = r - extra - line.Ascent + logo.Height();
                 const qsizetype from = qsizetype(logoRow) * logo.WidthBytes();
                 if (logoRow >= 0 && logoRow < logo.Height() && from + logo.WidthBytes() <= logo.Data.size())
-                    EmuBits::BlitBitRow(rows[r], logo.Data, x / 8, from, logo.WidthBytes(), uint8_t(x % 8), true);
+                    OrBits(dots[r], widthBytes, x / 8, reinterpret_cast<const uint8_t*>(logo.Data.constData()) + from,
+                           logo.WidthBytes(), uint8_t(x % 8));
             }
             x += logo.WidthBytes() * 8;
             continue;
