@@ -77,33 +77,42 @@ void WidenRow(const uint8_t* row, int32_t bytes, int32_t factor, std::array<uint
         std::memcpy(to, Widened(row[i], factor).data(), size_t(factor));
 }
 
-// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
-// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
-// Bytes outside the row are left out.
-void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count, uint8_t shift)
+// OrBits for a run that reaches outside the row: only the bytes inside it are touched.
+void OrBitsClipped(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count,
+                   uint8_t shift, qsizetype touched)
 {
-    if (count <= 0)
-        return;
-    shift &= 7;
-    const qsizetype touched = count + (shift != 0 ? 1 : 0);
     const qsizetype first = std::max<qsizetype>(0, -destStart);
     const qsizetype end = std::min(touched, size - destStart);
-    if (first == 0 && end == touched) {
-        uint8_t* out = row + destStart;
-        unsigned carry = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
-            carry = uint8_t(unsigned(source[i]) << (8 - shift));
-        }
-        if (shift != 0)
-            out[count] |= uint8_t(carry);
-        return;
-    }
     for (qsizetype i = first; i < end; ++i) {
         const unsigned high = i < count ? unsigned(source[i]) >> shift : 0;
         const unsigned low = i > 0 ? unsigned(source[i - 1]) << (8 - shift) : 0;
         row[destStart + i] |= uint8_t(high | low);
     }
+}
+
+// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
+// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
+// Bytes outside the row are left out. Called for every row of every glyph, so
+// the common case of a run inside the row stays small enough to be inlined.
+inline void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count,
+                   uint8_t shift)
+{
+    if (count <= 0)
+        return;
+    shift &= 7;
+    const qsizetype touched = count + (shift != 0 ? 1 : 0);
+    if (destStart < 0 || destStart + touched > size) {
+        OrBitsClipped(row, size, destStart, source, count, shift, touched);
+        return;
+    }
+    uint8_t* out = row + destStart;
+    unsigned carry = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
+        carry = uint8_t(unsigned(source[i]) << (8 - shift));
+    }
+    if (shift != 0)
+        out[count] |= uint8_t(carry);
 }
 
 // Sets or inverts the dots [from, from + count) of a row of `size` bytes,
