@@ -9,6 +9,10 @@ void EmuPageImage::SetWidthBytes(int32_t widthBytes)
 {
     if (widthBytes == m_widthBytes)
         return;
+    if (m_lines == 0) {
+        m_widthBytes = widthBytes;
+        return;
+    }
     QByteArray relaid(qsizetype(widthBytes) * m_lines, '\0');
     const int32_t kept = std::min(widthBytes, m_widthBytes);
     for (int32_t line = 0; line < m_lines; ++line)
@@ -20,7 +24,7 @@ void EmuPageImage::SetWidthBytes(int32_t widthBytes)
 
 void EmuPageImage::Clear()
 {
-    m_bytes.clear();
+    m_bytes.resize(0);
     m_lines = 0;
     m_pageY = 0;
 }

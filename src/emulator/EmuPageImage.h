@@ -20,10 +20,15 @@ public:
     int32_t Lines() const { return m_lines; }
     int32_t PageY() const { return m_pageY; }
     const QByteArray& Bytes() const { return m_bytes; }
+    // The bytes of one line, to draw into.
+    uint8_t* LineData(int32_t line)
+    {
+        return reinterpret_cast<uint8_t*>(m_bytes.data()) + qsizetype(line) * m_widthBytes;
+    }
 
     // Lays the lines out again at a new width, keeping each line's left part.
     void SetWidthBytes(int32_t widthBytes);
-    // An empty page at line 0.
+    // An empty page at line 0; its memory is kept for the next page.
     void Clear();
 
     // Adds n lines (up to MaxLines) when PageY + n reaches the end of the image;

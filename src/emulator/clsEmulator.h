@@ -191,14 +191,13 @@ private:
     LineMetrics MeasureTextLine(int32_t start, int32_t x);
     int32_t NextTabStop(int32_t x) const;
     const EmuFont& CurrentFont() const;
-    // Draws the line glyph by glyph into its first `height` rows; returns the
-    // dot where the line's text ends.
-    int32_t DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height, int32_t extra,
-                         int32_t startX);
+    // Draws the line glyph by glyph into the first `height` rows of the line
+    // rows; returns the dot where the line's text ends.
+    int32_t DrawTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t extra, int32_t startX);
     bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
     void DiscardTextNoWidth();
-    void PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start, const LineMetrics& line,
-                       int32_t height, int32_t chainHeight, int32_t x, int32_t& y);
+    void PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x,
+                       int32_t& y);
 
     // Geometry.
     bool IsFixedPageMode() const { return m_parameters[36] == 0; }
@@ -280,6 +279,9 @@ private:
     bool m_cutAwaitingEject = false;
     int32_t m_fixedLength = 0;
     QByteArray m_noFontsImage;
+    // The rows of the text line being drawn (an align chain's segments share
+    // them), kept from line to line so that drawing a line allocates nothing.
+    EmuPageImage m_lineRows{0};
     int32_t m_cursorX = 0;
     int32_t m_cursorY = 0;
     int32_t m_rotCursorX = 0;

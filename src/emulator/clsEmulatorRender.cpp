@@ -3,8 +3,6 @@
 
 #include "clsEmulator.h"
 
-#include "EmuBits.h"
-
 #include <QVarLengthArray>
 
 #include <array>
@@ -79,33 +77,42 @@ void WidenRow(const uint8_t* row, int32_t bytes, int32_t factor, std::array<uint
         std::memcpy(to, Widened(row[i], factor).data(), size_t(factor));
 }
 
-// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
-// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
-// Bytes outside the row are left out.
-void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count, uint8_t shift)
+// OrBits for a run that reaches outside the row: only the bytes inside it are touched.
+void OrBitsClipped(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count,
+                   uint8_t shift, qsizetype touched)
 {
-    if (count <= 0)
-        return;
-    shift &= 7;
-    const qsizetype touched = count + (shift != 0 ? 1 : 0);
     const qsizetype first = std::max<qsizetype>(0, -destStart);
     const qsizetype end = std::min(touched, size - destStart);
-    if (first == 0 && end == touched) {
-        uint8_t* out = row + destStart;
-        unsigned carry = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
-            carry = uint8_t(unsigned(source[i]) << (8 - shift));
-        }
-        if (shift != 0)
-            out[count] |= uint8_t(carry);
-        return;
-    }
     for (qsizetype i = first; i < end; ++i) {
         const unsigned high = i < count ? unsigned(source[i]) >> shift : 0;
         const unsigned low = i > 0 ? unsigned(source[i - 1]) << (8 - shift) : 0;
         row[destStart + i] |= uint8_t(high | low);
     }
+}
+
+// ORs count source bytes into a row of `size` bytes from bit `shift` (taken
+// modulo 8) of byte `destStart`; with a shift, count + 1 bytes are touched.
+// Bytes outside the row are left out. Called for every row of every glyph, so
+// the common case of a run inside the row stays small enough to be inlined.
+inline void OrBits(uint8_t* row, qsizetype size, qsizetype destStart, const uint8_t* source, qsizetype count,
+                   uint8_t shift)
+{
+    if (count <= 0)
+        return;
+    shift &= 7;
+    const qsizetype touched = count + (shift != 0 ? 1 : 0);
+    if (destStart < 0 || destStart + touched > size) {
+        OrBitsClipped(row, size, destStart, source, count, shift, touched);
+        return;
+    }
+    uint8_t* out = row + destStart;
+    unsigned carry = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] |= uint8_t((unsigned(source[i]) >> shift) | carry);
+        carry = uint8_t(unsigned(source[i]) << (8 - shift));
+    }
+    if (shift != 0)
+        out[count] |= uint8_t(carry);
 }
 
 // Sets or inverts the dots [from, from + count) of a row of `size` bytes,
@@ -276,8 +283,7 @@ clsEmulator::LineMetrics clsEmulator::MeasureTextLine(int32_t start, int32_t x)
     return line;
 }
 
-int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const LineMetrics& line, int32_t height,
-                                  int32_t extra, int32_t startX)
+int32_t clsEmulator::DrawTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t extra, int32_t startX)
 {
     m_text.Current = m_text.LineStart;
     int32_t lastCharacter = -1;
@@ -292,11 +298,10 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
     int32_t previousStart = startX;
     bool previousItalic = false;
     std::array<uint8_t, 256 * 8> wide{};
-    // Every row of a line buffer has the line's width.
-    const qsizetype widthBytes = height > 0 ? rows[0].size() : 0;
+    const qsizetype widthBytes = m_lineRows.WidthBytes();
     QVarLengthArray<uint8_t*, 64> dots(height);
     for (int32_t r = 0; r < height; ++r)
-        dots[r] = reinterpret_cast<uint8_t*>(rows[r].data());
+        dots[r] = m_lineRows.LineData(r);
     for (int32_t i = start; i < line.End; ++i) {
         const uint8_t b = m_text.At(i);
         if (b == Ignored || b == LF)
@@ -324,7 +329,8 @@ int32_t clsEmulator::DrawTextLine(QList<QByteArray>& rows, int32_t start, const 
                 const int32_t logoRow = r - extra - line.Ascent + logo.Height();
                 const qsizetype from = qsizetype(logoRow) * logo.WidthBytes();
                 if (logoRow >= 0 && logoRow < logo.Height() && from + logo.WidthBytes() <= logo.Data.size())
-                    EmuBits::BlitBitRow(rows[r], logo.Data, x / 8, from, logo.WidthBytes(), uint8_t(x % 8), true);
+                    OrBits(dots[r], widthBytes, x / 8, reinterpret_cast<const uint8_t*>(logo.Data.constData()) + from,
+                           logo.WidthBytes(), uint8_t(x % 8));
             }
             x += logo.WidthBytes() * 8;
             continue;

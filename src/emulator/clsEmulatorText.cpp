@@ -65,7 +65,7 @@ void clsEmulator::RenderTextBuffer()
     if (!(m_text.Current == m_text.Recorded))
         CommitAttributes(0);
     int32_t chainHeight = 0;
-    QList<QByteArray> rows;
+    m_lineRows.Clear();
     int32_t start = 0;
     while (start < m_text.Length()) {
         LineMetrics line = MeasureTextLine(start, x);
@@ -87,13 +87,10 @@ void clsEmulator::RenderTextBuffer()
         }
         const int32_t startX = line.AlignX != 0 ? line.AlignX : x;
         const int32_t widthBytes = (line.Width + 7) / 8;
-        // The segments of an align chain share one line buffer.
-        if (rows.size() < height)
-            rows.resize(height);
-        for (QByteArray& row : rows)
-            row.resize(widthBytes, '\0');
-        const int32_t endX = DrawTextLine(rows, start, line, height, extra, startX);
-        PlaceTextLine(rows, widthBytes, start, line, height, chainHeight, x, y);
+        m_lineRows.SetWidthBytes(widthBytes);
+        m_lineRows.EnsurePageLines(height);
+        const int32_t endX = DrawTextLine(start, line, height, extra, startX);
+        PlaceTextLine(start, line, height, chainHeight, x, y);
         const bool chainGoesOn = line.AlignChained && line.End != m_text.Length() && !line.Overflow;
         start = line.End;
         if (!chainGoesOn) {
@@ -104,7 +101,7 @@ void clsEmulator::RenderTextBuffer()
                 m_page.AdvancePage(advance);
             chainHeight = 0;
             m_text.Current[EmuAttributes::Alignment] = 0;
-            rows.clear();
+            m_lineRows.Clear();
         }
         x = line.End == m_text.Length() ? endX : 0;
         m_text.LineStart = m_text.Current;
@@ -150,10 +147,12 @@ void clsEmulator::DiscardTextNoWidth()
     m_page.AdvancePage(height);
 }
 
-void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthBytes, int32_t start,
-                                const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x, int32_t& y)
+void clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x,
+                                int32_t& y)
 {
-    const int32_t lines = int32_t(rows.size());
+    const int32_t lines = m_lineRows.Lines();
+    const int32_t widthBytes = m_lineRows.WidthBytes();
+    const QByteArray& rows = m_lineRows.Bytes();
     const int32_t count = line.End - start;
     QString chain;
     if (line.AlignChained)
@@ -162,8 +161,7 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
     if (!IsFixedPageMode()) {
         EnsurePageLines(lines);
         const int32_t left = LeftMarginDots();
-        for (int32_t r = 0; r < lines; ++r)
-            m_page.PlaceBitmap(rows[r], 0, widthBytes, 1, left / 8, m_page.PageY() + r, AvailableWidth() / 8);
+        m_page.PlaceBitmap(rows, 0, widthBytes, lines, left / 8, m_page.PageY(), AvailableWidth() / 8);
         Progress(QString::number(count) + QStringLiteral(" bytes of the text buffer was converted to text.") + chain,
                  QStringLiteral("(None)"), start + 1, line.End, KindTextBuffer, left, m_page.PageY(), left + line.Width,
                  m_page.PageY() + height);
@@ -179,7 +177,7 @@ void clsEmulator::PlaceTextLine(const QList<QByteArray>& rows, int32_t widthByte
         y = 0;
     }
     for (int32_t r = 0; r < lines && y + r < m_fixedHeight; ++r)
-        EmuBits::BlitBitRow(m_fixedPage, rows[r], qsizetype(y + r) * m_fixedWidth, 0,
+        EmuBits::BlitBitRow(m_fixedPage, rows, qsizetype(y + r) * m_fixedWidth, qsizetype(r) * widthBytes,
                             std::min(widthBytes, m_fixedWidth), 0, true);
     Progress(QString::number(count) +
                  QStringLiteral(" bytes of the text buffer was converted to fixed mode text at position ") +
