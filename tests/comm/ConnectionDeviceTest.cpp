@@ -196,9 +196,13 @@ TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlo
     UsePort(terminal.SlavePath(), true);
     // Many times the terminal's buffer, few enough for a pseudo-terminal's pace.
     const QByteArray block = Pattern(1 << 18);
-    // The far end drains the line as a printer would.
+    // The far end drains the line as a printer would, and cancels once it holds a part of the block.
+    qsizetype cancelAfter = block.size() + 1;
     QTimer drain;
-    QObject::connect(&drain, &QTimer::timeout, [&] { terminal.ReadAvailable(); });
+    QObject::connect(&drain, &QTimer::timeout, [&] {
+        if (terminal.ReadAvailable().size() >= cancelAfter)
+            connection->CancelPrint = true;
+    });
     drain.start(0);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(terminal.Read(block.size()) == block);
@@ -206,7 +210,7 @@ TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlo
 
     // A script that cuts its output into blocks stops at the next block after a cancel.
     const int32_t blockSize = connection->CurrentBlockSize();
-    QTimer::singleShot(20, [&] { connection->CancelPrint = true; });
+    cancelAfter = block.size() / 4;
     qsizetype offset = 0;
     while (offset < block.size() && !connection->CancelPrint) {
         connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
