@@ -1,7 +1,7 @@
 #include "clsCommuncation.h"
 
+#include "IncomingJoiner.h"
 #include "clsDataLogger.h"
-#include "clsHeapArray.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
@@ -12,7 +12,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int32_t kReceiveBufferSize = 4194304;
 constexpr int kParallelReadIntervalMs = 250;
 
 QTimer* NewTimer(QObject* owner, int intervalMs = 0)
@@ -28,16 +27,15 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, 
       CommSettings(std::make_shared<clsCommuncationSettings>()),
       objLogger(std::make_unique<clsDataLogger>()),
       m_io(io ? std::move(io) : std::make_unique<platform::DevicePortIO>()),
-      m_receiveBuffer(std::make_unique<clsHeapArray>()),
-      m_concatenationTimer(NewTimer(this)),
+      m_joiner(new IncomingJoiner([this] { return ReadPendingData(); },
+                                  [this] { return int32_t(CommSettings->ConcatenationTimer()); }, this)),
       m_parReadTimer(NewTimer(this, kParallelReadIntervalMs)),
       m_readinessTimer(NewTimer(this))
 {
-    m_receiveBuffer->Init(kReceiveBufferSize, kReceiveBufferSize);
     connect(m_io.get(), &platform::PortIOInterface::StatusChanged, this, &clsCommuncation::OnPortStatus);
     connect(m_io.get(), &platform::PortIOInterface::DataArrived, this, &clsCommuncation::ProcessPendingData);
     m_io->SetWriteCancel([this] { return CancelPrint; });
-    connect(m_concatenationTimer, &QTimer::timeout, this, &clsCommuncation::OnConcatenationTick);
+    connect(m_joiner, &IncomingJoiner::Joined, this, &clsCommuncation::PostJoined);
     connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
     connect(m_readinessTimer, &QTimer::timeout, this, &clsCommuncation::OnReadinessTimeout);
 }

@@ -23,7 +23,7 @@ class QIODevice;
 class QTimer;
 class clsDataLogger;
 class ExecuteScriptDisplay;
-class clsHeapArray;
+class IncomingJoiner;
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
@@ -235,8 +235,7 @@ private:
     // Keeps unasked-data polling away from a reader for its lifetime.
     class ReaderScope;
     int32_t ReadPendingData();
-    void OnConcatenationTick();
-    void PostReceiveBuffer(const QString& caption);
+    void PostJoined(const QByteArray& data);
     QByteArray AskEmulator(int32_t count);
     QByteArray ReadReplyFromPort(int32_t requestType);
     QByteArray ReadReplyFromEmulator(int32_t requestType);
@@ -246,15 +245,12 @@ private:
     void OnPortStatus(int32_t kind, int32_t status);
 
     std::unique_ptr<platform::PortIOInterface> m_io;
-    std::unique_ptr<clsHeapArray> m_receiveBuffer;
-    QTimer* m_concatenationTimer;
+    IncomingJoiner* m_joiner;
     QTimer* m_parReadTimer;
     QTimer* m_readinessTimer;
     bool m_dataHold = false;
     // Readers waiting inside the port; unasked data is left to them.
     int m_readersActive = 0;
-    // Concatenation runs fast (a piece came on the last tick) or quiet.
-    bool m_concatenationFast = false;
     int32_t m_interface = InterfaceNone;
     bool m_fileMode = false;
     QPointer<QIODevice> m_file;

@@ -3,17 +3,14 @@
 
 #include "clsCommuncation.h"
 
-#include "clsHeapArray.h"
+#include "IncomingJoiner.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
 #include "platform/DevicePortIO.h"
 
-#include <QTimer>
-
 namespace {
 const QString kReceived = QStringLiteral("Received");
-constexpr int kFastIntervalMs = 1;
 } // namespace
 
 void clsCommuncation::ProcessPendingData() { ReadPendingData(); }
@@ -35,38 +32,17 @@ int32_t clsCommuncation::ReadPendingData()
             emit DataPost(data, read, kReceived);
             return read;
         }
-        m_concatenationFast = true;
-        m_concatenationTimer->start(kFastIntervalMs);
-        m_receiveBuffer->Place(data, read);
-        emit ConcatSignalData(m_receiveBuffer->UsedLength(), read);
+        emit ConcatSignalData(m_joiner->AddPolled(data, read), read);
         return read;
     });
 }
 
-void clsCommuncation::OnConcatenationTick()
+void clsCommuncation::PostJoined(const QByteArray& data)
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:ObjConcatenationTimer_Timer"), [&] {
-        if (ReadPendingData() > 0)
-            return; // still coming: the fast phase goes on
-        if (m_concatenationFast) {
-            m_concatenationFast = false;
-            m_concatenationTimer->start(qMax(1, int(CommSettings->ConcatenationTimer())));
-            return;
-        }
-        m_concatenationTimer->stop();
-        if (m_receiveBuffer->UsedLength() > 0) {
-            PostReceiveBuffer(kReceived);
-            emit ConcatSignalData(-1, 0);
-        }
+        emit DataPost(data, int32_t(data.size()), kReceived);
+        emit ConcatSignalData(-1, 0);
     });
-}
-
-void clsCommuncation::PostReceiveBuffer(const QString& caption)
-{
-    QByteArray view = m_receiveBuffer->CreateReference();
-    emit DataPost(view, int32_t(view.size()), caption);
-    m_receiveBuffer->DestoryReference(view);
-    m_receiveBuffer->Clear();
 }
 
 void clsCommuncation::ForceConcat() { ProcessPendingData(); }
@@ -91,10 +67,7 @@ void clsCommuncation::EmulationDataAvailable(int32_t count)
             emit DataPost(data, size, kReceived);
             return;
         }
-        m_receiveBuffer->Place(data, size);
-        emit ConcatSignalData(m_receiveBuffer->UsedLength(), size);
-        m_concatenationFast = false;
-        m_concatenationTimer->start(qMax(1, int(CommSettings->ConcatenationTimer())));
+        emit ConcatSignalData(m_joiner->AddWhole(data, size), size);
     });
 }
 

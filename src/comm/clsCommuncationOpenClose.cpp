@@ -3,7 +3,7 @@
 
 #include "clsCommuncation.h"
 
-#include "clsHeapArray.h"
+#include "IncomingJoiner.h"
 #include "core/mdlError.h"
 #include "platform/DevicePortIO.h"
 
@@ -205,12 +205,11 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         if (!explicitClose && !bolPortIsOpen)
             return;
         Trace(QStringLiteral("ClosePorts"));
-        if (m_concatenationTimer->isActive()) {
+        if (m_joiner->Active()) {
             // Pieces being joined go out now, with whatever still waits at the port.
-            if (m_receiveBuffer->UsedLength() > 0)
+            if (m_joiner->UsedLength() > 0)
                 PortCleanup(false);
-            m_receiveBuffer->Clear();
-            m_concatenationTimer->stop();
+            m_joiner->Discard();
         }
         bolPortIsOpen = false;
         m_parReadTimer->stop();

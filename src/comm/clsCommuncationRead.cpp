@@ -3,7 +3,7 @@
 
 #include "clsCommuncation.h"
 
-#include "clsHeapArray.h"
+#include "IncomingJoiner.h"
 #include "comm/ExecuteScriptDisplay.h"
 #include "core/RaisedError.h"
 #include "core/mdlError.h"
@@ -156,11 +156,8 @@ QByteArray clsCommuncation::GetAllDataByt(int32_t& timeLimitMs)
         if (timeLimitMs == -1)
             timeLimitMs = GetCurrentReadTimeout();
         QByteArray collected;
-        if (m_receiveBuffer->UsedLength() > 0) {
-            QByteArray view = m_receiveBuffer->CreateReference();
-            collected += view;
-            m_receiveBuffer->DestoryReference(view);
-            m_receiveBuffer->Clear();
+        if (m_joiner->UsedLength() > 0) {
+            collected = m_joiner->Take();
             emit ConcatSignalData(-32, 0);
         }
         int32_t readSize = 0;

@@ -180,32 +180,37 @@ TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
 }
 
 namespace {
-QByteArray Megabyte()
+QByteArray Pattern(int size)
 {
     QByteArray block;
-    block.reserve(1 << 20);
-    for (int i = 0; i < (1 << 20); ++i)
+    block.reserve(size);
+    for (int i = 0; i < size; ++i)
         block.append(char((i * 7 + i / 256) & 0xFF));
     return block;
 }
 } // namespace
 
-TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock)
+TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlock)
 {
     connection->CommSettings->Handshaking = QStringLiteral("None");
     UsePort(terminal.SlavePath(), true);
-    const QByteArray block = Megabyte();
-    // The far end drains the line as a printer would.
+    // Many times the terminal's buffer, few enough for a pseudo-terminal's pace.
+    const QByteArray block = Pattern(1 << 18);
+    // The far end drains the line as a printer would, and cancels once it holds a part of the block.
+    qsizetype cancelAfter = block.size() + 1;
     QTimer drain;
-    QObject::connect(&drain, &QTimer::timeout, [&] { terminal.ReadAvailable(); });
-    drain.start(1);
+    QObject::connect(&drain, &QTimer::timeout, [&] {
+        if (terminal.ReadAvailable().size() >= cancelAfter)
+            connection->CancelPrint = true;
+    });
+    drain.start(0);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(terminal.Read(block.size()) == block);
     EXPECT_EQ(connection->BytesWritten, block.size());
 
     // A script that cuts its output into blocks stops at the next block after a cancel.
     const int32_t blockSize = connection->CurrentBlockSize();
-    QTimer::singleShot(20, [&] { connection->CancelPrint = true; });
+    cancelAfter = block.size() / 4;
     qsizetype offset = 0;
     while (offset < block.size() && !connection->CancelPrint) {
         connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
@@ -223,7 +228,7 @@ TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock
 TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteWithoutSendingAgain)
 {
     UsePort(PortString(), true);
-    const QByteArray block = Megabyte();
+    const QByteArray block = Pattern(1 << 20);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(WaitFor([&] { return received.size() >= block.size(); }));
     EXPECT_EQ(received.size(), block.size());

@@ -80,6 +80,8 @@ protected:
 TEST_F(ConnectionTcpLossTest, AStalledPrinterIsAWriteFailureAndNothingCountsAsWritten)
 {
     LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 1024, 0, 0});
+    // Nothing moves once the printer stalls, so any time limit ends the write.
+    connection->CommSettings->TCPWriteTimeout = 50;
     UsePrinter(printer, true);
     const QByteArray block = Pattern(16 << 20);
     answers = {platform::vbCancel};

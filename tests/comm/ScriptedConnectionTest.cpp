@@ -203,7 +203,7 @@ TEST_F(ScriptedConnectionTest, WaitShowsItsProgressAndPutsTheCaptionBack)
 
 TEST_F(ScriptedConnectionTest, UnaskedPiecesAreJoinedAndPostedOnce)
 {
-    for (int interval : {120, 1}) {
+    for (int interval : {40, 1}) {
         connection->CommSettings->ConcatenationTimer = interval;
         UsePort(QStringLiteral("COM1:"), true);
         ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
