@@ -91,6 +91,26 @@ void clsScriptProcessor::setOutputOption(int32_t mode)
 
 void clsScriptProcessor::DoIdle() { emit IdleCheck(m_cancel); }
 
+namespace {
+
+// The host keeps its window answering and its cancel within this time.
+constexpr std::chrono::milliseconds kIdleSlice(10);
+constexpr int32_t kCommandsPerIdleLook = 16;
+
+} // namespace
+
+void clsScriptProcessor::IdleAfterCommand()
+{
+    if (--m_commandsToIdleLook > 0)
+        return;
+    m_commandsToIdleLook = kCommandsPerIdleLook;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastIdleCheck < kIdleSlice)
+        return;
+    m_lastIdleCheck = now;
+    DoIdle();
+}
+
 int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection)
 {
     if (m_running)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -336,6 +337,10 @@ private:
     ScriptRegExp& RegularExpression() override { return m_regExp; }
     clsConvertGraphics* GraphicsConverter() override { return m_graphicsConverter.get(); }
 
+    // Raises IdleCheck after the first command of a pass, then once a time
+    // slice at most.
+    void IdleAfterCommand();
+
     // Output buffer (clsScriptProcessorOutput.cpp).
     bool Purge(int32_t& Status);
     int32_t Deliver(QByteArrayView block);
@@ -351,6 +356,10 @@ private:
     bool m_running = false;
     int32_t m_runKind = 0; // a RunKindCode while a run is in progress
     bool m_cancel = false;
+    // The clock is read only every few commands: most take far less time than
+    // reading it.
+    int32_t m_commandsToIdleLook = 1;
+    std::chrono::steady_clock::time_point m_lastIdleCheck;
     int32_t m_loopCurrent = 0;
     int32_t m_loopMax = 0;
     int32_t m_dispatchDepth = 0;

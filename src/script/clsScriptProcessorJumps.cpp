@@ -196,7 +196,7 @@ int32_t clsScriptProcessor::ExecScan(ParsedCommand& record)
             record.Status = LookupOnly;
             status = ProcessCommand(record, m_readPosition);
         }
-        DoIdle();
+        IdleAfterCommand();
         if (m_cancel)
             break;
     }

@@ -40,9 +40,9 @@ bool clsScriptProcessor::Purge(int32_t& Status)
     // Bytes that could not be delivered are dropped with the rest.
     m_pending = 0;
     Status = Deliver(block);
-    if (Status == 0)
-        DoIdle();
-    // A cancel, also one made while a delivery failed, is reported as such.
+    // A cancel, also one made while a delivery failed, is reported as such:
+    // the host may have asked for it since the last command's check.
+    DoIdle();
     if (m_cancel)
         Status = ErrCanceled;
     return Status == 0;

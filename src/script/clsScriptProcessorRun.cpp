@@ -135,6 +135,10 @@ int32_t clsScriptProcessor::RunPass()
     m_hasReturnData = false;
     m_returnData.clear();
     m_controlStack.Purge();
+    // The first command of every pass raises IdleCheck: the clock's epoch is
+    // long past.
+    m_commandsToIdleLook = 1;
+    m_lastIdleCheck = {};
     // Every pass starts with no variables but the document's STATIC ones.
     m_variables = std::make_unique<clsVaraibles>();
     if (m_currentForm)
@@ -180,7 +184,7 @@ int32_t clsScriptProcessor::RunScriptText()
         }
         m_readPosition = opener;
         status = RunCommandAt(record, opener);
-        DoIdle();
+        IdleAfterCommand();
         if (m_cancel)
             break;
     }
