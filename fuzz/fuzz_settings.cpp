@@ -1,9 +1,9 @@
 // Feeds settings files to the start-up's settings reader and to the settings
 // objects that read their branches.
 #include "FuzzSupport.h"
+#include "app/Startup.h"
 #include "core/ErrorReporter.h"
 #include "core/SettingsFile.h"
-#include "core/Startup.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "emulator/clsEmulatorSettings.h"
