@@ -208,7 +208,7 @@ TEST_F(ConnectionSerialTest, AMegabyteArrivesByteExactAndCancelStopsTheNextBlock
     QTimer::singleShot(20, [&] { connection->CancelPrint = true; });
     qsizetype offset = 0;
     while (offset < block.size() && !connection->CancelPrint) {
-        connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
+        (void)connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
         offset += blockSize;
     }
     EXPECT_TRUE(connection->CancelPrint);
