@@ -132,7 +132,10 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
     QTemporaryDir folder;
     CreateGlobals();
     bool justCreated = false;
-    mdlGeneral::LoadSettings(justCreated, true);
+    if (!mdlGeneral::LoadSettings(justCreated, true)) {
+        state.SkipWithError("the settings could not be loaded");
+        return;
+    }
     Sink sink;
     clsCommuncation connection;
     connection.SettingsObject(Globals()->objXMLSettings);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte is the size of the pieces the bytes arrive in.
     const size_t piece = data[0] + 1;
     clsEmulator emulator;
-    emulator.LoadDefaultState(true);
+    fuzz::Require(emulator.LoadDefaultState(true));
     emulator.SetSendProgress(true);
     // A small queue, so that making room in it is tried too.
     emulator.SetInputQueueLimit(4096);

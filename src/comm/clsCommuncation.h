@@ -108,7 +108,7 @@ public:
 
     // Opening and closing.
     int32_t QueryOpenPorts(bool quiet);
-    int32_t ExplicitOpenPorts();
+    [[nodiscard]] int32_t ExplicitOpenPorts();
     void ClosePorts(bool explicitClose);
     // Output goes to the caller's open file (not owned) until ExitFileMode.
     void EnterFileMode(QIODevice* file);
@@ -124,15 +124,15 @@ public:
 
     // Writes the first lngDataLen bytes of the block to the transmit port,
     // opening it when needed; 0 = delivered (or nothing to deliver), 1 = not.
-    int32_t WriteDataByt(const QByteArray& bytInData, int32_t lngDataLen, bool bolAutomaticallyResetCancelPrint,
-                         bool bolNoDoEvents);
+    [[nodiscard]] int32_t WriteDataByt(const QByteArray& bytInData, int32_t lngDataLen,
+                                       bool bolAutomaticallyResetCancelPrint, bool bolNoDoEvents);
     // The text in code page 1252; an empty text is not delivered (1).
-    int32_t WriteData(const QString& Text, bool bolAutomaticallyResetCancelPrint);
+    [[nodiscard]] int32_t WriteData(const QString& Text, bool bolAutomaticallyResetCancelPrint);
     // Straight to the port I/O control: no checks, no counting, no logging.
-    int32_t WriteString(const QString& text);
+    [[nodiscard]] int32_t WriteString(const QString& text);
     // One byte per value: whole numbers 0..255 only.
     QByteArray BuildByteSeq(const QVariantList& values);
-    int32_t WriteByteSeq(const QVariantList& values);
+    [[nodiscard]] int32_t WriteByteSeq(const QVariantList& values);
     // Whether the printer can take data now; bolNotTestable when the port cannot tell.
     bool ReadyToWrite(bool& bolNotTestable);
     // Waits until clear-to-send has gone off and on again.
@@ -154,10 +154,10 @@ public:
     enum ReplyRule : int32_t { ReplyLengthPrefixed = -2, ReplyUntilQuiet = -1 };
     // Writes the request and reads the reply by the rule; 0 = written (the reply
     // may be empty), 1 = not written.
-    int32_t WriteDataReplyByt(const QByteArray& bytIn, QByteArray& bytOut, int32_t lngDelayInMs, int32_t& lngBytesRcvd,
-                              int32_t lngRequestType);
-    int32_t WriteDataReply(const QString& strIn, QString& strOut, int32_t lngDelayInMs, int32_t& lngBytesRcvd,
-                           int32_t lngRequestType);
+    [[nodiscard]] int32_t WriteDataReplyByt(const QByteArray& bytIn, QByteArray& bytOut, int32_t lngDelayInMs,
+                                            int32_t& lngBytesRcvd, int32_t lngRequestType);
+    [[nodiscard]] int32_t WriteDataReply(const QString& strIn, QString& strOut, int32_t lngDelayInMs,
+                                         int32_t& lngBytesRcvd, int32_t lngRequestType);
     void Sleep(int32_t milliseconds);
     void Wait(int32_t milliseconds);
     bool WaitForData(int32_t milliseconds);

@@ -224,7 +224,7 @@ int32_t clsCommuncation::WriteDataReplyByt(const QByteArray& bytIn, QByteArray& 
     bytOut.clear();
     int32_t result = 1;
     mdlError::Trapped(QStringLiteral("clsIO:WriteDataReplyByt"), [&] {
-        ExplicitOpenPorts();
+        (void)ExplicitOpenPorts();
         if (CancelPrint)
             return;
         PortCleanup(false);

@@ -186,7 +186,7 @@ bool clsCommuncation::AskTcpReconnect(bool& asked)
     if (!retry)
         return false;
     ClosePorts(false);
-    ExplicitOpenPorts();
+    (void)ExplicitOpenPorts();
     return true;
 }
 
@@ -223,7 +223,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
                 return WriteOutcome::NotDelivered;
             }
             ClosePorts(false);
-            ExplicitOpenPorts();
+            (void)ExplicitOpenPorts();
         }
     }
     SetWaitHandshake(false);
@@ -247,7 +247,7 @@ bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
             Trace(QStringLiteral("RETRYPULLSTATUS"));
         if (m_parallelReadMode) {
             ClosePorts(false);
-            ExplicitOpenPorts();
+            (void)ExplicitOpenPorts();
         }
         const int32_t status = m_io->ParallelLineState();
         Trace(QStringLiteral("PULLSTATUS"));
@@ -263,7 +263,7 @@ bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
             // One silent reconnect per call before the user is asked.
             PortCleanup(false);
             ClosePorts(false);
-            ExplicitOpenPorts();
+            (void)ExplicitOpenPorts();
             statusRetried = true;
             continue;
         }
@@ -273,7 +273,7 @@ bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
             continue;
         PortCleanup(false);
         ClosePorts(false);
-        ExplicitOpenPorts();
+        (void)ExplicitOpenPorts();
         if (answer == platform::vbAbort)
             CancelPrint = true;
         return false;

@@ -21,7 +21,7 @@ bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messe
 {
     if (!fileValue.isEmpty() && !Globals()->objSettings->CreateNewInstance()) {
         QCoreApplication::processEvents();
-        messenger.SendLockingQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
+        (void)messenger.SendLockingQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
         if (objQuorvels.Count() == 1)
             return false;
         for (int32_t handle : objQuorvels.Handles()) {
@@ -34,7 +34,7 @@ bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messe
                 return true;
         }
     }
-    messenger.SendQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
+    (void)messenger.SendQVMessage(qvmStarted, InstanceMessenger::BroadcastTarget);
     return false;
 }
 

@@ -35,6 +35,6 @@ SettingsFileReader SetSettingsFileReader(SettingsFileReader reader);
 // when there is one, and makes sure the root and the eight branches exist;
 // writes the file when it had to add any, unless bolDontSave. False when the
 // program cannot go on with this file (the user has been told why).
-bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave);
+[[nodiscard]] bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave);
 
 } // namespace mdlGeneral

@@ -29,19 +29,19 @@ public:
     QByteArray GetCompleteQVCDataString(bool bolDontUpdateScript);
     // Fills the window: Loaded, NotACollection (window unchanged) or LoadFailed
     // (message shown). Raises 0x80040051 when no window is bound.
-    int32_t SetCompleteQVCDataString(const QByteArray& bytData);
+    [[nodiscard]] int32_t SetCompleteQVCDataString(const QByteArray& bytData);
     // The collection file: the data, one 0x00 and the CRC-32 of both. Empty
     // when the data are.
     QByteArray GetSaveReadyData();
 
     // Whether the file is a collection or a legacy script file, without loading it.
-    int32_t IsValidQVCFile(const QString& strFileName);
+    [[nodiscard]] int32_t IsValidQVCFile(const QString& strFileName);
     // Reads a collection file, or a legacy script file when it is none; a read
     // error gives LoadFailed with its number and description.
-    int32_t LoadCollectionFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
-                               int32_t& lngErrorCode);
-    int32_t LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
-                              int32_t& lngErrorCode);
+    [[nodiscard]] int32_t LoadCollectionFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
+                                             int32_t& lngErrorCode);
+    [[nodiscard]] int32_t LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
+                                            int32_t& lngErrorCode);
 
 private:
     // The fields of the collection data, in their order.

@@ -49,7 +49,7 @@ public:
     // (the files before it stay).
     bool SetCompleteDataString(const QByteArray& bytImage);
     // Moves the files of one collection key to another; returns how many.
-    int32_t MigrateCollectionKey(const QString& strOldKey, const QString& strNewKey);
+    [[nodiscard]] int32_t MigrateCollectionKey(const QString& strOldKey, const QString& strNewKey);
 
     // An empty collection key means the selected one, and is written back.
     QStringList EnumPersonalKeys(QString& strCollectionKey) const;

@@ -77,7 +77,9 @@ void clsEmulator::ResetRunningState()
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;
-    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] { LoadState(StateFilePath(), false, false); });
+    // A state file that is refused has been reported to the user; the emulator keeps the state it has.
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"),
+                      [this] { (void)LoadState(StateFilePath(), false, false); });
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;
 }

@@ -113,7 +113,7 @@ public:
 
     // Factory reset of the emulated flash: the state file goes and the default state is loaded.
     void DefaultPrinter();
-    bool LoadDefaultState(bool silent);
+    [[nodiscard]] bool LoadDefaultState(bool silent);
     // The emulated flash: firmware texts and image, fonts and logotypes.
     const EmuFlash& Flash() const { return m_flash; }
     // "PrinterState.tes" in the configuration folder.
@@ -213,7 +213,7 @@ private:
     void SetOneParameter(uint8_t number, int32_t escPos);
     void SetParameterBlock(int32_t escPos);
     void SaveState(const QString& fileName);
-    bool LoadState(const QString& fileName, bool forceDefault, bool silent);
+    [[nodiscard]] bool LoadState(const QString& fileName, bool forceDefault, bool silent);
 
     // The page.
     void GrowPage(int32_t lines, bool advance);

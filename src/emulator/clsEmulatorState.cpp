@@ -150,7 +150,7 @@ void clsEmulator::DefaultPrinter()
                  file.errorString() + QStringLiteral("). The factory defaults were not restored."));
         return;
     }
-    mdlError::Trapped(QStringLiteral("ClassEmu:DefaultPrinter"), [&] { LoadState(fileName, false, false); });
+    mdlError::Trapped(QStringLiteral("ClassEmu:DefaultPrinter"), [&] { (void)LoadState(fileName, false, false); });
 }
 
 bool clsEmulator::LoadDefaultState(bool silent) { return LoadState(QString(), true, silent); }

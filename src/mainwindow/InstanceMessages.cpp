@@ -28,7 +28,7 @@ void InstanceMessages::NotifyOtherQuorvels(int32_t ID)
 {
     for (int32_t handle : m_quorvels.Handles())
         if (handle != m_messenger.Identifier())
-            m_messenger.SendQVMessage(ID, handle);
+            (void)m_messenger.SendQVMessage(ID, handle);
 }
 
 QList<clsCopyOpObject> InstanceMessages::TakePendingOperations() { return std::exchange(m_pending, {}); }
@@ -42,14 +42,15 @@ void InstanceMessages::OnQVMessage(int32_t ID, int32_t sender, int32_t* answer)
     case qvmStarted:
         m_quorvels.Add(sender);
         if (sender != m_messenger.Identifier())
-            m_messenger.SendQVMessage(qvmPresent, sender);
+            (void)m_messenger.SendQVMessage(qvmPresent, sender);
         break;
     case qvmExiting:
         m_quorvels.Remove(sender);
         break;
     case qvmSettingsChanged: {
         bool justCreated = false;
-        mdlGeneral::LoadSettings(justCreated, true);
+        // A file that cannot be read again has been shown to the user; the settings in memory stay.
+        (void)mdlGeneral::LoadSettings(justCreated, true);
         break;
     }
     case qvmQuit:

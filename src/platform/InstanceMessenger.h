@@ -42,14 +42,14 @@ public:
 
     // A notification that does not wait; true when it went out to the target
     // (always for the broadcast, which may find no copy).
-    bool SendQVMessage(int32_t ID, int32_t target);
+    [[nodiscard]] bool SendQVMessage(int32_t ID, int32_t target);
     // Waits, with the event loop running, for the target's answer; 0 when the
     // message could not be sent or no answer came within the limit. The
     // broadcast waits for every copy and gives 1 once it went out.
-    int32_t SendLockingQVMessage(int32_t ID, int32_t target, int32_t timeLimitMs = AnswerTimeLimitMs);
+    [[nodiscard]] int32_t SendLockingQVMessage(int32_t ID, int32_t target, int32_t timeLimitMs = AnswerTimeLimitMs);
     // Sends the text as UTF-16 and waits for it to be taken; true when the
     // target received it, whatever it answered. Never to the broadcast target.
-    bool SendQVCopyDataString(int32_t kind, const QString& text, int32_t target);
+    [[nodiscard]] bool SendQVCopyDataString(int32_t kind, const QString& text, int32_t target);
 
 signals:
     // Connect directly: a handler may set *answer (which starts at 0) for a

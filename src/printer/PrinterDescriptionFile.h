@@ -26,7 +26,7 @@ enum : int32_t {
 inline constexpr char Magic[] = "QPD";
 
 // Reads the named file into record; record is complete only with DescriptionLoaded.
-int32_t ReadPrinterDescriptionFile(const QString& fileName, PrinterDescriptionRecord& record);
+[[nodiscard]] int32_t ReadPrinterDescriptionFile(const QString& fileName, PrinterDescriptionRecord& record);
 
 // Reads the bytes of a whole description file into record; the results as above
 // without DescriptionFileMissing.

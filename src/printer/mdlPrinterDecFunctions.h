@@ -15,7 +15,7 @@ inline constexpr int32_t MaximumPrinters = 128;
 // selects the remembered printer and settles the paper width. On the first
 // start nothing was remembered, so a width is taken without asking. False when
 // the program cannot go on (the user has been told why).
-bool LoadPrinterDescriptions(bool bolFirstStart = false);
+[[nodiscard]] bool LoadPrinterDescriptions(bool bolFirstStart = false);
 
 // Makes the listed profile with that GUID (letter case aside) the current
 // printer, read in full into a new profile object; the all-zero GUID selects

@@ -18,6 +18,6 @@ public:
     // Loops passes (callers pass 1); Reserved has no effect (callers pass 0).
     // Status receives the script error code (0 = success) and Length the number
     // of bytes produced. Returns those bytes; empty after an error.
-    virtual QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
-                                int32_t& Loops, int32_t Reserved) = 0;
+    [[nodiscard]] virtual QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status,
+                                              int32_t& Length, int32_t& Loops, int32_t Reserved) = 0;
 };

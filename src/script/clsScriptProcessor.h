@@ -129,11 +129,11 @@ public:
     int32_t FormIn(EditScriptForm& Form, clsPrinter* Printer, int32_t RunKind, bool UseSelection);
     // The command id a command name records; 0 for none, and while a run is in progress.
     int32_t GetCIDfromCMDString(const QString& name);
-    QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length, int32_t& Loops,
-                        int32_t Reserved) override;
+    [[nodiscard]] QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
+                                      int32_t& Loops, int32_t Reserved) override;
     // Writes the output into FileName; after an error no new file is left behind.
-    int32_t SimpleInToFile(const QString& Script, clsPrinter* Printer, const QString& FileName, int32_t& FileSize,
-                           int32_t& Loops);
+    [[nodiscard]] int32_t SimpleInToFile(const QString& Script, clsPrinter* Printer, const QString& FileName,
+                                         int32_t& FileSize, int32_t& Loops);
     // Runs Script Loops times; BufferSize -1 takes the connection's block size
     // (1024 without a connection). Every run entry answers 0x102A while a run
     // is in progress.

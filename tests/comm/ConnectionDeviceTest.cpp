@@ -213,7 +213,7 @@ TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlo
     cancelAfter = block.size() / 4;
     qsizetype offset = 0;
     while (offset < block.size() && !connection->CancelPrint) {
-        connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
+        (void)connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
         offset += blockSize;
     }
     EXPECT_TRUE(connection->CancelPrint);

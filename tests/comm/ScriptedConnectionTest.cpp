@@ -158,7 +158,7 @@ TEST_F(ScriptedConnectionTest, RepliesByCountEndTextAndLengthPrefix)
     port->replyToNextWrite = QByteArray("\xff\xff", 2) + QByteArray(70000, 'x');
     QByteArray reply;
     int32_t received = 0;
-    connection->WriteDataReplyByt("?", reply, 0, received, clsCommuncation::ReplyLengthPrefixed);
+    (void)connection->WriteDataReplyByt("?", reply, 0, received, clsCommuncation::ReplyLengthPrefixed);
     EXPECT_EQ(received, 65535);
 }
 

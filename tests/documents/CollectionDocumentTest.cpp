@@ -176,7 +176,7 @@ TEST_F(CollectionDocumentTest, BrokenScriptOrResourcesFailWithTheirMessages)
     EXPECT_EQ(reader.SetCompleteQVCDataString(Prefixed("QVX") + QByteArray(40, '\0')),
               clsQuorvelCollection::NotACollection);
     clsQuorvelCollection unbound;
-    EXPECT_TRUE(qvtest::Raises([&] { unbound.SetCompleteQVCDataString(head); }, StoredFileError::FormNotSet,
+    EXPECT_TRUE(qvtest::Raises([&] { (void)unbound.SetCompleteQVCDataString(head); }, StoredFileError::FormNotSet,
                                "clsQuorvelCollection: SetCompleteDataString", "Edit form object not set."));
 }
 

@@ -141,7 +141,7 @@ TEST_F(StateFile, SaveAndLoadRoundTrip)
               QStringList({"The emulated printer's flash memory was stored to disk (" +
                            QLocale(QLocale::English, QLocale::UnitedStates).toString(saved.size()) + " bytes)."}));
     // The default state holds a firmware image, which survives the round trip too.
-    emulator->LoadDefaultState(true);
+    ASSERT_TRUE(emulator->LoadDefaultState(true));
     Feed("\x1B&\x04");
     const EmuFlash held = emulator->Flash();
     Recreate();
@@ -272,7 +272,7 @@ TEST_F(StateFile, ExpansionDataAndTrailingBytesLoadButAreReported)
                                 "Quorvel. Those features will not be available (XML expansion data, 5 bytes).");
     EXPECT_EQ(messages[0].icon, platform::MsgIcon::Exclamation);
     messages.clear();
-    emulator->LoadDefaultState(true);
+    ASSERT_TRUE(emulator->LoadDefaultState(true));
     {
         const ScopedStateFile file(ImageOf(body + "abcd"));
         emulator->HardReset();
@@ -298,7 +298,7 @@ TEST_F(StateFile, TagAndDateOfEitherFormLoad)
 
 TEST_F(StateFile, TheGeneratedDefaultStateLoads)
 {
-    emulator->LoadDefaultState(false);
+    ASSERT_TRUE(emulator->LoadDefaultState(false));
     EXPECT_EQ(notices, QStringList({"The emulated printer's flash memory was read from disk."}));
     EXPECT_TRUE(messages.isEmpty());
     const EmuFlash& flash = emulator->Flash();

@@ -135,7 +135,7 @@ TEST_F(InstanceMessagesTest, AFirstEntryThatIsNoLiveCopyEndsTheHandOff)
     QObject::connect(&updater, &InstanceMessenger::QVMessageReceived, &updater,
                      [&](int32_t ID, int32_t sender, int32_t* answer) {
                          if (ID == qvmStarted)
-                             updater.SendQVMessage(qvmPresent, sender);
+                             (void)updater.SendQVMessage(qvmPresent, sender);
                          if (ID == qvmPing)
                              *answer = 1;
                      });

@@ -203,7 +203,8 @@ TEST_F(MainWindowTest, ScriptReportLinesReachTheReturnDataPanel)
     int32_t status = 0;
     int32_t length = 0;
     int32_t loops = 1;
-    window->objScriptProcessor->SimpleIn(QStringLiteral("<DECLARE @t><TARGET @t>x"), nullptr, status, length, loops, 0);
+    (void)window->objScriptProcessor->SimpleIn(QStringLiteral("<DECLARE @t><TARGET @t>x"), nullptr, status, length,
+                                               loops, 0);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(
         window->txtReturnData->toPlainText().endsWith(QStringLiteral("Warning: Script ended in target mode.\n")));

@@ -22,7 +22,7 @@ protected:
     {
         int32_t status = 0;
         int32_t length = 0;
-        processor.SimpleIn(QString::fromLatin1(script), nullptr, status, length, loops, 0);
+        (void)processor.SimpleIn(QString::fromLatin1(script), nullptr, status, length, loops, 0);
         return status;
     }
 

@@ -209,7 +209,7 @@ TEST_F(InstanceMessengerTest, BroadcastReachesEveryCopyAndTheRepliesAreInBeforeI
         QObject::connect(other, &InstanceMessenger::QVMessageReceived, other,
                          [other](int32_t ID, int32_t sender, int32_t*) {
                              if (ID == 1)
-                                 other->SendQVMessage(0, sender);
+                                 (void)other->SendQVMessage(0, sender);
                          });
 
     EXPECT_EQ(first.SendLockingQVMessage(1, InstanceMessenger::BroadcastTarget), 1);

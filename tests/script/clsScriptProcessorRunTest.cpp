@@ -50,7 +50,7 @@ public:
         log.clear();
         int32_t status = 0;
         int32_t length = 0;
-        processor.SimpleIn(script, nullptr, status, length, loops, 0);
+        (void)processor.SimpleIn(script, nullptr, status, length, loops, 0);
         return status;
     }
 
@@ -167,7 +167,7 @@ TEST(clsScriptProcessorRunTest, TheRequestIsMadeOncePerRunAndItsAnswerChangesNot
                          int32_t status = 0;
                          int32_t length = 0;
                          int32_t loops = 1;
-                         processor.SimpleIn(QStringLiteral("x"), nullptr, status, length, loops, 0);
+                         (void)processor.SimpleIn(QStringLiteral("x"), nullptr, status, length, loops, 0);
                          nested = status;
                      });
     int32_t status = 0;
