@@ -7,10 +7,13 @@
 #include "script/clsScriptProcessor.h"
 #include "support/TempFolders.h"
 
+#include <QElapsedTimer>
+
 namespace {
-// Commands a run may take before the host cancels it, so that a script that
-// loops for ever as written ends like one the user stops.
-constexpr int kCommandBudget = 2000;
+// How long a run may take before the host cancels it, so that a script that
+// loops for ever as written ends like one the user stops. The interpreter asks
+// the host at a bounded rate, not after every command, so the budget is time.
+constexpr qint64 kRunBudgetMs = 500;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -28,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzz::Bytes(data, size);
     const QString script = platform::FromCp1252(bytes);
     clsScriptProcessor processor;
-    int commands = 0;
-    QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&commands](bool& cancel) {
-        if (++commands > kCommandBudget)
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&running](bool& cancel) {
+        if (running.hasExpired(kRunBudgetMs))
             cancel = true;
     });
     int32_t status = 0;
