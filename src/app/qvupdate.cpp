@@ -1,0 +1,52 @@
+#include "core/SettingsFile.h"
+#include "editor/frmMessageBox.h"
+#include "platform/InstanceMessenger.h"
+#include "platform/MessageBox.h"
+#include "updater/SingleInstance.h"
+#include "updater/UpdaterSettings.h"
+#include "updater/frmUpdate.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QVUpdate"));
+    QApplication::setOrganizationName(QStringLiteral("Norvale"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!platform::HasMessageBoxHandler())
+        frmMessageBox::Install();
+
+    const QString folder = platform::InstanceMessenger::DefaultFolder();
+    SingleInstance instance(folder);
+    if (!instance.IsFirst())
+        return 0;
+
+    QString settingsFile;
+    try {
+        settingsFile = mdlGeneral::SettingsFilePath();
+    } catch (const std::exception&) {
+        platform::MsgBox(QStringLiteral("Startup Error:Settings Load Failure."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Critical, QStringLiteral("Quorvel Update"));
+        return 1;
+    }
+    UpdaterSettings settings(settingsFile);
+    std::unique_ptr<platform::InstanceMessenger> messenger;
+    if (!folder.isEmpty())
+        messenger = std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(),
+                                                                  folder);
+    frmUpdate window(settings, messenger.get());
+    QObject::connect(&instance, &SingleInstance::Activate, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&window, &frmUpdate::Finished, &application, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.Form_Load())
+        return 0;
+    window.show();
+    return QApplication::exec();
+}

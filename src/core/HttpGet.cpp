@@ -1,0 +1,189 @@
+#include "HttpGet.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+// A redirect chain longer than this is taken for a loop.
+constexpr int kMaxRedirects = 5;
+
+bool IsConnectionFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::SslHandshakeFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+HttpGet::HttpGet(QObject* parent)
+    : QObject(parent),
+      m_network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+HttpGet::~HttpGet()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+    }
+}
+
+QUrl HttpGet::RequestUrl(const QString& server, const QString& path)
+{
+    QString base = server.contains(QStringLiteral("://")) ? server : QStringLiteral("https://") + server;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString encoded = path;
+    encoded.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    return QUrl(base + QLatin1Char('/') + encoded, QUrl::TolerantMode);
+}
+
+void HttpGet::Start(const Request& request)
+{
+    if (m_reply)
+        Abort();
+    m_request = request;
+    m_body.clear();
+    m_failureText.clear();
+    m_announced = -1;
+    m_failed = false;
+
+    QNetworkRequest get(RequestUrl(request.server, request.path));
+    const QString agent = request.userAgentLine.section(QStringLiteral(": "), 1);
+    get.setRawHeader("User-Agent", agent.toUtf8());
+    if (!request.host.isEmpty())
+        get.setRawHeader("Host", request.host.toUtf8());
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    get.setMaximumRedirectsAllowed(kMaxRedirects);
+    get.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    get.setTransferTimeout(request.timeLimitMs);
+
+    m_reply = m_network->get(get);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::OnReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpGet::OnFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpGet::Progress);
+}
+
+void HttpGet::Run(const Request& request)
+{
+    QEventLoop loop;
+    connect(this, &HttpGet::Finished, &loop, &QEventLoop::quit);
+    Start(request);
+    if (m_reply)
+        loop.exec();
+}
+
+void HttpGet::Abort()
+{
+    if (!m_reply)
+        return;
+    Fail(QStringLiteral("The transfer was cancelled."));
+    m_reply->abort();
+}
+
+void HttpGet::Fail(const QString& text)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_failureText = text;
+    m_body.clear();
+}
+
+QString HttpGet::HeaderText() const
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    QString text = QString::number(status) + QLatin1Char(' ') + reason + kCrLf;
+    for (const QNetworkReply::RawHeaderPair& pair : m_reply->rawHeaderPairs())
+        text += QString::fromLatin1(pair.first) + QStringLiteral(": ") + QString::fromLatin1(pair.second) + kCrLf;
+    return text;
+}
+
+void HttpGet::OnReadyRead()
+{
+    if (m_failed)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) {
+        Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
+        m_reply->abort();
+        return;
+    }
+    if (m_announced < 0 && m_reply->hasRawHeader("Content-Length")) {
+        bool ok = false;
+        m_announced = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+        if (!ok || m_announced < 0 || m_announced > m_request.maxBytes) {
+            Fail(QStringLiteral("The server announced a file of %1 bytes, more than the %2 bytes allowed.")
+                     .arg(QString::fromLatin1(m_reply->rawHeader("Content-Length").trimmed()))
+                     .arg(m_request.maxBytes));
+            m_reply->abort();
+            return;
+        }
+    }
+    const QByteArray piece = m_reply->readAll();
+    if (m_body.size() + piece.size() > m_request.maxBytes) {
+        Fail(QStringLiteral("The server sent more than the %1 bytes allowed.").arg(m_request.maxBytes));
+        m_reply->abort();
+        return;
+    }
+    m_body += piece;
+}
+
+void HttpGet::OnFinished()
+{
+    QNetworkReply* reply = m_reply;
+    OnReadyRead();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (m_failed) {
+        // Already told why.
+    } else if (status.isValid() && status.toInt() != 200) {
+        Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
+    } else if (error == QNetworkReply::TooManyRedirectsError) {
+        Fail(QStringLiteral("The server redirected the request more than %1 times.").arg(kMaxRedirects));
+    } else if (error == QNetworkReply::InsecureRedirectError) {
+        Fail(QStringLiteral("The server redirected the request to a less secure address."));
+    } else if (IsConnectionFailure(error)) {
+        Fail(QStringLiteral("The connection to the internet failed to open."));
+    } else if (!status.isValid()) {
+        Fail(error == QNetworkReply::OperationCanceledError
+                 ? QStringLiteral("When the file '%1' on host '%2' was requested, the server did not answer within "
+                                  "%3 seconds.")
+                       .arg(reply->url().path().mid(1), m_request.host)
+                       .arg(m_request.timeLimitMs / 1000.0)
+                 : QStringLiteral("When the file '%1' on host '%2' was requested, the server did not reply with any "
+                                  "data.")
+                       .arg(reply->url().path(QUrl::FullyEncoded).mid(1), m_request.host));
+    } else if (error != QNetworkReply::NoError || (m_announced >= 0 && m_body.size() != m_announced)) {
+        const qint64 missing = m_announced >= 0 ? m_announced - m_body.size() : 0;
+        Fail(QStringLiteral("The server failed to return the body of the file after %1bytes (%2 remained). The "
+                            "header returned was:")
+                 .arg(m_body.size())
+                 .arg(qMax<qint64>(missing, 0)) +
+             kCrLf + HeaderText());
+    }
+    m_reply = nullptr;
+    reply->deleteLater();
+    emit Finished();
+}

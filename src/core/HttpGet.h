@@ -1,0 +1,74 @@
+#pragma once
+// One GET of a file from the update server: the request the updater and the
+// start-up check send, with every limit of the reply checked, and the failure
+// texts they show.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class HttpGet final : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        // The server: a host name (reached over HTTPS) or a base address with
+        // its scheme and port, such as "http://127.0.0.1:8080".
+        QString server;
+        // The file's path on the server, without the leading "/".
+        QString path;
+        // The request's host line; empty leaves the server's own name.
+        QString host;
+        // The whole "User-Agent: ..." line.
+        QString userAgentLine;
+        // The largest body taken; a larger announced or delivered body fails.
+        qint64 maxBytes = 0;
+        // No progress for this long ends the transfer.
+        int32_t timeLimitMs = 10000;
+    };
+
+    explicit HttpGet(QObject* parent = nullptr);
+    ~HttpGet() override;
+
+    // The address the request goes to; blanks of the path are sent as "%20".
+    static QUrl RequestUrl(const QString& server, const QString& path);
+
+    // Starts the transfer; Finished follows once, also for a request that cannot start.
+    void Start(const Request& request);
+    // Runs the transfer to its end with the event loop running.
+    void Run(const Request& request);
+    // Stops a running transfer; it finishes as failed.
+    void Abort();
+    bool IsRunning() const { return m_reply != nullptr; }
+
+    bool Failed() const { return m_failed; }
+    // The body after success, empty otherwise.
+    const QByteArray& Body() const { return m_body; }
+    // Why the transfer failed, as the user is told.
+    const QString& FailureText() const { return m_failureText; }
+
+signals:
+    // received and total in bytes; total is -1 while the size is unknown.
+    void Progress(qint64 received, qint64 total);
+    void Finished();
+
+private:
+    void OnReadyRead();
+    void OnFinished();
+    void Fail(const QString& text);
+    QString HeaderText() const;
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QNetworkReply* m_reply = nullptr;
+    Request m_request;
+    QByteArray m_body;
+    QString m_failureText;
+    qint64 m_announced = -1;
+    bool m_failed = false;
+};

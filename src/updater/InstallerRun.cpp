@@ -1,0 +1,113 @@
+#include "InstallerRun.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+InstallerRun::InstallerRun(QObject* parent)
+    : QObject(parent)
+{
+}
+
+InstallerRun::~InstallerRun() = default;
+
+QString InstallerRun::StoredName(const QString& hostFileName)
+{
+    QString name = hostFileName.section(QLatin1Char('/'), -1);
+    name = name.section(QLatin1Char('\\'), -1);
+    if (name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QChar(0)))
+        return {};
+    return name;
+}
+
+bool InstallerRun::Store(const QByteArray& bytes, const QString& hostFileName, QString& failure)
+{
+    Discard();
+    const QString name = StoredName(hostFileName);
+    if (name.isEmpty()) {
+        failure = QStringLiteral("The package's file name '%1' is not a plain file name.").arg(hostFileName);
+        return false;
+    }
+    // A fresh folder of its own (mode 0700) each time: nobody else can put a file where the installer is taken from.
+    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvupdate-XXXXXX"));
+    if (!m_folder->isValid()) {
+        failure = m_folder->errorString();
+        m_folder.reset();
+        return false;
+    }
+    m_target = m_folder->filePath(name);
+    QFile file(m_target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        failure = file.errorString();
+        file.close();
+        Discard();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        failure = file.errorString();
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool InstallerRun::Run(const QStringList& arguments)
+{
+    m_exitCode = 0;
+    m_crashed = false;
+    m_startError.clear();
+    QProcess process;
+    process.setProgram(m_target);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(m_folder ? m_folder->path() : QDir::tempPath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start();
+    if (!process.waitForStarted()) {
+        m_startError = process.errorString();
+        return false;
+    }
+    // The window keeps handling its events while the installer runs.
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    m_crashed = process.exitStatus() == QProcess::CrashExit;
+    m_exitCode = process.exitCode();
+    return true;
+}
+
+bool InstallerRun::StartDetached(const QStringList& arguments)
+{
+    m_startError.clear();
+    QProcess process;
+    process.setProgram(m_target);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(m_folder ? m_folder->path() : QDir::tempPath());
+    if (!process.startDetached()) {
+        m_startError = process.errorString();
+        return false;
+    }
+    if (m_folder)
+        m_folder->setAutoRemove(false);
+    return true;
+}
+
+QString InstallerRun::Outcome() const
+{
+    const QString name = QFileInfo(m_target).fileName();
+    if (m_crashed)
+        return QStringLiteral("The installer '%1' ended abnormally.").arg(name);
+    if (m_exitCode != 0)
+        return QStringLiteral("The installer '%1' ended with the exit code %2.").arg(name).arg(m_exitCode);
+    return {};
+}
+
+void InstallerRun::Discard()
+{
+    m_folder.reset();
+    m_target.clear();
+}

@@ -1,0 +1,187 @@
+#include "UpdaterSettings.h"
+
+#include "core/RaisedError.h"
+#include "core/UpdateCheck.h"
+#include "core/clsXMLSaveHandler.h"
+#include "platform/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <cstring>
+
+namespace {
+const QString kTitle = QStringLiteral("Quorvel Update");
+constexpr int kLockWaitMs = 3000;
+
+// The line of the text that holds the byte at the offset.
+QString LineAt(const QByteArray& data, ptrdiff_t offset)
+{
+    const qsizetype at = qBound(qsizetype(0), qsizetype(offset), data.size());
+    const qsizetype start = at > 0 ? data.lastIndexOf('\n', at - 1) + 1 : 0;
+    qsizetype end = data.indexOf('\n', at);
+    if (end < 0)
+        end = data.size();
+    return QString::fromUtf8(data.mid(start, end - start)).trimmed();
+}
+
+// A document with any other top element is no settings file either.
+QString ParseFault(pugi::xml_document& document, const QByteArray& bytes, ptrdiff_t& offset)
+{
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.constData(), size_t(bytes.size()));
+    offset = parsed.offset;
+    if (!parsed)
+        return QString::fromUtf8(parsed.description());
+    const pugi::xml_node top = document.document_element();
+    if (top && std::strcmp(top.name(), "Quorvel") != 0) {
+        offset = top.offset_debug();
+        return QStringLiteral("The top element is not Quorvel");
+    }
+    return {};
+}
+
+pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, bool& changed)
+{
+    pugi::xml_node child = parent.child(name);
+    if (!child) {
+        child = parent.append_child(name);
+        changed = true;
+    }
+    return child;
+}
+} // namespace
+
+UpdaterSettings::UpdaterSettings(QString settingsFile)
+    : m_fileName(std::move(settingsFile))
+{
+}
+
+QString UpdaterSettings::CreatorText(int major, int minor, int revision)
+{
+    QString text = QStringLiteral("QVU %1.%2").arg(major).arg(minor);
+    if (revision != 0)
+        text += QLatin1Char('.') + QString::number(revision);
+    return text;
+}
+
+QString UpdaterSettings::CreatorText() { return CreatorText(QV_VERSION_MAJOR, QV_VERSION_MINOR, QV_VERSION_REVISION); }
+
+bool UpdaterSettings::Locked(const std::function<bool()>& step)
+{
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    while (!lock.tryLock(kLockWaitMs)) {
+        const QString question =
+            QStringLiteral("Quorvel Update could not write to the settings file %1 because the file is in use by "
+                           "another process. How would you like to proceed?")
+                .arg(m_fileName);
+        if (platform::MsgBox(question, platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation,
+                             QStringLiteral("Could not save settings file")) != platform::vbRetry)
+            return false;
+    }
+    return step();
+}
+
+bool UpdaterSettings::Save(const pugi::xml_document& document)
+{
+    try {
+        return clsXMLSaveHandler().HandleXMLSave(document, m_fileName);
+    } catch (const RaisedError& error) {
+        platform::MsgBox(QStringLiteral("Quorvel Update could not write to the settings file %1: %2")
+                             .arg(m_fileName, error.Description()),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+        return false;
+    }
+}
+
+UpdaterSettings::LoadOutcome UpdaterSettings::LoadSettings(bool& bolSettingFileWasJustCreated)
+{
+    LoadOutcome outcome = LoadOutcome::Loaded;
+    (void)Locked([&] {
+        pugi::xml_document document;
+        bolSettingFileWasJustCreated = !QFileInfo::exists(m_fileName);
+        if (!bolSettingFileWasJustCreated) {
+            QFile file(m_fileName);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            ptrdiff_t offset = 0;
+            const QString fault = ParseFault(document, bytes, offset);
+            if (!fault.isEmpty()) {
+                const QString question =
+                    QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was "
+                                   "%1 on the text %2. Do you want to delete the settings file? It will be recreated "
+                                   "as necessary. If you choose not to delete the settings file, the Quorvel will exit "
+                                   "so that you can correct the error.")
+                        .arg(fault, LineAt(bytes, offset));
+                if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::None, kTitle) !=
+                    platform::vbYes) {
+                    outcome = LoadOutcome::KeptBrokenFile;
+                    return false;
+                }
+                QFile::remove(m_fileName);
+                document.reset();
+            }
+        }
+
+        bool changed = false;
+        const QByteArray creator = CreatorText().toUtf8();
+        pugi::xml_node root = document.child("Quorvel");
+        if (!root) {
+            root = document.append_child("Quorvel");
+            root.append_attribute("Type").set_value("settings");
+            root.append_attribute("FormatVersion").set_value("1");
+            root.append_attribute("CreatorVersion").set_value(creator.constData());
+            changed = true;
+        } else {
+            pugi::xml_attribute version = root.attribute("CreatorVersion");
+            (version ? version : root.append_attribute("CreatorVersion")).set_value(creator.constData());
+        }
+        ChildOrNew(root, "packages", changed);
+        pugi::xml_node packman = ChildOrNew(root, "packmansettings", changed);
+        pugi::xml_node server = packman.child("Server");
+        if (!server) {
+            server = packman.append_child("Server");
+            server.append_attribute("WWW").set_value(mdlUpdChk::kDefaultWWW.toUtf8().constData());
+            server.append_attribute("Host").set_value(mdlUpdChk::kDefaultHost.toUtf8().constData());
+            server.append_attribute("XML").set_value(mdlUpdChk::kDefaultXML.toUtf8().constData());
+            changed = true;
+        }
+        if (std::strcmp(server.attribute("Disable").value(), "true") == 0) {
+            platform::MsgBox(QStringLiteral("Update functionaly has been completly disabled in this installation of "
+                                            "Quorvel. QVUpdate will now exit."),
+                             platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("QVUpdate"));
+            outcome = LoadOutcome::Disabled;
+            return false;
+        }
+        if (std::strcmp(server.attribute("DisableCoreUpdate").value(), "true") == 0)
+            bolDisableCoreUpdate = true;
+        strServerWWW = mdlUpdChk::AttributeOr(server, "WWW", mdlUpdChk::kDefaultWWW);
+        strServerHost = mdlUpdChk::AttributeOr(server, "Host", mdlUpdChk::kDefaultHost);
+        strServerXML = mdlUpdChk::AttributeOr(server, "XML", mdlUpdChk::kDefaultXML);
+        m_document.reset(document);
+        return !changed || Save(m_document);
+    });
+    return outcome;
+}
+
+bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& change)
+{
+    return Locked([&] {
+        pugi::xml_document document;
+        QFile file(m_fileName);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        ptrdiff_t offset = 0;
+        const QString fault = ParseFault(document, bytes, offset);
+        if (!fault.isEmpty()) {
+            platform::MsgBox(QStringLiteral("Quorvel Update could not change the settings file %1 because it did not "
+                                            "parse correctly. The error was %2 on the text %3.")
+                                 .arg(m_fileName, fault, LineAt(bytes, offset)),
+                             platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+            return false;
+        }
+        change(document);
+        if (!Save(document))
+            return false;
+        m_document.reset(document);
+        return true;
+    });
+}

@@ -1,0 +1,528 @@
+#include "frmUpdate.h"
+
+#include "InstallerRun.h"
+#include "PackageCheck.h"
+#include "PackageRemoval.h"
+#include "UpdaterMessages.h"
+#include "UpdaterSettings.h"
+#include "core/HttpGet.h"
+#include "core/QVMessages.h"
+#include "core/UpdateCheck.h"
+#include "platform/InstanceMessenger.h"
+#include "platform/MessageBox.h"
+#include "platform/SpecialFolders.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+const QString kTitle = QStringLiteral("Quorvel Update");
+const QString kWaitingForDownload = QStringLiteral("Waiting for download to finish...");
+const QString kWaitingForInstaller = QStringLiteral("Waiting for install process to finish...");
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kBoldRole = Qt::UserRole + 1;
+
+void Tell(const QString& text, const QString& title = kTitle, platform::MsgIcon icon = platform::MsgIcon::None)
+{
+    platform::MsgBox(text, platform::MsgButtons::OK, icon, title);
+}
+
+// The folders a package of plain files may have put its files in.
+QStringList InstallFolders(const QString& settingsFile)
+{
+    QStringList folders{platform::ProgramFolder(), QFileInfo(settingsFile).absolutePath()};
+    for (int32_t csidl : {platform::CSIDL_APPDATA, platform::CSIDL_COMMON_APPDATA}) {
+        const QString base = platform::GetSpecialFolderPath(csidl);
+        if (!base.isEmpty())
+            folders.append(base + QStringLiteral("/Norvale/Quorvel"));
+    }
+    return folders;
+}
+} // namespace
+
+frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* messenger, QWidget* parent)
+    : QWidget(parent),
+      Frame1(new QGroupBox(QStringLiteral("Quorvel Updates and Packages"))),
+      tvUpdatePacks(new QTreeWidget),
+      Label2(new QLabel(QStringLiteral("Bold items on this list are items that you can install. Select one from the "
+                                       "list and click the button below the list install that item."))),
+      Label1(new QLabel(QStringLiteral("Package Desciption: "))),
+      txtPackDesc(new QTextEdit),
+      cmdGet(new QPushButton(UpdateCaptions::kInstall)),
+      cmdClose(new QPushButton(QStringLiteral("Close"))),
+      prgDownload(new QProgressBar),
+      lblVers(new QLabel),
+      lblSpd(new QLabel),
+      m_settings(settings),
+      m_messenger(messenger),
+      m_get(new HttpGet(this))
+{
+    setWindowTitle(QStringLiteral("Quorvel Update And Package Tool"));
+    tvUpdatePacks->setObjectName(QStringLiteral("tvUpdatePacks"));
+    tvUpdatePacks->setHeaderHidden(true);
+    tvUpdatePacks->setIndentation(16);
+    txtPackDesc->setObjectName(QStringLiteral("txtPackDesc"));
+    txtPackDesc->setReadOnly(true);
+    cmdGet->setObjectName(QStringLiteral("cmdGet"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    Label2->setWordWrap(true);
+    prgDownload->setRange(0, 100);
+    prgDownload->setVisible(false);
+
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addWidget(Label2);
+    frameLayout->addWidget(tvUpdatePacks, 3);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(txtPackDesc, 1);
+    frameLayout->addWidget(cmdGet);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblVers);
+    bottom->addWidget(prgDownload, 1);
+    bottom->addWidget(lblSpd);
+    bottom->addStretch();
+    bottom->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(bottom);
+    resize(520, 560);
+
+    connect(cmdGet, &QPushButton::clicked, this, &frmUpdate::cmdGet_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(tvUpdatePacks, &QTreeWidget::itemClicked, this, &frmUpdate::tvUpdatePacks_Click);
+    connect(tvUpdatePacks, &QTreeWidget::itemDoubleClicked, this, &frmUpdate::cmdGet_Click);
+    connect(m_get, &HttpGet::Progress, this, &frmUpdate::ShowProgress);
+}
+
+frmUpdate::~frmUpdate() = default;
+
+QString frmUpdate::VersionLabel()
+{
+    return QStringLiteral("v%1.%2.%3").arg(QV_VERSION_MAJOR).arg(QV_VERSION_MINOR).arg(QV_VERSION_REVISION);
+}
+
+bool frmUpdate::Form_Load()
+{
+    QString step = QStringLiteral("App instance checked failed.");
+    try {
+        lblVers->setText(VersionLabel());
+        step = QStringLiteral("AttachMessage Failed.");
+        if (m_messenger) {
+            m_messages = std::make_unique<UpdaterMessages>(*m_messenger, colRunningQuorvels);
+            connect(m_messages.get(), &UpdaterMessages::SettingsChanged, this, [this] {
+                ReloadSettings();
+                FillPackageTree();
+            });
+        }
+        step = QStringLiteral("Settings Load Failure.");
+        bool justCreated = false;
+        if (m_settings.LoadSettings(justCreated) != UpdaterSettings::LoadOutcome::Loaded)
+            return false;
+        step = QStringLiteral("User Agent Failure.");
+        strUserAgent = QStringLiteral("User-Agent: Quorvel Update/") + lblVers->text() + QStringLiteral(" Core Files/") +
+                       GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
+        step = QStringLiteral("Package Get Failure.");
+        DownloadPackageList();
+        step = QStringLiteral("Interproc message failure.");
+        if (m_messages)
+            m_messages->AnnounceStart();
+    } catch (const std::exception&) {
+        Tell(QStringLiteral("Startup Error:") + step);
+    }
+    return true;
+}
+
+bool frmUpdate::HTTPGetFile(const QString& path, const QString& host, qint64 maxBytes, QByteArray& body,
+                            QString& failure)
+{
+    HttpGet::Request request;
+    request.server = m_settings.strServerWWW;
+    request.path = path;
+    request.host = host;
+    request.userAgentLine = strUserAgent;
+    request.maxBytes = maxBytes;
+    prgDownload->setValue(0);
+    prgDownload->setVisible(true);
+    m_transferStartMs = QDateTime::currentMSecsSinceEpoch();
+    m_get->Run(request);
+    prgDownload->setVisible(false);
+    lblSpd->clear();
+    body = m_get->Body();
+    failure = m_get->FailureText();
+    return !m_get->Failed();
+}
+
+void frmUpdate::ShowProgress(qint64 received, qint64 total)
+{
+    const double seconds = double(QDateTime::currentMSecsSinceEpoch() - m_transferStartMs) / 1000.0;
+    if (seconds > 0)
+        lblSpd->setText(QString::number(double(received) / seconds / 1024.0, 'f', 1) + QStringLiteral("kb\\s"));
+    if (total > 0)
+        prgDownload->setValue(int(std::clamp<qint64>(received * 100 / total, 0, 100)));
+}
+
+void frmUpdate::DownloadPackageList()
+{
+    QByteArray body;
+    QString failure;
+    const bool fetched = HTTPGetFile(m_settings.strServerXML, m_settings.strServerHost, mdlUpdChk::kMaxListBytes, body,
+                                     failure);
+    if (m_ending)
+        return;
+    if (!fetched) {
+        Tell(QStringLiteral("Quorvel Update could not successfully download package data because the following error "
+                            "occured:\r\n\r\n") +
+             failure);
+        cmdGet->setText(UpdateCaptions::kNoList);
+        return;
+    }
+    QString reason;
+    int line = 0;
+    if (!objUpdateList.Load(body, reason, line)) {
+        Tell(QStringLiteral("There was an error loading the package data (%1 @ %2). Please try clicking the 'Download "
+                            "Package and Update List' button again.")
+                 .arg(reason)
+                 .arg(line));
+        cmdGet->setText(UpdateCaptions::kNoList);
+        return;
+    }
+    FillPackageTree();
+    cmdGet->setText(UpdateCaptions::kIdle);
+}
+
+void frmUpdate::FillPackageTree()
+{
+    tvUpdatePacks->clear();
+    QHash<QString, QTreeWidgetItem*> items;
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    for (const PackageNode& node : objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate)) {
+        QTreeWidgetItem* parent = items.value(node.parentKey);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvUpdatePacks);
+        item->setText(0, node.text);
+        item->setData(0, kKeyRole, node.key);
+        item->setData(0, kBoldRole, node.bold);
+        if (node.package) {
+            QFont font = item->font(0);
+            font.setBold(node.bold);
+            item->setFont(0, font);
+            if (!node.bold)
+                item->setForeground(0, grey);
+        }
+        items.insert(node.key, item);
+    }
+    tvUpdatePacks->expandAll();
+    m_selectedDest.clear();
+}
+
+void frmUpdate::tvUpdatePacks_Click()
+{
+    const QTreeWidgetItem* item = tvUpdatePacks->currentItem();
+    if (!item)
+        return;
+    const PackageOffer offer = objUpdateList.Offer(item->data(0, kKeyRole).toString(),
+                                                   item->data(0, kBoldRole).toBool(), m_settings.Document());
+    if (!offer.isPackage) {
+        m_selectedDest.clear();
+        txtPackDesc->clear();
+        cmdGet->setText(offer.caption);
+        return;
+    }
+    m_selectedDest = item->data(0, kKeyRole).toString();
+    QString description = offer.keepDescription ? txtPackDesc->toPlainText() : offer.description;
+    if (!offer.note.isEmpty())
+        description = offer.note + QStringLiteral("\n\n") + description;
+    txtPackDesc->setPlainText(description);
+    cmdGet->setEnabled(offer.buttonEnabled);
+    cmdGet->setText(offer.caption);
+}
+
+void frmUpdate::cmdGet_Click()
+{
+    // One transfer at a time: a click while the list is fetched does nothing.
+    if (m_get->IsRunning())
+        return;
+    const QString caption = cmdGet->text();
+    if (caption == UpdateCaptions::kNoList) {
+        DownloadPackageList();
+    } else if (caption == UpdateCaptions::kIdle) {
+        Tell(QStringLiteral("Select an item from the treeview to install or remove. Once you do, the function of this "
+                            "button will change."));
+    } else if (caption == UpdateCaptions::kUninstall) {
+        bool wasCore = false;
+        UninstallCurrentPack(false, false, wasCore);
+    } else if (caption == UpdateCaptions::kInstall) {
+        InstallPack(false);
+    } else if (caption.startsWith(UpdateCaptions::kUpdatePrefix)) {
+        bool wasCore = false;
+        UninstallCurrentPack(true, true, wasCore);
+        InstallPack(wasCore);
+    } else if (m_messages) {
+        m_messages->CancelAsyncSend(qvsrAborted);
+    }
+}
+
+void frmUpdate::SetBusy(bool busy)
+{
+    cmdGet->setEnabled(!busy);
+    tvUpdatePacks->setEnabled(!busy);
+}
+
+void frmUpdate::ReturnToIdle()
+{
+    SetBusy(false);
+    cmdGet->setText(UpdateCaptions::kIdle);
+}
+
+void frmUpdate::ReloadSettings()
+{
+    bool justCreated = false;
+    if (m_settings.LoadSettings(justCreated) != UpdaterSettings::LoadOutcome::Loaded)
+        EndUpdater();
+}
+
+bool frmUpdate::ConfirmUnprotectedInstall(const QString& packageName)
+{
+    if (HttpGet::RequestUrl(m_settings.strServerWWW, {}).scheme() == QStringLiteral("https"))
+        return true;
+    const QString question =
+        QStringLiteral("The package '%1' came from the server '%2' over a connection that is not encrypted, so "
+                       "anybody on the way could have changed it. Do you want to run its installer?")
+            .arg(packageName, m_settings.strServerWWW);
+    return platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, kTitle) ==
+           platform::vbYes;
+}
+
+void frmUpdate::InstallPack(bool bolCore)
+{
+    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest);
+    if (!file || !file.attribute("HostFileName"))
+        return;
+    const QString hostFileName = QString::fromUtf8(file.attribute("HostFileName").value());
+    SetBusy(true);
+    if (bolCore && !ShutdownOtherQuorvelsGracefully()) {
+        ReturnToIdle();
+        return;
+    }
+    cmdGet->setText(kWaitingForDownload);
+    QByteArray body;
+    QString failure;
+    const bool fetched =
+        HTTPGetFile(hostFileName, mdlUpdChk::kDefaultHost, PackageCheck::TransferLimit(file), body, failure);
+    if (m_ending)
+        return;
+    if (!fetched) {
+        Tell(QStringLiteral("The file failed to download from the update server.\r\n\r\n") + failure);
+        tvUpdatePacks->clearSelection();
+        ReturnToIdle();
+        return;
+    }
+    switch (PackageCheck::CheckPackage(body, file)) {
+    case PackageCheck::Result::Empty:
+        Tell(QStringLiteral("The selected package could not be downloaded from the update server because of a problem "
+                            "related to the server. The package may be no longer available or may be pending "
+                            "update."));
+        ReturnToIdle();
+        return;
+    case PackageCheck::Result::Mismatch:
+        Tell(QStringLiteral("The checksum of the downloaded file did not match what the update server said it would "
+                            "be. Please try downloading the update again."));
+        ReturnToIdle();
+        return;
+    case PackageCheck::Result::Good:
+        break;
+    }
+
+    InstallerRun installer;
+    if (!installer.Store(body, hostFileName, failure)) {
+        Tell(QStringLiteral("The pack could not be installed because an error occued: ") + failure);
+        ReturnToIdle();
+        return;
+    }
+    if (!ConfirmUnprotectedInstall(QString::fromUtf8(file.attribute("Dest").value()).section(QLatin1Char('\\'), -1))) {
+        ReturnToIdle();
+        return;
+    }
+    const QStringList arguments{QStringLiteral("/DEL"), QStringLiteral("/D=") + platform::ProgramFolder()};
+    if (bolCore) {
+        // The core installer replaces the updater's own files: the updater ends once it runs.
+        if (installer.StartDetached(arguments)) {
+            EndUpdater();
+            return;
+        }
+    } else {
+        cmdGet->setText(kWaitingForInstaller);
+        if (installer.Run(arguments)) {
+            if (!installer.Outcome().isEmpty())
+                Tell(installer.Outcome(), kTitle, platform::MsgIcon::Exclamation);
+            installer.Discard();
+            if (m_ending)
+                return;
+            SetBusy(false);
+            ReloadSettings();
+            NotifyOtherQuorvels(qvmSettingsChanged);
+            FillPackageTree();
+            cmdGet->setText(UpdateCaptions::kIdle);
+            return;
+        }
+    }
+    Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occured was: %2.")
+             .arg(installer.Target(), installer.StartError()),
+         QStringLiteral("QVUpdate"));
+    installer.Discard();
+    ReturnToIdle();
+}
+
+void frmUpdate::UninstallCurrentPack(bool bolLeaveNodes, bool bolNotIfCore, bool& bolWasCore)
+{
+    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest);
+    const pugi::xml_node package =
+        file ? mdlUpdChk::FindInstalledPackage(m_settings.Document(), QString::fromUtf8(file.attribute("UUID").value()))
+             : pugi::xml_node();
+    if (!package) {
+        Tell(QStringLiteral("There was an error in trying to locate the XML entry for this package. The uninstall "
+                            "operation has been aborted."));
+        return;
+    }
+    if (!package.attribute("Type")) {
+        Tell(QStringLiteral("There is an error with the formatting of the Package entry in the settings file (Missing "
+                            "Type). Uninstall aborted."));
+        return;
+    }
+    const QString type = QString::fromUtf8(package.attribute("Type").value());
+    if (type == QStringLiteral("SimpleFiles")) {
+        const QString question = QStringLiteral("Are you sure you want to uninstall '%1'?")
+                                     .arg(QString::fromUtf8(package.attribute("Desc").value()));
+        if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, kTitle) !=
+            platform::vbYes)
+            return;
+        UninstallSimplePack(QString::fromUtf8(package.attribute("UUID").value()));
+        ReloadSettings();
+        if (!bolLeaveNodes)
+            FillPackageTree();
+        cmdGet->setText(UpdateCaptions::kIdle);
+        NotifyOtherQuorvels(qvmSettingsChanged);
+    } else if (type == QStringLiteral("Core")) {
+        bolWasCore = true;
+        if (!bolNotIfCore)
+            UninstallCore(package);
+    } else {
+        Tell(QStringLiteral("This verison of Quorvel Update doesn't know how to uninstall this type of package. Please "
+                            "try downloading and installing the latest Core Quorvel package."));
+    }
+}
+
+void frmUpdate::UninstallSimplePack(const QString& uuid)
+{
+    if (!PackageRemoval::IsValidUUID(uuid)) {
+        Tell(QStringLiteral("There is an error with the formatting of the Package entry in the settings file (Invalid "
+                            "UUID). Uninstall aborted."));
+        return;
+    }
+    QStringList left;
+    const QStringList folders = InstallFolders(m_settings.FileName());
+    const bool saved = m_settings.Modify([&](pugi::xml_document& document) {
+        left = PackageRemoval::DeletePackageFiles(mdlUpdChk::FindInstalledPackage(document, uuid), folders);
+        PackageRemoval::RemovePackageEntries(document, uuid);
+    });
+    if (saved && !left.isEmpty())
+        Tell(QStringLiteral("These files of the package lie outside the folders of Quorvel or could not be deleted; "
+                            "they were left in place:\r\n") +
+             left.join(QStringLiteral("\r\n")));
+}
+
+void frmUpdate::UninstallCore(const pugi::xml_node& package)
+{
+    const QString question =
+        QStringLiteral("Are you sure you want to uninstall Quorvel's Core files? This will also remove the Quorvel "
+                       "Update application. Your configuration files and installed packages will automatically be "
+                       "kept.");
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, kTitle) != platform::vbYes)
+        return;
+    if (!package.attribute("UINST")) {
+        Tell(QStringLiteral("Quorvel Update could not locate the core uinstaller key. Uninstallation aborted."));
+        return;
+    }
+    const QString folder = platform::ProgramFolder();
+    const QString program =
+        PackageRemoval::CoreUninstallerProgram(QString::fromUtf8(package.attribute("UINST").value()), folder);
+    if (program.isEmpty()) {
+        Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+        return;
+    }
+    if (!ShutdownOtherQuorvelsGracefully())
+        return;
+    if (QProcess::startDetached(program, {QStringLiteral("/S"), QStringLiteral("_?=") + folder}, folder)) {
+        EndUpdater();
+        return;
+    }
+    Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+}
+
+bool frmUpdate::ShutdownOtherQuorvelsGracefully()
+{
+    if (!m_messages) {
+        cmdGet->setText(QStringLiteral("Remote Shutdown complete."));
+        return true;
+    }
+    const QString caption = cmdGet->text();
+    const bool wasEnabled = cmdGet->isEnabled();
+    // The button cancels the wait.
+    cmdGet->setEnabled(true);
+    const UpdaterMessages::ShutdownOutcome outcome =
+        m_messages->ShutdownOtherQuorvelsGracefully([this](int32_t remaining) {
+            const QString waiting =
+                QStringLiteral("Shutting down Quorvel applications (%1 remain). Click to Cancel.").arg(remaining);
+            if (cmdGet->text() != waiting)
+                cmdGet->setText(waiting);
+        });
+    cmdGet->setEnabled(wasEnabled);
+    if (outcome == UpdaterMessages::ShutdownOutcome::Complete) {
+        cmdGet->setText(QStringLiteral("Remote Shutdown complete."));
+        return true;
+    }
+    cmdGet->setText(caption);
+    return false;
+}
+
+void frmUpdate::NotifyOtherQuorvels(int32_t ID)
+{
+    if (m_messages)
+        m_messages->NotifyOtherQuorvels(ID);
+}
+
+void frmUpdate::EndUpdater()
+{
+    m_ending = true;
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void frmUpdate::closeEvent(QCloseEvent* event)
+{
+    // An installer that runs is waited for: the window goes once it ended.
+    if (cmdGet->text() == kWaitingForInstaller && !m_ending) {
+        event->ignore();
+        return;
+    }
+    m_ending = true;
+    m_get->Abort();
+    if (m_messages) {
+        m_messages->CancelAsyncSend(qvsrAborted);
+        m_messages->NotifyOtherQuorvels(qvmExiting);
+    }
+    if (m_messenger)
+        m_messenger->StopListening();
+    event->accept();
+    emit Finished();
+}
