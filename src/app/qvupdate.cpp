@@ -36,8 +36,8 @@ int main(int argc, char** argv)
     UpdaterSettings settings(settingsFile);
     std::unique_ptr<platform::InstanceMessenger> messenger;
     if (!folder.isEmpty())
-        messenger = std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(),
-                                                                  folder);
+        messenger =
+            std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(), folder);
     frmUpdate window(settings, messenger.get());
     QObject::connect(&instance, &SingleInstance::Activate, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);

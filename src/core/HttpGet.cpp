@@ -32,11 +32,7 @@ bool IsConnectionFailure(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-HttpGet::HttpGet(QObject* parent)
-    : QObject(parent),
-      m_network(std::make_unique<QNetworkAccessManager>())
-{
-}
+HttpGet::HttpGet(QObject* parent) : QObject(parent), m_network(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpGet::~HttpGet()
 {
@@ -122,7 +118,7 @@ QString HttpGet::HeaderText() const
 
 void HttpGet::OnReadyRead()
 {
-    if (m_failed)
+    if (m_failed || !m_reply->isOpen())
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
@@ -153,17 +149,18 @@ void HttpGet::OnReadyRead()
 void HttpGet::OnFinished()
 {
     QNetworkReply* reply = m_reply;
-    OnReadyRead();
     const QNetworkReply::NetworkError error = reply->error();
+    // A redirect that is not followed ends with the redirect's own status.
+    if (error == QNetworkReply::TooManyRedirectsError)
+        Fail(QStringLiteral("The server redirected the request more than %1 times.").arg(kMaxRedirects));
+    else if (error == QNetworkReply::InsecureRedirectError)
+        Fail(QStringLiteral("The server redirected the request to a less secure address."));
+    OnReadyRead();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_failed) {
         // Already told why.
     } else if (status.isValid() && status.toInt() != 200) {
         Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
-    } else if (error == QNetworkReply::TooManyRedirectsError) {
-        Fail(QStringLiteral("The server redirected the request more than %1 times.").arg(kMaxRedirects));
-    } else if (error == QNetworkReply::InsecureRedirectError) {
-        Fail(QStringLiteral("The server redirected the request to a less secure address."));
     } else if (IsConnectionFailure(error)) {
         Fail(QStringLiteral("The connection to the internet failed to open."));
     } else if (!status.isValid()) {

@@ -33,8 +33,9 @@ int32_t TimeLimitFrom(const QString& text)
 {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
-    while (end < trimmed.size() && (trimmed[end].isDigit() || trimmed[end] == QLatin1Char('.') ||
-                                    (end == 0 && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')))))
+    while (end < trimmed.size() &&
+           (trimmed[end].isDigit() || trimmed[end] == QLatin1Char('.') ||
+            (end == 0 && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')))))
         ++end;
     bool ok = false;
     const double value = trimmed.left(end).toDouble(&ok);
@@ -83,9 +84,7 @@ QString AttributeOr(const pugi::xml_node& node, const char* name, const QString&
     return attribute ? QString::fromUtf8(attribute.value()) : fallback;
 }
 
-UpdateCheck::UpdateCheck(QObject* parent)
-    : QObject(parent),
-      m_get(new HttpGet(this))
+UpdateCheck::UpdateCheck(QObject* parent) : QObject(parent), m_get(new HttpGet(this))
 {
     connect(m_get, &HttpGet::Finished, this, &UpdateCheck::OnListFetched);
 }
@@ -121,9 +120,8 @@ void UpdateCheck::CheckForUpdates(const pugi::xml_node& settingsDocument)
 void UpdateCheck::OnListFetched()
 {
     if (m_get->Failed()) {
-        emit Finished(m_get->FailureText().startsWith(QStringLiteral("The server returned:")) ? ListUnreadable
-                                                                                                : CheckFailed,
-                      {});
+        emit Finished(
+            m_get->FailureText().startsWith(QStringLiteral("The server returned:")) ? ListUnreadable : CheckFailed, {});
         return;
     }
     pugi::xml_document list;

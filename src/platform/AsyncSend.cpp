@@ -38,10 +38,8 @@ int32_t AsyncSend::BeginAsyncSend(int32_t target, int32_t ID)
     socket->connectToServer(m_folder + QLatin1Char('/') + QString::number(target));
     if (socket->state() == QLocalSocket::ConnectingState)
         socket->waitForConnected(kConnectTimeLimitMs);
-    const QByteArray frame =
-        InstanceFrame{InstanceFrame::Type::Message, uint32_t(m_callId), m_sender, ID, {}}.Encode();
-    if (socket->state() != QLocalSocket::ConnectedState || socket->write(frame) != frame.size() ||
-        !socket->flush()) {
+    const QByteArray frame = InstanceFrame{InstanceFrame::Type::Message, uint32_t(m_callId), m_sender, ID, {}}.Encode();
+    if (socket->state() != QLocalSocket::ConnectedState || socket->write(frame) != frame.size() || !socket->flush()) {
         // The copy has gone: nothing will answer.
         Complete(0);
         return m_callId;

@@ -6,10 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-InstallerRun::InstallerRun(QObject* parent)
-    : QObject(parent)
-{
-}
+InstallerRun::InstallerRun(QObject* parent) : QObject(parent) {}
 
 InstallerRun::~InstallerRun() = default;
 

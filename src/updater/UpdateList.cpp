@@ -7,7 +7,10 @@
 #include <cstring>
 
 namespace {
-QString Attribute(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
+QString Attribute(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
 } // namespace
 
 bool UpdateList::Load(const QByteArray& text, QString& reason, int& line)
@@ -110,8 +113,7 @@ PackageOffer UpdateList::Offer(const QString& key, bool bold, const pugi::xml_no
     return offer;
 }
 
-bool PackNeedsUpdate(const pugi::xml_node& file, const pugi::xml_node& settings, QString& strOldVer,
-                     QString& strNewVer)
+bool PackNeedsUpdate(const pugi::xml_node& file, const pugi::xml_node& settings, QString& strOldVer, QString& strNewVer)
 {
     if (!file.attribute("Ver"))
         return false;

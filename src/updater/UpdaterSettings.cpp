@@ -52,10 +52,7 @@ pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, bool& changed
 }
 } // namespace
 
-UpdaterSettings::UpdaterSettings(QString settingsFile)
-    : m_fileName(std::move(settingsFile))
-{
-}
+UpdaterSettings::UpdaterSettings(QString settingsFile) : m_fileName(std::move(settingsFile)) {}
 
 QString UpdaterSettings::CreatorText(int major, int minor, int revision)
 {

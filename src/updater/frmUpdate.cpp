@@ -131,7 +131,8 @@ bool frmUpdate::Form_Load()
         if (m_settings.LoadSettings(justCreated) != UpdaterSettings::LoadOutcome::Loaded)
             return false;
         step = QStringLiteral("User Agent Failure.");
-        strUserAgent = QStringLiteral("User-Agent: Quorvel Update/") + lblVers->text() + QStringLiteral(" Core Files/") +
+        strUserAgent = QStringLiteral("User-Agent: Quorvel Update/") + lblVers->text() +
+                       QStringLiteral(" Core Files/") +
                        GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
         step = QStringLiteral("Package Get Failure.");
         DownloadPackageList();
@@ -177,8 +178,8 @@ void frmUpdate::DownloadPackageList()
 {
     QByteArray body;
     QString failure;
-    const bool fetched = HTTPGetFile(m_settings.strServerXML, m_settings.strServerHost, mdlUpdChk::kMaxListBytes, body,
-                                     failure);
+    const bool fetched =
+        HTTPGetFile(m_settings.strServerXML, m_settings.strServerHost, mdlUpdChk::kMaxListBytes, body, failure);
     if (m_ending)
         return;
     if (!fetched) {

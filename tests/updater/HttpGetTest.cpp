@@ -1,0 +1,104 @@
+#include "HttpResponder.h"
+#include "core/HttpGet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+HttpGet::Request RequestFor(const QString& server, const QString& path, qint64 maxBytes = 1 << 20)
+{
+    HttpGet::Request request;
+    request.server = server;
+    request.path = path;
+    request.host = QStringLiteral("norvale.example");
+    request.userAgentLine = QStringLiteral("User-Agent: Quorvel Update/v1.0.0 Core Files/1.2");
+    request.maxBytes = maxBytes;
+    request.timeLimitMs = 5000;
+    return request;
+}
+} // namespace
+
+TEST(HttpGetTest, AGoodReplyGivesTheBodyAndTheRequestCarriesPathHostAndAgent)
+{
+    HttpResponder server;
+    const QByteArray body("\x00\x01\xff package bytes", 17);
+    server.Serve(QStringLiteral("/my%20list.xml"), body);
+    HttpGet get;
+    get.Run(RequestFor(server.Server(), QStringLiteral("my list.xml")));
+
+    ASSERT_FALSE(get.Failed()) << get.FailureText().toStdString();
+    EXPECT_EQ(get.Body(), body);
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray head = server.requests.front();
+    EXPECT_TRUE(head.startsWith("GET /my%20list.xml HTTP/1.1\r\n")) << head.toStdString();
+    EXPECT_TRUE(head.contains("\r\nHost: norvale.example\r\n")) << head.toStdString();
+    EXPECT_TRUE(head.contains("\r\nUser-Agent: Quorvel Update/v1.0.0 Core Files/1.2\r\n")) << head.toStdString();
+}
+
+TEST(HttpGetTest, AReplyWithoutLengthIsReadToItsEnd)
+{
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), {200, "<Quorvel/>", HttpResponder::Behaviour::NoLength});
+    HttpGet get;
+    get.Run(RequestFor(server.Server(), QStringLiteral("list.xml")));
+    ASSERT_FALSE(get.Failed()) << get.FailureText().toStdString();
+    EXPECT_EQ(get.Body(), QByteArray("<Quorvel/>"));
+}
+
+// Every way a transfer fails ends in a text for the user and no body.
+TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
+{
+    using B = HttpResponder::Behaviour;
+    struct Case {
+        const char* name;
+        HttpResponder::Reply reply;
+        qint64 maxBytes;
+        int timeLimitMs;
+        const char* expected;
+    };
+    const QByteArray part(1200, 'x');
+    const Case cases[] = {
+        {"missing file", {404, "gone", B::Normal}, 1 << 20, 5000, "The server returned: \r\n404 Not Found\r\n"},
+        {"closed without reply", {200, {}, B::CloseAtOnce}, 1 << 20, 5000,
+         "When the file 'f%20x.bin' on host 'norvale.example' was requested, the server did not reply with any data."},
+        {"body cut short", {200, part, B::Truncated, 4000}, 1 << 20, 5000,
+         "The server failed to return the body of the file after 1200bytes (2800 remained). The header returned "
+         "was:\r\n200 OK\r\n"},
+        {"redirect loop", {200, {}, B::RedirectToSelf}, 1 << 20, 5000,
+         "The server redirected the request more than 5 times."},
+        {"enormous announced size", {200, "abc", B::Normal, 1099511627776}, 1 << 20, 5000,
+         "The server announced a file of 1099511627776 bytes, more than the 1048576 bytes allowed."},
+        {"more than allowed without length", {200, QByteArray(5000, 'y'), B::NoLength}, 4096, 5000,
+         "The server sent more than the 4096 bytes allowed."},
+        {"silent server", {200, {}, B::Silent}, 1 << 20, 300,
+         "When the file 'f x.bin' on host 'norvale.example' was requested, the server did not answer within 0.3 "
+         "seconds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponder server;
+        server.Serve(QStringLiteral("/f%20x.bin"), c.reply);
+        HttpGet::Request request = RequestFor(server.Server(), QStringLiteral("f x.bin"), c.maxBytes);
+        request.timeLimitMs = c.timeLimitMs;
+        HttpGet get;
+        get.Run(request);
+        EXPECT_TRUE(get.Failed());
+        EXPECT_TRUE(get.FailureText().startsWith(QString::fromUtf8(c.expected))) << get.FailureText().toStdString();
+        EXPECT_TRUE(get.Body().isEmpty());
+    }
+}
+
+TEST(HttpGetTest, AServerThatIsNotThereFailsToConnect)
+{
+    HttpGet get;
+    get.Run(RequestFor(ClosedServer(), QStringLiteral("list.xml")));
+    EXPECT_TRUE(get.Failed());
+    EXPECT_EQ(get.FailureText(), QStringLiteral("The connection to the internet failed to open."));
+}
+
+TEST(HttpGetTest, AServerNameWithoutSchemeIsReachedOverHttps)
+{
+    EXPECT_EQ(HttpGet::RequestUrl(QStringLiteral("updates.norvale.com"), QStringLiteral("dir/a b.xml")).toEncoded(),
+              QByteArray("https://updates.norvale.com/dir/a%20b.xml"));
+    EXPECT_EQ(HttpGet::RequestUrl(QStringLiteral("http://127.0.0.1:8080/"), QStringLiteral("a.xml")).toEncoded(),
+              QByteArray("http://127.0.0.1:8080/a.xml"));
+}
