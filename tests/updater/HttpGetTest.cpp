@@ -1,5 +1,5 @@
-#include "HttpResponder.h"
 #include "core/HttpGet.h"
+#include "HttpResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +58,36 @@ TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
     const QByteArray part(1200, 'x');
     const Case cases[] = {
         {"missing file", {404, "gone", B::Normal}, 1 << 20, 5000, "The server returned: \r\n404 Not Found\r\n"},
-        {"closed without reply", {200, {}, B::CloseAtOnce}, 1 << 20, 5000,
+        {"closed without reply",
+         {200, {}, B::CloseAtOnce},
+         1 << 20,
+         5000,
          "When the file 'f%20x.bin' on host 'norvale.example' was requested, the server did not reply with any data."},
-        {"body cut short", {200, part, B::Truncated, 4000}, 1 << 20, 5000,
+        {"body cut short",
+         {200, part, B::Truncated, 4000},
+         1 << 20,
+         5000,
          "The server failed to return the body of the file after 1200bytes (2800 remained). The header returned "
          "was:\r\n200 OK\r\n"},
-        {"redirect loop", {200, {}, B::RedirectToSelf}, 1 << 20, 5000,
+        {"redirect loop",
+         {200, {}, B::RedirectToSelf},
+         1 << 20,
+         5000,
          "The server redirected the request more than 5 times."},
-        {"enormous announced size", {200, "abc", B::Normal, 1099511627776}, 1 << 20, 5000,
+        {"enormous announced size",
+         {200, "abc", B::Normal, 1099511627776},
+         1 << 20,
+         5000,
          "The server announced a file of 1099511627776 bytes, more than the 1048576 bytes allowed."},
-        {"more than allowed without length", {200, QByteArray(5000, 'y'), B::NoLength}, 4096, 5000,
+        {"more than allowed without length",
+         {200, QByteArray(5000, 'y'), B::NoLength},
+         4096,
+         5000,
          "The server sent more than the 4096 bytes allowed."},
-        {"silent server", {200, {}, B::Silent}, 1 << 20, 300,
+        {"silent server",
+         {200, {}, B::Silent},
+         1 << 20,
+         300,
          "When the file 'f x.bin' on host 'norvale.example' was requested, the server did not answer within 0.3 "
          "seconds."},
     };

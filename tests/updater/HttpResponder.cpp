@@ -39,7 +39,10 @@ void HttpResponder::Answer(QTcpSocket* socket)
     const QString path = QString::fromUtf8(head.split(' ').value(1));
     const Reply reply = m_replies.value(path, Reply{404, "no such file"});
     auto statusLine = [](int status) {
-        return "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : status == 404 ? " Not Found" : " Moved") +
+        return "HTTP/1.1 " + QByteArray::number(status) +
+               (status == 200   ? " OK"
+                : status == 404 ? " Not Found"
+                                : " Moved") +
                "\r\n";
     };
     switch (reply.behaviour) {

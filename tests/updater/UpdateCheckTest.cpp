@@ -1,5 +1,5 @@
-#include "HttpResponder.h"
 #include "core/UpdateCheck.h"
+#include "HttpResponder.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -48,8 +48,9 @@ QString Settings(const QString& server, const char* installed, const QString& ex
     QString packages = installed ? QStringLiteral("<Package UUID=\"%1\" Ver=\"%2\"/>")
                                        .arg(QString::fromLatin1(kCore), QString::fromLatin1(installed))
                                  : QString();
-    return QStringLiteral("<Quorvel><packages>%1</packages><packmansettings><Server WWW=\"%2\" Host=\"norvale.example\" "
-                          "XML=\"up date.xml\" %3/></packmansettings></Quorvel>")
+    return QStringLiteral(
+               "<Quorvel><packages>%1</packages><packmansettings><Server WWW=\"%2\" Host=\"norvale.example\" "
+               "XML=\"up date.xml\" %3/></packmansettings></Quorvel>")
         .arg(packages, server, extra);
 }
 } // namespace
@@ -62,10 +63,10 @@ TEST(PackageVersionTest, VersionsCompareByTheirNumbers)
         bool newer;
     };
     const Case cases[] = {
-        {"1.2.10", "1.2.3", true},  {"1.71.0", "1.70.9", true}, {"2.0", "1.99.99", true}, {"1.70", "1.70.0", false},
-        {"1.70.2", "1.70.1", true}, {"1.2.3", "1.2.3", false},  {"1.2.3", "1.3", false},  {"1.0.1", "", true},
-        {"0.0.0", "", false},       {" 3x.1", "2.9", true},     {"1.2.3.9", "1.2.3", false},
-        {"99999999999999999999.0", "1.0", true},
+        {"1.2.10", "1.2.3", true}, {"1.71.0", "1.70.9", true},  {"2.0", "1.99.99", true},
+        {"1.70", "1.70.0", false}, {"1.70.2", "1.70.1", true},  {"1.2.3", "1.2.3", false},
+        {"1.2.3", "1.3", false},   {"1.0.1", "", true},         {"0.0.0", "", false},
+        {" 3x.1", "2.9", true},    {"1.2.3.9", "1.2.3", false}, {"99999999999999999999.0", "1.0", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PackageVersion::Parse(QString::fromLatin1(c.listed))

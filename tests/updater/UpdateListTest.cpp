@@ -1,0 +1,107 @@
+#include "updater/UpdateList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+const QByteArray kList = R"(<Quorvel><quorvelupdatelist>
+<File Dest="Fonts\Big" UUID="0A" Ver="1.2.10" Type="SimpleFiles" Desc="Big fonts"/>
+<File Dest="Fonts\Small" UUID="0B" Ver="1.2.0" Type="SimpleFiles" Desc="Small fonts"/>
+<File Dest="Tools\Old" UUID="0C" Type="SimpleFiles"/>
+<File Dest="Tools\Fresh" UUID="0D" Type="SimpleFiles" Desc="New tool"/>
+<File Dest="Core\Quorvel" UUID="0E" Ver="2.0" Type="AppEXE"/>
+<File Dest="About\Readme" UUID="0F" Type="DescOnly" Desc="Read me"/>
+<File Dest="Hidden\NoType" UUID="10"/>
+<File UUID="11" Type="SimpleFiles"/>
+</quorvelupdatelist></Quorvel>)";
+
+const char* const kInstalled = R"(<Quorvel><packages>
+<Package UUID="0A" Ver="1.2.3"/><Package UUID="0B" Ver="1.2"/><Package UUID="0C" Ver="1.0"/><Package UUID="0E" Ver="1.9.9"/>
+</packages></Quorvel>)";
+
+class UpdateListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString reason;
+        int line = 0;
+        ASSERT_TRUE(list.Load(kList, reason, line)) << reason.toStdString();
+        ASSERT_TRUE(settings.load_string(kInstalled));
+    }
+    UpdateList list;
+    pugi::xml_document settings;
+};
+} // namespace
+
+TEST_F(UpdateListTest, LevelsOfDestBecomeNodesKeyedUpToTheirBackslash)
+{
+    const QList<PackageNode> nodes = list.PackageTree(settings, false);
+    QStringList lines;
+    for (const PackageNode& node : nodes)
+        lines.append(QStringLiteral("%1|%2|%3|%4").arg(node.key, node.text, node.parentKey,
+                                                        node.package ? (node.bold ? "bold" : "grey") : "level"));
+    EXPECT_EQ(lines, QStringList({
+                         "Fonts\\|Fonts||level",
+                         "Fonts\\Big|Big|Fonts\\|bold",
+                         "Fonts\\Small|Small|Fonts\\|grey",
+                         "Tools\\|Tools||level",
+                         "Tools\\Old|Old|Tools\\|grey",
+                         "Tools\\Fresh|Fresh|Tools\\|bold",
+                         "Core\\|Core||level",
+                         "Core\\Quorvel|Quorvel|Core\\|bold",
+                         "About\\|About||level",
+                         "About\\Readme|Readme|About\\|bold",
+                     }));
+}
+
+TEST_F(UpdateListTest, CoreUpdatesAreHiddenWhileTheyAreSwitchedOff)
+{
+    for (const PackageNode& node : list.PackageTree(settings, true))
+        EXPECT_FALSE(node.key.startsWith(QStringLiteral("Core"))) << node.key.toStdString();
+}
+
+TEST_F(UpdateListTest, SelectingANodeOffersWhatItsPackageAllows)
+{
+    struct Case {
+        const char* key;
+        bool bold;
+        const char* caption;
+        bool enabled;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"Fonts\\Big", true, "Uninstall Version 1.2.3 and install version 1.2.10.", true, "A new version"},
+        {"Fonts\\Small", false, "Uninstall the Selected Package", true, "This package is already installed"},
+        {"Tools\\Fresh", true, "Download and Install Selected Package", true, ""},
+        {"About\\Readme", true, "Download and Install Selected Package", false, ""},
+        {"Fonts\\", false, "Select an Item From the Above List to Install or Remove", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const PackageOffer offer = list.Offer(QString::fromLatin1(c.key), c.bold, settings);
+        EXPECT_EQ(offer.caption, QString::fromLatin1(c.caption));
+        EXPECT_EQ(offer.buttonEnabled, c.enabled);
+        EXPECT_EQ(offer.note.left(qsizetype(std::strlen(c.note))), QString::fromLatin1(c.note));
+    }
+    EXPECT_FALSE(list.Offer(QStringLiteral("Fonts\\"), false, settings).isPackage);
+    EXPECT_TRUE(list.Offer(QStringLiteral("Tools\\Old"), false, settings).keepDescription);
+}
+
+TEST_F(UpdateListTest, AListThatDoesNotParseIsReportedWithItsLineAndTheOldListStays)
+{
+    QString reason;
+    int line = 0;
+    EXPECT_FALSE(list.Load("<Quorvel>\n<quorvelupdatelist>\n<File Dest=\"x\" \n</Quorvel>", reason, line));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(line, 4);
+    EXPECT_TRUE(list.FindByDest(QStringLiteral("Fonts\\Big")));
+    EXPECT_FALSE(list.Load("", reason, line));
+}
+
+TEST_F(UpdateListTest, InstalledVersionsAreReadByExactIdentifier)
+{
+    EXPECT_EQ(GetPackVersion(settings, QStringLiteral("0A")), QStringLiteral("1.2.3"));
+    EXPECT_EQ(GetPackVersion(settings, QStringLiteral("0a")), QString());
+    EXPECT_EQ(GetPackVersion(settings, QStringLiteral("\"] | //*[@UUID=\"0A")), QString());
+}

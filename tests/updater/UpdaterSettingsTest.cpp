@@ -1,0 +1,176 @@
+#include "platform/MessageBox.h"
+#include "updater/UpdaterSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class UpdaterSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request);
+            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
+        });
+    }
+    void TearDown() override { platform::SetMessageBoxHandler(m_previous); }
+
+    QString File() const { return folder.filePath(QStringLiteral("QuorvelConfiguration.xml")); }
+
+    QTemporaryDir folder;
+    QList<int> answers;
+    QList<platform::MessageRequest> asked;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+} // namespace
+
+TEST(UpdaterCreatorTextTest, TheRevisionIsWrittenOnlyWhenItIsNotZero)
+{
+    EXPECT_EQ(UpdaterSettings::CreatorText(1, 0, 0), QStringLiteral("QVU 1.0"));
+    EXPECT_EQ(UpdaterSettings::CreatorText(1, 0, 32), QStringLiteral("QVU 1.0.32"));
+    EXPECT_EQ(UpdaterSettings::CreatorText(2, 10, 3), QStringLiteral("QVU 2.10.3"));
+}
+
+TEST_F(UpdaterSettingsTest, AMissingFileIsCreatedWithTheRootPackagesAndServerDefaults)
+{
+    UpdaterSettings settings(File());
+    bool justCreated = false;
+    ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    EXPECT_TRUE(justCreated);
+
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(QFile::encodeName(File()).constData()));
+    const pugi::xml_node root = saved.child("Quorvel");
+    EXPECT_STREQ(root.attribute("Type").value(), "settings");
+    EXPECT_STREQ(root.attribute("FormatVersion").value(), "1");
+    EXPECT_EQ(QString::fromUtf8(root.attribute("CreatorVersion").value()), UpdaterSettings::CreatorText());
+    EXPECT_TRUE(root.child("packages"));
+    const pugi::xml_node server = root.child("packmansettings").child("Server");
+    QStringList attributes;
+    for (const pugi::xml_attribute& attribute : server.attributes())
+        attributes.append(QString::fromUtf8(attribute.name()));
+    EXPECT_EQ(attributes, QStringList({"WWW", "Host", "XML"}));
+    EXPECT_EQ(settings.strServerXML, QStringLiteral("qvupdate.xml"));
+    EXPECT_EQ(QFileInfo(File()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(UpdaterSettingsTest, MissingBranchesAreAddedAndEverythingElseStays)
+{
+    WriteFile(File(), "<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"Q 1.0\"><packages><Package "
+                      "UUID=\"AB\" Ver=\"1.0\"/></packages><commsettings Port=\"COM1\"/></Quorvel>");
+    UpdaterSettings settings(File());
+    bool justCreated = true;
+    ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    EXPECT_FALSE(justCreated);
+    const QByteArray saved = ReadFile(File());
+    EXPECT_TRUE(saved.contains("<Package UUID=\"AB\" Ver=\"1.0\""));
+    EXPECT_TRUE(saved.contains("<commsettings Port=\"COM1\""));
+    EXPECT_TRUE(saved.contains("<Server WWW="));
+}
+
+TEST_F(UpdaterSettingsTest, ACompleteFileIsNotWrittenAndItsServerIsTaken)
+{
+    const QByteArray text = "<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"Q 1.0\"><packages/>"
+                            "<packmansettings><Server WWW=\"http://mirror\" Host=\"h.example\"/></packmansettings>"
+                            "</Quorvel>";
+    WriteFile(File(), text);
+    UpdaterSettings settings(File());
+    bool justCreated = false;
+    ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    EXPECT_EQ(ReadFile(File()), text);
+    EXPECT_EQ(settings.strServerWWW, QStringLiteral("http://mirror"));
+    EXPECT_EQ(settings.strServerHost, QStringLiteral("h.example"));
+    EXPECT_EQ(settings.strServerXML, QStringLiteral("qvupdate.xml"));
+    EXPECT_EQ(QString::fromUtf8(settings.Document().child("Quorvel").attribute("CreatorVersion").value()),
+              UpdaterSettings::CreatorText());
+}
+
+TEST_F(UpdaterSettingsTest, OnlyTheExactWordTrueSwitchesUpdatesOff)
+{
+    struct Case {
+        const char* attributes;
+        UpdaterSettings::LoadOutcome outcome;
+        bool coreUpdateDisabled;
+    };
+    const Case cases[] = {
+        {"Disable=\"true\"", UpdaterSettings::LoadOutcome::Disabled, false},
+        {"Disable=\"True\"", UpdaterSettings::LoadOutcome::Loaded, false},
+        {"Disable=\"TRUE\" DisableCoreUpdate=\"true\"", UpdaterSettings::LoadOutcome::Loaded, true},
+        {"DisableCoreUpdate=\"True\"", UpdaterSettings::LoadOutcome::Loaded, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        asked.clear();
+        const QByteArray text = QByteArray("<Quorvel><packages/><packmansettings><Server ") + c.attributes +
+                                "/></packmansettings></Quorvel>";
+        WriteFile(File(), text);
+        UpdaterSettings settings(File());
+        bool justCreated = false;
+        EXPECT_EQ(settings.LoadSettings(justCreated), c.outcome);
+        EXPECT_EQ(settings.bolDisableCoreUpdate, c.coreUpdateDisabled);
+        const bool disabled = c.outcome == UpdaterSettings::LoadOutcome::Disabled;
+        ASSERT_EQ(asked.size(), disabled ? 1 : 0);
+        if (disabled) {
+            EXPECT_TRUE(asked.front().text.startsWith("Update functionaly has been completly disabled"));
+            EXPECT_EQ(ReadFile(File()), text);
+        }
+    }
+}
+
+TEST_F(UpdaterSettingsTest, AFileThatDoesNotParseIsKeptOrReplacedAsTheUserAnswers)
+{
+    const QByteArray broken = "<Quorvel><packages>\n<Package UUID=\"AB\"\n</Quorvel>";
+    WriteFile(File(), broken);
+    answers = {platform::vbNo};
+    UpdaterSettings kept(File());
+    bool justCreated = false;
+    EXPECT_EQ(kept.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::KeptBrokenFile);
+    EXPECT_EQ(ReadFile(File()), broken);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.startsWith("The settings file QuorvelConfiguration.xml did not parse correctly."));
+    EXPECT_TRUE(asked.front().text.contains("on the text </Quorvel>.")) << asked.front().text.toStdString();
+
+    answers = {platform::vbYes};
+    UpdaterSettings replaced(File());
+    EXPECT_EQ(replaced.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    EXPECT_TRUE(ReadFile(File()).contains("<Server WWW="));
+}
+
+TEST_F(UpdaterSettingsTest, AChangeIsMadeToTheFileAsItIsNowNotAsItWasLoaded)
+{
+    UpdaterSettings settings(File());
+    bool justCreated = false;
+    ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    // The main program writes its own branch after the updater loaded the file.
+    QByteArray text = ReadFile(File());
+    ASSERT_TRUE(text.contains("<packages/>"));
+    text.replace("<packages/>", "<packages/><recentfiles Count=\"3\"/>");
+    WriteFile(File(), text);
+
+    ASSERT_TRUE(settings.Modify([](pugi::xml_document& document) {
+        document.child("Quorvel").child("packages").append_child("Package").append_attribute("UUID").set_value("CD");
+    }));
+    const QByteArray saved = ReadFile(File());
+    EXPECT_TRUE(saved.contains("<recentfiles Count=\"3\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<Package UUID=\"CD\""));
+    EXPECT_TRUE(settings.Document().child("Quorvel").child("recentfiles"));
+}
