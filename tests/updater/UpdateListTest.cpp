@@ -39,8 +39,9 @@ TEST_F(UpdateListTest, LevelsOfDestBecomeNodesKeyedUpToTheirBackslash)
     const QList<PackageNode> nodes = list.PackageTree(settings, false);
     QStringList lines;
     for (const PackageNode& node : nodes)
-        lines.append(QStringLiteral("%1|%2|%3|%4").arg(node.key, node.text, node.parentKey,
-                                                        node.package ? (node.bold ? "bold" : "grey") : "level"));
+        lines.append(
+            QStringLiteral("%1|%2|%3|%4")
+                .arg(node.key, node.text, node.parentKey, node.package ? (node.bold ? "bold" : "grey") : "level"));
     EXPECT_EQ(lines, QStringList({
                          "Fonts\\|Fonts||level",
                          "Fonts\\Big|Big|Fonts\\|bold",

@@ -1,5 +1,5 @@
-#include "platform/MessageBox.h"
 #include "updater/UpdaterSettings.h"
+#include "platform/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
