@@ -1,5 +1,5 @@
-#include "updater/InstallerRun.h"
 #include "updater/PackageRemoval.h"
+#include "updater/InstallerRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,15 +42,15 @@ TEST(PackageRemovalTest, OnlyLiteralPathsInsideTheAllowedFoldersAreDeleted)
     ASSERT_TRUE(QFile::link(outside + "/c.qvc", inside + "/link.qvc"));
 
     const QString entries[] = {
-        inside + "/a.qvc",                       // deleted
-        inside + "\\sub\\b.qvc",                 // deleted: stored paths may use "\"
-        inside + "/missing.qvc",                 // skipped, nothing to do
-        inside + "/star*.qvc",                   // a wildcard: left
-        inside + "/sub/../../elsewhere/c.qvc",   // climbs out: left
-        outside + "/c.qvc",                      // outside: left
-        QStringLiteral("relative.qvc"),          // not absolute: left
-        inside + "/link.qvc",                    // the link goes, its target stays
-        inside + "/sub",                         // a folder: left
+        inside + "/a.qvc",                     // deleted
+        inside + "\\sub\\b.qvc",               // deleted: stored paths may use "\"
+        inside + "/missing.qvc",               // skipped, nothing to do
+        inside + "/star*.qvc",                 // a wildcard: left
+        inside + "/sub/../../elsewhere/c.qvc", // climbs out: left
+        outside + "/c.qvc",                    // outside: left
+        QStringLiteral("relative.qvc"),        // not absolute: left
+        inside + "/link.qvc",                  // the link goes, its target stays
+        inside + "/sub",                       // a folder: left
     };
     pugi::xml_document settings;
     pugi::xml_node package = settings.append_child("Package");
@@ -69,8 +69,9 @@ TEST(PackageRemovalTest, OnlyLiteralPathsInsideTheAllowedFoldersAreDeleted)
 TEST(PackageRemovalTest, OnlyInstalledPackageEntriesOfTheIdentifierAreRemoved)
 {
     pugi::xml_document settings;
-    ASSERT_TRUE(settings.load_string("<Quorvel><packages><Package UUID=\"AB\"/><Package UUID=\"CD\"/><Package "
-                                     "UUID=\"AB\"/></packages><recentfiles><Item UUID=\"AB\"/></recentfiles></Quorvel>"));
+    ASSERT_TRUE(
+        settings.load_string("<Quorvel><packages><Package UUID=\"AB\"/><Package UUID=\"CD\"/><Package "
+                             "UUID=\"AB\"/></packages><recentfiles><Item UUID=\"AB\"/></recentfiles></Quorvel>"));
     PackageRemoval::RemovePackageEntries(settings, QStringLiteral("AB"));
     std::ostringstream text;
     settings.save(text, "", pugi::format_raw | pugi::format_no_declaration);
@@ -143,8 +144,8 @@ TEST(InstallerRunTest, AnInstallerThatFailsIsReportedWithItsExitCode)
     QTemporaryDir scratch;
     InstallerRun installer;
     QString failure;
-    ASSERT_TRUE(installer.Store(StubInstaller(scratch.filePath(QStringLiteral("a")), 3), QStringLiteral("p.run"),
-                                failure));
+    ASSERT_TRUE(
+        installer.Store(StubInstaller(scratch.filePath(QStringLiteral("a")), 3), QStringLiteral("p.run"), failure));
     ASSERT_TRUE(installer.Run({}));
     EXPECT_EQ(installer.Outcome(), QStringLiteral("The installer 'p.run' ended with the exit code 3."));
 
