@@ -16,8 +16,8 @@ namespace mdlUpdChk {
 // The core package's identifier.
 inline const QString kCorePackageUUID = QStringLiteral("FF30567435F2B180E4C2447618000000");
 // The update server when the settings name none.
-inline const QString kDefaultWWW = QStringLiteral("updates.norvale.com");
-inline const QString kDefaultHost = QStringLiteral("norvale.com");
+inline const QString kDefaultWWW = QStringLiteral("updates.norvale.example");
+inline const QString kDefaultHost = QStringLiteral("norvale.example");
 inline const QString kDefaultXML = QStringLiteral("qvupdate.xml");
 // The largest update list taken from the server.
 inline constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;

@@ -152,7 +152,9 @@ void frmMain::Form_Load()
     BuildDocumentMenus();
     ConnectPrinterEvents();
     BuildReturnDataMenu();
+    BuildUpdateCommands();
     RestorePlacement();
+    StartUpdateCheck();
 }
 
 void frmMain::RestorePlacement()

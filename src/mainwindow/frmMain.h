@@ -149,6 +149,10 @@ private:
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void ConcatSignalData(int32_t code, int32_t count);
+    // Updates (frmMainUpdates.cpp): the Help menu's updater item and the check at load.
+    static QString UpdaterProgram();
+    void BuildUpdateCommands();
+    void StartUpdateCheck();
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;

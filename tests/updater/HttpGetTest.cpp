@@ -115,8 +115,8 @@ TEST(HttpGetTest, AServerThatIsNotThereFailsToConnect)
 
 TEST(HttpGetTest, AServerNameWithoutSchemeIsReachedOverHttps)
 {
-    EXPECT_EQ(HttpGet::RequestUrl(QStringLiteral("updates.norvale.com"), QStringLiteral("dir/a b.xml")).toEncoded(),
-              QByteArray("https://updates.norvale.com/dir/a%20b.xml"));
+    EXPECT_EQ(HttpGet::RequestUrl(QStringLiteral("updates.norvale.example"), QStringLiteral("dir/a b.xml")).toEncoded(),
+              QByteArray("https://updates.norvale.example/dir/a%20b.xml"));
     EXPECT_EQ(HttpGet::RequestUrl(QStringLiteral("http://127.0.0.1:8080/"), QStringLiteral("a.xml")).toEncoded(),
               QByteArray("http://127.0.0.1:8080/a.xml"));
 }

@@ -1,9 +1,9 @@
+#include "updater/UpdaterMessages.h"
 #include "core/QVMessages.h"
 #include "core/RunningCopies.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "support/TempFolders.h"
-#include "updater/UpdaterMessages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,7 +47,8 @@ protected:
             asked.append(request);
             return int(platform::vbOK);
         });
-        messenger = std::make_unique<platform::InstanceMessenger>(kUpdater, platform::InstanceMessenger::DefaultFolder());
+        messenger =
+            std::make_unique<platform::InstanceMessenger>(kUpdater, platform::InstanceMessenger::DefaultFolder());
         messages = std::make_unique<UpdaterMessages>(*messenger, copies);
         copies.Add(kUpdater);
     }

@@ -1,0 +1,258 @@
+#include "HttpResponder.h"
+#include "platform/MessageBox.h"
+#include "platform/SpecialFolders.h"
+#include "updater/UpdateList.h"
+#include "updater/UpdaterSettings.h"
+#include "updater/frmUpdate.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+QByteArray Crc(const QByteArray& bytes)
+{
+    return QByteArray::number(
+               uint(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()))), 16)
+        .toUpper();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class frmUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request);
+            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
+        });
+        record = folder.filePath(QStringLiteral("installer-arguments"));
+        installer = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + QFile::encodeName(record) +
+                    "'\n";
+        installed = folder.filePath(QStringLiteral("fonts.qvc"));
+        QFile file(installed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("font");
+    }
+    void TearDown() override { platform::SetMessageBoxHandler(m_previous); }
+
+    // The settings file naming this test's server, with an installed core and package of plain files.
+    void WriteSettings(const QString& server)
+    {
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("<Quorvel Type=\"settings\" FormatVersion=\"1\"><packages>"
+                                  "<Package UUID=\"FF30567435F2B180E4C2447618000000\" Ver=\"1.70\" Type=\"Core\"/>"
+                                  "<Package UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"Big fonts\">"
+                                  "<File>%1</File></Package></packages><packmansettings><Server WWW=\"%2\" "
+                                  "Host=\"norvale.example\" XML=\"list.xml\"/></packmansettings></Quorvel>")
+                       .arg(installed, server)
+                       .toUtf8());
+    }
+    QString SettingsFile() const { return folder.filePath(QStringLiteral("QuorvelConfiguration.xml")); }
+
+    void ServeList(const QByteArray& packageAttributes)
+    {
+        server.Serve(QStringLiteral("/list.xml"),
+                     "<Quorvel><quorvelupdatelist>"
+                     "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"Big fonts\"/>"
+                     "<File Dest=\"Tools\\Fresh\" UUID=\"0D\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"A new tool\" "
+                     "HostFileName=\"packs/fresh.run\" " +
+                         packageAttributes + "/></quorvelupdatelist></Quorvel>");
+    }
+
+    std::unique_ptr<frmUpdate> LoadedWindow()
+    {
+        auto window = std::make_unique<frmUpdate>(settings, nullptr);
+        EXPECT_TRUE(window->Form_Load());
+        window->show();
+        return window;
+    }
+
+    static QTreeWidgetItem* Item(const frmUpdate& window, const QString& text)
+    {
+        const QList<QTreeWidgetItem*> found =
+            window.tvUpdatePacks->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    static void Select(frmUpdate& window, const QString& text)
+    {
+        QTreeWidgetItem* item = Item(window, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        window.tvUpdatePacks->scrollToItem(item);
+        QTest::mouseClick(window.tvUpdatePacks->viewport(), Qt::LeftButton, {},
+                          window.tvUpdatePacks->visualItemRect(item).center());
+    }
+
+    QTemporaryDir folder;
+    HttpResponder server;
+    UpdaterSettings settings{folder.filePath(QStringLiteral("QuorvelConfiguration.xml"))};
+    QString record;
+    QString installed;
+    QByteArray installer;
+    QList<int> answers;
+    QList<platform::MessageRequest> asked;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+} // namespace
+
+TEST_F(frmUpdateTest, TheServedListIsShownWithTheInstallablePackagesInBold)
+{
+    WriteSettings(server.Server());
+    ServeList("CRC32=\"0\"");
+    const auto window = LoadedWindow();
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    ASSERT_NE(Item(*window, QStringLiteral("Fresh")), nullptr);
+    EXPECT_TRUE(Item(*window, QStringLiteral("Fresh"))->font(0).bold());
+    EXPECT_FALSE(Item(*window, QStringLiteral("Big"))->font(0).bold());
+    EXPECT_TRUE(Item(*window, QStringLiteral("Fonts"))->isExpanded());
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(server.requests.front().contains("User-Agent: Quorvel Update/" + frmUpdate::VersionLabel().toUtf8() +
+                                                 " Core Files/1.70\r\n"));
+
+    Select(*window, QStringLiteral("Fresh"));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kInstall);
+    EXPECT_EQ(window->txtPackDesc->toPlainText(), QStringLiteral("A new tool"));
+    Select(*window, QStringLiteral("Fonts"));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    EXPECT_TRUE(window->txtPackDesc->toPlainText().isEmpty());
+    window->cmdGet->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.startsWith("Select an item from the treeview to install or remove."));
+}
+
+TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAgain)
+{
+    WriteSettings(server.Server());
+    const auto window = LoadedWindow();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not successfully download package data because "
+                                              "the following error occured:\r\n\r\nThe server returned: \r\n404"));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
+
+    server.Serve(QStringLiteral("/list.xml"), "<Quorvel><quorvelupdatelist>");
+    window->cmdGet->click();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.back().text.startsWith("There was an error loading the package data (")) << asked.back().text.toStdString();
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
+
+    ServeList("CRC32=\"0\"");
+    window->cmdGet->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    EXPECT_NE(Item(*window, QStringLiteral("Fresh")), nullptr);
+}
+
+TEST_F(frmUpdateTest, ACheckedPackageRunsAsInstallerWithItsArgumentsAfterTheUserAgreed)
+{
+    WriteSettings(server.Server());
+    ServeList("CRC32=\"" + Crc(installer) + "\" Size=\"" + QByteArray::number(installer.size()) + "\"");
+    server.Serve(QStringLiteral("/packs/fresh.run"), installer);
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Fresh"));
+    answers = {platform::vbYes};
+    window->cmdGet->click();
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.contains("'Fresh'")) << asked.front().text.toStdString();
+    EXPECT_TRUE(asked.front().text.contains(server.Server()));
+    EXPECT_EQ(asked.front().buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(ReadFile(record), "/DEL\n/D=" + platform::ProgramFolder().toUtf8() + "\n");
+    EXPECT_TRUE(server.requests.back().contains("\r\nHost: norvale.example\r\n"));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    EXPECT_TRUE(window->cmdGet->isEnabled());
+    EXPECT_TRUE(window->tvUpdatePacks->isEnabled());
+}
+
+TEST_F(frmUpdateTest, APackageThatIsNotTheAnnouncedOneNeverRuns)
+{
+    using B = HttpResponder::Behaviour;
+    struct Case {
+        const char* name;
+        QByteArray attributes;
+        HttpResponder::Reply reply;
+        const char* message;
+    };
+    const QByteArray crc = "CRC32=\"" + Crc(installer) + "\"";
+    const QByteArray size = " Size=\"" + QByteArray::number(installer.size()) + "\"";
+    const char* const checksum = "The checksum of the downloaded file did not match what the update server said it "
+                                 "would be. Please try downloading the update again.";
+    const char* const failed = "The file failed to download from the update server.";
+    const Case cases[] = {
+        {"wrong checksum", "CRC32=\"1234ABCD\"" + size, {200, installer}, checksum},
+        {"no checksum", size, {200, installer}, checksum},
+        {"wrong size", crc + " Size=\"5\"", {200, installer}, failed},
+        {"size differs", crc + " Size=\"" + QByteArray::number(installer.size() + 1) + "\"", {200, installer},
+         checksum},
+        {"cut short", crc, {200, installer.left(10), B::Truncated, installer.size()}, failed},
+        {"missing", crc, {404, "gone"}, failed},
+        {"enormous", crc, {200, installer, B::Normal, qint64(1) << 40}, failed},
+        {"empty", crc, {200, {}}, "The selected package could not be downloaded from the update server because"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        WriteSettings(server.Server());
+        ServeList(c.attributes);
+        server.Serve(QStringLiteral("/packs/fresh.run"), c.reply);
+        const auto window = LoadedWindow();
+        Select(*window, QStringLiteral("Fresh"));
+        window->cmdGet->click();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.front().text.startsWith(QString::fromLatin1(c.message))) << asked.front().text.toStdString();
+        EXPECT_FALSE(QFile::exists(record));
+        EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    }
+}
+
+TEST_F(frmUpdateTest, APackageTheUserDoesNotTrustDoesNotRun)
+{
+    WriteSettings(server.Server());
+    ServeList("CRC32=\"" + Crc(installer) + "\"");
+    server.Serve(QStringLiteral("/packs/fresh.run"), installer);
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Fresh"));
+    answers = {platform::vbNo};
+    window->cmdGet->click();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(record));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+}
+
+TEST_F(frmUpdateTest, UninstallingAPackageOfPlainFilesDeletesItsFilesAndEntry)
+{
+    WriteSettings(server.Server());
+    ServeList("CRC32=\"0\"");
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Big"));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kUninstall);
+    EXPECT_TRUE(window->txtPackDesc->toPlainText().startsWith("This package is already installed on this system."));
+
+    answers = {platform::vbYes};
+    window->cmdGet->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().text, QStringLiteral("Are you sure you want to uninstall 'Big fonts'?"));
+    EXPECT_FALSE(QFile::exists(installed));
+    const QByteArray saved = ReadFile(SettingsFile());
+    EXPECT_FALSE(saved.contains("UUID=\"0A\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("UUID=\"FF30567435F2B180E4C2447618000000\""));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    EXPECT_TRUE(Item(*window, QStringLiteral("Big"))->font(0).bold());
+}
