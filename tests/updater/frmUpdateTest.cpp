@@ -1,9 +1,9 @@
+#include "updater/frmUpdate.h"
 #include "HttpResponder.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdaterSettings.h"
-#include "updater/frmUpdate.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -19,8 +19,8 @@
 namespace {
 QByteArray Crc(const QByteArray& bytes)
 {
-    return QByteArray::number(
-               uint(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()))), 16)
+    return QByteArray::number(uint(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()))),
+                              16)
         .toUpper();
 }
 
@@ -39,8 +39,8 @@ protected:
             return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
         });
         record = folder.filePath(QStringLiteral("installer-arguments"));
-        installer = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + QFile::encodeName(record) +
-                    "'\n";
+        installer =
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + QFile::encodeName(record) + "'\n";
         installed = folder.filePath(QStringLiteral("fonts.qvc"));
         QFile file(installed);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -150,7 +150,8 @@ TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAga
     server.Serve(QStringLiteral("/list.xml"), "<Quorvel><quorvelupdatelist>");
     window->cmdGet->click();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked.back().text.startsWith("There was an error loading the package data (")) << asked.back().text.toStdString();
+    EXPECT_TRUE(asked.back().text.startsWith("There was an error loading the package data ("))
+        << asked.back().text.toStdString();
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
 
     ServeList("CRC32=\"0\"");
@@ -199,7 +200,9 @@ TEST_F(frmUpdateTest, APackageThatIsNotTheAnnouncedOneNeverRuns)
         {"wrong checksum", "CRC32=\"1234ABCD\"" + size, {200, installer}, checksum},
         {"no checksum", size, {200, installer}, checksum},
         {"wrong size", crc + " Size=\"5\"", {200, installer}, failed},
-        {"size differs", crc + " Size=\"" + QByteArray::number(installer.size() + 1) + "\"", {200, installer},
+        {"size differs",
+         crc + " Size=\"" + QByteArray::number(installer.size() + 1) + "\"",
+         {200, installer},
          checksum},
         {"cut short", crc, {200, installer.left(10), B::Truncated, installer.size()}, failed},
         {"missing", crc, {404, "gone"}, failed},
