@@ -72,7 +72,8 @@ void HttpGet::Start(const Request& request)
     get.setMaximumRedirectsAllowed(kMaxRedirects);
     get.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    get.setTransferTimeout(request.timeLimitMs);
+    // 0 would switch the limit off: a server that never answers must still end the transfer.
+    get.setTransferTimeout(qMax(1, request.timeLimitMs));
 
     m_reply = m_network->get(get);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::OnReadyRead);

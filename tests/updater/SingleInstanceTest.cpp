@@ -1,5 +1,5 @@
-#include "support/TempFolders.h"
 #include "updater/SingleInstance.h"
+#include "support/TempFolders.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

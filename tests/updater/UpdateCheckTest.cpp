@@ -135,9 +135,13 @@ TEST(UpdateCheckTest, AServerThatIsDownOrSilentEndsTheCheckWithoutAResult)
 {
     HttpResponder silent;
     silent.Serve(QStringLiteral("/up%20date.xml"), {200, {}, HttpResponder::Behaviour::Silent});
-    for (const QString& server : {ClosedServer(), silent.Server()}) {
-        SCOPED_TRACE(server.toStdString());
-        EXPECT_EQ(Check(Settings(server, "1.0", QStringLiteral("Timeout=\"200\""))).result, mdlUpdChk::CheckFailed);
+    const std::pair<QString, QString> cases[] = {{ClosedServer(), QStringLiteral("Timeout=\"200\"")},
+                                                 {silent.Server(), QStringLiteral("Timeout=\"200\"")},
+                                                 {silent.Server(), QStringLiteral("Timeout=\"0\"")},
+                                                 {silent.Server(), QStringLiteral("Timeout=\"-5\"")}};
+    for (const auto& [server, timeout] : cases) {
+        SCOPED_TRACE((server + QLatin1Char(' ') + timeout).toStdString());
+        EXPECT_EQ(Check(Settings(server, "1.0", timeout)).result, mdlUpdChk::CheckFailed);
     }
 }
 
