@@ -137,12 +137,13 @@ bool frmUpdate::Form_Load()
         step = QStringLiteral("Package Get Failure.");
         DownloadPackageList();
         step = QStringLiteral("Interproc message failure.");
-        if (m_messages)
+        if (m_messages && !m_ending)
             m_messages->AnnounceStart();
     } catch (const std::exception&) {
         Tell(QStringLiteral("Startup Error:") + step);
     }
-    return true;
+    // Closed during the start-up: nothing is left to show.
+    return !m_ending;
 }
 
 bool frmUpdate::HTTPGetFile(const QString& path, const QString& host, qint64 maxBytes, QByteArray& body,

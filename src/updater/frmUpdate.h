@@ -33,7 +33,8 @@ public:
     ~frmUpdate() override;
 
     // The start-up steps up to the filled tree and the announcement to running
-    // copies; false when the updater must end at once.
+    // copies; false when the updater must end at once (also when the window was
+    // closed meanwhile).
     [[nodiscard]] bool Form_Load();
 
     void DownloadPackageList();

@@ -6,10 +6,12 @@
 #include "updater/UpdaterSettings.h"
 
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -258,4 +260,39 @@ TEST_F(frmUpdateTest, UninstallingAPackageOfPlainFilesDeletesItsFilesAndEntry)
     EXPECT_TRUE(saved.contains("UUID=\"FF30567435F2B180E4C2447618000000\""));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
     EXPECT_TRUE(Item(*window, QStringLiteral("Big"))->font(0).bold());
+}
+
+TEST_F(frmUpdateTest, AnUpdateRemovesTheOldVersionAndInstallsTheNewOne)
+{
+    WriteSettings(server.Server());
+    server.Serve(QStringLiteral("/list.xml"),
+                 "<Quorvel><quorvelupdatelist><File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.1\" Type=\"SimpleFiles\" "
+                 "Desc=\"Big fonts\" HostFileName=\"big.run\" CRC32=\"" +
+                     Crc(installer) + "\"/></quorvelupdatelist></Quorvel>");
+    server.Serve(QStringLiteral("/big.run"), installer);
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Big"));
+    EXPECT_EQ(window->cmdGet->text(), QStringLiteral("Uninstall Version 1.0 and install version 1.1."));
+
+    answers = {platform::vbYes, platform::vbYes};
+    window->cmdGet->click();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.front().text, QStringLiteral("Are you sure you want to uninstall 'Big fonts'?"));
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_FALSE(ReadFile(record).isEmpty()) << "the new version's installer ran";
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+}
+
+TEST_F(frmUpdateTest, ClosingTheWindowDuringATransferEndsItQuietly)
+{
+    WriteSettings(server.Server());
+    server.Serve(QStringLiteral("/list.xml"), {200, {}, HttpResponder::Behaviour::Silent});
+    frmUpdate window(settings, nullptr);
+    bool finished = false;
+    QObject::connect(&window, &frmUpdate::Finished, [&] { finished = true; });
+    QTimer::singleShot(100, &window, &QWidget::close);
+    EXPECT_FALSE(window.Form_Load()) << "a closed window is not shown again";
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(window.prgDownload->isVisible());
 }
