@@ -1,6 +1,8 @@
 #include "updater/UpdaterMessages.h"
 #include "core/QVMessages.h"
 #include "core/RunningCopies.h"
+#include "mainwindow/InstanceMessages.h"
+#include "mainwindow/InstanceMessagesHost.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "support/TempFolders.h"
@@ -173,6 +175,29 @@ TEST_F(UpdaterMessagesTest, TheListFollowsStartsAndExitsOfOtherPrograms)
     (void)other.messenger.SendQVMessage(qvmExiting, kUpdater);
     Settle();
     EXPECT_EQ(copies.Handles(), QList<int32_t>({kUpdater}));
+}
+
+// The main window's own handling of the request, with a script running in it.
+TEST_F(UpdaterMessagesTest, AMainWindowRunningAScriptAnswersBusy)
+{
+    struct Busy final : InstanceMessagesHost {
+        bool IsAvailable() const override { return false; }
+        bool RequestClose() override
+        {
+            ++closes;
+            return true;
+        }
+        int closes = 0;
+    } host;
+    platform::InstanceMessenger mainWindow(2009, platform::InstanceMessenger::DefaultFolder());
+    RunningCopies itsCopies;
+    InstanceMessages handling(mainWindow, itsCopies, host);
+    copies.Add(2009);
+
+    EXPECT_EQ(Shutdown(), UpdaterMessages::ShutdownOutcome::Busy);
+    EXPECT_EQ(host.closes, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().icon, platform::MsgIcon::Critical);
 }
 
 // The real program, asked to close by the updater, answers and ends.
