@@ -1,10 +1,14 @@
 #include "updater/frmUpdate.h"
 #include "HttpResponder.h"
+#include "core/QVMessages.h"
+#include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdaterSettings.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <zlib.h>
 
 namespace {
@@ -24,6 +30,15 @@ QByteArray Crc(const QByteArray& bytes)
     return QByteArray::number(uint(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()))),
                               16)
         .toUpper();
+}
+
+// Runs the event loop until the condition holds; false when it never did.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
 
 QByteArray ReadFile(const QString& path)
@@ -295,4 +310,33 @@ TEST_F(frmUpdateTest, ClosingTheWindowDuringATransferEndsItQuietly)
     EXPECT_TRUE(finished);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(window.prgDownload->isVisible());
+}
+
+TEST_F(frmUpdateTest, TheWindowFollowsSettingsChangesOfOtherProgramsAndTellsThemWhenItLeaves)
+{
+    WriteSettings(server.Server());
+    ServeList("CRC32=\"0\"");
+    const QString folder = platform::InstanceMessenger::DefaultFolder();
+    platform::InstanceMessenger own(3001, folder);
+    platform::InstanceMessenger other(3002, folder);
+    QList<int32_t> received;
+    QObject::connect(&other, &platform::InstanceMessenger::QVMessageReceived,
+                     [&](int32_t ID, int32_t, int32_t*) { received.append(ID); });
+    frmUpdate window(settings, &own);
+    ASSERT_TRUE(window.Form_Load());
+    (void)other.SendQVMessage(qvmStarted, 3001);
+    ASSERT_TRUE(WaitFor([&] { return received.contains(qvmPresent); }));
+
+    QByteArray text = ReadFile(SettingsFile());
+    text.replace("</packages>", "<Package UUID=\"0D\" Ver=\"1.0\" Type=\"SimpleFiles\"/></packages>");
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    (void)other.SendQVMessage(qvmSettingsChanged, 3001);
+    ASSERT_TRUE(WaitFor([&] { return !Item(window, QStringLiteral("Fresh"))->font(0).bold(); }))
+        << "the installed package is no longer offered";
+
+    window.close();
+    EXPECT_TRUE(WaitFor([&] { return received.contains(qvmExiting); }));
 }
