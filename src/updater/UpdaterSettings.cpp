@@ -13,7 +13,7 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Quorvel Update");
-constexpr int kLockWaitMs = 3000;
+constexpr int kLockWaitMs = 1000;
 
 // The line of the text that holds the byte at the offset.
 QString LineAt(const QByteArray& data, ptrdiff_t offset)
@@ -64,9 +64,8 @@ QString UpdaterSettings::CreatorText(int major, int minor, int revision)
 
 QString UpdaterSettings::CreatorText() { return CreatorText(QV_VERSION_MAJOR, QV_VERSION_MINOR, QV_VERSION_REVISION); }
 
-bool UpdaterSettings::Locked(const std::function<bool()>& step)
+bool UpdaterSettings::Lock(QLockFile& lock) const
 {
-    QLockFile lock(m_fileName + QStringLiteral(".lock"));
     while (!lock.tryLock(kLockWaitMs)) {
         const QString question =
             QStringLiteral("Quorvel Update could not write to the settings file %1 because the file is in use by "
@@ -76,7 +75,7 @@ bool UpdaterSettings::Locked(const std::function<bool()>& step)
                              QStringLiteral("Could not save settings file")) != platform::vbRetry)
             return false;
     }
-    return step();
+    return true;
 }
 
 bool UpdaterSettings::Save(const pugi::xml_document& document)
@@ -93,77 +92,86 @@ bool UpdaterSettings::Save(const pugi::xml_document& document)
 
 UpdaterSettings::LoadOutcome UpdaterSettings::LoadSettings(bool& bolSettingFileWasJustCreated)
 {
-    LoadOutcome outcome = LoadOutcome::Loaded;
-    (void)Locked([&] {
-        pugi::xml_document document;
-        bolSettingFileWasJustCreated = !QFileInfo::exists(m_fileName);
-        if (!bolSettingFileWasJustCreated) {
-            QFile file(m_fileName);
-            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            ptrdiff_t offset = 0;
-            const QString fault = ParseFault(document, bytes, offset);
-            if (!fault.isEmpty()) {
-                const QString question =
-                    QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was "
-                                   "%1 on the text %2. Do you want to delete the settings file? It will be recreated "
-                                   "as necessary. If you choose not to delete the settings file, the Quorvel will exit "
-                                   "so that you can correct the error.")
-                        .arg(fault, LineAt(bytes, offset));
-                if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::None, kTitle) !=
-                    platform::vbYes) {
-                    outcome = LoadOutcome::KeptBrokenFile;
-                    return false;
-                }
-                QFile::remove(m_fileName);
-                document.reset();
-            }
-        }
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    // Without the lock the file is still read; only the completed file is not written.
+    const bool locked = Lock(lock);
+    return Read(bolSettingFileWasJustCreated, locked);
+}
 
-        bool changed = false;
-        const QByteArray creator = CreatorText().toUtf8();
-        pugi::xml_node root = document.child("Quorvel");
-        if (!root) {
-            root = document.append_child("Quorvel");
-            root.append_attribute("Type").set_value("settings");
-            root.append_attribute("FormatVersion").set_value("1");
-            root.append_attribute("CreatorVersion").set_value(creator.constData());
-            changed = true;
-        } else {
-            pugi::xml_attribute version = root.attribute("CreatorVersion");
-            (version ? version : root.append_attribute("CreatorVersion")).set_value(creator.constData());
+UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCreated, bool mayWrite)
+{
+    pugi::xml_document document;
+    bolSettingFileWasJustCreated = !QFileInfo::exists(m_fileName);
+    if (!bolSettingFileWasJustCreated) {
+        QFile file(m_fileName);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        ptrdiff_t offset = 0;
+        const QString fault = ParseFault(document, bytes, offset);
+        if (!fault.isEmpty()) {
+            const QString question =
+                QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was "
+                               "%1 on the text %2. Do you want to delete the settings file? It will be recreated "
+                               "as necessary. If you choose not to delete the settings file, the Quorvel will exit "
+                               "so that you can correct the error.")
+                    .arg(fault, LineAt(bytes, offset));
+            if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::None, kTitle) !=
+                platform::vbYes)
+                return LoadOutcome::KeptBrokenFile;
+            // Another updater holds the file: it is replaced once this one may write.
+            if (mayWrite)
+                QFile::remove(m_fileName);
+            document.reset();
         }
-        ChildOrNew(root, "packages", changed);
-        pugi::xml_node packman = ChildOrNew(root, "packmansettings", changed);
-        pugi::xml_node server = packman.child("Server");
-        if (!server) {
-            server = packman.append_child("Server");
-            server.append_attribute("WWW").set_value(mdlUpdChk::kDefaultWWW.toUtf8().constData());
-            server.append_attribute("Host").set_value(mdlUpdChk::kDefaultHost.toUtf8().constData());
-            server.append_attribute("XML").set_value(mdlUpdChk::kDefaultXML.toUtf8().constData());
-            changed = true;
-        }
-        if (std::strcmp(server.attribute("Disable").value(), "true") == 0) {
-            platform::MsgBox(QStringLiteral("Update functionaly has been completly disabled in this installation of "
-                                            "Quorvel. QVUpdate will now exit."),
-                             platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("QVUpdate"));
-            outcome = LoadOutcome::Disabled;
-            return false;
-        }
-        if (std::strcmp(server.attribute("DisableCoreUpdate").value(), "true") == 0)
-            bolDisableCoreUpdate = true;
-        strServerWWW = mdlUpdChk::AttributeOr(server, "WWW", mdlUpdChk::kDefaultWWW);
-        strServerHost = mdlUpdChk::AttributeOr(server, "Host", mdlUpdChk::kDefaultHost);
-        strServerXML = mdlUpdChk::AttributeOr(server, "XML", mdlUpdChk::kDefaultXML);
-        m_document.reset(document);
-        return !changed || Save(m_document);
-    });
-    return outcome;
+    }
+
+    bool changed = false;
+    const QByteArray creator = CreatorText().toUtf8();
+    pugi::xml_node root = document.child("Quorvel");
+    if (!root) {
+        root = document.append_child("Quorvel");
+        root.append_attribute("Type").set_value("settings");
+        root.append_attribute("FormatVersion").set_value("1");
+        root.append_attribute("CreatorVersion").set_value(creator.constData());
+        changed = true;
+    } else {
+        pugi::xml_attribute version = root.attribute("CreatorVersion");
+        (version ? version : root.append_attribute("CreatorVersion")).set_value(creator.constData());
+    }
+    ChildOrNew(root, "packages", changed);
+    pugi::xml_node packman = ChildOrNew(root, "packmansettings", changed);
+    pugi::xml_node server = packman.child("Server");
+    if (!server) {
+        server = packman.append_child("Server");
+        server.append_attribute("WWW").set_value(mdlUpdChk::kDefaultWWW.toUtf8().constData());
+        server.append_attribute("Host").set_value(mdlUpdChk::kDefaultHost.toUtf8().constData());
+        server.append_attribute("XML").set_value(mdlUpdChk::kDefaultXML.toUtf8().constData());
+        changed = true;
+    }
+    if (std::strcmp(server.attribute("Disable").value(), "true") == 0) {
+        platform::MsgBox(QStringLiteral("Update functionaly has been completly disabled in this installation of "
+                                        "Quorvel. QVUpdate will now exit."),
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("QVUpdate"));
+        return LoadOutcome::Disabled;
+    }
+    if (std::strcmp(server.attribute("DisableCoreUpdate").value(), "true") == 0)
+        bolDisableCoreUpdate = true;
+    strServerWWW = mdlUpdChk::AttributeOr(server, "WWW", mdlUpdChk::kDefaultWWW);
+    strServerHost = mdlUpdChk::AttributeOr(server, "Host", mdlUpdChk::kDefaultHost);
+    strServerXML = mdlUpdChk::AttributeOr(server, "XML", mdlUpdChk::kDefaultXML);
+    m_document.reset(document);
+    if (changed && mayWrite)
+        (void)Save(m_document);
+    return LoadOutcome::Loaded;
 }
 
 bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& change)
 {
-    return Locked([&] {
-        pugi::xml_document document;
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    if (!Lock(lock))
+        return false;
+    // A file that is gone (deleted by the user meanwhile) is written anew.
+    pugi::xml_document document;
+    if (QFileInfo::exists(m_fileName)) {
         QFile file(m_fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         ptrdiff_t offset = 0;
@@ -175,10 +183,10 @@ bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& cha
                              platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
             return false;
         }
-        change(document);
-        if (!Save(document))
-            return false;
-        m_document.reset(document);
-        return true;
-    });
+    }
+    change(document);
+    if (!Save(document))
+        return false;
+    m_document.reset(document);
+    return true;
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QLockFile;
+
 class UpdaterSettings {
 public:
     enum class LoadOutcome {
@@ -43,8 +45,11 @@ public:
     bool bolDisableCoreUpdate = false;
 
 private:
-    // Runs the step holding the lock that keeps two updaters from writing at once.
-    bool Locked(const std::function<bool()>& step);
+    // Takes the lock that keeps two updaters from writing the file at once,
+    // asking the user while another holds it; false when the user gave up.
+    bool Lock(QLockFile& lock) const;
+    // Reads and completes the file; writes it back only when mayWrite.
+    LoadOutcome Read(bool& bolSettingFileWasJustCreated, bool mayWrite);
     bool Save(const pugi::xml_document& document);
 
     QString m_fileName;

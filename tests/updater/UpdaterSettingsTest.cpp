@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,4 +174,26 @@ TEST_F(UpdaterSettingsTest, AChangeIsMadeToTheFileAsItIsNowNotAsItWasLoaded)
     EXPECT_TRUE(saved.contains("<recentfiles Count=\"3\"")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("<Package UUID=\"CD\""));
     EXPECT_TRUE(settings.Document().child("Quorvel").child("recentfiles"));
+}
+
+TEST_F(UpdaterSettingsTest, WhileAnotherUpdaterWritesTheFileItIsReadButNotWritten)
+{
+    QLockFile other(File() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    UpdaterSettings settings(File());
+    bool justCreated = false;
+    answers = {platform::vbRetry, platform::vbCancel};
+    EXPECT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    EXPECT_EQ(settings.strServerXML, QStringLiteral("qvupdate.xml"));
+    EXPECT_FALSE(QFile::exists(File()));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.front().title, QStringLiteral("Could not save settings file"));
+    EXPECT_TRUE(asked.front().text.endsWith("because the file is in use by another process. How would you like to "
+                                            "proceed?"));
+
+    answers = {platform::vbCancel};
+    EXPECT_FALSE(settings.Modify([](pugi::xml_document&) {}));
+    other.unlock();
+    EXPECT_TRUE(settings.Modify([](pugi::xml_document& document) { document.append_child("Quorvel"); }));
+    EXPECT_TRUE(QFile::exists(File()));
 }
