@@ -14,6 +14,7 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBoxDialog.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace ProgramMain {
 namespace {
@@ -60,11 +62,15 @@ int Main(QApplication& application)
     auto* sessionEnd = new platform::SessionEnd(&application);
     QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
     // Answers installed before the start (scripted ones in tests) stay in force.
-    if (!platform::HasMessageBoxHandler())
-        frmMessageBox::Install();
-    frmError::Install();
-    if (!mdlGeneral::HasPickListHandler())
-        mdlGeneral::InstallPickListDialog();
+    // Without a display nobody can answer a window: each question goes to
+    // standard error and takes its cautious answer, so no run waits for ever.
+    if (platform::HasDisplay()) {
+        if (!platform::HasMessageBoxHandler())
+            frmMessageBox::Install();
+        frmError::Install();
+        if (!mdlGeneral::HasPickListHandler())
+            mdlGeneral::InstallPickListDialog();
+    }
 
     // The window object exists before its load, so that start-up can bind its connection's settings.
     auto* window = new frmMain;
@@ -106,6 +112,13 @@ int Main(QApplication& application)
             delete g_mainWindow.data();
             return 1;
         }
+        if (commandLine.Execute) {
+            window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
+            const bool ran = window->ExecuteFile(commandLine.FileValue);
+            window->close();
+            delete g_mainWindow.data();
+            return ran ? 0 : 1;
+        }
         // The paper width is settled after the printer is shown.
         window->RefreshComStatus();
         window->ShowKeptPlacement();
@@ -117,6 +130,7 @@ int Main(QApplication& application)
             g_mainWindow->close();
         if (!g_mainWindow || g_mainWindow->isHidden())
             return 0;
+        window->tmrEnableTimer->start();
         window->setEnabled(true);
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
