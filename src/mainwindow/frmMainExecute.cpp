@@ -40,8 +40,8 @@ int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
     clsIO->BytesWritten = 0;
     objScriptProcessor->setSilent(false);
     UpdateDocumentCommands();
-    const int32_t status = objScriptProcessor->FormIn(editor.ScriptForm(), printer.get(),
-                                                      clsScriptProcessor::RunOrdinary, useSelection);
+    const int32_t status =
+        objScriptProcessor->FormIn(editor.ScriptForm(), printer.get(), clsScriptProcessor::RunOrdinary, useSelection);
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
     return status;

@@ -52,8 +52,8 @@ protected:
 
     void UseTransmitPort(const QString& port)
     {
-        ASSERT_TRUE(qvtest::WriteProgramSettings(
-            home, "<commsettings><Setting Name=\"TransmitPort\">" + port.toUtf8() + "</Setting></commsettings>"));
+        ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<commsettings><Setting Name=\"TransmitPort\">" + port.toUtf8() +
+                                                           "</Setting></commsettings>"));
     }
 
     // Runs the program to its end while this process serves the printer.
@@ -104,7 +104,9 @@ TEST_F(ExecuteRunTest, TheScriptsBytesReachThePrinterAndTheRunEndsWell)
 
     ASSERT_TRUE(run.finished) << "the run ends by itself";
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(run.received, QByteArray("Hello\r\n\x1b\x40" "End")) << "exactly the script's bytes";
+    EXPECT_EQ(run.received, QByteArray("Hello\r\n\x1b\x40"
+                                       "End"))
+        << "exactly the script's bytes";
 }
 
 // Whatever stops a run, nobody waits at a window: the reason goes to standard

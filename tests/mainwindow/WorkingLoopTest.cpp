@@ -7,6 +7,8 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
@@ -19,11 +21,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -271,4 +276,44 @@ TEST_F(WorkingLoopTest, EscapeOnTheProgressWindowCancelsTheRunWithoutAnErrorBox)
     EXPECT_EQ(window->StatusText(), QStringLiteral("The user canceled the operation"));
     EXPECT_FALSE(progress->isVisible()) << "the window goes with the run";
     EXPECT_TRUE(Transmit()->isEnabled()) << "the next run can start";
+}
+
+// A second start with a file hands it to this copy, whose timer opens it in a
+// window of its own; a file that cannot be read is reported and opens nothing.
+TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
+{
+    Globals()->objSettings->CreateNewInstance = false;
+    FakeCollectionForm saved;
+    saved.script = QStringLiteral("Handed<CR>over");
+    clsQuorvelCollection collection;
+    collection.SetForm(&saved);
+    QTemporaryDir folder;
+    const QString job = folder.filePath(QStringLiteral("job.qvc"));
+    QFile file(job);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(collection.GetSaveReadyData());
+    file.close();
+
+    const auto startWith = [](const QString& path) {
+        QProcess second;
+        second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), path});
+        // This copy answers the second one's questions while it waits.
+        EXPECT_TRUE(WaitFor([&] { return second.waitForFinished(10) || second.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    };
+    const int windowsBefore = window->mdiArea->subWindowList().size();
+    startWith(job);
+    ASSERT_TRUE(WaitFor([&] { return window->mdiArea->subWindowList().size() == windowsBefore + 1; }));
+    frmEdit* opened = window->ActiveEditor();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Filename(), job);
+    EXPECT_EQ(opened->Text(), QStringLiteral("Handed<CR>over"));
+    EXPECT_FALSE(opened->Changed());
+
+    asked.clear();
+    startWith(folder.filePath(QStringLiteral("gone.qvc")));
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("The file gone.qvc could not be opened because an error occurred. The "
+                                               "error was: File not found. The open operation has been aborted."));
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), windowsBefore + 1) << "no window is left for it";
 }

@@ -19,7 +19,6 @@ TEST(MessageBoxTest, WithoutAHandlerTheCautiousAnswerIsTaken)
         {platform::MsgButtons::RetryCancel, platform::vbCancel},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::MsgBox(QStringLiteral("The printer is offline."), c.buttons), c.answer)
-            << int(c.buttons);
+        EXPECT_EQ(platform::MsgBox(QStringLiteral("The printer is offline."), c.buttons), c.answer) << int(c.buttons);
     platform::SetMessageBoxHandler(previous);
 }
