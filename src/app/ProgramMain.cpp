@@ -15,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/PrintDialog.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
@@ -70,6 +71,8 @@ int Main(QApplication& application)
         frmError::Install();
         if (!mdlGeneral::HasPickListHandler())
             mdlGeneral::InstallPickListDialog();
+        if (!platform::HasPrintDialogHandler())
+            platform::InstallPrintDialog();
     }
 
     // The window object exists before its load, so that start-up can bind its connection's settings.

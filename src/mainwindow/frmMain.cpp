@@ -153,6 +153,7 @@ void frmMain::Form_Load()
     BuildDocumentMenus();
     ConnectPrinterEvents();
     BuildReturnDataMenu();
+    BuildPrintingCommands();
     RestorePlacement();
 }
 

@@ -110,6 +110,10 @@ public:
     // Opens the files that other copies handed over; started by the start-up.
     QTimer* tmrEnableTimer = nullptr;
 
+    // Printing of the active document and of the return-data panel (frmMainPrinting.cpp).
+    void PrintActiveDocument();
+    void PrintReturnData();
+
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }
 
@@ -160,6 +164,7 @@ private:
     void SelectTransmitPort(const QString& port);
     void ConcatSignalData(int32_t code, int32_t count);
     void SetupDocumentOpening();
+    void BuildPrintingCommands();
     int32_t RunScriptOf(frmEdit& editor, bool useSelection);
     void tmrEnableTimer_Timer();
 

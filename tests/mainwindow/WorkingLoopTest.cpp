@@ -12,6 +12,7 @@
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "script/commands/frmExecuteScript.h"
@@ -23,9 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -316,4 +321,114 @@ TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
     EXPECT_EQ(asked.at(0).text, QStringLiteral("The file gone.qvc could not be opened because an error occurred. The "
                                                "error was: File not found. The open operation has been aborted."));
     EXPECT_EQ(window->mdiArea->subWindowList().size(), windowsBefore + 1) << "no window is left for it";
+}
+
+namespace {
+// The text of a PDF file, pages separated by form feeds; empty without pdftotext.
+QString PdfText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+QAction* MenuItem(QMenuBar& bar, const QString& menu, const QString& item)
+{
+    for (QAction* title : bar.actions())
+        if (title->menu() && title->text() == menu)
+            for (QAction* action : title->menu()->actions())
+                if (action->text() == item)
+                    return action;
+    return nullptr;
+}
+} // namespace
+
+// A document long enough for several pages prints every line once, in order,
+// and every page carries the frame with the same page total.
+TEST_F(WorkingLoopTest, PrintingADocumentGivesFramedNumberedPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("printout.pdf"));
+    int dialogs = 0;
+    platform::SetPrintDialogHandler([&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 250; ++i)
+        lines << QStringLiteral("Line%1").arg(i, 3, 10, QLatin1Char('0'));
+    editor->SetText(lines.join(QStringLiteral("\r\n")));
+    QAction* print = MenuItem(*window->menuBar(), QStringLiteral("&File"), QStringLiteral("&Print..."));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+
+    ASSERT_EQ(dialogs, 1);
+    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GT(pages.size(), 1) << "250 lines take more than one page";
+    const QString name = QStringLiteral("Document Name: ") + editor->windowTitle();
+    QString body;
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QString& text = pages[page - 1];
+        EXPECT_TRUE(text.contains(QStringLiteral("Quorvel Printout"))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages.size()))) << page;
+        EXPECT_TRUE(text.contains(name)) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral(" - V."))) << page;
+        static const QRegularExpression bodyLine(QStringLiteral("Line\\d{3}"));
+        for (const QRegularExpressionMatch& match : bodyLine.globalMatch(text))
+            body += match.captured() + QLatin1Char(' ');
+    }
+    EXPECT_EQ(body.trimmed(), lines.join(QLatin1Char(' '))) << "every line once, in order";
+    platform::SetPrintDialogHandler({});
+}
+
+// The panel prints under its own name; nothing to print, or a cancelled
+// dialog, prints nothing.
+TEST_F(WorkingLoopTest, PrintingTheReturnDataPanel)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("panel.pdf"));
+    bool accept = true;
+    int dialogs = 0;
+    platform::SetPrintDialogHandler([&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+    QAction* print = MenuItem(*window->menuBar(), QStringLiteral("&Return Data"), QStringLiteral("&Print..."));
+    ASSERT_NE(print, nullptr);
+
+    window->ClearReturnData();
+    print->trigger();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("There is no data in the data window."));
+
+    window->AddText(QStringLiteral("READY 42"), QString(), 0, false, false, false, 0, 0, true);
+    accept = false;
+    print->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled dialog prints nothing";
+
+    accept = true;
+    print->trigger();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("READY 42"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Document Name: Return Data Window")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
+    platform::SetPrintDialogHandler({});
 }
