@@ -4,8 +4,8 @@
 #include "Startup.h"
 #include "comm/clsCommuncation.h"
 #include "core/FileHandOff.h"
+#include "core/FrmPickList.h"
 #include "core/PickFromList.h"
-#include "core/PickListDialog.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/frmError.h"
@@ -70,7 +70,7 @@ int Main(QApplication& application)
             frmMessageBox::Install();
         frmError::Install();
         if (!mdlGeneral::HasPickListHandler())
-            mdlGeneral::InstallPickListDialog();
+            FrmPickList::Install();
         if (!platform::HasPrintDialogHandler())
             platform::InstallPrintDialog();
     }

@@ -99,9 +99,9 @@ public:
     void PrintRightAligned(double y, const QString& text) { Print(m_width - kFrameRight - TextWidth(text), y, text); }
     void Rule(double y)
     {
-        m_painter.fillRect(QRectF(kRuleInset * m_dpi, y * m_dpi, (m_width - 2 * kRuleInset) * m_dpi,
-                                  kRuleThickness * m_dpi),
-                           Qt::black);
+        m_painter.fillRect(
+            QRectF(kRuleInset * m_dpi, y * m_dpi, (m_width - 2 * kRuleInset) * m_dpi, kRuleThickness * m_dpi),
+            Qt::black);
     }
     void Logo(double x, double y, double width, double height)
     {
