@@ -14,6 +14,7 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
+#include "platform/FolderPicker.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
 #include "platform/SessionEnd.h"
@@ -73,6 +74,8 @@ int Main(QApplication& application)
             FrmPickList::Install();
         if (!platform::HasPrintDialogHandler())
             platform::InstallPrintDialog();
+        if (!platform::HasFolderPickerHandler())
+            platform::InstallFolderPicker();
     }
 
     // The window object exists before its load, so that start-up can bind its connection's settings.

@@ -88,16 +88,14 @@ void FrmPickList::showEvent(QShowEvent* event)
 // a close by the program goes through.
 void FrmPickList::closeEvent(QCloseEvent* event)
 {
-    if (!event->spontaneous()) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    if (BtnCancel->isHidden()) {
+    if (event->spontaneous() && BtnCancel->isHidden()) {
         event->ignore();
         return;
     }
-    ClearChoice();
-    QDialog::closeEvent(event);
+    if (event->spontaneous())
+        ClearChoice();
+    done(QDialog::Rejected);
+    event->accept();
 }
 
 void FrmPickList::reject()

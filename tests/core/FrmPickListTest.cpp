@@ -2,6 +2,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +43,13 @@ mdlGeneral::PickListRequest Widths(int32_t preselected, bool cancel, bool cancel
     return request;
 }
 
+// A click on the window's close box, as the window system reports it.
+void CloseBox(QWidget& window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+}
+
 void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 class FrmPickListTest : public ::testing::Test {
@@ -79,9 +87,10 @@ TEST_F(FrmPickListTest, EachWayOfLeavingGivesItsResult)
         {"Cancel", Widths(0, true, true), [](FrmPickList& w) { Click(w.BtnCancel); }, -1},
         {"Cancel All, whose selection is cleared", Widths(1, true, true), [](FrmPickList& w) { Click(w.cmdCancelAll); },
          -2},
-        {"the close box, as Cancel", Widths(1, true, false), [](FrmPickList& w) { w.windowHandle()->close(); }, -1},
+        {"the close box, as Cancel", Widths(1, true, false), [](FrmPickList& w) { CloseBox(w); }, -1},
         {"Escape, as the close box", Widths(1, true, false),
          [](FrmPickList& w) { QTest::keyClick(&w, Qt::Key_Escape); }, -1},
+        {"a close by the program, also without Cancel", Widths(1, false, false), [](FrmPickList& w) { w.close(); }, 1},
         {"a double click on an entry", Widths(-1, false, false),
          [](FrmPickList& w) {
              QListWidgetItem* item = w.lstOptions->item(1);
@@ -130,7 +139,7 @@ TEST_F(FrmPickListTest, WithoutCancellingAChoiceMustBeMade)
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.at(0).text, QStringLiteral("You must select an option to continue."));
         EXPECT_EQ(asked.at(0).title, QStringLiteral("Must Select Option"));
-        w.windowHandle()->close();
+        CloseBox(w);
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_TRUE(w.isVisible()) << "the close box and Escape do nothing";
         w.lstOptions->item(0)->setSelected(true);
