@@ -57,7 +57,7 @@ void EndSession()
 }
 } // namespace
 
-int Main(QApplication& application)
+int Main(QApplication& application, const QStringList& arguments)
 {
     Startup::WriteWelcome();
     // The end of the session closes the main window as the user would.
@@ -85,7 +85,7 @@ int Main(QApplication& application)
     window->clsIO->SetNotationConverter(InterpreterNotation());
     StartupCommandLine commandLine;
     bool settingsFileWasNew = false;
-    if (!Startup::PrepareCore(application.arguments().mid(1), *window->clsIO, commandLine, settingsFileWasNew)) {
+    if (!Startup::PrepareCore(arguments, *window->clsIO, commandLine, settingsFileWasNew)) {
         delete window;
         return 1;
     }
@@ -138,6 +138,9 @@ int Main(QApplication& application)
             return 0;
         window->tmrEnableTimer->start();
         window->setEnabled(true);
+        // A workspace file is no document: it is never opened as one.
+        if (!commandLine.FileValue.isEmpty() && !commandLine.Workspace)
+            (void)window->Opening().OpenByFilename(commandLine.FileValue);
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
             editor->txtEdit->setFocus();

@@ -106,7 +106,7 @@ public:
     // Runs the file's script without showing a window; false when the file
     // could not be opened or the run failed (the user has been told why).
     [[nodiscard]] bool ExecuteFile(const QString& strFileName);
-    void SetDocumentOpening(std::unique_ptr<DocumentOpening> opening);
+    DocumentOpening& Opening() { return *m_documentOpening; }
     // Opens the files that other copies handed over; started by the start-up.
     QTimer* tmrEnableTimer = nullptr;
 

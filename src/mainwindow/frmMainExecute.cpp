@@ -29,8 +29,6 @@ void frmMain::SetupDocumentOpening()
     connect(tmrEnableTimer, &QTimer::timeout, this, &frmMain::tmrEnableTimer_Timer);
 }
 
-void frmMain::SetDocumentOpening(std::unique_ptr<DocumentOpening> opening) { m_documentOpening = std::move(opening); }
-
 int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
 {
     // The run keeps the profile it started with, whatever the user selects meanwhile.

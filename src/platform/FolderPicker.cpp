@@ -11,7 +11,10 @@ FolderPickerHandler& Handler()
 }
 } // namespace
 
-QString BrowseForFolder(const QString& title, QWidget* owner) { return Handler() ? Handler()(title, owner) : QString(); }
+QString BrowseForFolder(const QString& title, QWidget* owner)
+{
+    return Handler() ? Handler()(title, owner) : QString();
+}
 
 FolderPickerHandler SetFolderPickerHandler(FolderPickerHandler handler)
 {
@@ -24,9 +27,8 @@ bool HasFolderPickerHandler() { return bool(Handler()); }
 
 void InstallFolderPicker()
 {
-    SetFolderPickerHandler([](const QString& title, QWidget* owner) {
-        return QFileDialog::getExistingDirectory(owner, title);
-    });
+    SetFolderPickerHandler(
+        [](const QString& title, QWidget* owner) { return QFileDialog::getExistingDirectory(owner, title); });
 }
 
 } // namespace platform

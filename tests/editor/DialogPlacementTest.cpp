@@ -91,11 +91,8 @@ TEST(DialogPlacementTest, PickingAFileTypeInASaveDialogChangesTheTypedName)
         int type;
         const char* shown;
     } cases[] = {
-        {"job.qvf", 1, "job.qvc"},
-        {"job", 0, "job.qvf"},
-        {"job.qvc", 2, "job.qvc"},
-        {"labels", 0, "labels"},
-        {"", 1, ""},
+        {"job.qvf", 1, "job.qvc"}, {"job", 0, "job.qvf"}, {"job.qvc", 2, "job.qvc"},
+        {"labels", 0, "labels"},   {"", 1, ""},
     };
     for (const auto& c : cases) {
         types->setCurrentIndex(c.type == 0 ? 2 : 0);

@@ -71,7 +71,7 @@ protected:
                 peer->write("READY\r");
             });
         });
-        ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        ASSERT_EQ(ProgramMain::Main(*qApp, arguments), -1);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;
@@ -115,6 +115,8 @@ protected:
         return nullptr;
     }
 
+    // The command line of the start.
+    QStringList arguments;
     QTcpServer printer;
     QByteArray received;
     QPointer<frmMain> window;
@@ -283,21 +285,30 @@ TEST_F(WorkingLoopTest, EscapeOnTheProgressWindowCancelsTheRunWithoutAnErrorBox)
     EXPECT_TRUE(Transmit()->isEnabled()) << "the next run can start";
 }
 
+namespace {
+// A collection file holding the script, written as the program saves one.
+QString WriteCollection(const QString& path, const QString& script)
+{
+    FakeCollectionForm saved;
+    saved.script = script;
+    clsQuorvelCollection collection;
+    collection.SetForm(&saved);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(collection.GetSaveReadyData()) <= 0)
+        return QString();
+    return path;
+}
+
+} // namespace
+
 // A second start with a file hands it to this copy, whose timer opens it in a
 // window of its own; a file that cannot be read is reported and opens nothing.
 TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
 {
     Globals()->objSettings->CreateNewInstance = false;
-    FakeCollectionForm saved;
-    saved.script = QStringLiteral("Handed<CR>over");
-    clsQuorvelCollection collection;
-    collection.SetForm(&saved);
     QTemporaryDir folder;
-    const QString job = folder.filePath(QStringLiteral("job.qvc"));
-    QFile file(job);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(collection.GetSaveReadyData());
-    file.close();
+    const QString job = WriteCollection(folder.filePath(QStringLiteral("job.qvc")), QStringLiteral("Handed<CR>over"));
+    ASSERT_FALSE(job.isEmpty());
 
     const auto startWith = [](const QString& path) {
         QProcess second;
@@ -431,4 +442,27 @@ TEST_F(WorkingLoopTest, PrintingTheReturnDataPanel)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
     platform::SetPrintDialogHandler({});
+}
+
+namespace {
+class StartWithFileTest : public WorkingLoopTest {
+protected:
+    StartWithFileTest()
+    {
+        job = WriteCollection(folder.filePath(QStringLiteral("start.qvc")), QStringLiteral("Started<CR>"));
+        arguments = {QStringLiteral("-file"), job};
+    }
+    QTemporaryDir folder;
+    QString job;
+};
+} // namespace
+
+TEST_F(StartWithFileTest, TheFileOfTheCommandLineOpensInTheShownWindow)
+{
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    frmEdit* opened = window->ActiveEditor();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Filename(), job);
+    EXPECT_EQ(opened->Text(), QStringLiteral("Started<CR>"));
 }
