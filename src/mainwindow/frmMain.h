@@ -113,6 +113,8 @@ public:
     // Printing of the active document and of the return-data panel (frmMainPrinting.cpp).
     void PrintActiveDocument();
     void PrintReturnData();
+    // Saves the last posted bytes to a file the user chooses.
+    void SaveLastPostedData();
 
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }

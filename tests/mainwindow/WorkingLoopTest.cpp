@@ -23,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -465,4 +467,32 @@ TEST_F(StartWithFileTest, TheFileOfTheCommandLineOpensInTheShownWindow)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Filename(), job);
     EXPECT_EQ(opened->Text(), QStringLiteral("Started<CR>"));
+}
+
+// The last posted bytes go to the chosen file exactly as they came.
+TEST_F(WorkingLoopTest, TheLastPostedDataIsSavedAsABinaryFile)
+{
+    QAction* save = MenuItem(*window->menuBar(), QStringLiteral("&Return Data"),
+                             QStringLiteral("Save Last Posted Data as Binary File..."));
+    ASSERT_NE(save, nullptr);
+    emit window->mnuReturnData->aboutToShow();
+    EXPECT_FALSE(save->isEnabled()) << "nothing posted yet";
+
+    const QByteArray posted("\x1b\x00READY\r\xff", 9);
+    window->PostDataByt(posted, int32_t(posted.size()), QStringLiteral("Status"), QString(), 255);
+    emit window->mnuReturnData->aboutToShow();
+    ASSERT_TRUE(save->isEnabled());
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("posted.bin"));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    save->trigger();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), posted);
 }
