@@ -4,8 +4,8 @@
 #include "Startup.h"
 #include "comm/clsCommuncation.h"
 #include "core/FileHandOff.h"
+#include "core/FrmPickList.h"
 #include "core/PickFromList.h"
-#include "core/PickListDialog.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/frmError.h"
@@ -14,6 +14,9 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBoxDialog.h"
+#include "platform/PrintDialog.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
@@ -22,6 +25,7 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace ProgramMain {
 namespace {
@@ -53,18 +57,26 @@ void EndSession()
 }
 } // namespace
 
-int Main(QApplication& application)
+int Main(QApplication& application, const QStringList& arguments)
 {
     Startup::WriteWelcome();
     // The end of the session closes the main window as the user would.
     auto* sessionEnd = new platform::SessionEnd(&application);
     QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
     // Answers installed before the start (scripted ones in tests) stay in force.
-    if (!platform::HasMessageBoxHandler())
-        frmMessageBox::Install();
-    frmError::Install();
-    if (!mdlGeneral::HasPickListHandler())
-        mdlGeneral::InstallPickListDialog();
+    // Without a display nobody can answer a window: each question goes to
+    // standard error and takes its cautious answer, so no run waits for ever.
+    if (platform::HasDisplay()) {
+        if (!platform::HasMessageBoxHandler())
+            frmMessageBox::Install();
+        frmError::Install();
+        if (!mdlGeneral::HasPickListHandler())
+            FrmPickList::Install();
+        if (!platform::HasPrintDialogHandler())
+            platform::InstallPrintDialog();
+        if (!platform::HasFolderPickerHandler())
+            platform::InstallFolderPicker();
+    }
 
     // The window object exists before its load, so that start-up can bind its connection's settings.
     auto* window = new frmMain;
@@ -73,7 +85,7 @@ int Main(QApplication& application)
     window->clsIO->SetNotationConverter(InterpreterNotation());
     StartupCommandLine commandLine;
     bool settingsFileWasNew = false;
-    if (!Startup::PrepareCore(application.arguments().mid(1), *window->clsIO, commandLine, settingsFileWasNew)) {
+    if (!Startup::PrepareCore(arguments, *window->clsIO, commandLine, settingsFileWasNew)) {
         delete window;
         return 1;
     }
@@ -106,6 +118,13 @@ int Main(QApplication& application)
             delete g_mainWindow.data();
             return 1;
         }
+        if (commandLine.Execute) {
+            window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
+            const bool ran = window->ExecuteFile(commandLine.FileValue);
+            window->close();
+            delete g_mainWindow.data();
+            return ran ? 0 : 1;
+        }
         // The paper width is settled after the printer is shown.
         window->RefreshComStatus();
         window->ShowKeptPlacement();
@@ -117,7 +136,11 @@ int Main(QApplication& application)
             g_mainWindow->close();
         if (!g_mainWindow || g_mainWindow->isHidden())
             return 0;
+        window->tmrEnableTimer->start();
         window->setEnabled(true);
+        // A workspace file is no document: it is never opened as one.
+        if (!commandLine.FileValue.isEmpty() && !commandLine.Workspace)
+            (void)window->Opening().OpenByFilename(commandLine.FileValue);
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
             editor->txtEdit->setFocus();

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     // The registry and its settings outlive no window: the last one closing ends the run.
-    const int early = ProgramMain::Main(application);
+    const int early = ProgramMain::Main(application, QApplication::arguments().mid(1));
     if (early >= 0)
         return early;
     return QApplication::exec();

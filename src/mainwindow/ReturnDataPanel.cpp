@@ -3,6 +3,8 @@
 #include "platform/CodePage1252.h"
 #include "script/commands/clsFormatter.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 
 ReturnDataPanel::Post ReturnDataPanel::PostDataByt(const QByteArray& data, int32_t length, const QString& caption,
@@ -26,4 +28,13 @@ ReturnDataPanel::Post ReturnDataPanel::PostDataByt(const QByteArray& data, int32
     if (timestamp)
         title += now.toString(QStringLiteral(" hh:mm:ss.zzz"));
     return {title, text};
+}
+
+bool ReturnDataPanel::SaveLastPosted(const QString& fileName, QString& error) const
+{
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(m_lastPosted) == m_lastPosted.size() && file.commit())
+        return true;
+    error = file.errorString();
+    return false;
 }

@@ -32,6 +32,9 @@ public:
 
     const QByteArray& LastPosted() const { return m_lastPosted; }
     const QString& LastCaption() const { return m_lastCaption; }
+    // Writes the last posted bytes as they came, in one piece: a failed write
+    // leaves an existing file as it was. False with the reason in error.
+    [[nodiscard]] bool SaveLastPosted(const QString& fileName, QString& error) const;
 
 private:
     clsFormatter& m_formatter;

@@ -121,6 +121,7 @@ void frmMain::Form_Load()
                                                                 platform::InstanceMessenger::DefaultFolder());
     Globals()->MasterHwnd = m_messenger->Identifier();
     m_instanceMessages = std::make_unique<InstanceMessages>(*m_messenger, Globals()->objQuorvels, *this);
+    SetupDocumentOpening();
     Globals()->objMainWindow = this;
     objScriptProcessor = Globals()->objScriptProcessor;
     objScriptProcessor->setCommuncationsObject(clsIO.get());
@@ -153,6 +154,7 @@ void frmMain::Form_Load()
     ConnectPrinterEvents();
     BuildReturnDataMenu();
     BuildUpdateCommands();
+    BuildPrintingCommands();
     RestorePlacement();
     StartUpdateCheck();
 }

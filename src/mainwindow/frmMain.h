@@ -6,6 +6,7 @@
 #include "InstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
 #include "editor/mdlKeyboardHook.h"
+#include "mainwindow/DocumentOpening.h"
 #include "mainwindow/HostRequests.h"
 
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -100,6 +102,20 @@ public:
     bool IsAvailable() const override;
     bool RequestClose() override;
 
+    // Command-line execution and files handed over by other copies (frmMainExecute.cpp).
+    // Runs the file's script without showing a window; false when the file
+    // could not be opened or the run failed (the user has been told why).
+    [[nodiscard]] bool ExecuteFile(const QString& strFileName);
+    DocumentOpening& Opening() { return *m_documentOpening; }
+    // Opens the files that other copies handed over; started by the start-up.
+    QTimer* tmrEnableTimer = nullptr;
+
+    // Printing of the active document and of the return-data panel (frmMainPrinting.cpp).
+    void PrintActiveDocument();
+    void PrintReturnData();
+    // Saves the last posted bytes to a file the user chooses.
+    void SaveLastPostedData();
+
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }
 
@@ -153,6 +169,10 @@ private:
     static QString UpdaterProgram();
     void BuildUpdateCommands();
     void StartUpdateCheck();
+    void SetupDocumentOpening();
+    void BuildPrintingCommands();
+    int32_t RunScriptOf(frmEdit& editor, bool useSelection);
+    void tmrEnableTimer_Timer();
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
@@ -171,6 +191,8 @@ private:
     std::unique_ptr<ScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<InstanceMessages> m_instanceMessages;
+    std::unique_ptr<DocumentOpening> m_documentOpening;
+    bool m_openingHandedOver = false;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.
     QRect m_normalPlacement;

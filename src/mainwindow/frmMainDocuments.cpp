@@ -9,7 +9,6 @@
 #include "editor/colEdit.h"
 #include "editor/frmEdit.h"
 #include "platform/MessageBox.h"
-#include "printer/clsPrinter.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
@@ -125,18 +124,8 @@ void frmMain::Transmit()
     frmEdit* editor = ActiveEditor();
     if (!editor || objScriptProcessor->Running())
         return;
-    // The run keeps the profile it started with, whatever the user selects meanwhile.
-    const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
-    clsIO->ResetCancelPrint();
-    // The progress window counts the bytes of this run only.
-    clsIO->BytesWritten = 0;
     SetStatusText(QString());
-    objScriptProcessor->setSilent(false);
-    UpdateDocumentCommands();
-    const int32_t status = objScriptProcessor->FormIn(
-        editor->ScriptForm(), printer.get(), clsScriptProcessor::RunOrdinary, Globals()->objSettings->RunSelection());
-    objScriptProcessor->setSilent(true);
-    UpdateDocumentCommands();
+    const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection());
     if (status == 0)
         return;
     // The user asked for the end: that is no error to report.

@@ -2,12 +2,15 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/modCmnDlgPositionHook.h"
 #include "mainwindow/ReturnDataPanel.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowUnits.h"
 #include "script/commands/clsFormatter.h"
 
 #include <QActionGroup>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,5 +113,24 @@ void frmMain::BuildReturnDataMenu()
         const QByteArray last = m_returnData->LastPosted();
         PostDataByt(last, int32_t(last.size()), m_returnData->LastCaption(), QString(), ReturnDataPanel::PanelFormat);
     });
+    QAction* save = mnuReturnData->addAction(QStringLiteral("Save Last Posted Data as Binary File..."));
+    connect(save, &QAction::triggered, this, &frmMain::SaveLastPostedData);
+    connect(mnuReturnData, &QMenu::aboutToShow, save,
+            [this, save] { save->setEnabled(!m_returnData->LastPosted().isEmpty()); });
     connect(mnuReturnData->addAction(QStringLiteral("&Clear")), &QAction::triggered, txtReturnData, &QTextEdit::clear);
+}
+
+void frmMain::SaveLastPostedData()
+{
+    QFileDialog dialog(this, QStringLiteral("Save Last Posted Data"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Binary Files (*.bin)"), QStringLiteral("All Files (*)")});
+    modCmnDlgPositionHook::SaveHook(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString error;
+    if (!m_returnData->SaveLastPosted(dialog.selectedFiles().constFirst(), error))
+        platform::MsgBox(QStringLiteral("The file could not be saved to disk because an error occurred. The error "
+                                        "was: ") +
+                         error + QStringLiteral(". The save operation has been aborted."));
 }

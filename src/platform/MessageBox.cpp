@@ -17,8 +17,9 @@ int MostCautiousAnswer(MsgButtons buttons)
         return vbOK;
     case MsgButtons::OKCancel:
         return vbCancel;
+    // Ignore would carry on past a failure that nobody has seen.
     case MsgButtons::AbortRetryIgnore:
-        return vbIgnore;
+        return vbAbort;
     case MsgButtons::YesNoCancel:
         return vbCancel;
     case MsgButtons::YesNo:

@@ -51,7 +51,8 @@ struct MessageRequest {
 using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 
 // Shows the message and returns the answer. Without a handler the message goes
-// to standard error and the most cautious answer (the last button) is taken.
+// to standard error and the most cautious answer is taken (Cancel, Abort or No;
+// OK where it is the only button), so that a run nobody watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString());
 

@@ -92,4 +92,10 @@ int TitleWidth(const QWidget& box)
 
 void InstallMessageBoxDialogs() { SetMessageBoxHandler(ShowMessageBox); }
 
+bool HasDisplay()
+{
+    const QString platformName = QGuiApplication::platformName();
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
 } // namespace platform

@@ -7,6 +7,10 @@ namespace platform {
 
 void InstallMessageBoxDialogs();
 
+// False on the platforms that draw nowhere (offscreen, minimal): no person can
+// answer a window there, so no modal window may be installed.
+bool HasDisplay();
+
 // The width in pixels a box needs so that the window manager shows its whole
 // title beside the title bar's icon and buttons.
 int TitleWidth(const QWidget& box);

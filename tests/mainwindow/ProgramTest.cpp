@@ -1,3 +1,4 @@
+#include "support/ProgramProcess.h"
 #include "support/QtPrinters.h"
 
 #include <QDeadlineTimer>
@@ -18,22 +19,6 @@ QString ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The program's environment with every user folder inside home.
-QProcessEnvironment ProgramEnvironment(const QTemporaryDir& home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), home.filePath(QStringLiteral("system")));
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    return environment;
-}
-
 bool WaitForFile(const QString& path)
 {
     QDeadlineTimer deadline(30000);
@@ -47,7 +32,7 @@ bool WaitForFile(const QString& path)
 TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
 {
     QTemporaryDir home;
-    const QProcessEnvironment environment = ProgramEnvironment(home);
+    const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
     const QString settingsFile = home.filePath(QStringLiteral("config/Norvale/Quorvel/QuorvelConfiguration.xml"));
 
     QProcess program;
@@ -72,14 +57,9 @@ TEST(ProgramTest, EndOfSessionClosesInOrderAndKeepsThePlacement)
 TEST(ProgramTest, ASecondStartHandsItsFileToTheRunningCopy)
 {
     QTemporaryDir home;
-    const QProcessEnvironment environment = ProgramEnvironment(home);
-    const QString configuration = home.filePath(QStringLiteral("config/Norvale/Quorvel"));
-    QDir().mkpath(configuration);
-    QFile settings(configuration + QStringLiteral("/QuorvelConfiguration.xml"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"1.0\"><generalsettings>"
-                   "<Setting Name=\"CreateNewInstance\">False</Setting></generalsettings></Quorvel>");
-    settings.close();
+    const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
 
     QProcess running;
     running.setProcessEnvironment(environment);

@@ -2,6 +2,9 @@
 
 #include "script/commands/clsFormatter.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
@@ -35,4 +38,30 @@ TEST(ReturnDataTest, PostsTakeTheirFormatAndTitle)
     }
     panel.PostDataByt(QByteArray("AB"), 99, QString(), QString(), 7, 7, false, now);
     EXPECT_EQ(panel.LastPosted(), "AB");
+}
+
+// A save that cannot be finished says why and leaves the old file whole.
+TEST(ReturnDataTest, AFailedSaveKeepsTheOldFile)
+{
+    clsFormatter formatter;
+    ReturnDataPanel panel(formatter);
+    (void)panel.PostDataByt(QByteArray("new bytes"), 9, QString(), QString(), ReturnDataPanel::PlainTextFormat, 0,
+                            false, QDateTime());
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("kept.bin"));
+    QFile old(kept);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    QString error;
+    EXPECT_FALSE(panel.SaveLastPosted(kept + QStringLiteral("/inside.bin"), error)) << "a file is no folder";
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+
+    EXPECT_TRUE(panel.SaveLastPosted(kept, error));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("new bytes"));
 }

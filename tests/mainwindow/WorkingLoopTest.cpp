@@ -7,9 +7,12 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "script/commands/frmExecuteScript.h"
@@ -19,13 +22,22 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -61,7 +73,7 @@ protected:
                 peer->write("READY\r");
             });
         });
-        ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        ASSERT_EQ(ProgramMain::Main(*qApp, arguments), -1);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;
@@ -105,6 +117,8 @@ protected:
         return nullptr;
     }
 
+    // The command line of the start.
+    QStringList arguments;
     QTcpServer printer;
     QByteArray received;
     QPointer<frmMain> window;
@@ -271,4 +285,214 @@ TEST_F(WorkingLoopTest, EscapeOnTheProgressWindowCancelsTheRunWithoutAnErrorBox)
     EXPECT_EQ(window->StatusText(), QStringLiteral("The user canceled the operation"));
     EXPECT_FALSE(progress->isVisible()) << "the window goes with the run";
     EXPECT_TRUE(Transmit()->isEnabled()) << "the next run can start";
+}
+
+namespace {
+// A collection file holding the script, written as the program saves one.
+QString WriteCollection(const QString& path, const QString& script)
+{
+    FakeCollectionForm saved;
+    saved.script = script;
+    clsQuorvelCollection collection;
+    collection.SetForm(&saved);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(collection.GetSaveReadyData()) <= 0)
+        return QString();
+    return path;
+}
+
+} // namespace
+
+// A second start with a file hands it to this copy, whose timer opens it in a
+// window of its own; a file that cannot be read is reported and opens nothing.
+TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
+{
+    Globals()->objSettings->CreateNewInstance = false;
+    QTemporaryDir folder;
+    const QString job = WriteCollection(folder.filePath(QStringLiteral("job.qvc")), QStringLiteral("Handed<CR>over"));
+    ASSERT_FALSE(job.isEmpty());
+
+    const auto startWith = [](const QString& path) {
+        QProcess second;
+        second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), path});
+        // This copy answers the second one's questions while it waits.
+        EXPECT_TRUE(WaitFor([&] { return second.waitForFinished(10) || second.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    };
+    const int windowsBefore = window->mdiArea->subWindowList().size();
+    startWith(job);
+    ASSERT_TRUE(WaitFor([&] { return window->mdiArea->subWindowList().size() == windowsBefore + 1; }));
+    frmEdit* opened = window->ActiveEditor();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Filename(), job);
+    EXPECT_EQ(opened->Text(), QStringLiteral("Handed<CR>over"));
+    EXPECT_FALSE(opened->Changed());
+
+    asked.clear();
+    startWith(folder.filePath(QStringLiteral("gone.qvc")));
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("The file gone.qvc could not be opened because an error occurred. The "
+                                               "error was: File not found. The open operation has been aborted."));
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), windowsBefore + 1) << "no window is left for it";
+}
+
+namespace {
+// The text of a PDF file, pages separated by form feeds; empty without pdftotext.
+QString PdfText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+QAction* MenuItem(QMenuBar& bar, const QString& menu, const QString& item)
+{
+    for (QAction* title : bar.actions())
+        if (title->menu() && title->text() == menu)
+            for (QAction* action : title->menu()->actions())
+                if (action->text() == item)
+                    return action;
+    return nullptr;
+}
+} // namespace
+
+// A document long enough for several pages prints every line once, in order,
+// and every page carries the frame with the same page total.
+TEST_F(WorkingLoopTest, PrintingADocumentGivesFramedNumberedPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("printout.pdf"));
+    int dialogs = 0;
+    platform::SetPrintDialogHandler([&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 250; ++i)
+        lines << QStringLiteral("Line%1").arg(i, 3, 10, QLatin1Char('0'));
+    editor->SetText(lines.join(QStringLiteral("\r\n")));
+    QAction* print = MenuItem(*window->menuBar(), QStringLiteral("&File"), QStringLiteral("&Print..."));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+
+    ASSERT_EQ(dialogs, 1);
+    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GT(pages.size(), 1) << "250 lines take more than one page";
+    const QString name = QStringLiteral("Document Name: ") + editor->windowTitle();
+    QString body;
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QString& text = pages[page - 1];
+        EXPECT_TRUE(text.contains(QStringLiteral("Quorvel Printout"))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages.size()))) << page;
+        EXPECT_TRUE(text.contains(name)) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral(" - V."))) << page;
+        static const QRegularExpression bodyLine(QStringLiteral("Line\\d{3}"));
+        for (const QRegularExpressionMatch& match : bodyLine.globalMatch(text))
+            body += match.captured() + QLatin1Char(' ');
+    }
+    EXPECT_EQ(body.trimmed(), lines.join(QLatin1Char(' '))) << "every line once, in order";
+    platform::SetPrintDialogHandler({});
+}
+
+// The panel prints under its own name; nothing to print, or a cancelled
+// dialog, prints nothing.
+TEST_F(WorkingLoopTest, PrintingTheReturnDataPanel)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("panel.pdf"));
+    bool accept = true;
+    int dialogs = 0;
+    platform::SetPrintDialogHandler([&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+    QAction* print = MenuItem(*window->menuBar(), QStringLiteral("&Return Data"), QStringLiteral("&Print..."));
+    ASSERT_NE(print, nullptr);
+
+    window->ClearReturnData();
+    print->trigger();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("There is no data in the data window."));
+
+    window->AddText(QStringLiteral("READY 42"), QString(), 0, false, false, false, 0, 0, true);
+    accept = false;
+    print->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled dialog prints nothing";
+
+    accept = true;
+    print->trigger();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("READY 42"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Document Name: Return Data Window")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
+    platform::SetPrintDialogHandler({});
+}
+
+namespace {
+class StartWithFileTest : public WorkingLoopTest {
+protected:
+    StartWithFileTest()
+    {
+        job = WriteCollection(folder.filePath(QStringLiteral("start.qvc")), QStringLiteral("Started<CR>"));
+        arguments = {QStringLiteral("-file"), job};
+    }
+    QTemporaryDir folder;
+    QString job;
+};
+} // namespace
+
+TEST_F(StartWithFileTest, TheFileOfTheCommandLineOpensInTheShownWindow)
+{
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    frmEdit* opened = window->ActiveEditor();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Filename(), job);
+    EXPECT_EQ(opened->Text(), QStringLiteral("Started<CR>"));
+}
+
+// The last posted bytes go to the chosen file exactly as they came.
+TEST_F(WorkingLoopTest, TheLastPostedDataIsSavedAsABinaryFile)
+{
+    QAction* save = MenuItem(*window->menuBar(), QStringLiteral("&Return Data"),
+                             QStringLiteral("Save Last Posted Data as Binary File..."));
+    ASSERT_NE(save, nullptr);
+    emit window->mnuReturnData->aboutToShow();
+    EXPECT_FALSE(save->isEnabled()) << "nothing posted yet";
+
+    const QByteArray posted("\x1b\x00READY\r\xff", 9);
+    window->PostDataByt(posted, int32_t(posted.size()), QStringLiteral("Status"), QString(), 255);
+    emit window->mnuReturnData->aboutToShow();
+    ASSERT_TRUE(save->isEnabled());
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("posted.bin"));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    save->trigger();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), posted);
 }

@@ -1,0 +1,78 @@
+#include "frmMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/QVMessages.h"
+#include "core/clsGlobalObjects.h"
+#include "editor/frmEdit.h"
+#include "mainwindow/CollectionFileOpening.h"
+#include "mainwindow/InstanceMessages.h"
+#include "platform/MessageBox.h"
+#include "printer/clsPrinter.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+// How often the window looks for files that other copies handed over.
+constexpr int kEnableTimerIntervalMs = 250;
+} // namespace
+
+void frmMain::SetupDocumentOpening()
+{
+    m_documentOpening = std::make_unique<CollectionFileOpening>(*this);
+    tmrEnableTimer = new QTimer(this);
+    tmrEnableTimer->setInterval(kEnableTimerIntervalMs);
+    connect(tmrEnableTimer, &QTimer::timeout, this, &frmMain::tmrEnableTimer_Timer);
+}
+
+int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
+{
+    // The run keeps the profile it started with, whatever the user selects meanwhile.
+    const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
+    clsIO->ResetCancelPrint();
+    // The progress window counts the bytes of this run only.
+    clsIO->BytesWritten = 0;
+    objScriptProcessor->setSilent(false);
+    UpdateDocumentCommands();
+    const int32_t status =
+        objScriptProcessor->FormIn(editor.ScriptForm(), printer.get(), clsScriptProcessor::RunOrdinary, useSelection);
+    objScriptProcessor->setSilent(true);
+    UpdateDocumentCommands();
+    return status;
+}
+
+bool frmMain::ExecuteFile(const QString& strFileName)
+{
+    QString errorText;
+    const std::unique_ptr<frmEdit> editor(m_documentOpening->OpenDirectToForm(strFileName, errorText));
+    if (!editor) {
+        platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
+                         QStringLiteral(" because the following error occurred:") + errorText +
+                         QStringLiteral(". The execution has been aborted."));
+        return false;
+    }
+    const int32_t status = RunScriptOf(*editor, false);
+    // A cancelled run was ended by an answer already given; the error box adds nothing.
+    if (status != 0 && status != script::ErrCanceled) {
+        bool reveal = false;
+        (void)objScriptProcessor->ShowErrorMessage(reveal);
+    }
+    clsIO->ClosePorts(false);
+    return status == 0;
+}
+
+// The files wait while the window is busy: a modal question or a run in progress.
+void frmMain::tmrEnableTimer_Timer()
+{
+    if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())
+        return;
+    m_openingHandedOver = true;
+    for (const clsCopyOpObject& operation : m_instanceMessages->TakePendingOperations())
+        if (operation.ID == qvcdOpenFile)
+            (void)m_documentOpening->OpenByFilename(operation.AsString());
+    m_openingHandedOver = false;
+}

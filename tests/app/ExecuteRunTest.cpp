@@ -1,0 +1,146 @@
+// The real program run from the command line with "-EXE": no window, the
+// script's bytes to the transmit port, and an exit status a shell can test.
+
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
+#include "support/ProgramProcess.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray standardError;
+    QByteArray received;
+};
+
+class ExecuteRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+        QObject::connect(&printer, &QTcpServer::newConnection, [this] {
+            QTcpSocket* peer = printer.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { received += peer->readAll(); });
+        });
+    }
+
+    // A collection file holding the script, written as the program saves one.
+    QString WriteCollection(const QString& name, const QString& script)
+    {
+        FakeCollectionForm form;
+        form.script = script;
+        clsQuorvelCollection collection;
+        collection.SetForm(&form);
+        const QString path = home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(collection.GetSaveReadyData());
+        return path;
+    }
+
+    void UseTransmitPort(const QString& port)
+    {
+        ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<commsettings><Setting Name=\"TransmitPort\">" + port.toUtf8() +
+                                                           "</Setting></commsettings>"));
+    }
+
+    // Runs the program to its end while this process serves the printer.
+    RunResult Run(const QStringList& arguments)
+    {
+        received.clear();
+        QProcess program;
+        program.setProcessEnvironment(qvtest::ProgramEnvironment(home));
+        program.setWorkingDirectory(home.path());
+        program.start(QStringLiteral(QUORVEL_BINARY), arguments);
+        RunResult result;
+        if (!program.waitForStarted())
+            return result;
+        QDeadlineTimer deadline(60000);
+        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            program.waitForFinished(20);
+        }
+        result.finished = program.state() == QProcess::NotRunning;
+        if (!result.finished) {
+            program.kill();
+            program.waitForFinished();
+            return result;
+        }
+        // Bytes still on their way from the ended program.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        result.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        result.standardError = program.readAllStandardError();
+        result.received = received;
+        return result;
+    }
+
+    QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
+
+    QTemporaryDir home;
+    QTcpServer printer;
+    QByteArray received;
+};
+
+} // namespace
+
+TEST_F(ExecuteRunTest, TheScriptsBytesReachThePrinterAndTheRunEndsWell)
+{
+    UseTransmitPort(PrinterPort());
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello<CR><LF><h 1B40>\r\nEnd"));
+
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+
+    ASSERT_TRUE(run.finished) << "the run ends by itself";
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.received, QByteArray("Hello\r\n\x1b\x40"
+                                       "End"))
+        << "exactly the script's bytes";
+}
+
+// Whatever stops a run, nobody waits at a window: the reason goes to standard
+// error, the cautious answer is taken and the status tells the shell.
+TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString deadPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const QString missing = home.filePath(QStringLiteral("missing.qvc"));
+    const struct {
+        const char* what;
+        QString port;
+        QString script;
+        bool written;
+        QString message;
+    } cases[] = {
+        {"a script error", PrinterPort(), QStringLiteral("Before<NOSUCHCOMMAND>After"), true,
+         QStringLiteral("Unrecognized command")},
+        {"a printer that does not answer", deadPort, QStringLiteral("Hello"), true,
+         QStringLiteral("The transmitting port failed to open.")},
+        {"a file that cannot be opened", PrinterPort(), QString(), false,
+         QStringLiteral("Quorvel could not load the file ") + missing +
+             QStringLiteral(" because the following error occurred:File not found. The execution has been aborted.")},
+    };
+    for (const auto& c : cases) {
+        UseTransmitPort(c.port);
+        const QString job = c.written ? WriteCollection(QStringLiteral("job.qvc"), c.script) : missing;
+        const RunResult run = Run({QStringLiteral("-exe"), QStringLiteral("-file"), job});
+        ASSERT_TRUE(run.finished) << c.what << ": the run never waits for an answer";
+        EXPECT_GT(run.exitCode, 0) << c.what;
+        EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message))
+            << c.what << ": " << run.standardError.toStdString();
+        EXPECT_FALSE(run.received.contains("After")) << c.what << ": nothing after the failure is sent";
+    }
+}
