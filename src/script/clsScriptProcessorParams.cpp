@@ -339,10 +339,11 @@ bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
 
 bool clsScriptProcessor::CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status)
 {
-    const QByteArray bytes = GetByteArrayFromDouble(Value, MinimumWidth);
-    if (bytes.isNull()) {
+    std::array<char, 4> bytes;
+    const int32_t count = NumberBytes(Value, MinimumWidth, bytes);
+    if (count == 0) {
         Status = ErrOverflow;
         return false;
     }
-    return WriteWhole(bytes, Status);
+    return WriteWhole(QByteArrayView(bytes.data(), count), Status);
 }
