@@ -473,6 +473,9 @@ int32_t FindByte(const QByteArray& script, int32_t from, char byte)
     if (from < 0 || from >= script.size())
         return -1;
     const char* const bytes = script.constData();
+    // Commands often follow one another directly.
+    if (bytes[from] == byte)
+        return from;
     const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
     return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
 }

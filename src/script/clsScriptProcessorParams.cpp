@@ -8,6 +8,7 @@
 #include "script/mdlExp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 using namespace script;
@@ -332,7 +333,8 @@ bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
             Status = ErrOutputBufferTooSmall;
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + m_pending);
+    if (!bytes.isEmpty())
+        std::memcpy(m_buffer.data() + m_pending, bytes.data(), size_t(bytes.size()));
     m_pending += int32_t(bytes.size());
     return true;
 }
