@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,8 +114,22 @@ double PeakMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The process's resident size now.
+double ResidentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+}
+
 // Each run's peak above the peak before it; the file run goes first, as it
 // needs the less. The script text itself is the caller's and is not counted.
+// What stays resident once SimpleIn has returned is its output and no more.
 void SimpleInLargeScriptMemory(benchmark::State& state)
 {
     const QString script = Repeated<QString>(QLatin1StringView(kMixedLines), kLargeScriptBytes);
@@ -122,10 +138,12 @@ void SimpleInLargeScriptMemory(benchmark::State& state)
     double fileExtra = 0;
     double memoryExtra = 0;
     double output = 0;
+    double heldAfter = 0;
     for (auto _ : state) {
         int32_t loops = 1;
         int32_t fileSize = 0;
         const double before = PeakMiB();
+        const double residentBefore = ResidentMiB();
         if (processor.SimpleInToFile(script, nullptr, folder.filePath(QStringLiteral("out.bin")), fileSize, loops) !=
             0) {
             state.SkipWithError("the file run failed");
@@ -140,12 +158,14 @@ void SimpleInLargeScriptMemory(benchmark::State& state)
             return;
         }
         memoryExtra = PeakMiB() - before;
+        heldAfter = ResidentMiB() - residentBefore;
         output = double(bytes.size()) / double(1 << 20);
     }
     bench::PrintResult("script_simplein_memory", {{"script_MiB", double(script.size()) / double(1 << 20)},
                                                   {"output_MiB", output},
                                                   {"file_extra_MiB", fileExtra},
-                                                  {"memory_extra_MiB", memoryExtra}});
+                                                  {"memory_extra_MiB", memoryExtra},
+                                                  {"held_after_MiB", heldAfter}});
 }
 BENCHMARK(SimpleInLargeScriptMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
