@@ -14,23 +14,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-constexpr qint64 kTotalBytes = 64LL << 20;
+constexpr qint64 kTotalBytes = 32LL << 20;
 constexpr int kBlockSize = 64 << 10;
+// Each case is rated by its fastest pass: a busy machine only ever slows a
+// pass down, so the fastest is the one it disturbed least.
+constexpr int kPasses = 21;
 
-// A printer that takes everything as fast as the machine allows: a thread of
-// its own reading every connection into one reused buffer.
+// A printer that takes everything as fast as the machine allows: a process of
+// its own, so that its reads share no lock or allocator with either writer,
+// reading every connection into one reused buffer.
 class Sink {
 public:
     Sink()
@@ -40,47 +45,66 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(m_listener, 4) == 0 &&
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        int stop[2] = {-1, -1};
+        if (::pipe2(stop, O_CLOEXEC) != 0)
+            return;
+        // Allocated before the fork: the child of a threaded process calls
+        // nothing but system calls.
+        std::vector<char> buffer(1 << 20);
+        std::vector<pollfd> watched{{stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        watched.reserve(16);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(stop[1]);
+            Serve(buffer, watched);
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+        if (m_child > 0)
             m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
     }
     ~Sink()
     {
-        m_stop = true;
-        m_thread.join();
+        // The closed pipe tells the child to end.
+        if (m_stop >= 0)
+            ::close(m_stop);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
         ::close(m_listener);
     }
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
+    // 0 when the sink could not be started.
     quint16 Port() const { return m_port; }
 
 private:
-    void Serve()
+    static void Serve(std::vector<char>& buffer, std::vector<pollfd>& watched)
     {
-        std::vector<char> buffer(1 << 20);
-        std::vector<pollfd> watched{{m_listener, POLLIN, 0}};
-        while (!m_stop) {
-            if (::poll(watched.data(), nfds_t(watched.size()), 10) <= 0)
+        for (;;) {
+            if (::poll(watched.data(), nfds_t(watched.size()), -1) <= 0)
                 continue;
-            if (watched[0].revents & POLLIN)
-                watched.push_back({::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC), POLLIN, 0});
-            for (size_t i = 1; i < watched.size(); ++i) {
+            if (watched[0].revents != 0)
+                return;
+            if ((watched[1].revents & POLLIN) && watched.size() < watched.capacity())
+                watched.push_back({::accept4(watched[1].fd, nullptr, nullptr, SOCK_CLOEXEC), POLLIN, 0});
+            for (size_t i = 2; i < watched.size(); ++i) {
                 if (watched[i].revents && ::read(watched[i].fd, buffer.data(), buffer.size()) <= 0) {
                     ::close(watched[i].fd);
                     watched.erase(watched.begin() + qsizetype(i--));
                 }
             }
         }
-        for (size_t i = 1; i < watched.size(); ++i)
-            ::close(watched[i].fd);
     }
 
     int m_listener = -1;
+    int m_stop = -1;
+    pid_t m_child = -1;
     quint16 m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 const QByteArray& Block()
@@ -126,7 +150,14 @@ double ConnectionSeconds(clsCommuncation& connection)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Both cases in turn in every iteration, so that the machine's state weighs on both alike.
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+// Both cases in every pass, in alternating order, so that the machine's state
+// weighs on both alike.
 void ConnectionBesidePlainWrite(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -137,6 +168,10 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
         return;
     }
     Sink sink;
+    if (sink.Port() == 0) {
+        state.SkipWithError("the reading process could not be started");
+        return;
+    }
     clsCommuncation connection;
     connection.SettingsObject(Globals()->objXMLSettings);
     Startup::BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
@@ -145,31 +180,45 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
     connection.CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(sink.Port());
     connection.CommSettings->LogMode = 0;
     connection.LoadAllSettings();
-    double plain = 0;
-    double through = 0;
+    std::vector<double> plain;
+    std::vector<double> through;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        const double plainSeconds = PlainWriteSeconds(sink.Port());
-        const double connectionSeconds = ConnectionSeconds(connection);
-        if (plainSeconds <= 0 || connectionSeconds <= 0) {
-            state.SkipWithError("a block was not delivered");
-            break;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            double plainSeconds = 0;
+            double connectionSeconds = 0;
+            if (pass % 2 == 0) {
+                plainSeconds = PlainWriteSeconds(sink.Port());
+                connectionSeconds = ConnectionSeconds(connection);
+            } else {
+                connectionSeconds = ConnectionSeconds(connection);
+                plainSeconds = PlainWriteSeconds(sink.Port());
+            }
+            if (plainSeconds <= 0 || connectionSeconds <= 0) {
+                state.SkipWithError("a block was not delivered");
+                break;
+            }
+            plain.push_back(plainSeconds);
+            through.push_back(connectionSeconds);
+            ratios.push_back(plainSeconds / connectionSeconds);
         }
-        plain += plainSeconds;
-        through += connectionSeconds;
     }
-    state.SetBytesProcessed(state.iterations() * kTotalBytes * 2);
+    state.SetBytesProcessed(int64_t(plain.size()) * kTotalBytes * 2);
     connection.ShutDownPorts();
     ReleaseGlobals();
-    if (plain > 0 && through > 0) {
-        const double megabytes = double(kTotalBytes) * double(state.iterations()) / double(1 << 20);
-        bench::PrintResult("connection_throughput", {{"plain_write_mb_s", megabytes / plain},
-                                                     {"connection_mb_s", megabytes / through},
-                                                     {"ratio", plain / through}});
+    if (ratios.size() == size_t(kPasses)) {
+        const double megabytes = double(kTotalBytes) / double(1 << 20);
+        const double plainBest = *std::ranges::min_element(plain);
+        const double throughBest = *std::ranges::min_element(through);
+        bench::PrintResult("connection_throughput", {{"plain_write_mb_s", megabytes / plainBest},
+                                                     {"connection_mb_s", megabytes / throughBest},
+                                                     {"ratio", plainBest / throughBest},
+                                                     {"median_pass_ratio", Median(ratios)}});
     }
 }
 } // namespace
 
-BENCHMARK(ConnectionBesidePlainWrite)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConnectionBesidePlainWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

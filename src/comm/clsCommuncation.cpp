@@ -213,11 +213,16 @@ int clsCommuncation::ShowMessage(const QString& text, platform::MsgButtons butto
     return platform::MsgBox(text, buttons, icon, title);
 }
 
+bool clsCommuncation::Tracing() const
+{
+    const clsGlobalObjects* globals = Globals();
+    return globals && globals->DebugChecked() && globals->objMainWindow;
+}
+
 void clsCommuncation::Trace(const QString& tag) const
 {
-    clsGlobalObjects* globals = Globals();
-    if (!globals || !globals->DebugChecked() || !globals->objMainWindow)
+    if (!Tracing())
         return;
-    globals->objMainWindow->AddText(QStringLiteral("CLSCOMM:") + tag + QStringLiteral("\r\n"), QString(), 9, true,
-                                    false, false, 0, 0, false);
+    Globals()->objMainWindow->AddText(QStringLiteral("CLSCOMM:") + tag + QStringLiteral("\r\n"), QString(), 9, true,
+                                      false, false, 0, 0, false);
 }

@@ -242,6 +242,13 @@ private:
     int ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                     const QString& title = QString());
     void Trace(const QString& tag) const;
+    // For a tag formatted on every block: made only while debugging output is on.
+    template <typename MakeTag> void TraceMade(MakeTag makeTag) const
+    {
+        if (Tracing())
+            Trace(makeTag());
+    }
+    bool Tracing() const;
     void OnPortStatus(int32_t kind, int32_t status);
 
     std::unique_ptr<platform::PortIOInterface> m_io;

@@ -91,7 +91,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
     int32_t result = 1;
     bool delivered = false;
     const bool finished = mdlError::Trapped(QStringLiteral("clsCommuncation:WriteDatabyt"), false, [&] {
-        Trace(QStringLiteral("WriteDataByt:%1").arg(lngDataLen));
+        TraceMade([&] { return QStringLiteral("WriteDataByt:%1").arg(lngDataLen); });
         if (lngDataLen <= 0) {
             result = 0;
             return false;
@@ -130,8 +130,10 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         return true;
     });
     if (finished) {
-        Trace(QStringLiteral("WriteDatabyt:OUTPOINT:%1")
-                  .arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False")));
+        TraceMade([&] {
+            return QStringLiteral("WriteDatabyt:OUTPOINT:%1")
+                .arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False"));
+        });
         if (!CommSettings->LeavePortsOpen()) {
             m_closeLostBytes = false;
             ClosePorts(false);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -58,7 +59,13 @@ bool DevicePortIO::TcpPort::Connecting() const
 
 void DevicePortIO::TcpPort::Refresh()
 {
-    if (m_socket.state() == QAbstractSocket::ConnectedState)
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    // Asked after every block written: a look at the descriptor costs far
+    // less than the socket's own wait, which is left for when there is news
+    // (data, the peer's close or an error).
+    pollfd news{int(m_socket.socketDescriptor()), POLLIN | POLLRDHUP, 0};
+    if (::poll(&news, 1, 0) > 0)
         m_socket.waitForReadyRead(0);
 }
 

@@ -352,6 +352,17 @@ bool ReadsAsNumber(QByteArrayView text)
     return at == text.size();
 }
 
+// Names are a few bytes long: compared here rather than through a library call.
+bool SameName(std::string_view name, std::string_view folded)
+{
+    if (name.size() != folded.size())
+        return false;
+    for (size_t at = 0; at < name.size(); ++at)
+        if (name[at] != folded[at])
+            return false;
+    return true;
+}
+
 } // namespace
 
 const Keyword* FindKeyword(QByteArrayView name)
@@ -367,7 +378,7 @@ const Keyword* FindKeyword(QByteArrayView name)
     const std::string_view folded(buffer.data(), size_t(name.size()));
     for (size_t slot = hash & (kSlots - 1); kSlotOf[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
         const Keyword& keyword = kByName[size_t(kSlotOf[slot])];
-        if (keyword.name == folded)
+        if (SameName(keyword.name, folded))
             return &keyword;
     }
     return nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+constexpr bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -79,7 +79,7 @@ private:
     bool MayBeginElement() const { return atStart_ || afterSpace_; }
     ScriptElement* BeginElement(int32_t opener);
     int32_t Word(int32_t p);
-    void ExtendWord(int32_t p);
+    ElementKind WordKind(int32_t first, int32_t last) const;
     bool Space(int32_t p);
     void EndWord();
     int32_t DelimitedElement(int32_t opener);
@@ -101,8 +101,7 @@ private:
     bool afterSpace_ = false;
     ScriptElement* word_ = nullptr; // the word being built
     int32_t wordLast_ = 0;          // offset of its last byte so far
-    bool hexCandidate_ = false;
-    bool decimalCandidate_ = false;
+    bool continued_ = false;        // across a line break
 };
 
 bool CommandParser::Parse(int32_t start)
@@ -203,30 +202,36 @@ int32_t CommandParser::Word(int32_t p)
         if (word_ == nullptr)
             return -1;
         word_->Start = p;
-        hexCandidate_ = decimalCandidate_ = IsDecimalDigit(At(p));
+        continued_ = false;
     } else if (wordLast_ != p - 1) {
         // A word continued across a line break is no number.
-        hexCandidate_ = decimalCandidate_ = false;
-    } else {
-        ExtendWord(p);
+        continued_ = true;
     }
-    while (p < last_ && IsWordByte(At(p + 1))) {
+    const char* const bytes = bytes_;
+    const int32_t last = last_;
+    while (p < last && IsWordByte(bytes[p + 1]))
         ++p;
-        // Once it can be no number, the rest of a word needs no look.
-        if (hexCandidate_ || decimalCandidate_)
-            ExtendWord(p);
-    }
     atStart_ = afterSpace_ = false;
     wordLast_ = p;
     return p;
 }
 
-void CommandParser::ExtendWord(int32_t p)
+// All decimal digits, or a decimal digit, "x" or "X" and hexadecimal digits.
+ElementKind CommandParser::WordKind(int32_t first, int32_t last) const
 {
-    const char c = At(p);
-    const bool secondByte = p - word_->Start == 1;
-    hexCandidate_ = hexCandidate_ && (secondByte ? (c == 'x' || c == 'X') : IsHexDigit(c));
-    decimalCandidate_ = decimalCandidate_ && IsDecimalDigit(c);
+    if (continued_ || !IsDecimalDigit(At(first)))
+        return ElementKind::Word;
+    int32_t at = first + 1;
+    while (at <= last && IsDecimalDigit(At(at)))
+        ++at;
+    if (at > last)
+        return ElementKind::DecimalConstant;
+    if (at != first + 1 || (At(at) != 'x' && At(at) != 'X'))
+        return ElementKind::Word;
+    for (++at; at <= last; ++at)
+        if (!IsHexDigit(At(at)))
+            return ElementKind::Word;
+    return ElementKind::HexConstant;
 }
 
 bool CommandParser::Space(int32_t p)
@@ -241,13 +246,11 @@ bool CommandParser::Space(int32_t p)
     return true;
 }
 
-void CommandParser::EndWord()
+inline void CommandParser::EndWord()
 {
     word_->End = wordLast_;
     word_->Length = wordLast_ - word_->Start + 1;
-    word_->Kind = decimalCandidate_ ? ElementKind::DecimalConstant
-                  : hexCandidate_   ? ElementKind::HexConstant
-                                    : ElementKind::Word;
+    word_->Kind = WordKind(word_->Start, wordLast_);
     word_ = nullptr;
 }
 
@@ -470,6 +473,9 @@ int32_t FindByte(const QByteArray& script, int32_t from, char byte)
     if (from < 0 || from >= script.size())
         return -1;
     const char* const bytes = script.constData();
+    // Commands often follow one another directly.
+    if (bytes[from] == byte)
+        return from;
     const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
     return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
 }

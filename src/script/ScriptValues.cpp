@@ -47,19 +47,29 @@ int32_t ByteWidth(double value)
     return value >= 256.0 ? 2 : 1;
 }
 
-QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth)
+int32_t NumberBytes(double value, int32_t minimumWidth, std::array<char, 4>& bytes)
 {
     if (value < 0)
         value += kOverflow;
     if (!(value >= 0) || value >= kOverflow)
-        return {};
-    const int32_t width = std::max(ByteWidth(value), minimumWidth);
-    uint32_t number = uint32_t(value);
-    QByteArray bytes(width, '\0');
-    for (int32_t at = width - 1; at >= 0 && number != 0; --at) {
-        bytes[at] = char(number & 0xFF);
+        return 0;
+    const auto width = std::max(ByteWidth(value), minimumWidth);
+    auto number = uint32_t(value);
+    for (int32_t at = width - 1; at >= 0; --at) {
+        bytes[size_t(at)] = char(number & 0xFF);
         number >>= 8;
     }
+    return width;
+}
+
+QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth)
+{
+    std::array<char, 4> number;
+    const int32_t count = NumberBytes(value, std::min(minimumWidth, 4), number);
+    if (count == 0)
+        return {};
+    QByteArray bytes(std::max(minimumWidth, count) - count, '\0');
+    bytes.append(number.data(), count);
     return bytes;
 }
 
@@ -76,28 +86,38 @@ double HexConstantValue(QByteArrayView constant)
     return DigitsValue(constant.sliced(std::min<qsizetype>(2, constant.size())), 16);
 }
 
-QByteArray HexDigitsToBytes(QByteArrayView digits)
+void HexDigitsInto(QByteArrayView digits, char* out)
 {
     const qsizetype count = digits.size();
-    QByteArray bytes((count + 1) / 2, Qt::Uninitialized);
     qsizetype from = 0;
-    qsizetype to = 0;
     if (count % 2 == 1)
-        bytes[to++] = char(HexDigitValue(digits[from++]));
+        *out++ = char(HexDigitValue(digits[from++]));
     for (; from < count; from += 2)
-        bytes[to++] = char(HexDigitValue(digits[from]) << 4 | HexDigitValue(digits[from + 1]));
+        *out++ = char(HexDigitValue(digits[from]) << 4 | HexDigitValue(digits[from + 1]));
+}
+
+QByteArray HexDigitsToBytes(QByteArrayView digits)
+{
+    QByteArray bytes(HexBytesCount(digits), Qt::Uninitialized);
+    HexDigitsInto(digits, bytes.data());
     return bytes;
+}
+
+void BinaryDigitsInto(QByteArrayView digits, char* out)
+{
+    const qsizetype count = digits.size();
+    const qsizetype width = BinaryBytesCount(digits);
+    std::fill(out, out + width, '\0');
+    for (qsizetype k = 0; k < count; ++k) {
+        if (digits[count - 1 - k] == '1')
+            out[width - 1 - k / 8] = char(uint8_t(out[width - 1 - k / 8]) | 1u << (k % 8));
+    }
 }
 
 QByteArray BinaryDigitsToBytes(QByteArrayView digits)
 {
-    const qsizetype count = digits.size();
-    const qsizetype width = (count + 7) / 8;
-    QByteArray bytes(width, '\0');
-    for (qsizetype k = 0; k < count; ++k) {
-        if (digits[count - 1 - k] == '1')
-            bytes[width - 1 - k / 8] = char(uint8_t(bytes[width - 1 - k / 8]) | 1u << (k % 8));
-    }
+    QByteArray bytes(BinaryBytesCount(digits), Qt::Uninitialized);
+    BinaryDigitsInto(digits, bytes.data());
     return bytes;
 }
 

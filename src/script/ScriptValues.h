@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <cstdint>
 
 namespace script {
@@ -19,6 +20,9 @@ int32_t ByteWidth(double value);
 // from 2^32. A value that is still negative or needs more than 4 bytes gives a
 // null array. Fractions are dropped.
 QByteArray GetByteArrayFromDouble(double value, int32_t minimumWidth);
+// The same for a minimumWidth of at most 4, into bytes without an allocation:
+// the count of bytes written, 0 where the array would be null.
+int32_t NumberBytes(double value, int32_t minimumWidth, std::array<char, 4>& bytes);
 
 // The decimal digits of a number's whole part, most significant first; the
 // loop counters are the only values that can be negative, and keep their sign.
@@ -35,5 +39,11 @@ double HexConstantValue(QByteArrayView constant);
 QByteArray HexDigitsToBytes(QByteArrayView digits);
 QByteArray BinaryDigitsToBytes(QByteArrayView digits);
 QByteArray OctalDigitsToBytes(QByteArrayView digits);
+// The same into out, which holds the count of bytes they make: a short list
+// needs no allocation.
+inline qsizetype HexBytesCount(QByteArrayView digits) { return (digits.size() + 1) / 2; }
+inline qsizetype BinaryBytesCount(QByteArrayView digits) { return (digits.size() + 7) / 8; }
+void HexDigitsInto(QByteArrayView digits, char* out);
+void BinaryDigitsInto(QByteArrayView digits, char* out);
 
 } // namespace script

@@ -309,7 +309,7 @@ private:
     // Standing alone the bytes go whole into the buffer: 0x1013 when they cannot fit.
     int32_t CommitWhole(script::ParsedCommand& record, QByteArrayView bytes);
     bool WriteWhole(QByteArrayView bytes, int32_t& Status);
-    // A number straight into the output buffer, in at least MinimumWidth bytes.
+    // A number straight into the output buffer, in at least MinimumWidth (at most 4) bytes.
     bool CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status);
     void SetErrorLocation(const script::ScriptElement& element) override;
     void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) override;

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -16,7 +17,13 @@ namespace {
 
 constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
 
-bool IsLineEndOrTab(char c) { return c == '\r' || c == '\n' || c == '\t'; }
+// 1 for the bytes text between commands keeps, 0 for CR, LF and TAB.
+constexpr auto kKeptBytes = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(1);
+    table['\r'] = table['\n'] = table['\t'] = 0;
+    return table;
+}();
 
 // Whether any of the eight bytes at bytes is below 14, as CR, LF and TAB are:
 // text is checked a word at a time.
@@ -149,7 +156,7 @@ bool clsScriptProcessor::Append(QByteArrayView bytes, int32_t& Status, bool Keep
                     continue;
                 }
                 *out = *from;
-                out += !IsLineEndOrTab(*from);
+                out += kKeptBytes[uint8_t(*from)];
                 ++from;
             }
             m_pending = int32_t(out - buffer);

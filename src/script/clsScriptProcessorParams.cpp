@@ -8,6 +8,7 @@
 #include "script/mdlExp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 using namespace script;
@@ -332,17 +333,19 @@ bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
             Status = ErrOutputBufferTooSmall;
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + m_pending);
+    if (!bytes.isEmpty())
+        std::memcpy(m_buffer.data() + m_pending, bytes.data(), size_t(bytes.size()));
     m_pending += int32_t(bytes.size());
     return true;
 }
 
 bool clsScriptProcessor::CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status)
 {
-    const QByteArray bytes = GetByteArrayFromDouble(Value, MinimumWidth);
-    if (bytes.isNull()) {
+    std::array<char, 4> bytes;
+    const int32_t count = NumberBytes(Value, MinimumWidth, bytes);
+    if (count == 0) {
         Status = ErrOverflow;
         return false;
     }
-    return WriteWhole(bytes, Status);
+    return WriteWhole(QByteArrayView(bytes.data(), count), Status);
 }

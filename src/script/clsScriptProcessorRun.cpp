@@ -16,6 +16,8 @@ using namespace script;
 namespace {
 
 constexpr int32_t kMagenta = 0xFF00FF;
+// The script bytes of a run up to this size are kept for the next run to re-use.
+constexpr qsizetype kKeptScriptBytes = 1 << 20;
 
 } // namespace
 
@@ -91,6 +93,9 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
             m_progressWindow->Unload();
         m_lastError = status;
     }
+    // Nothing reads a script after its run: a large one does not stay beside the run's output.
+    if (m_script.capacity() > kKeptScriptBytes)
+        m_script = QByteArray();
     const int32_t saveRequest = std::exchange(m_saveRequest, int32_t(SaveNone));
     if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0))
         RequestFromHost(RequestSaveDocument);

@@ -4,6 +4,8 @@
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 
+#include <QVarLengthArray>
+
 using namespace script;
 
 namespace {
@@ -92,12 +94,18 @@ bool clsScriptProcessor::PadValueToWidth(const ParsedCommand& record, QByteArray
     return true;
 }
 
+// A short list, the common one, is made on the stack.
+using ListBytes = QVarLengthArray<char, 256>;
+
 int32_t clsScriptProcessor::ExecHexBytes(ParsedCommand& record)
 {
     int32_t status = 0;
     if (!CheckParmCount(2, 2, record, status))
         return status;
-    return CommitWhole(record, HexDigitsToBytes(ElementBytes(record.Elements[1])));
+    const QByteArrayView digits = ElementBytes(record.Elements[1]);
+    ListBytes bytes(HexBytesCount(digits));
+    HexDigitsInto(digits, bytes.data());
+    return CommitWhole(record, QByteArrayView(bytes.data(), bytes.size()));
 }
 
 int32_t clsScriptProcessor::ExecBinaryBytes(ParsedCommand& record)
@@ -105,7 +113,10 @@ int32_t clsScriptProcessor::ExecBinaryBytes(ParsedCommand& record)
     int32_t status = 0;
     if (!CheckParmCount(2, 2, record, status))
         return status;
-    return XCMD_CompleteCommandFromByteArray(BinaryDigitsToBytes(ElementBytes(record.Elements[1])), record, status);
+    const QByteArrayView digits = ElementBytes(record.Elements[1]);
+    ListBytes bytes(BinaryBytesCount(digits));
+    BinaryDigitsInto(digits, bytes.data());
+    return XCMD_CompleteCommandFromByteArray(QByteArrayView(bytes.data(), bytes.size()), record, status);
 }
 
 int32_t clsScriptProcessor::ExecOctalBytes(ParsedCommand& record)

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace script;
 
 namespace {
@@ -76,6 +78,40 @@ TEST(clsScriptProcessorTest, SimpleInTurnsTokensIntoBytes)
         EXPECT_EQ(run.status, 0) << c.script << " " << ErrorString(run.status).toStdString();
         EXPECT_EQ(run.bytes.toHex(), c.bytes.toHex()) << c.script;
         EXPECT_EQ(run.length, c.bytes.size()) << c.script;
+    }
+}
+
+// Lists longer than any buffer a handler may keep at hand, in the output and
+// as an expression's value, an odd digit count among them.
+TEST(clsScriptProcessorTest, LongByteListsKeepEveryByte)
+{
+    QByteArray hexDigits;
+    while (hexDigits.size() < 1001)
+        hexDigits += "0123456789abcdef";
+    hexDigits.truncate(1001);
+    QByteArray bits;
+    for (int at = 0; bits.size() < 2051; ++at)
+        bits += at % 3 == 0 ? '1' : '0';
+    QByteArray fromBits;
+    for (qsizetype end = bits.size(); end > 0; end -= 8) {
+        const qsizetype start = std::max<qsizetype>(end - 8, 0);
+        fromBits.prepend(char(bits.mid(start, end - start).toUInt(nullptr, 2)));
+    }
+    const QByteArray fromHex = QByteArray::fromHex("0" + hexDigits);
+    const struct {
+        QByteArray script;
+        QByteArray bytes;
+    } cases[] = {
+        {"<H " + hexDigits + ">", fromHex},
+        {"<(H " + hexDigits + ")>", fromHex},
+        {"<B " + bits + ">", fromBits},
+        {"<(B " + bits + ")>", fromBits},
+    };
+    clsScriptProcessor processor;
+    for (const auto& c : cases) {
+        const ScriptRun run = RunSimple(processor, QString::fromLatin1(c.script));
+        EXPECT_EQ(run.status, 0) << c.script.left(8).toStdString();
+        EXPECT_EQ(run.bytes.toHex(), c.bytes.toHex()) << c.script.left(8).toStdString();
     }
 }
 
