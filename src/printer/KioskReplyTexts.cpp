@@ -19,7 +19,10 @@ uint8_t At(const QByteArray& bytes, qsizetype i) { return uint8_t(bytes.at(i)); 
 QString Hex(uint32_t value) { return QString::number(value, 16).toUpper(); }
 QString Binary(uint8_t value) { return QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')); }
 // The first byte, ".", the second with two digits: 02 05 gives 2.05.
-QString Version(const QByteArray& reply) { return QStringLiteral("%1.%2").arg(At(reply, 0)).arg(At(reply, 1), 2, 10, QLatin1Char('0')); }
+QString Version(const QByteArray& reply)
+{
+    return QStringLiteral("%1.%2").arg(At(reply, 0)).arg(At(reply, 1), 2, 10, QLatin1Char('0'));
+}
 QString Latin1(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 // The number the text begins with, without leading zeros, and without a decimal point when whole.
 QString NumberText(const QByteArray& reply) { return QString::number(LeadingValue(Latin1(reply)), 'g', 15); }
@@ -57,24 +60,28 @@ const std::array<std::pair<uint8_t, const char*>, 17> kNakCodes{{
 }};
 
 const std::array<const char*, 8> kSensorBits{
-    "Paper at Sensor 8, Paper In Bin (Bit 7)",       "Paper at Sensor 7, Paper In Retract (Bit 6)",
-    "Paper at Sensor 6, Retract Ready (Bit 5)",      "Paper at Sensor 5, Presenter (Bit 4)",
-    "Paper at Sensor 4, Loop Ready (Bit 3)",         "Paper at Sensor 3, Paper After Head (Bit 2)",
-    "Paper at Sensor 2, Black Mark (Bit 1)",         "Paper at Sensor 1, Paper Before Head (Bit 0)",
+    "Paper at Sensor 8, Paper In Bin (Bit 7)",  "Paper at Sensor 7, Paper In Retract (Bit 6)",
+    "Paper at Sensor 6, Retract Ready (Bit 5)", "Paper at Sensor 5, Presenter (Bit 4)",
+    "Paper at Sensor 4, Loop Ready (Bit 3)",    "Paper at Sensor 3, Paper After Head (Bit 2)",
+    "Paper at Sensor 2, Black Mark (Bit 1)",    "Paper at Sensor 1, Paper Before Head (Bit 0)",
 };
 
 const std::array<const char*, 8> kStatusByte1Bits{
-    "Status Code Available (Byte 1, Bit 7)",        "Print Data Exists (Byte 1, Bit 6)",
-    "Power Has Been Off (Byte 1, Bit 5)",           "Unused Status Bit (Byte 1, Bit 4)",
-    "Black Mark or External Error (Byte 1, Bit 3)", "Unused Status Bit (Byte 1, Bit 2)",
-    "Unused Status Bit (Byte 1, Bit 1)",            "Unused Status Bit (Byte 1, Bit 0)",
+    "Status Code Available (Byte 1, Bit 7)",
+    "Print Data Exists (Byte 1, Bit 6)",
+    "Power Has Been Off (Byte 1, Bit 5)",
+    "Unused Status Bit (Byte 1, Bit 4)",
+    "Black Mark or External Error (Byte 1, Bit 3)",
+    "Unused Status Bit (Byte 1, Bit 2)",
+    "Unused Status Bit (Byte 1, Bit 1)",
+    "Unused Status Bit (Byte 1, Bit 0)",
 };
 
 const std::array<const char*, 8> kStatusByte2Bits{
-    "Wastebin Detect\\Paper (Byte 2, Bit 7)",         "Paper Out at Weekend Sensor (Byte 2, Bit 6)",
-    "Print head Lifted (Byte 2, Bit 5)",              "Cutter Stuck (Byte 2, Bit 4)",
-    "Paper at Presenter (Byte 2, Bit 3)",             "Unused Status Bit (Byte 2, Bit 2)",
-    "Paper Out at Near End Sensor(Byte 2, Bit 1)",    "Out Of Paper (Byte 2, Bit 0)",
+    "Wastebin Detect\\Paper (Byte 2, Bit 7)",      "Paper Out at Weekend Sensor (Byte 2, Bit 6)",
+    "Print head Lifted (Byte 2, Bit 5)",           "Cutter Stuck (Byte 2, Bit 4)",
+    "Paper at Presenter (Byte 2, Bit 3)",          "Unused Status Bit (Byte 2, Bit 2)",
+    "Paper Out at Near End Sensor(Byte 2, Bit 1)", "Out Of Paper (Byte 2, Bit 0)",
 };
 
 const std::array<const char*, 8> kStatusRequestBits{
@@ -86,10 +93,22 @@ const std::array<const char*, 8> kStatusRequestBits{
 
 // Printer device error names by code; any other code is "(Unknown Error)".
 const std::array<std::pair<uint8_t, const char*>, 16> kDeviceErrors{{
-    {1, "(Presenter Jam)"},      {2, "(Cutter Jam)"},        {3, "(Out Of Paper)"},         {4, "(Head Lifted)"},
-    {5, "(Feed Error)"},         {6, "(Overheated)"},        {7, "(Presenter Not Running)"}, {10, "(Blackmark Error)"},
-    {11, "(Calibration Error)"}, {12, "(Presenter Jam)"},    {13, "(FW Checksum Error)"},   {14, "(Invalid FW Target)"},
-    {15, "(Bad\\No Firmware)"},  {16, "(Presenter Timeout)"}, {17, "(Paused)"},              {0, nullptr},
+    {1, "(Presenter Jam)"},
+    {2, "(Cutter Jam)"},
+    {3, "(Out Of Paper)"},
+    {4, "(Head Lifted)"},
+    {5, "(Feed Error)"},
+    {6, "(Overheated)"},
+    {7, "(Presenter Not Running)"},
+    {10, "(Blackmark Error)"},
+    {11, "(Calibration Error)"},
+    {12, "(Presenter Jam)"},
+    {13, "(FW Checksum Error)"},
+    {14, "(Invalid FW Target)"},
+    {15, "(Bad\\No Firmware)"},
+    {16, "(Presenter Timeout)"},
+    {17, "(Paused)"},
+    {0, nullptr},
 }};
 
 QString DeviceErrorName(uint8_t code)
@@ -298,7 +317,8 @@ QString StatusMessages(const QByteArray& reply, qsizetype from, qsizetype end)
             else if (device == 0x0B)
                 out += QStringLiteral("\t\t Printer Warning Code %1").arg(code) + kCrLf;
             else
-                out += QStringLiteral("\t\t Device ") + Hex(device) + QStringLiteral("h Status Code %1").arg(code) + kCrLf;
+                out +=
+                    QStringLiteral("\t\t Device ") + Hex(device) + QStringLiteral("h Status Code %1").arg(code) + kCrLf;
         }
     }
     return out;
@@ -446,8 +466,12 @@ const std::array<DecoderRow, 24> kDecoders{{
     {"\x1B\x05\x0B", HeadTemperature},
     {"\x1B\x05\x0C", BootVersion},
     {"\x1B\x05=?", SelectedTray},
-    {"\x1B\x05" "c", DeviceId},
-    {"\x1B\x05" "E", ExtendedStatus},
+    {"\x1B\x05"
+     "c",
+     DeviceId},
+    {"\x1B\x05"
+     "E",
+     ExtendedStatus},
     {"!S\r\n", StatusRequest},
     {"!S R\r\n", PowerOff},
     {"!U\r\n", TextFirmwareVersion},

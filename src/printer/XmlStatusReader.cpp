@@ -112,7 +112,8 @@ QString ParameterLine(const pugi::xml_node& parameter)
         if (!name.isEmpty() && !size.isEmpty())
             line += QStringLiteral(", ");
         if (!size.isEmpty())
-            line += size + QStringLiteral(" byte") + (printer::LeadingValue(size) == 1.0 ? QString() : QStringLiteral("s"));
+            line +=
+                size + QStringLiteral(" byte") + (printer::LeadingValue(size) == 1.0 ? QString() : QStringLiteral("s"));
         line += u')';
     }
     line += u':';

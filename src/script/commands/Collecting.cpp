@@ -37,7 +37,10 @@ EndCondition ReadCondition(clsScriptCommandServices& Services, const ParsedComma
         Status = ErrorAt(Services, record.Elements[2], ErrNotEnoughParameters);
         return condition;
     }
-    const QString word = TextParm(Services, record, 2, Status).toUpper();
+    const ScriptElement& wordElement = record.Elements[2];
+    const QString word = wordElement.Kind == ElementKind::Word
+                             ? Services.GetScriptTextUpper(wordElement.Start, wordElement.Length)
+                             : TextParm(Services, record, 2, Status).toUpper();
     if (Status != 0)
         return condition;
     const ScriptElement& value = record.Elements[3];
@@ -47,8 +50,8 @@ EndCondition ReadCondition(clsScriptCommandServices& Services, const ParsedComma
     } else if (word == QLatin1String("REGTEST")) {
         condition.kind = EndCondition::RegTest;
         condition.pattern = TextParm(Services, record, 3, Status);
-        if (Status == 0 && Services.RegularExpression().SetPattern(condition.pattern, false) !=
-                               ScriptRegExp::Outcome::Done)
+        if (Status == 0 &&
+            Services.RegularExpression().SetPattern(condition.pattern, false) != ScriptRegExp::Outcome::Done)
             Status = ErrorAt(Services, value, ErrInvalidRegularExpression);
     } else if (word == QLatin1String("EQUALS")) {
         condition.expected = BytesParm(Services, record, 3, Status);
@@ -210,12 +213,13 @@ int32_t ExecCheckResultAbort(clsScriptCommandServices& Services, ParsedCommand& 
     if (!resource)
         return ErrorAt(Services, record.Elements[1], ErrResourceNotFound);
     const QByteArray expected = resource->UncompressedData();
-    QString message = record.ElementCount > 2 ? platform::FromCp1252(BytesParm(Services, record, 2, Status)) : QString();
+    QString message =
+        record.ElementCount > 2 ? platform::FromCp1252(BytesParm(Services, record, 2, Status)) : QString();
     if (Status != 0)
         return Status;
     if (message.isEmpty())
-        message = QStringLiteral(
-            "The script was aborted because the device replied incorrectly when asked for a response.");
+        message =
+            QStringLiteral("The script was aborted because the device replied incorrectly when asked for a response.");
     if (!Services.FlushOutput(Status))
         return Status;
     clsCommuncation* connection = RunConnection(Services, record, Status);
@@ -230,7 +234,8 @@ int32_t ExecCheckResultAbort(clsScriptCommandServices& Services, ParsedCommand& 
     const QString mismatch = MismatchText(reply, expected);
     if (mismatch.isEmpty())
         return 0;
-    platform::MsgBox(message + QStringLiteral("\r\n") + mismatch, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    platform::MsgBox(message + QStringLiteral("\r\n") + mismatch, platform::MsgButtons::OK,
+                     platform::MsgIcon::Critical);
     return ErrCanceled;
 }
 

@@ -127,7 +127,7 @@ int32_t CheckValue(const SettingRow& row, const QString& text, double number)
             return ErrAboveMaximum;
         // A value taken from the whole text has to be a number as a whole.
         return row.apply == SetFromText<&Settings::BaudRate> && !printer::IsWholeNumber(text) ? ErrMalformedParameter
-                                                                                                : 0;
+                                                                                              : 0;
     case ValueKind::List:
         for (const char* accepted : row.accepted)
             if (accepted && text == QLatin1String(accepted))

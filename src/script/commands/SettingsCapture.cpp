@@ -35,8 +35,9 @@ SettingField& FieldOf(clsCommuncationSettings& settings, SettingsCapture::Option
 std::optional<SettingsCapture::Option> SettingsCapture::OptionOf(const QString& word)
 {
     static const std::pair<const char*, Option> kWords[] = {
-        {"BAUD", Option::Baud},         {"PARITY", Option::Parity},       {"BITS", Option::Bits},
-        {"LEAVEPORTS", Option::LeavePorts}, {"POLLPORTS", Option::PollPorts}, {"HANDSHAKING", Option::Handshaking},
+        {"BAUD", Option::Baud},           {"PARITY", Option::Parity},
+        {"BITS", Option::Bits},           {"LEAVEPORTS", Option::LeavePorts},
+        {"POLLPORTS", Option::PollPorts}, {"HANDSHAKING", Option::Handshaking},
     };
     for (const auto& [text, option] : kWords)
         if (word == QLatin1String(text))
