@@ -98,7 +98,8 @@ TEST_F(ScriptDialogueTest, TheFollowUpLeavesOnlyAfterTheReplyCameBackToTheScript
                                                   "<SET @reply (COLLECT 5000 LEN 2)>"
                                                   "<IF (ISEQUAL @reply 0x1503)>PAPER OUT<ELSE>WRONG<ENDIF>"));
         EXPECT_EQ(status, 0) << "polling " << polling;
-        ASSERT_TRUE(WaitFor([&] { return printer.received.endsWith("PAPER OUT"); })) << printer.received.toHex().constData();
+        ASSERT_TRUE(WaitFor([&] { return printer.received.endsWith("PAPER OUT"); }))
+            << printer.received.toHex().constData();
         EXPECT_EQ(printer.receivedWhenAnswering, kEnquiry) << "nothing followed the enquiry before the reply";
         EXPECT_EQ(printer.received, kEnquiry + QByteArray("PAPER OUT"));
         EXPECT_TRUE(panel.isEmpty()) << "the reply went to the panel: " << panel.toHex().constData();
@@ -180,8 +181,8 @@ TEST_F(ScriptDialogueTest, ConfigSetStoresAtOnceAndRestoreLeavesTheFileAsItWas)
     EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
     EXPECT_EQ(connection->CommSettings->Parity(), QStringLiteral("None"));
 
-    EXPECT_EQ(Run(QStringLiteral("<CAPTURE baud><CONFIGSET 'BaudRate' '19200'><CONFIGSET 'Retries' '5'><RESTORE BAUD>")),
-              0);
+    EXPECT_EQ(
+        Run(QStringLiteral("<CAPTURE baud><CONFIGSET 'BaudRate' '19200'><CONFIGSET 'Retries' '5'><RESTORE BAUD>")), 0);
     EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
     EXPECT_EQ(connection->CommSettings->Retries(), 5) << "only what was captured comes back";
 }
