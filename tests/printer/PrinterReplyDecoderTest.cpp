@@ -1,5 +1,5 @@
-#include "printer/KioskReplyTexts.h"
 #include "printer/PrinterReplyDecoder.h"
+#include "printer/KioskReplyTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +55,14 @@ TEST(PrinterReplyDecoderTest, FormattedShowsTheKioskTextsTheXmlTextOrWhyNot)
     const auto formatted = [&](const QByteArray& reply, const QByteArray& enquiry) {
         return decoder.FormatPrinterResponse(reply, PrinterReplyDecoder::Formatted, enquiry);
     };
-    const QByteArray xml("<norvale-calvenna-personality><model module=\"Boot\">X</model></norvale-calvenna-personality>");
+    const QByteArray xml(
+        "<norvale-calvenna-personality><model module=\"Boot\">X</model></norvale-calvenna-personality>");
     EXPECT_EQ(formatted(B({0x06}), kStatus), QStringLiteral("The printer reports no errors."));
     EXPECT_EQ(formatted(B({0x41, 0x42}), kStatus), kNotFitting);
     EXPECT_EQ(formatted(xml, kStatus), QStringLiteral("Message from X(Boot):\r\n"));
     EXPECT_EQ(formatted(xml, B({0x1B, 0x40})), QStringLiteral("Message from X(Boot):\r\n"));
-    EXPECT_EQ(formatted(B({0x41}), QByteArray()), QStringLiteral("Quorvel could not find any data it knows how to decode."));
+    EXPECT_EQ(formatted(B({0x41}), QByteArray()),
+              QStringLiteral("Quorvel could not find any data it knows how to decode."));
     EXPECT_EQ(formatted(B({0x41}), B({0x1B, 0x40})),
               QStringLiteral("Quorvel could not find any data it knows how to decode in the response to <ESC>@. Please "
                              "select another display format."));
@@ -73,7 +75,8 @@ TEST(KioskReplyTextsTest, EachEnquiryDecodesTheRepliesThatFitIt)
         QByteArray reply;
         QString text; // empty: the reply does not fit
     } cases[] = {
-        {kStatus, B({0x15, 0x03}), QStringLiteral("The printer is reporting that it is out of paper. (Error Code NAK 03h).")},
+        {kStatus, B({0x15, 0x03}),
+         QStringLiteral("The printer is reporting that it is out of paper. (Error Code NAK 03h).")},
         {kStatus, B({0x15, 0x09}),
          QStringLiteral("The printer reported an error the Quorvel doesn't know how to decode. (Error Code NAK 9 h, 9 "
                         "decimal).")},
@@ -106,15 +109,24 @@ TEST(KioskReplyTextsTest, EachEnquiryDecodesTheRepliesThatFitIt)
         {B({0x1B, 0x05, 0x0B}), B({0xFF}), QStringLiteral("Print head Temperature: -1 \u00B0C (30.2 \u00B0F)")},
         {B({0x1B, 0x05, 0x0C}), B({0, 0}), QStringLiteral("The printer does not have bootware.")},
         {B({0x1B, 0x05, '=', '?'}), B({0x02}), QStringLiteral("The narrow tray is in use. (byte 1 = 2)")},
-        {B({0x1B, 0x05, 'c'}), QByteArray("\x00\x0e" "MFG:A;CMD:B;", 14),
+        {B({0x1B, 0x05, 'c'}),
+         QByteArray("\x00\x0e"
+                    "MFG:A;CMD:B;",
+                    14),
          QStringLiteral("Structure Byte Size: 14\r\nMFG:A\r\nCMD:B\r\n\r\n")},
-        {B({0x1B, 0x05, 'c'}), QByteArray("\x00\x0d" "MFG:A;CMD:B;", 14), QString()},
+        {B({0x1B, 0x05, 'c'}),
+         QByteArray("\x00\x0d"
+                    "MFG:A;CMD:B;",
+                    14),
+         QString()},
         {QByteArray("!S\r\n"), B({0x00, 40}),
-         QStringLiteral("Binary Response: 00000000 ASCII Byte: 40\r\n\r\nPrint head error (Bit 6)\r\nCutter is not at home "
-                        "position (Bit 5)\r\n\r\nPrint head temperature: 40\r\n")},
+         QStringLiteral(
+             "Binary Response: 00000000 ASCII Byte: 40\r\n\r\nPrint head error (Bit 6)\r\nCutter is not at home "
+             "position (Bit 5)\r\n\r\nPrint head temperature: 40\r\n")},
         {QByteArray("!S R\r\n"), QByteArray("1"),
          QStringLiteral("The power HAS been off since the last query. (byte 1 = 1)")},
-        {QByteArray("!U\r\n"), QByteArray("1_02_3 K80"), QStringLiteral("Firmware Version: 1-02-3\r\nPrinter Type: K80\r\n")},
+        {QByteArray("!U\r\n"), QByteArray("1_02_3 K80"),
+         QStringLiteral("Firmware Version: 1-02-3\r\nPrinter Type: K80\r\n")},
         {QByteArray("!S P 0 1\r\n"), QByteArray("0042\r\n"),
          QStringLiteral("There are 42 parameters available for reading. ")},
         {QByteArray("!Y\r\n"), QByteArray("17"), QString()},
@@ -161,12 +173,14 @@ TEST(KioskReplyTextsTest, TheFontAndLogotypeTableNeedsEveryLine)
                                                     "Pos. 0\t10\t20\tLogo\r\nNo Logotype in Position 1\r\n")));
     EXPECT_TRUE(table.text->endsWith(QStringLiteral("No Logotype in Position 15\r\nEnd")));
 
-    EXPECT_FALSE(printer::DecodeKioskReply(QByteArray("\x1b\x05\x04", 3), lines.mid(0, 20).join(QStringLiteral("\r\n")).toLatin1())
+    EXPECT_FALSE(printer::DecodeKioskReply(QByteArray("\x1b\x05\x04", 3),
+                                           lines.mid(0, 20).join(QStringLiteral("\r\n")).toLatin1())
                      .text.has_value());
     QStringList shortName = lines;
     shortName[1] = QStringLiteral("1:2048 S");
-    EXPECT_FALSE(printer::DecodeKioskReply(QByteArray("\x1b\x05\x04", 3), shortName.join(QStringLiteral("\r\n")).toLatin1())
-                     .text.has_value());
+    EXPECT_FALSE(
+        printer::DecodeKioskReply(QByteArray("\x1b\x05\x04", 3), shortName.join(QStringLiteral("\r\n")).toLatin1())
+            .text.has_value());
 }
 
 TEST(KioskReplyTextsTest, EveryNakCodeHasItsText)

@@ -147,9 +147,15 @@ TEST(XmlStatusReaderTest, WithoutAConnectionAnEnquiryFails)
         uint8_t parm;
         QByteArray bytes;
     } enquiries[] = {
-        {0, 0, QByteArray("\x1b\x05\x01", 3)}, {1, 48, QByteArray("\x1b\x05P0", 4)},
-        {2, 2, QByteArray("\x1b\x05Q\x02", 4)}, {3, 7, QByteArray("\x1b\x05\x05\x07", 4)},
-        {4, 0, QByteArray("\x1b\x05" "c", 3)},  {5, 0, QByteArray()},
+        {0, 0, QByteArray("\x1b\x05\x01", 3)},
+        {1, 48, QByteArray("\x1b\x05P0", 4)},
+        {2, 2, QByteArray("\x1b\x05Q\x02", 4)},
+        {3, 7, QByteArray("\x1b\x05\x05\x07", 4)},
+        {4, 0,
+         QByteArray("\x1b\x05"
+                    "c",
+                    3)},
+        {5, 0, QByteArray()},
     };
     for (const auto& e : enquiries)
         EXPECT_EQ(XmlStatusReader::EnquiryBytes(e.kind, e.parm), e.bytes) << e.kind;

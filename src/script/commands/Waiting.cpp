@@ -67,6 +67,8 @@ int32_t ExecWaitForChar(clsScriptCommandServices& Services, ParsedCommand& recor
     if (!Services.CheckNotSimpleMode(record, Status, false) || !Services.CheckParmCount(3, 3, record, Status))
         return Status;
     const auto byte = uint8_t(NumberParm(Services, record, 1, 0, 255, Status));
+    if (Status != 0)
+        return Status;
     const auto limit = int32_t(NumberParm(Services, record, 2, 0, kMaxShortWait, Status));
     if (Status != 0)
         return Status;
