@@ -24,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class cMDITabs;
 class clsCommuncation;
+class clsExplain;
 class clsFormatter;
 class InstanceMessages;
 class ReturnDataPanel;
@@ -149,6 +150,11 @@ private:
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void ConcatSignalData(int32_t code, int32_t count);
+
+    // The script's printer dialogue (frmMainScriptDialogue.cpp).
+    void ConnectScriptDialogue();
+    void ExplainSelection();
+    std::unique_ptr<clsExplain> m_explain;
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;

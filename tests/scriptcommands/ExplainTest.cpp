@@ -45,20 +45,24 @@ TEST(ExplainTest, NamesEveryPartOfACompressedGraphicLine)
         QString text;
     } cases[] = {
         {B({0x1B, 'S', 5, 0, 0x83, 0x0A, 0x0B, 0x0C, 0}),
-         kStart + QStringLiteral("<005>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
-                                 "\t<131><SEQ 0A0B0C>\t\t<* Move Data, 3 bytes>\r\n\t<000>\t\t\t\t<** End Of Row Marker>\r\n")},
+         kStart + QStringLiteral(
+                      "<005>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
+                      "\t<131><SEQ 0A0B0C>\t\t<* Move Data, 3 bytes>\r\n\t<000>\t\t\t\t<** End Of Row Marker>\r\n")},
         {B({0x1B, 'X', 'S', 4, 2, 1, 1, 1, 2}),
-         kStart + QStringLiteral("<004>\t\t\t\t<* Stream Size>\r\n\t<002>\t\t\t\t<* Left Margin, 2 bytes>\r\n"
-                                 "\t<1><001>\t\t\t<* Repeat Line, 1 time>\r\n\t<1><002>\t\t\t<* Repeat Line, 2 times>\r\n") +
+         kStart +
+             QStringLiteral("<004>\t\t\t\t<* Stream Size>\r\n\t<002>\t\t\t\t<* Left Margin, 2 bytes>\r\n"
+                            "\t<1><001>\t\t\t<* Repeat Line, 1 time>\r\n\t<1><002>\t\t\t<* Repeat Line, 2 times>\r\n") +
              kRunOut},
         {B({0x1B, 'S', 6, 0, 0x05, 0xAA, 0x02, 0x80, 0x11, 0x22}),
-         kStart + QStringLiteral("<006>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
-                                 "\t<005><170>\t\t\t<* Expand Byte, Repeat 170 5 times>\r\n"
-                                 "\t<002>\t\t\t\t<* STREAM ERROR: Undefined>\r\n\t<128><SEQ 11>\t\t\t<* Flat Mode>\r\n") +
+         kStart +
+             QStringLiteral("<006>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
+                            "\t<005><170>\t\t\t<* Expand Byte, Repeat 170 5 times>\r\n"
+                            "\t<002>\t\t\t\t<* STREAM ERROR: Undefined>\r\n\t<128><SEQ 11>\t\t\t<* Flat Mode>\r\n") +
              kRunOut},
         {B({0x1B, 'S', 9, 0, 0x85, 0x01}),
-         kStart + QStringLiteral("<009>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
-                                 "\t<133><SEQ 01>\t\t\t<* Move Data, 5 bytes>\r\n") +
+         kStart +
+             QStringLiteral("<009>\t\t\t\t<* Stream Size>\r\n\t<000>\t\t\t\t<* Left Margin, 0 bytes>\r\n"
+                            "\t<133><SEQ 01>\t\t\t<* Move Data, 5 bytes>\r\n") +
              kRunOut},
     };
     for (const auto& c : cases)
@@ -73,7 +77,8 @@ TEST(ExplainTest, LongTokensGoOnALineOfTheirOwn)
 {
     const QByteArray bytes = B({0x1B, 'S', 12, 0, 0x8A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     const QString text = clsExplain::ExplainBytes(bytes).value_or(QString());
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\t\t\t\t<* Move Data, 10 bytes>\r\n\t<138><SEQ 0102030405060708090A>\r\n")))
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("\t\t\t\t<* Move Data, 10 bytes>\r\n\t<138><SEQ 0102030405060708090A>\r\n")))
         << text.toStdString();
 }
 

@@ -66,8 +66,14 @@ TEST(PrinterCommandsTest, PostFormatConvertsWithTheFormatter)
         QList<QByteArray> parameters;
         QByteArray value;
     } cases[] = {
-        {{QByteArray("\x1b" "A")}, QByteArray("\x1b" "A")},
-        {{QByteArray("\x1b" "A"), FakeCommandServices::Number(4)}, "<ESC>A"},
+        {{QByteArray("\x1b"
+                     "A")},
+         QByteArray("\x1b"
+                    "A")},
+        {{QByteArray("\x1b"
+                     "A"),
+          FakeCommandServices::Number(4)},
+         "<ESC>A"},
         {{"A", FakeCommandServices::Number(9)}, "Unsupported conversion type"},
     };
     for (const auto& c : cases) {
@@ -86,8 +92,10 @@ TEST(PrinterCommandsTest, ParameterFaultsMarkTheirElement)
         int32_t marked;
     } cases[] = {
         {ExecCollect, {FakeCommandServices::Number(1500), "LEN"}, ErrNotEnoughParameters, 2},
-        {ExecCollect, {FakeCommandServices::Number(1500), "SIZE", FakeCommandServices::Number(4)},
-         ErrInvalidConfigurationOption, 2},
+        {ExecCollect,
+         {FakeCommandServices::Number(1500), "SIZE", FakeCommandServices::Number(4)},
+         ErrInvalidConfigurationOption,
+         2},
         {ExecCollect, {FakeCommandServices::Number(1000), "REGTEST", "(ab"}, ErrInvalidRegularExpression, 3},
         {ExecCollect, {FakeCommandServices::Number(1000), "CALL", "name"}, ErrInvalidVariableName, 3},
         {ExecCollect, {FakeCommandServices::Number(1000), "call", "@missing"}, ErrVariableNotDeclared, 3},
@@ -113,7 +121,9 @@ TEST(PrinterCommandsTest, HostRequestsCarryTheirCodesAndResults)
     services.answerRequest = [](int32_t code, QByteArray& input, QByteArray& output) {
         if (code == 0x5000)
             output = "GUID-" + input;
-        return code == 0x5000 || code == 0x5006 ? 0 : code == 0x5001 ? int32_t(ErrExternalFailed) : int32_t(ErrExternalNotSupported);
+        return code == 0x5000 || code == 0x5006 ? 0
+               : code == 0x5001                 ? int32_t(ErrExternalFailed)
+                                                : int32_t(ErrExternalNotSupported);
     };
     EXPECT_EQ(Handle(services, ExecExtern, {FakeCommandServices::Number(0x5000), "K80"}).status, 0);
     EXPECT_EQ(services.output, "GUID-K80");
@@ -154,9 +164,9 @@ TEST(PrinterCommandsTest, LikePatternsMatchTheWholeText)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"ABC", "A?C", true},     {"ABC", "A*", true},      {"ABC", "*C", true},       {"ABC", "*B", false},
-        {"A1C", "A#C", true},     {"AxC", "A#C", false},    {"ABC", "[A-C]BC", true},  {"ABC", "[!A-C]BC", false},
-        {"abc", "ABC", false},    {"", "*", true},          {"", "?", false},          {"A[C", "A[C", true},
+        {"ABC", "A?C", true},     {"ABC", "A*", true},      {"ABC", "*C", true},      {"ABC", "*B", false},
+        {"A1C", "A#C", true},     {"AxC", "A#C", false},    {"ABC", "[A-C]BC", true}, {"ABC", "[!A-C]BC", false},
+        {"abc", "ABC", false},    {"", "*", true},          {"", "?", false},         {"A[C", "A[C", true},
         {"AXBXC", "*X*X*", true}, {"AXBC", "*X*X*", false}, {"OK\r\n", "OK*", true},
     };
     for (const auto& c : cases)
@@ -169,8 +179,8 @@ TEST(PrinterCommandsTest, SwitchValuesReadAsTheLanguageReadsThem)
     const struct {
         const char* text;
         bool on;
-    } cases[] = {{"true", true}, {"TRUE", true}, {"1", true}, {"-1", true}, {"2.5", true},
-                 {"false", false}, {"0", false}, {"yes", false}, {"", false}};
+    } cases[] = {{"true", true},   {"TRUE", true}, {"1", true},    {"-1", true}, {"2.5", true},
+                 {"false", false}, {"0", false},   {"yes", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseTrueFalse(QString::fromLatin1(c.text)), c.on) << c.text;
 }

@@ -13,7 +13,10 @@ constexpr int kCommentColumn = 28;
 constexpr int kTabWidth = 7;
 
 QString ByteToken(uint8_t byte) { return QStringLiteral("<%1>").arg(byte, 3, 10, QLatin1Char('0')); }
-QString SeqToken(const QByteArray& bytes) { return QStringLiteral("<SEQ ") + QString::fromLatin1(bytes.toHex().toUpper()) + u'>'; }
+QString SeqToken(const QByteArray& bytes)
+{
+    return QStringLiteral("<SEQ ") + QString::fromLatin1(bytes.toHex().toUpper()) + u'>';
+}
 
 // A tab, the tokens, tabs up to the comment column, the comment; tokens too
 // long for the column go on a line of their own after the comment.

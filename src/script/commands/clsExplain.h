@@ -27,9 +27,6 @@ public:
     // The family code of the printers whose data the explainer knows.
     static constexpr int32_t kPVSFamily = 11;
 
-    // The help file the script error window offers.
-    QString strHelpFile;
-
     void Explain(ExplainSelection& editor, const clsPrinter* printer);
 
     // The annotated script text of bytes that hold a compressed graphic line;
