@@ -11,19 +11,34 @@ namespace {
 
 // The enquiries whose replies the decoders know, and one they do not.
 const std::array<QByteArray, 26> kEnquiries{
-    QByteArray("\x1b\x05\x01"),         QByteArray("\x1b\x05\x02"),
-    QByteArray("\x1bR\x0a\xca\x01"),    QByteArray("\x1bR\x0a\xd4\x01\x1bR\x0a\xd5\x01"),
-    QByteArray("\x1bR\x0a\xd6\x01\x1bR\x0a\xd7\x01"), QByteArray("\x1bR\x0a\xc8\x01\x1bR\x0a\xc9\x01"),
-    QByteArray("\x1b\x05\x04"),         QByteArray("\x1b\x05\x05"),
-    QByteArray("\x1b\x05\x06"),         QByteArray("\x1b\x05\x07"),
-    QByteArray("\x1b\x05\x09"),         QByteArray("\x1b\x05\x0a"),
-    QByteArray("\x1b\x05\x0b"),         QByteArray("\x1b\x05\x0c"),
-    QByteArray("\x1b\x05=?"),           QByteArray("\x1b\x05" "c"),
-    QByteArray("\x1b\x05" "E"),         QByteArray("!S\r\n"),
-    QByteArray("!S R\r\n"),             QByteArray("!U\r\n"),
-    QByteArray("!S P 0 1\r\n"),         QByteArray("!Y\r\n"),
-    QByteArray("!Y 1\r\n"),             QByteArray("!W\r\n"),
-    QByteArray(),                       QByteArray("\x1b@"),
+    QByteArray("\x1b\x05\x01"),
+    QByteArray("\x1b\x05\x02"),
+    QByteArray("\x1bR\x0a\xca\x01"),
+    QByteArray("\x1bR\x0a\xd4\x01\x1bR\x0a\xd5\x01"),
+    QByteArray("\x1bR\x0a\xd6\x01\x1bR\x0a\xd7\x01"),
+    QByteArray("\x1bR\x0a\xc8\x01\x1bR\x0a\xc9\x01"),
+    QByteArray("\x1b\x05\x04"),
+    QByteArray("\x1b\x05\x05"),
+    QByteArray("\x1b\x05\x06"),
+    QByteArray("\x1b\x05\x07"),
+    QByteArray("\x1b\x05\x09"),
+    QByteArray("\x1b\x05\x0a"),
+    QByteArray("\x1b\x05\x0b"),
+    QByteArray("\x1b\x05\x0c"),
+    QByteArray("\x1b\x05=?"),
+    QByteArray("\x1b\x05"
+               "c"),
+    QByteArray("\x1b\x05"
+               "E"),
+    QByteArray("!S\r\n"),
+    QByteArray("!S R\r\n"),
+    QByteArray("!U\r\n"),
+    QByteArray("!S P 0 1\r\n"),
+    QByteArray("!Y\r\n"),
+    QByteArray("!Y 1\r\n"),
+    QByteArray("!W\r\n"),
+    QByteArray(),
+    QByteArray("\x1b@"),
 };
 
 } // namespace
