@@ -17,12 +17,9 @@ TEST(PrinterReadinessTest, TheEchoDecidesUnlessItCannotBeTried)
         bool connectionUp;
         bool ready;
     } cases[] = {
-        {mdlNetwork::PingSuccess, false, true},
-        {mdlNetwork::IpReqTimedOut, true, false},
-        {mdlNetwork::IpDestHostUnreachable, true, false},
-        {mdlNetwork::PingNotPermitted, true, true},
-        {mdlNetwork::PingNotPermitted, false, false},
-        {mdlNetwork::PingBadAddress, true, true},
+        {mdlNetwork::PingSuccess, false, true},           {mdlNetwork::IpReqTimedOut, true, false},
+        {mdlNetwork::IpDestHostUnreachable, true, false}, {mdlNetwork::PingNotPermitted, true, true},
+        {mdlNetwork::PingNotPermitted, false, false},     {mdlNetwork::PingBadAddress, true, true},
         {mdlNetwork::PingBadAddress, false, false},
     };
     for (const auto& c : cases)
@@ -55,8 +52,8 @@ TEST_F(NetworkReadinessTest, AConnectedPrinterIsReadyWhetherOrNotEchoesAreAllowe
 
 TEST_F(NetworkReadinessTest, TheEchoOfTheLoopbackPrinterAnswers)
 {
-    const platform::IcmpEchoResult echo = platform::SendIcmpEcho(QHostAddress(QHostAddress::LocalHost).toIPv4Address(),
-                                                                 QByteArray(32, ' '), 1000);
+    const platform::IcmpEchoResult echo =
+        platform::SendIcmpEcho(QHostAddress(QHostAddress::LocalHost).toIPv4Address(), QByteArray(32, ' '), 1000);
     if (echo.outcome == platform::IcmpEchoResult::Outcome::NotPermitted)
         GTEST_SKIP() << "this user may not send ICMP echo requests (net.ipv4.ping_group_range)";
     EXPECT_EQ(echo.outcome, platform::IcmpEchoResult::Outcome::Reply);
