@@ -145,7 +145,13 @@ TEST_F(XmlEnquiryTest, WithTheCheckSkippedOnlyTheRequestGoesOut)
 
 TEST_F(XmlEnquiryTest, ASilentModeCheckFallsBackToTheStatusEnquiry)
 {
-    EnquiryPrinter printer({{kModeCheck, QByteArray()}, {kStatus, kPersonality}, {QByteArray("\x1b\x05" "c"), kPersonality}});
+    EnquiryPrinter printer({{kModeCheck, QByteArray()},
+                            {kStatus, kPersonality},
+                            {QByteArray("\x1b\x05"
+                                        "c"),
+                             kPersonality}});
     EXPECT_EQ(Ask(printer, XmlStatusReader::RequestConfiguration, 0, false), XmlStatusReader::ResultDone);
-    EXPECT_EQ(printer.Received(), kModeCheck + kStatus + QByteArray("\x1b\x05" "c"));
+    EXPECT_EQ(printer.Received(), kModeCheck + kStatus +
+                                      QByteArray("\x1b\x05"
+                                                 "c"));
 }

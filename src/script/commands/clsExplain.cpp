@@ -117,14 +117,13 @@ std::optional<QString> clsExplain::ExplainBytes(const QByteArray& bytes)
     return DecodeStream(bytes, s + 1);
 }
 
-void clsExplain::Explain(ExplainSelection& editor, const clsPrinter* printer)
+void clsExplain::Explain(ExplainSelection& editor, clsPrinter* printer)
 {
     clsScriptProcessor processor;
     int32_t status = 0;
     int32_t length = 0;
     int32_t loops = 1;
-    const QByteArray bytes =
-        processor.SimpleIn(editor.SelText(), const_cast<clsPrinter*>(printer), status, length, loops, 0);
+    const QByteArray bytes = processor.SimpleIn(editor.SelText(), printer, status, length, loops, 0);
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
         processor.ShowErrorMessage(reveal);

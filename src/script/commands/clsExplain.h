@@ -27,7 +27,7 @@ public:
     // The family code of the printers whose data the explainer knows.
     static constexpr int32_t kPVSFamily = 11;
 
-    void Explain(ExplainSelection& editor, const clsPrinter* printer);
+    void Explain(ExplainSelection& editor, clsPrinter* printer);
 
     // The annotated script text of bytes that hold a compressed graphic line;
     // none for bytes that do not.
