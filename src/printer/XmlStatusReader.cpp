@@ -16,17 +16,31 @@ constexpr int32_t kReplyDelayMs = 20;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// The text of the node and of all its descendants, in document order.
+bool IsText(const pugi::xml_node& node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
+
+// The text of the node and of all its descendants, in document order. The walk
+// keeps no stack of its own, so that no nesting depth a printer sends can
+// exhaust the program's.
 QString NodeText(const pugi::xml_node& node)
 {
-    if (!node)
-        return {};
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+    if (IsText(node))
         return Utf8(node.value());
-    QString text;
-    for (const pugi::xml_node& child : node.children())
-        text += NodeText(child);
-    return text;
+    QByteArray text;
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (IsText(current))
+            text += current.value();
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
+        current = current.next_sibling();
+    }
+    return QString::fromUtf8(text);
 }
 
 QString Attribute(const pugi::xml_node& node, const char* name) { return Utf8(node.attribute(name).value()); }

@@ -130,6 +130,18 @@ TEST(XmlStatusReaderTest, MalformedOrHostileDocumentsLoadEmpty)
         EXPECT_EQ(rendered, QStringLiteral("():\r\n"));
     }
 
+    // Nesting far deeper than any reply holds reads without exhausting the stack.
+    const int depth = 200000;
+    const QString deep = QStringLiteral("<norvale-calvenna-personality><model>") +
+                         QStringLiteral("<a>").repeated(depth) + QStringLiteral("M") +
+                         QStringLiteral("</a>").repeated(depth) +
+                         QStringLiteral("</model></norvale-calvenna-personality>");
+    ASSERT_TRUE(reader.LoadXMLData(deep));
+    EXPECT_EQ(reader.XMLData(), QStringLiteral("M"));
+    QString deepText;
+    reader.GetFormattedStringFromXML(deepText);
+    EXPECT_EQ(deepText, QStringLiteral("Message from M():\r\n"));
+
     const QString external = QStringLiteral("<!DOCTYPE norvale-calvenna-personality [<!ENTITY x SYSTEM \"file://") +
                              secret.fileName() +
                              QStringLiteral("\">]><norvale-calvenna-personality><model>&x;</model>"
