@@ -92,7 +92,7 @@ const std::array<const char*, 8> kStatusRequestBits{
 };
 
 // Printer device error names by code; any other code is "(Unknown Error)".
-const std::array<std::pair<uint8_t, const char*>, 16> kDeviceErrors{{
+const std::array<std::pair<uint8_t, const char*>, 15> kDeviceErrors{{
     {1, "(Presenter Jam)"},
     {2, "(Cutter Jam)"},
     {3, "(Out Of Paper)"},
@@ -108,13 +108,13 @@ const std::array<std::pair<uint8_t, const char*>, 16> kDeviceErrors{{
     {15, "(Bad\\No Firmware)"},
     {16, "(Presenter Timeout)"},
     {17, "(Paused)"},
-    {0, nullptr},
+
 }};
 
 QString DeviceErrorName(uint8_t code)
 {
     for (const auto& [number, name] : kDeviceErrors)
-        if (name && number == code)
+        if (number == code)
             return QLatin1String(name);
     return QStringLiteral("(Unknown Error)");
 }

@@ -17,7 +17,8 @@ namespace {
 using Settings = clsCommuncationSettings;
 
 // How a setting's value is checked before it is taken.
-enum class ValueKind { Text, Switch, Number, List, Community };
+// A WholeNumber is range-checked like a Number and is taken from the whole text.
+enum class ValueKind { Text, Switch, Number, WholeNumber, List, Community };
 
 using Apply = void (*)(clsCommuncation& connection, const QString& text, double number);
 
@@ -68,7 +69,7 @@ const std::array<SettingRow, 36> kSettings{{
     {"ParReadNeg", ValueKind::Number, 0, 4095, {}, SetWhole<&Settings::ParReadNeg>},
     {"ParWriteNeg", ValueKind::Number, 0, 4095, {}, SetWhole<&Settings::ParWriteNeg>},
     {"LeavePortsOpen", ValueKind::Switch, 0, 0, {}, SetSwitch<&Settings::LeavePortsOpen>},
-    {"BaudRate", ValueKind::Number, 75, 1024576, {}, SetFromText<&Settings::BaudRate>},
+    {"BaudRate", ValueKind::WholeNumber, 75, 1024576, {}, SetFromText<&Settings::BaudRate>},
     {"Parity", ValueKind::List, 0, 0, {"Even", "Odd", "None"}, SetText<&Settings::Parity>},
     {"StopBits", ValueKind::List, 0, 0, {"1", "1.5", "2"}, SetStopBits},
     {"DataBits", ValueKind::List, 0, 0, {"8", "7"}, SetFromText<&Settings::DataBits>},
