@@ -122,13 +122,12 @@ int32_t CheckValue(const SettingRow& row, const QString& text, double number)
 {
     switch (row.kind) {
     case ValueKind::Number:
+    case ValueKind::WholeNumber:
         if (number < row.min)
             return ErrBelowMinimum;
         if (number > row.max)
             return ErrAboveMaximum;
-        // A value taken from the whole text has to be a number as a whole.
-        return row.apply == SetFromText<&Settings::BaudRate> && !printer::IsWholeNumber(text) ? ErrMalformedParameter
-                                                                                              : 0;
+        return row.kind == ValueKind::WholeNumber && !printer::IsWholeNumber(text) ? ErrMalformedParameter : 0;
     case ValueKind::List:
         for (const char* accepted : row.accepted)
             if (accepted && text == QLatin1String(accepted))
