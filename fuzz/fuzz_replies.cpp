@@ -1,6 +1,7 @@
 // Feeds printer replies to the reply decoder in every display format, with the
 // enquiry that picks a kiosk decoder, and to the XML status reader.
 #include "FuzzSupport.h"
+#include "platform/CodePage1252.h"
 #include "printer/KioskReplyTexts.h"
 #include "printer/PrinterReplyDecoder.h"
 #include "printer/XmlStatusReader.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Require(text == QString::fromLatin1(reply));
 
     XmlStatusReader reader;
-    if (reader.LoadXMLData(QString::fromLatin1(reply))) {
+    if (reader.LoadXMLData(platform::FromCp1252(reply))) {
         QString rendered;
         reader.GetFormattedStringFromXML(rendered);
         int32_t count = 0;

@@ -1,5 +1,6 @@
 #include "PrinterReplyDecoder.h"
 
+#include "platform/CodePage1252.h"
 #include "printer/KioskReplyTexts.h"
 #include "printer/XmlStatusReader.h"
 
@@ -95,7 +96,7 @@ bool PrinterReplyDecoder::XmlText(const QByteArray& reply, QString& text)
 {
     if (!m_xmlReader)
         m_xmlReader = std::make_unique<XmlStatusReader>();
-    if (!m_xmlReader->LoadXMLData(QString::fromLatin1(reply)))
+    if (!m_xmlReader->LoadXMLData(platform::FromCp1252(reply)))
         return false;
     m_xmlReader->GetFormattedStringFromXML(text);
     return true;

@@ -1,6 +1,7 @@
 #include "XmlStatusReader.h"
 
 #include "comm/clsCommuncation.h"
+#include "platform/CodePage1252.h"
 #include "printer/LeadingNumber.h"
 
 #include <cmath>
@@ -287,7 +288,7 @@ bool XmlStatusReader::LoadXMLData(const QString& strData)
         return false;
     // One character stands for one byte of the reply. pugixml never reads a
     // document type's entities, so a reply cannot make the reader fetch anything.
-    const QByteArray bytes = strData.toLatin1();
+    const QByteArray bytes = platform::ToCp1252(strData);
     const pugi::xml_parse_result result =
         m_document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_latin1);
     if (!result || !m_document.document_element()) {

@@ -1,5 +1,6 @@
 #include "script/commands/PrinterCommands.h"
 
+#include "platform/CodePage1252.h"
 #include "printer/XmlStatusReader.h"
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
@@ -88,7 +89,7 @@ int32_t ExecXmlLoad(clsScriptCommandServices& Services, ParsedCommand& record, i
     if (Status != 0)
         return Status;
     // Each character stands for one byte of the text, as in a printer's reply.
-    const bool parsed = reader.LoadXMLData(bytes.size() >= 2 ? QString::fromLatin1(bytes) : QString());
+    const bool parsed = reader.LoadXMLData(bytes.size() >= 2 ? platform::FromCp1252(bytes) : QString());
     return Services.EmitBytes(QByteArray(1, parsed ? '\xFF' : '\0'), record, Status);
 }
 
