@@ -7,6 +7,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
+#include "mdlNetwork.h"
 #include "platform/BoundedWait.h"
 #include "platform/CodePage1252.h"
 #include "platform/DevicePortIO.h"
@@ -38,6 +39,8 @@ const QString kLostAtCloseLine =
     QStringLiteral("Data sent to the device may not have been delivered before the connection closed.");
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int kWaitTickMs = 1;
+// How long the readiness test of a network printer waits for its echo.
+constexpr int32_t kReadyPingMs = 250;
 
 // The parallel status bits that stop a block, in the order they are looked at.
 struct StatusText {
@@ -471,8 +474,11 @@ bool clsCommuncation::ReadyToWrite(bool& bolNotTestable)
         return false;
     case InterfaceParallel:
         return !(m_io->ParallelLineState() & platform::PortIOInterface::ParallelNoPrinter);
-    case InterfaceTCPIP:
-        return (m_io->TCPState() & platform::PortIOInterface::TCPReady) != 0;
+    case InterfaceTCPIP: {
+        mdlNetwork::EchoReply reply;
+        const int32_t ping = mdlNetwork::PingAddress(TCP_IP_Addr(), QByteArray(32, ' '), reply, kReadyPingMs);
+        return mdlNetwork::PrinterAnswers(ping, (m_io->TCPState() & platform::PortIOInterface::TCPReady) != 0);
+    }
     default:
         bolNotTestable = true;
         return false;

@@ -84,6 +84,13 @@ int32_t PingAddress(const QString& address, const QByteArray& data, EchoReply& r
     return reply.Status;
 }
 
+bool PrinterAnswers(int32_t pingStatus, bool connectionUp)
+{
+    if (pingStatus == PingNotPermitted || pingStatus == PingBadAddress)
+        return connectionUp;
+    return pingStatus == PingSuccess;
+}
+
 QString GetPingStatusText(int32_t status)
 {
     return StatusTexts().value(status, QStringLiteral("An unknown error occurred. (%1)").arg(status));

@@ -34,6 +34,11 @@ int32_t PingAddress(const QString& address, const QByteArray& data, EchoReply& r
 
 QString GetPingStatusText(int32_t status);
 
+// Whether a network printer can take data, from the status of an echo request
+// to it: a reply says yes. Where the system refuses this user echo requests, or
+// the address is no dotted one, the state of the TCP connection tells.
+bool PrinterAnswers(int32_t pingStatus, bool connectionUp);
+
 // The first IPv4 address of the name as dotted text (a dotted address gives
 // itself); empty when it cannot be resolved, after telling the user unless quiet.
 QString GetIPFromHostName(const QString& hostName, bool quiet);

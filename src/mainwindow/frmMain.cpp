@@ -14,8 +14,10 @@
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowUnits.h"
+#include "printer/XmlStatusReader.h"
 #include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
+#include "script/commands/clsExplain.h"
 #include "script/commands/clsFormatter.h"
 #include "script/commands/frmExecuteScript.h"
 
@@ -58,7 +60,7 @@ frmMain::frmMain(QWidget* parent)
       m_portStatus(new QLabel(this)),
       m_rateStatus(new QLabel(this)),
       m_transferSpeed(std::make_unique<clsTransferSpeed>()),
-      m_formatter(std::make_unique<clsFormatter>()),
+      m_formatter(std::make_unique<clsFormatter>(std::make_unique<XmlStatusReader>())),
       m_returnData(std::make_unique<ReturnDataPanel>(*m_formatter))
 {
     clsIO = std::make_unique<clsCommuncation>();
@@ -155,6 +157,7 @@ void frmMain::Form_Load()
     BuildReturnDataMenu();
     BuildUpdateCommands();
     BuildPrintingCommands();
+    ConnectScriptDialogue();
     RestorePlacement();
     StartUpdateCheck();
 }

@@ -26,6 +26,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class cMDITabs;
 class clsCommuncation;
+class clsExplain;
 class clsFormatter;
 class InstanceMessages;
 class ReturnDataPanel;
@@ -173,6 +174,11 @@ private:
     void BuildPrintingCommands();
     int32_t RunScriptOf(frmEdit& editor, bool useSelection);
     void tmrEnableTimer_Timer();
+
+    // The script's printer dialogue (frmMainScriptDialogue.cpp).
+    void ConnectScriptDialogue();
+    void ExplainSelection();
+    std::unique_ptr<clsExplain> m_explain;
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;

@@ -17,8 +17,14 @@
 
 #include <cstdint>
 
+class clsCommuncation;
 class clsConvertGraphics;
+class clsFormatter;
+class clsSettings;
+class clsSingleStoredFileByt;
 class ScriptRegExp;
+class SettingsCapture;
+class XmlStatusReader;
 
 class clsScriptCommandServices {
 public:
@@ -80,4 +86,29 @@ public:
     virtual ScriptRegExp& RegularExpression() = 0;
     // The raster converter; null when the program has none.
     virtual clsConvertGraphics* GraphicsConverter() = 0;
+
+    // The printer dialogue and the host: what the printer and host commands reach.
+    // The run's connection; null when the processor has none.
+    virtual clsCommuncation* Connection() = 0;
+    // Shows a block in the host's return-data panel; the error code the host left.
+    virtual int32_t PostToHost(const QByteArray& data, const QString& caption, const QByteArray& commandText,
+                               int32_t format) = 0;
+    // A line for the host's output window, in a Windows RGB colour.
+    virtual void WindowText(const QString& text, int32_t colour) = 0;
+    // A numbered request to the host; the result it left (0 when it left it alone).
+    virtual int32_t HostRequest(int32_t code, QByteArray& input, QByteArray& output) = 0;
+    // Lets the host look in; true when it asks the run to stop.
+    virtual bool HostCancels() = 0;
+    // The progress window's buffer line, when the run shows one.
+    virtual void ShowProgress(const QString& text) = 0;
+    // The running document's stored file of that name; null when it has none.
+    virtual const clsSingleStoredFileByt* Resource(const QString& name) = 0;
+    // The formatter of POSTFORMAT, kept from run to run.
+    virtual clsFormatter& Formatter() = 0;
+    // The printer XML document of XMLLOAD, kept from run to run.
+    virtual XmlStatusReader& PrinterXML() = 0;
+    // What CAPTURE took and RESTORE puts back, kept from run to run.
+    virtual SettingsCapture& CapturedSettings() = 0;
+    // The program's general settings; null when there are none.
+    virtual clsSettings* GeneralSettings() = 0;
 };

@@ -5,8 +5,11 @@
 #include "core/mdlError.h"
 #include "editor/EditScriptForm.h"
 #include "platform/CodePage1252.h"
+#include "printer/XmlStatusReader.h"
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
+#include "script/commands/SettingsCapture.h"
+#include "script/commands/clsFormatter.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>

@@ -147,6 +147,10 @@ signals:
     void IdleCheck(bool& Cancel);
     // A line for the host's output window, in a Windows RGB colour.
     void WindowData(const QString& text, int32_t colour);
+    // A block for the host's return-data panel in a display format (-1 the
+    // panel's own, 9 a picture, 255 plain text); the host may set an error code.
+    void PostData(const QByteArray& data, int32_t length, const QString& caption, const QByteArray& commandText,
+                  int32_t format, int32_t& errorCode);
     // Answered by the host before the emit returns; Code is an ExternalRequestCode.
     void ExternalRequest(int32_t& Code, QByteArray& Input, QByteArray& Output, int32_t& Result);
 
@@ -336,6 +340,18 @@ private:
     QDateTime CurrentTime() const override { return m_clock(); }
     ScriptRegExp& RegularExpression() override { return m_regExp; }
     clsConvertGraphics* GraphicsConverter() override { return m_graphicsConverter.get(); }
+    clsCommuncation* Connection() override;
+    int32_t PostToHost(const QByteArray& data, const QString& caption, const QByteArray& commandText,
+                       int32_t format) override;
+    void WindowText(const QString& text, int32_t colour) override { emit WindowData(text, colour); }
+    int32_t HostRequest(int32_t code, QByteArray& input, QByteArray& output) override;
+    bool HostCancels() override;
+    void ShowProgress(const QString& text) override;
+    const clsSingleStoredFileByt* Resource(const QString& name) override;
+    clsFormatter& Formatter() override;
+    XmlStatusReader& PrinterXML() override;
+    SettingsCapture& CapturedSettings() override;
+    clsSettings* GeneralSettings() override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.
@@ -422,4 +438,8 @@ private:
     std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
     ScriptRegExp m_regExp;
     std::unique_ptr<clsConvertGraphics> m_graphicsConverter;
+    // What the printer and host commands keep from run to run, made on first use.
+    std::unique_ptr<clsFormatter> m_formatter;
+    std::unique_ptr<XmlStatusReader> m_printerXML;
+    std::unique_ptr<SettingsCapture> m_capturedSettings;
 };

@@ -1,5 +1,13 @@
 #include "script/clsScriptProcessor.h"
 
+#include "comm/ExecuteScriptDisplay.h"
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "documents/clsStoredFilesByt.h"
+#include "printer/XmlStatusReader.h"
+#include "script/commands/SettingsCapture.h"
+#include "script/commands/clsFormatter.h"
+
 using namespace script;
 
 QByteArray clsScriptProcessor::GetParmBytes(const ScriptElement& element, int32_t& Status, int32_t Start,
@@ -67,3 +75,64 @@ bool clsScriptProcessor::ReadVariable(const QString& Name, QByteArray& Value) co
     Value = m_variables->GetValue(Name);
     return true;
 }
+
+int32_t clsScriptProcessor::PostToHost(const QByteArray& data, const QString& caption, const QByteArray& commandText,
+                                       int32_t format)
+{
+    int32_t errorCode = 0;
+    emit PostData(data, int32_t(data.size()), caption, commandText, format, errorCode);
+    return errorCode;
+}
+
+int32_t clsScriptProcessor::HostRequest(int32_t code, QByteArray& input, QByteArray& output)
+{
+    int32_t result = 0;
+    emit ExternalRequest(code, input, output, result);
+    return result;
+}
+
+bool clsScriptProcessor::HostCancels()
+{
+    bool cancel = false;
+    emit IdleCheck(cancel);
+    return cancel || m_cancel;
+}
+
+void clsScriptProcessor::ShowProgress(const QString& text)
+{
+    if (m_progressWindow && !m_silent)
+        m_progressWindow->SetBufferCaption(text);
+}
+
+const clsSingleStoredFileByt* clsScriptProcessor::Resource(const QString& name)
+{
+    if (!m_variables || !m_variables->objFiles || !m_variables->objFiles->SelectFirstOccuranceByName(name))
+        return nullptr;
+    return m_variables->objFiles->WorkingObject().get();
+}
+
+clsFormatter& clsScriptProcessor::Formatter()
+{
+    if (!m_formatter)
+        m_formatter = std::make_unique<clsFormatter>(std::make_unique<XmlStatusReader>());
+    return *m_formatter;
+}
+
+XmlStatusReader& clsScriptProcessor::PrinterXML()
+{
+    if (!m_printerXML)
+        m_printerXML = std::make_unique<XmlStatusReader>();
+    m_printerXML->objCommObject = m_connection;
+    return *m_printerXML;
+}
+
+SettingsCapture& clsScriptProcessor::CapturedSettings()
+{
+    if (!m_capturedSettings)
+        m_capturedSettings = std::make_unique<SettingsCapture>();
+    return *m_capturedSettings;
+}
+
+clsSettings* clsScriptProcessor::GeneralSettings() { return Globals() ? Globals()->objSettings.get() : nullptr; }
+
+clsCommuncation* clsScriptProcessor::Connection() { return m_connection; }

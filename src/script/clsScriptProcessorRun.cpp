@@ -129,8 +129,7 @@ void clsScriptProcessor::RequestFromHost(int32_t code)
 {
     QByteArray input;
     QByteArray output;
-    int32_t result = 0;
-    emit ExternalRequest(code, input, output, result);
+    HostRequest(code, input, output);
 }
 
 int32_t clsScriptProcessor::RunPass()

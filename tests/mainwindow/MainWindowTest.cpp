@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
     emit window->mnuReturnData->aboutToShow();
     EXPECT_TRUE(items[4]->isChecked()) << "SmartASCII stands for 14 too";
     EXPECT_EQ(items[6]->text(), QStringLiteral("Display as Formatted Result"));
-    EXPECT_FALSE(items[6]->isEnabled()) << "no reader of printer XML replies yet";
+    EXPECT_TRUE(items[6]->isEnabled()) << "printer XML replies have their reader";
     items[1]->trigger();
     EXPECT_EQ(Globals()->objSettings->ReturnData(), 1);
     window->txtReturnData->clear();
@@ -233,6 +233,61 @@ TEST_F(MainWindowTest, PostedDataShowsInThePanelFormatAndCanBeRepostedInAnother)
         if (item->text() == QStringLiteral("Re&post Last Data"))
             item->trigger();
     EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("Received (3 bytes)\n41 42 01 \n"));
+    Close(window);
+}
+
+TEST_F(MainWindowTest, ScriptPostsAndFormattedRepliesShowInThePanel)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->txtReturnData->clear();
+    int32_t status = -1;
+    int32_t length = 0;
+    int32_t loops = 1;
+    (void)window->objScriptProcessor->SimpleIn(QStringLiteral("<POST 'AB' 'Reply' 1><POSTRAW 'xy' 'z'><POST 'Q'>"),
+                                               nullptr, status, length, loops, 0);
+    EXPECT_EQ(status, 0);
+    Globals()->objSettings->ReturnData = 7;
+    EXPECT_EQ(window->txtReturnData->toPlainText(),
+              QStringLiteral("Reply (2 bytes)\n41 42 \nxyz<POST 'Q'> (1 bytes)\n\nQ\n"));
+
+    window->txtReturnData->clear();
+    Globals()->objSettings->ReturnData = 6;
+    const QByteArray reply("<norvale-calvenna-personality><model module=\"Boot\">K80</model>"
+                           "<status><code id=\"3\" group=\"1\"/></status></norvale-calvenna-personality>");
+    window->PostDataByt(reply, int32_t(reply.size()), QStringLiteral("Received"), QString(), -1);
+    EXPECT_EQ(
+        window->txtReturnData->toPlainText(),
+        QStringLiteral("Received (%1 bytes)\nMessage from K80(Boot):\nStatus:Code 3 (Error).\n\n").arg(reply.size()));
+    Close(window);
+}
+
+TEST_F(MainWindowTest, ExplainNeedsAnEditorWithASelection)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QStringList shown;
+    platform::SetMessageBoxHandler([&shown](const platform::MessageRequest& request) {
+        shown.append(request.text);
+        return int(platform::vbOK);
+    });
+    QAction* explain = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Edit"))
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QStringLiteral("E&xplain"))
+                    explain = item;
+    ASSERT_NE(explain, nullptr);
+    ASSERT_TRUE(window->Close_All());
+    explain->trigger();
+    ASSERT_NE(window->CreateNewEditForm(), nullptr);
+    explain->trigger();
+    EXPECT_EQ(shown, (QStringList{
+                         QStringLiteral("You must have an edit form selected to perform this operation."),
+                         QStringLiteral("You must have a selection highlighted in the active edit window to use this "
+                                        "function."),
+                     }));
+    platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
     Close(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1252.h"
 #include "script/builtins/BuiltinCommands.h"
+#include "script/commands/PrinterCommands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,11 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("ADD")->run, &builtins::ExecAdd);
     EXPECT_EQ(FindKeyword("SUBS")->run, &builtins::ExecSub);
     EXPECT_EQ(FindKeyword("TOSTRING")->run, &builtins::ExecToString);
+    EXPECT_EQ(FindKeyword("COLLECT")->run, &commands::ExecCollect);
+    EXPECT_EQ(FindKeyword("PAUSE")->run, &commands::ExecWait);
+    EXPECT_EQ(FindKeyword("DELAY")->run, &commands::ExecSleep);
+    EXPECT_EQ(FindKeyword("CONFIGSET")->run, &commands::ExecConfigSet);
+    EXPECT_EQ(FindKeyword("POSTRAW")->run, &commands::ExecPostRaw);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

@@ -3,15 +3,24 @@
 // values are given as bytes, results and marks are recorded. Element n of a
 // record it builds starts at offset 10 * n + 1, so a mark names its element.
 
+#include "documents/clsSingleStoredFileByt.h"
 #include "platform/CodePage1252.h"
+#include "printer/XmlStatusReader.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptParams.h"
 #include "script/ScriptRegExp.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
+#include "script/commands/SettingsCapture.h"
+#include "script/commands/clsFormatter.h"
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 class FakeCommandServices final : public clsScriptCommandServices {
 public:
@@ -26,6 +35,26 @@ public:
     QHash<QString, QByteArray> variables;
     QDateTime now;
     ScriptRegExp regExp;
+    // The printer dialogue: the connection, and what went to the host.
+    clsCommuncation* connection = nullptr;
+    struct Post {
+        QByteArray data;
+        QString caption;
+        QByteArray commandText;
+        int32_t format = 0;
+    };
+    QList<Post> posts;
+    int32_t postAnswer = 0;
+    QList<std::pair<QString, int32_t>> windowTexts;
+    QList<int32_t> requests;
+    std::function<int32_t(int32_t code, QByteArray& input, QByteArray& output)> answerRequest;
+    bool cancelAtIdle = false;
+    QStringList progress;
+    std::shared_ptr<clsSingleStoredFileByt> resource;
+    clsFormatter formatter{std::make_unique<XmlStatusReader>()};
+    XmlStatusReader printerXML;
+    SettingsCapture captured;
+    int32_t saveRequest = -1;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -42,7 +71,7 @@ public:
     }
     static QByteArray Number(double value) { return script::GetByteArrayFromDouble(value, 0); }
 
-    void SetSaveRequest(int32_t) override {}
+    void SetSaveRequest(int32_t request) override { saveRequest = request; }
     bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) override
     {
         if (Status != 0)
@@ -135,4 +164,27 @@ public:
     QDateTime CurrentTime() const override { return now; }
     ScriptRegExp& RegularExpression() override { return regExp; }
     clsConvertGraphics* GraphicsConverter() override { return nullptr; }
+    clsCommuncation* Connection() override { return connection; }
+    int32_t PostToHost(const QByteArray& data, const QString& caption, const QByteArray& commandText,
+                       int32_t format) override
+    {
+        posts.append({data, caption, commandText, format});
+        return postAnswer;
+    }
+    void WindowText(const QString& text, int32_t colour) override { windowTexts.append({text, colour}); }
+    int32_t HostRequest(int32_t code, QByteArray& input, QByteArray& output) override
+    {
+        requests.append(code);
+        return answerRequest ? answerRequest(code, input, output) : 0;
+    }
+    bool HostCancels() override { return cancelAtIdle; }
+    void ShowProgress(const QString& text) override { progress.append(text); }
+    const clsSingleStoredFileByt* Resource(const QString& name) override
+    {
+        return resource && resource->Name() == name ? resource.get() : nullptr;
+    }
+    clsFormatter& Formatter() override { return formatter; }
+    XmlStatusReader& PrinterXML() override { return printerXML; }
+    SettingsCapture& CapturedSettings() override { return captured; }
+    clsSettings* GeneralSettings() override { return nullptr; }
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The script commands that talk with the printer and the host window, one
+// family to a unit. Each is a script::CommandHandler working through the
+// services alone, so that a fake services object can drive it.
+
+#include "script/ScriptHandler.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace script::commands {
+
+// Posting to the host's return-data panel (Posting.cpp).
+int32_t ExecPost(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPostFormat(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPostImage(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPostRaw(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// Waiting for replies and polling (Waiting.cpp).
+int32_t ExecWaitForData(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecWaitForReady(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecWaitForChar(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecWait(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecSleep(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPoll(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPurge(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// Collecting and checking replies (Collecting.cpp).
+int32_t ExecCollect(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecCheckResultAbort(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// Connection settings by name, captured and restored (ConnectionSettings.cpp).
+int32_t ExecConfigSet(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecConfigGet(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecCapture(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecRestore(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+// A switch value: TRUE, FALSE (any case), else a number other than 0.
+bool ParseTrueFalse(const QString& text);
+
+// Requests to the host (HostRequests.cpp).
+int32_t ExecSaveFile(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecTree(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecClearPanel(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecExtern(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecXmlLoad(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+} // namespace script::commands
