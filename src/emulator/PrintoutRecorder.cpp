@@ -53,6 +53,6 @@ std::shared_ptr<clsPrintout> PrintoutRecorder::FilePrintout(const QByteArray& im
 QString PrintoutRecorder::PrintoutName(const QTime& finished, int32_t scanLines, qsizetype items)
 {
     return finished.toString(QStringLiteral("h:mm:ss")) + QLatin1Char(' ') +
-           QString::number(scanLines / clsEmulator::FeedStepsPerMM()) + QStringLiteral("mm ") +
-           QString::number(items) + QStringLiteral(" items");
+           QString::number(scanLines / clsEmulator::FeedStepsPerMM()) + QStringLiteral("mm ") + QString::number(items) +
+           QStringLiteral(" items");
 }

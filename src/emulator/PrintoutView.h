@@ -36,11 +36,11 @@ int ScrollValue(int offset, int pictureSize, int viewSize);
 int HitTest(const ProgressList& items, int selected, int x, int y);
 
 struct LayoutInput {
-    QSize Inner;         // the window's inner size
-    QSize Picture;       // the printout's size
-    int TopRow = 0;      // the row of controls
-    int Splitter = 0;    // the splitter's height while the progress pane is shown
-    int Progress = 0;    // the progress pane's height while shown
+    QSize Inner;      // the window's inner size
+    QSize Picture;    // the printout's size
+    int TopRow = 0;   // the row of controls
+    int Splitter = 0; // the splitter's height while the progress pane is shown
+    int Progress = 0; // the progress pane's height while shown
     bool ShowProgress = true;
     int HorizontalBar = 0; // the horizontal scroll bar's height
     int VerticalBar = 0;   // the vertical scroll bar's width

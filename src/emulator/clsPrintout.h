@@ -29,9 +29,9 @@ struct clsProgressItem {
 using ProgressList = QList<std::shared_ptr<clsProgressItem>>;
 
 // An item of the nine values of one progress report, in the report's order.
-std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command,
-                                                  int32_t bufferStart, int32_t bufferEnd, int32_t bufferNumber,
-                                                  int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
+                                                  int32_t bufferEnd, int32_t bufferNumber, int32_t x1, int32_t y1,
+                                                  int32_t x2, int32_t y2);
 
 class clsPrintout {
 public:

@@ -32,6 +32,7 @@ class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class FrmEmu;
 struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
@@ -121,6 +122,13 @@ public:
     // The transmit-port popup of the toolbar's port button.
     QMenu* mnuTransmitPorts = nullptr;
 
+    // The emulator window behind "Emulation Mode" (frmMainEmulator.cpp).
+    // Loaded on first use, and kept while the program runs.
+    FrmEmu* EmulatorWindow();
+    void ShowEmulatorWindow();
+    // The "Emulator Context" menu of the emulator window's printout.
+    QMenu* mnuEmu = nullptr;
+
 signals:
     // The window has stored its placement; the program's shutdown follows.
     void Unloaded();
@@ -149,6 +157,9 @@ private:
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void ConcatSignalData(int32_t code, int32_t count);
+    void BuildEmulatorMenus();
+    void ExportEmulatorPrintout(bool bitmap);
+    void SendFileDirectlyToEmulator();
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
@@ -175,4 +186,5 @@ private:
     bool m_unloaded = false;
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
+    FrmEmu* m_emulatorWindow = nullptr;
 };

@@ -1,7 +1,7 @@
+#include "emulator/RetainedPrintouts.h"
 #include "emulator/PrintoutExport.h"
 #include "emulator/PrintoutRecorder.h"
 #include "emulator/PrintoutView.h"
-#include "emulator/RetainedPrintouts.h"
 #include "emulator/clsEmulator.h"
 
 #include <QFile>
@@ -138,9 +138,9 @@ TEST(PrintoutView, RowTextsAndColours)
         int32_t colour;
     };
     const Case cases[] = {
-        {1, 3, "T 3", "T 7", 0xFF0000},        {5, 3, "T 3", "T 7", 0xFF0000},   {-2, 3, "T 3", "T 7", 0x0000FF},
-        {-1, 3, "3", "7", 0x0000FF},           {4, 3, "3", "7", 0x0000FF},       {2, -1, "N/A", "N/A", 0x2B8229},
-        {3, 3, "3", "7", 0x0D679A},            {0, -1, "N/A", "N/A", -1},        {7, 3, "3", "7", -1},
+        {1, 3, "T 3", "T 7", 0xFF0000}, {5, 3, "T 3", "T 7", 0xFF0000}, {-2, 3, "T 3", "T 7", 0x0000FF},
+        {-1, 3, "3", "7", 0x0000FF},    {4, 3, "3", "7", 0x0000FF},     {2, -1, "N/A", "N/A", 0x2B8229},
+        {3, 3, "3", "7", 0x0D679A},     {0, -1, "N/A", "N/A", -1},      {7, 3, "3", "7", -1},
     };
     for (const Case& c : cases) {
         clsProgressItem item;
