@@ -83,7 +83,11 @@ FrmEmu* FrmEmu::CreateNew(QMdiArea& area, cMDITabs* tabs, clsCommuncation& io)
 }
 
 FrmEmu::FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent)
-    : QWidget(parent), m_io(io), m_tabs(tabs), tmrLEDUpdate(new QTimer(this)), tmrShowTimer(new QTimer(this))
+    : QWidget(parent),
+      m_io(io),
+      m_tabs(tabs),
+      tmrLEDUpdate(new QTimer(this)),
+      tmrShowTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Emulation Window"));
     BuildControls();
@@ -109,8 +113,8 @@ void FrmEmu::BuildControls()
     topRow->setObjectName(QStringLiteral("TopRow"));
     auto* row = new QHBoxLayout(topRow);
     row->setContentsMargins(4, 0, 4, 0);
-    for (QWidget* control : std::initializer_list<QWidget*>{lblLED, Shape1, chkFeed, cmdHardReset, lblPrints,
-                                                            cmbPrints, BtnConfig, cmdSensors})
+    for (QWidget* control : std::initializer_list<QWidget*>{lblLED, Shape1, chkFeed, cmdHardReset, lblPrints, cmbPrints,
+                                                            BtnConfig, cmdSensors})
         row->addWidget(control);
     row->addStretch();
 
@@ -137,8 +141,8 @@ void FrmEmu::BuildControls()
     lstCommands = new QTreeWidget(this);
     lstCommands->setRootIsDecorated(false);
     lstCommands->setUniformRowHeights(true);
-    lstCommands->setHeaderLabels({QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"),
-                                  QStringLiteral("Description")});
+    lstCommands->setHeaderLabels(
+        {QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"), QStringLiteral("Description")});
 
     for (QObject* watched : std::initializer_list<QObject*>{Container, chkFeed, imgSplitter})
         watched->installEventFilter(this);
@@ -223,17 +227,17 @@ void FrmEmu::tmrLEDUpdate_Timer()
 {
     const QColor colour =
         platform::ColorFromStored(objEmulator->bolLEDStatus() ? kLampOn : kLampOff, Shape1->palette());
-    Shape1->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black; border-radius: 7px;")
-                              .arg(colour.name()));
+    Shape1->setStyleSheet(
+        QStringLiteral("background: %1; border: 1px solid black; border-radius: 7px;").arg(colour.name()));
 }
 
-void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand,
-                                          int32_t lngBufferStart, int32_t lngBufferEnd, int32_t lngBufferNumber,
-                                          int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
+                                          int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1,
+                                          int32_t X2, int32_t Y2)
 {
     mdlError::Trapped(QStringLiteral("Emu:objEmulator.EmulatorProgress"), [&] {
-        const PrintoutRecorder::Filed filed = m_recorder.FileProgress(
-            strProgress, strCommand, lngBufferStart, lngBufferEnd, lngBufferNumber, X1, Y1, X2, Y2);
+        const PrintoutRecorder::Filed filed = m_recorder.FileProgress(strProgress, strCommand, lngBufferStart,
+                                                                      lngBufferEnd, lngBufferNumber, X1, Y1, X2, Y2);
         if (filed.StartedNewPage)
             ClearCommands();
         for (const auto& moved : filed.Moved)
@@ -315,7 +319,10 @@ void FrmEmu::cmbPrints_Click(int index)
     }
 }
 
-std::shared_ptr<clsPrintout> FrmEmu::SelectedPrintout() const { return m_retained.AtListIndex(cmbPrints->currentIndex()); }
+std::shared_ptr<clsPrintout> FrmEmu::SelectedPrintout() const
+{
+    return m_retained.AtListIndex(cmbPrints->currentIndex());
+}
 
 QString FrmEmu::strGetSelectionName() const
 {
@@ -334,9 +341,9 @@ QString FrmEmu::CreateBitmapByCurrentSelection(const QString& fileName) const
     const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
     if (!printout)
         return QString();
-    return PrintoutExport::WriteFile(fileName,
-                                     PrintoutExport::BitmapFile(printout->LetImageBuffer(),
-                                                                objEmulator->ImageBufferWidth(), printout->LineCount));
+    return PrintoutExport::WriteFile(
+        fileName,
+        PrintoutExport::BitmapFile(printout->LetImageBuffer(), objEmulator->ImageBufferWidth(), printout->LineCount));
 }
 
 void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
@@ -449,9 +456,9 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
         return;
     }
     const QTreeWidgetItem* selected = lstCommands->currentItem();
-    const int found = PrintoutView::HitTest(m_rows, selected ? selected->data(0, RowIndex).toInt() : -1,
-                                            int(event->position().x()) - Viewer->x(),
-                                            int(event->position().y()) - Viewer->y());
+    const int found =
+        PrintoutView::HitTest(m_rows, selected ? selected->data(0, RowIndex).toInt() : -1,
+                              int(event->position().x()) - Viewer->x(), int(event->position().y()) - Viewer->y());
     if (found < 0)
         return;
     Highlight(*m_rows[found]);
@@ -469,7 +476,8 @@ int FrmEmu::ViewHeight() const { return Container->height(); }
 void FrmEmu::DoVerticalScroll()
 {
     mdlError::Trapped(QStringLiteral("Emu:DoVerticalScroll"), [this] {
-        PlacePicture(Viewer->x(), PrintoutView::ScrolledOffset(Viewer->height(), Container->height(), scrVert->value()));
+        PlacePicture(Viewer->x(),
+                     PrintoutView::ScrolledOffset(Viewer->height(), Container->height(), scrVert->value()));
     });
 }
 
@@ -597,8 +605,7 @@ void FrmEmu::Feed_MouseEvent(QMouseEvent* event)
 
 bool FrmEmu::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool buttonEvent =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    const bool buttonEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
     if (watched == chkFeed && buttonEvent) {
         Feed_MouseEvent(static_cast<QMouseEvent*>(event));
         return true;

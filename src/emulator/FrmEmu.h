@@ -93,8 +93,8 @@ private:
     void Form_Load();
     void BuildControls();
     void objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
-                                      int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1,
-                                      int32_t X2, int32_t Y2);
+                                      int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1, int32_t X2,
+                                      int32_t Y2);
     void objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines);
     void objEmulator_EmulatorNotice(const QString& strNotice);
     void AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout);

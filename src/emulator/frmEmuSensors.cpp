@@ -19,16 +19,23 @@
 namespace {
 
 const std::map<int32_t, const char*> kErrorNames{
-    {1, "1: Paper Jam"},     {2, "2: Cutter Stuck"},        {3, "3: Paper Out"},         {4, "4: Head Open"},
-    {5, "5: Wrapped Paper"}, {6, "6: Over Temp"},           {7, "7: Presenter Jam"},     {8, "8: Retract Jam"},
-    {10, "10: Blackmark Not Found"}, {13, "13: Firmware Checksum"}, {14, "14: Wrong Target"},
+    {1, "1: Paper Jam"},           {2, "2: Cutter Stuck"},   {3, "3: Paper Out"},
+    {4, "4: Head Open"},           {5, "5: Wrapped Paper"},  {6, "6: Over Temp"},
+    {7, "7: Presenter Jam"},       {8, "8: Retract Jam"},    {10, "10: Blackmark Not Found"},
+    {13, "13: Firmware Checksum"}, {14, "14: Wrong Target"},
 };
 const std::map<int32_t, const char*> kOneTimeNames{
     {16, "16: Wastebin Timeout Reached"}, {12, "12: Index Error"}, {11, "11: Calibration Error"}};
 const std::pair<int32_t, const char*> kSensorNames[] = {
-    {1, "Wide Media Guide Sense"}, {2, "Narrow Media Guide Sense"}, {4, "Paper Low"},
-    {8, "Paper Out"},              {16, "Paper at Presenter"},      {32, "Front Retract Sensor"},
-    {64, "Lower Retract Sensor"},  {128, "Head Lifted"},            {256, "Cutter Not Home"},
+    {1, "Wide Media Guide Sense"},
+    {2, "Narrow Media Guide Sense"},
+    {4, "Paper Low"},
+    {8, "Paper Out"},
+    {16, "Paper at Presenter"},
+    {32, "Front Retract Sensor"},
+    {64, "Lower Retract Sensor"},
+    {128, "Head Lifted"},
+    {256, "Cutter Not Home"},
     {512, "Feed Button"},
 };
 

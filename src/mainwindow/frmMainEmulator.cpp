@@ -65,9 +65,8 @@ void frmMain::BuildEmulatorMenus()
 {
     connect(clsIO.get(), &clsCommuncation::EmulationDataOutByt, this,
             [this](const QByteArray& data, int32_t length) { EmulatorWindow()->ReceieveByteData(data, length); });
-    connect(clsIO.get(), &clsCommuncation::RequestEmulationDataIn, this, [this](QByteArray& data, int32_t count) {
-        data = EmulatorWindow()->objEmulator->ReadFromEmulator(count);
-    });
+    connect(clsIO.get(), &clsCommuncation::RequestEmulationDataIn, this,
+            [this](QByteArray& data, int32_t count) { data = EmulatorWindow()->objEmulator->ReadFromEmulator(count); });
     connect(clsIO.get(), &clsCommuncation::RequestEmulationBufferUsage, this,
             [this](int32_t& count) { count = EmulatorWindow()->objEmulator->DataLengthInQueue(); });
 
@@ -87,23 +86,23 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
     FrmEmu* window = EmulatorWindow();
     const QString name = window->strGetSelectionName();
     if (name.isEmpty()) {
-        platform::MsgBox(bitmap ? QStringLiteral("You must have a complete printout selected to export to a bitmap.")
-                                : QStringLiteral("You must have a complete printout selected to export to the buffer."));
+        platform::MsgBox(bitmap
+                             ? QStringLiteral("You must have a complete printout selected to export to a bitmap.")
+                             : QStringLiteral("You must have a complete printout selected to export to the buffer."));
         return;
     }
     // A printout's name holds colons, which no file name on a shared folder may.
     const QString proposed = QString(name).replace(QLatin1Char(':'), QLatin1Char('.'));
-    const QString file =
-        bitmap ? AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Bitmap File"),
-                            QStringLiteral("Monochrome bitmap files (*.bmp)"), QStringLiteral("LastSaveEmuBMP"),
-                            proposed + QStringLiteral(".bmp"))
-               : AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Data File"),
-                            QStringLiteral("PRN files (*.prn);;All files (*)"), QStringLiteral("LastSaveEmuPRN"),
-                            proposed + QStringLiteral(".prn"));
+    const QString file = bitmap ? AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Bitmap File"),
+                                             QStringLiteral("Monochrome bitmap files (*.bmp)"),
+                                             QStringLiteral("LastSaveEmuBMP"), proposed + QStringLiteral(".bmp"))
+                                : AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Data File"),
+                                             QStringLiteral("PRN files (*.prn);;All files (*)"),
+                                             QStringLiteral("LastSaveEmuPRN"), proposed + QStringLiteral(".prn"));
     if (file.isEmpty())
         return;
-    const QString failure = bitmap ? window->CreateBitmapByCurrentSelection(file)
-                                   : window->CreateBufferByCurrentSelection(file);
+    const QString failure =
+        bitmap ? window->CreateBitmapByCurrentSelection(file) : window->CreateBufferByCurrentSelection(file);
     if (!failure.isEmpty())
         platform::MsgBox(QStringLiteral("The printout could not be written to %1: %2").arg(file, failure),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
@@ -111,9 +110,8 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
 
 void frmMain::SendFileDirectlyToEmulator()
 {
-    const QString name =
-        AskForFile(this, QFileDialog::AcceptOpen, QStringLiteral("Transmit File Directly to Emulator"),
-                   QStringLiteral("All Files (*)"), QStringLiteral("LastOpenDirectEmu"), QString());
+    const QString name = AskForFile(this, QFileDialog::AcceptOpen, QStringLiteral("Transmit File Directly to Emulator"),
+                                    QStringLiteral("All Files (*)"), QStringLiteral("LastOpenDirectEmu"), QString());
     if (name.isEmpty())
         return;
     QFile file(name);

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -345,6 +347,33 @@ TEST_F(EmulatorWindowAlone, PowerClearsTheCommandsAndConfigAsksForTheEmulatorPor
     EXPECT_EQ(asked[0].text, QStringLiteral("You must have the emulator selected as your transmitting port in order "
                                             "to configure its settings."));
     EXPECT_FALSE(optionsAsked);
+}
+
+TEST_F(EmulatorWindowAlone, NoticesOfTheEmulatedFlashReachTheReturnDataPanel)
+{
+    window->txtReturnData->clear();
+    Feed(QByteArray("\x1B&\x04", 3));
+    const QString panel = window->txtReturnData->toPlainText();
+    const int at = panel.indexOf(QStringLiteral("The emulated printer's flash memory was stored to disk"));
+    ASSERT_GE(at, 0) << qPrintable(panel);
+    QTextCursor cursor(window->txtReturnData->document());
+    cursor.setPosition(at + 1);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0xC0, 0xFF));
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EmulatorWindowAlone, APrintoutTallerThanThePictureIsShownCutWithOneMessage)
+{
+    window->txtReturnData->clear();
+    emulator->objEmulator->SetSendProgress(false);
+    Feed(QByteArray("x\n").repeated(800) + "\x1E");
+    ASSERT_EQ(emulator->lngPrintCount(), 1);
+    ASSERT_GT(emulator->strGetSelectionName().section(QLatin1Char(' '), 1, 1).chopped(2).toInt() * 8, 16384);
+    EXPECT_EQ(emulator->ShownPrintout().height(), 16384);
+    EXPECT_EQ(window->txtReturnData->toPlainText().count(QStringLiteral("The emulated printout was too large to be "
+                                                                        "displayed. Only the first 16384 pixel lines "
+                                                                        "are shown.")),
+              1);
 }
 
 // Choosing a row marks its area; a click on the picture chooses the row whose area holds it.
