@@ -203,24 +203,10 @@ void FrmEmu::Form_Load()
     });
 }
 
-void FrmEmu::ReceieveData(const QString& text)
-{
-    Viewer->show();
-    objEmulator->RecieveStringData(text);
-}
-
 void FrmEmu::ReceieveByteData(const QByteArray& data, int32_t length)
 {
     Viewer->show();
     objEmulator->RecieveByteData(data, std::clamp<qsizetype>(length, 0, data.size()));
-}
-
-void FrmEmu::SetUpdate(bool on)
-{
-    if (on)
-        tmrLEDUpdate->start();
-    else
-        tmrLEDUpdate->stop();
 }
 
 void FrmEmu::tmrLEDUpdate_Timer()
@@ -416,12 +402,6 @@ void FrmEmu::lstCommands_ItemClick()
         PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), m_clean.height()));
         MatchVerticalScroll();
     });
-}
-
-void FrmEmu::RedrawImage()
-{
-    if (lstCommands->currentItem())
-        lstCommands_ItemClick();
 }
 
 // The clean picture with the item's area marked, when it has one.
@@ -638,25 +618,11 @@ void FrmEmu::cmdSensors_Click()
 
 void FrmEmu::closeEvent(QCloseEvent* event)
 {
-    if (m_unloading) {
-        event->accept();
-        return;
-    }
-    // The emulator and its printouts live on; the window comes back from the View menu.
+    // The window comes back from the View menu.
     event->ignore();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->lower();
         frame->showMinimized();
         frame->hide();
     }
-}
-
-void FrmEmu::Unload()
-{
-    m_unloading = true;
-    tmrLEDUpdate->stop();
-    if (QWidget* frame = parentWidget())
-        frame->close();
-    else
-        close();
 }

@@ -37,13 +37,10 @@ public:
     FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent = nullptr);
     ~FrmEmu() override;
 
-    void ReceieveData(const QString& text);
     void ReceieveByteData(const QByteArray& data, int32_t length);
-    void SetUpdate(bool on);
     void ResetRetainedCount();
     void RecalulateSizes();
     void ConfigureTabs();
-    void RedrawImage();
     void DoVerticalScroll();
     void DoHorizantalScroll();
     void MatchVerticalScroll();
@@ -52,7 +49,6 @@ public:
     // Each writes the selected retained printout; the failure's text, or empty.
     [[nodiscard]] QString CreateBufferByCurrentSelection(const QString& fileName) const;
     [[nodiscard]] QString CreateBitmapByCurrentSelection(const QString& fileName) const;
-    static QString WhoAmI() { return QStringLiteral("FrmEmu"); }
 
     int32_t lngPrintCount() const { return m_retained.Count(); }
     bool bolShowProgress = true;
@@ -62,8 +58,6 @@ public:
     QMenu* mnuEmu = nullptr;
     // The printout drawn now, without highlight.
     const QImage& ShownPrintout() const { return m_clean; }
-    // Closing by the user only hides the window; this closes it for good.
-    void Unload();
 
     QLabel* lblLED;
     QLabel* Shape1;
@@ -85,6 +79,8 @@ signals:
     void OptionsRequested();
 
 protected:
+    // Closing only hides the window: the emulator behind "Emulation Mode" and
+    // its printouts live as long as the program.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,5 +127,4 @@ private:
     QImage m_clean;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
-    bool m_unloading = false;
 };

@@ -10,6 +10,7 @@
 #include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "emulator/frmEmuSensors.h"
+#include "platform/WindowUnits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -411,6 +412,27 @@ TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
     EXPECT_EQ(emulator->lstCommands->currentItem(), drawn);
 }
 
+// Dragging the splitter up makes the command list taller and keeps its height at once.
+TEST_F(EmulatorWindowAlone, TheSplitterSharesTheHeightAndKeepsTheShare)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(emulator->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->resize(700, 600);
+    const int before = emulator->lstCommands->height();
+    ASSERT_GT(before, 0);
+    QTest::mousePress(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(emulator->imgSplitter, QPoint(5, -9));
+    QTest::mouseRelease(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, -9));
+    EXPECT_EQ(emulator->lstCommands->height(), before + 10);
+    EXPECT_EQ(platform::PixelsFromTwips(Globals()->objEMUsettings->ProgressHeight()), before + 10);
+
+    // A drag that would leave the view no room is refused.
+    QTest::mousePress(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(emulator->imgSplitter, QPoint(5, -2000));
+    QTest::mouseRelease(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, -2000));
+    EXPECT_EQ(emulator->lstCommands->height(), before + 10);
+}
+
 TEST_F(EmulatorWindowAlone, TheSensorsDialogLinksItsBoxesAndAppliesOnOK)
 {
     clsEmulator& printer = *emulator->objEmulator;
@@ -428,6 +450,21 @@ TEST_F(EmulatorWindowAlone, TheSensorsDialogLinksItsBoxesAndAppliesOnOK)
     EXPECT_FALSE(dialog.ChkSensors.at(clsEmulator::HeadLifted)->isChecked());
     dialog.ChkErrors.at(2)->setChecked(true);
     EXPECT_TRUE(dialog.ChkSensors.at(clsEmulator::CutterNotHome)->isChecked());
+
+    // Leaving the temperature box checks over-temperature from it; a value out of range keeps the focus.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtTemp->setFocus();
+    dialog.txtTemp->setText(QStringLiteral("90"));
+    QTest::keyClick(dialog.txtTemp, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.ChkErrors.at(6)->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtTemp);
+    dialog.txtTemp->setText(QStringLiteral("30"));
+    QTest::keyClick(dialog.txtTemp, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.ChkErrors.at(6)->isChecked());
+    EXPECT_NE(QApplication::focusWidget(), dialog.txtTemp);
 
     dialog.optNoOneTime->setChecked(true);
     dialog.ChkErrors.at(6)->setChecked(true);
