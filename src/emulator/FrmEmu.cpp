@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 clsEmulatorSettings& EmuSettings() { return *Globals()->objEMUsettings; }
@@ -203,10 +205,25 @@ void FrmEmu::Form_Load()
     });
 }
 
+// The emulator reports inside the call; the rows and the last finished page
+// are shown once it has gone through the whole block, so that a long stream
+// of receipts is not drawn page by page.
 void FrmEmu::ReceieveByteData(const QByteArray& data, int32_t length)
 {
     Viewer->show();
+    m_delivering = true;
     objEmulator->RecieveByteData(data, std::clamp<qsizetype>(length, 0, data.size()));
+    m_delivering = false;
+    ShowReported();
+}
+
+void FrmEmu::ShowReported()
+{
+    if (m_delivering)
+        return;
+    ListNewRows();
+    if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
+        ShowPrint(*finished, false);
 }
 
 void FrmEmu::tmrLEDUpdate_Timer()
@@ -233,6 +250,7 @@ void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QStr
             SelectListEntry(cmbPrints->count() - 1);
         }
         AddItemToProgressList(filed.Item, false);
+        ShowReported();
     });
 }
 
@@ -242,7 +260,8 @@ void FrmEmu::objEmulator_Printout(const QByteArray& bytData, const QByteArray& b
         const std::shared_ptr<clsPrintout> printout =
             m_recorder.FilePrintout(bytData, bytBuffer, lngScanLines, QTime::currentTime());
         AddPrintoutToList(printout);
-        ShowPrint(*printout, false);
+        m_finished = printout;
+        ShowReported();
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             if (frame->isMinimized())
                 frame->showMaximized();
@@ -337,10 +356,8 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
     mdlError::Trapped(QStringLiteral("Emu:ShowPrint"), [&] {
         if (refill) {
             ClearCommands();
-            lstCommands->setUpdatesEnabled(false);
-            for (const auto& item : *printout.GetProgressList())
-                AddItemToProgressList(item, false);
-            lstCommands->setUpdatesEnabled(true);
+            m_rows = *printout.GetProgressList();
+            ListNewRows();
         }
         int32_t lines = std::max(printout.LineCount, 0);
         if (lines > kMaxShownLines) {
@@ -364,29 +381,50 @@ void FrmEmu::ClearCommands()
     m_rowsByKey.clear();
 }
 
+// A new item's row is made when the reports are shown; a listed one is rewritten at once.
 void FrmEmu::AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update)
 {
     mdlError::Trapped(QStringLiteral("Emu:AddItemToProgressList"), [&] {
-        QTreeWidgetItem* row = update ? m_rowsByKey.value(item->GUID) : nullptr;
-        if (update && !row)
-            return;
         if (!update) {
-            item->GUID = mdlGeneral::GetGUID();
-            row = new QTreeWidgetItem(lstCommands);
-            row->setData(0, RowKey, item->GUID);
-            row->setData(0, RowIndex, int(m_rows.size()));
             m_rows.append(item);
-            m_rowsByKey.insert(item->GUID, row);
+            return;
         }
-        row->setText(0, PrintoutView::StartText(*item));
-        row->setText(1, PrintoutView::EndText(*item));
-        row->setText(2, item->Command);
-        row->setText(3, item->Progress);
-        const int32_t colour = PrintoutView::RowColor(item->BufferNumber);
-        if (colour != -1)
-            for (int column = 0; column < 4; ++column)
-                row->setForeground(column, platform::ColorFromStored(colour, lstCommands->palette()));
+        if (QTreeWidgetItem* row = m_rowsByKey.value(item->GUID))
+            WriteRow(row, *item);
     });
+}
+
+void FrmEmu::ListNewRows()
+{
+    const int listed = lstCommands->topLevelItemCount();
+    if (listed == m_rows.size())
+        return;
+    lstCommands->setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> rows;
+    for (int index = listed; index < m_rows.size(); ++index) {
+        clsProgressItem& item = *m_rows[index];
+        item.GUID = mdlGeneral::GetGUID();
+        auto* row = new QTreeWidgetItem;
+        row->setData(0, RowKey, item.GUID);
+        row->setData(0, RowIndex, index);
+        m_rowsByKey.insert(item.GUID, row);
+        WriteRow(row, item);
+        rows.append(row);
+    }
+    lstCommands->addTopLevelItems(rows);
+    lstCommands->setUpdatesEnabled(true);
+}
+
+void FrmEmu::WriteRow(QTreeWidgetItem* row, const clsProgressItem& item)
+{
+    row->setText(0, PrintoutView::StartText(item));
+    row->setText(1, PrintoutView::EndText(item));
+    row->setText(2, item.Command);
+    row->setText(3, item.Progress);
+    const int32_t colour = PrintoutView::RowColor(item.BufferNumber);
+    if (colour != -1)
+        for (int column = 0; column < 4; ++column)
+            row->setForeground(column, platform::ColorFromStored(colour, lstCommands->palette()));
 }
 
 void FrmEmu::lstCommands_ItemClick()

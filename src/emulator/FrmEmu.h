@@ -99,6 +99,9 @@ private:
     void ShowPrint(const clsPrintout& printout, bool refill);
     void ClearCommands();
     void AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update);
+    void ListNewRows();
+    void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
+    void ShowReported();
     void lstCommands_ItemClick();
     void Highlight(const clsProgressItem& item);
     void Container_MouseDown(QMouseEvent* event);
@@ -125,6 +128,9 @@ private:
     int m_lastSplitterY = 0;
     bool m_splitterHeld = false;
     QImage m_clean;
+    // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
+    bool m_delivering = false;
+    std::shared_ptr<clsPrintout> m_finished;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
 };
