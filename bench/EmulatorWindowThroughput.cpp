@@ -49,8 +49,8 @@ template <typename Deliver> void Stream(benchmark::State& state, Deliver&& deliv
             longest = std::max(longest, double(block.nsecsElapsed()) / 1e6);
         }
     }
-    state.counters["MB/s"] = benchmark::Counter(double(stream.size()) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(double(stream.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["longest_block_ms"] = longest;
 }
 
@@ -71,10 +71,9 @@ void EmulatorStream(benchmark::State& state)
     clsEmulator emulator;
     int64_t items = 0;
     QObject::connect(&emulator, &clsEmulator::EmulatorProgress, &emulator, [&items] { ++items; });
-    QObject::connect(&emulator, &clsEmulator::Printout, &emulator,
-                     [](const QByteArray& image, const QByteArray&, int32_t) {
-                         benchmark::DoNotOptimize(image.constData());
-                     });
+    QObject::connect(
+        &emulator, &clsEmulator::Printout, &emulator,
+        [](const QByteArray& image, const QByteArray&, int32_t) { benchmark::DoNotOptimize(image.constData()); });
     Stream(state, [&emulator](const QByteArray& block) { emulator.RecieveByteData(block); });
     benchmark::DoNotOptimize(items);
 }
@@ -94,8 +93,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CreateGlobals();
     Globals()->objEMUsettings = std::make_shared<clsEmulatorSettings>();
-    const int result = bench::RunAndCompare(argc, argv, "emulator_window_stream", "MB/s", {"WindowStream", "window_mb_per_s"},
-                                            {"EmulatorStream", "baseline_mb_per_s"});
+    const int result =
+        bench::RunAndCompare(argc, argv, "emulator_window_stream", "MB/s", {"WindowStream", "window_mb_per_s"},
+                             {"EmulatorStream", "baseline_mb_per_s"});
     ReleaseGlobals();
     return result;
 }
