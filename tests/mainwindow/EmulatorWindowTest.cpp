@@ -165,6 +165,12 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
         if (emulator->lstCommands->topLevelItem(row)->text(2) == QStringLiteral("<ESC>B") &&
             emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("not supported")))
             boldInterpreted = false;
+
+    // Bold as the font's default attribute, set by a parameter.
+    Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
+    EXPECT_EQ(emulator->lngPrintCount(), 2);
+    EXPECT_EQ(emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32), golden)
+        << "the window shows the newest page dot for dot";
     Close(window);
     if (!boldInterpreted)
         GTEST_SKIP() << "this emulator does not interpret the bold command yet";
