@@ -35,10 +35,10 @@
 
 namespace {
 
-// The golden printouts sit beside the emulator's tests. To draw them again
+// The golden printouts sit beside these tests. To draw them again
 // after a deliberate change of the rendering, run this suite once with
 // QV_UPDATE_GOLDEN=1 and commit the changed files.
-QString GoldenFile(const QString& name) { return QStringLiteral(QV_TESTS_DIR "/emulator/golden/") + name; }
+QString GoldenFile(const QString& name) { return QStringLiteral(QV_TESTS_DIR "/mainwindow/golden/") + name; }
 
 QImage Page(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
