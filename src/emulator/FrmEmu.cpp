@@ -226,10 +226,15 @@ void FrmEmu::ShowReported()
         ShowPrint(*finished, false);
 }
 
+// The lamp is polled on every tick, as its blink codes count ticks, and
+// repainted only when it changes.
 void FrmEmu::tmrLEDUpdate_Timer()
 {
-    const QColor colour =
-        platform::ColorFromStored(objEmulator->bolLEDStatus() ? kLampOn : kLampOff, Shape1->palette());
+    const bool lit = objEmulator->bolLEDStatus();
+    if (m_lampShown && *m_lampShown == lit)
+        return;
+    m_lampShown = lit;
+    const QColor colour = platform::ColorFromStored(lit ? kLampOn : kLampOff, Shape1->palette());
     Shape1->setStyleSheet(
         QStringLiteral("background: %1; border: 1px solid black; border-radius: 7px;").arg(colour.name()));
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -127,6 +128,7 @@ private:
     int m_progressHeight = 0;
     int m_lastSplitterY = 0;
     bool m_splitterHeld = false;
+    std::optional<bool> m_lampShown;
     QImage m_clean;
     // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
     bool m_delivering = false;

@@ -337,6 +337,18 @@ TEST_F(EmulatorWindowAlone, TheFeedKeyFollowsTheLeftButtonAndLatchesWithTheRight
     EXPECT_FALSE(printer.SensorStatus() & clsEmulator::FeedButton);
 }
 
+// The lamp shows the emulator's LED: steady while all is well, flashing on an error.
+TEST_F(EmulatorWindowAlone, TheLampFollowsTheLed)
+{
+    const auto lamp = [this](const char* colour) {
+        return QTest::qWaitFor([&] { return emulator->Shape1->styleSheet().contains(QLatin1String(colour)); }, 2000);
+    };
+    EXPECT_TRUE(lamp("#ffff00"));
+    emulator->objEmulator->SetErrorStatus(1, true);
+    EXPECT_TRUE(lamp("#808000"));
+    EXPECT_TRUE(lamp("#ffff00"));
+}
+
 TEST_F(EmulatorWindowAlone, PowerClearsTheCommandsAndConfigAsksForTheEmulatorPort)
 {
     Feed("Kept\n\x1E");
