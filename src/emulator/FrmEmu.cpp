@@ -586,15 +586,16 @@ void FrmEmu::ConfigureTabs()
 // list, and keeps the new share at once.
 bool FrmEmu::Splitter_MouseEvent(QEvent* event)
 {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only for the mouse events below.
+    const auto mouseY = [event] { return int(static_cast<QMouseEvent*>(event)->position().y()); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_splitterHeld = true;
-        m_lastSplitterY = int(mouse->position().y());
+        m_lastSplitterY = mouseY();
         imgSplitter->setBackgroundRole(QPalette::Dark);
         return true;
     case QEvent::MouseMove: {
-        const int y = int(mouse->position().y());
+        const int y = mouseY();
         if (!m_splitterHeld || y == m_lastSplitterY)
             return true;
         const int proposed = m_progressHeight - (y - m_lastSplitterY);
