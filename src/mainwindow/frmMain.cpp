@@ -9,6 +9,7 @@
 #include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
+#include "emulator/FrmEmu.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
@@ -153,6 +154,7 @@ void frmMain::Form_Load()
     mdlKeyboardHook::InstallKeyboardHook();
     BuildToolbar();
     BuildDocumentMenus();
+    BuildEmulatorMenus();
     ConnectPrinterEvents();
     BuildReturnDataMenu();
     BuildUpdateCommands();
@@ -234,8 +236,10 @@ bool frmMain::Close_All()
     int answer = platform::vbNo;
     for (QMdiSubWindow* window : mdiArea->subWindowList()) {
         auto* editor = qobject_cast<frmEdit*>(window->widget());
+        // The emulator window lives as long as the program.
         if (!editor) {
-            window->close();
+            if (window->widget() != m_emulatorWindow)
+                window->close();
             continue;
         }
         if (editor->Changed()) {
@@ -257,7 +261,7 @@ bool frmMain::Close_All()
         }
         editor->Unload();
     }
-    return mdiArea->subWindowList().isEmpty();
+    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0);
 }
 
 QString frmMain::StatusText() const { return stbStatus->currentMessage(); }

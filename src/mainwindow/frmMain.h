@@ -35,6 +35,7 @@ class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class FrmEmu;
 struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
@@ -138,6 +139,13 @@ public:
     // The transmit-port popup of the toolbar's port button.
     QMenu* mnuTransmitPorts = nullptr;
 
+    // The emulator window behind "Emulation Mode" (frmMainEmulator.cpp).
+    // Loaded on first use, and kept while the program runs.
+    FrmEmu* EmulatorWindow();
+    void ShowEmulatorWindow();
+    // The "Emulator Context" menu of the emulator window's printout.
+    QMenu* mnuEmu = nullptr;
+
 signals:
     // The window has stored its placement; the program's shutdown follows.
     void Unloaded();
@@ -179,6 +187,9 @@ private:
     void ConnectScriptDialogue();
     void ExplainSelection();
     std::unique_ptr<clsExplain> m_explain;
+    void BuildEmulatorMenus();
+    void ExportEmulatorPrintout(bool bitmap);
+    void SendFileDirectlyToEmulator();
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
@@ -207,4 +218,5 @@ private:
     bool m_unloaded = false;
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
+    FrmEmu* m_emulatorWindow = nullptr;
 };

@@ -40,50 +40,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-QString SettingsFileText()
-{
-    QFile file(mdlGeneral::SettingsFilePath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-frmMain* MainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<frmMain*>(widget))
-            return window;
-    return nullptr;
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QDir(mdlGeneral::GetConfigurationFolder()).removeRecursively();
-        QDir().mkpath(mdlGeneral::GetConfigurationFolder());
-        platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
-    }
-    void TearDown() override { platform::SetMessageBoxHandler({}); }
-
-    // Starts the program as its entry point does and returns the shown main window.
-    frmMain* Start()
-    {
-        EXPECT_EQ(ProgramMain::Main(*qApp), -1);
-        frmMain* window = MainWindow();
-        EXPECT_NE(window, nullptr);
-        return window;
-    }
-
-    void Close(frmMain* window)
-    {
-        QPointer<frmMain> watched(window);
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(watched.isNull()) << "the main window is gone";
-        EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
-    }
-};
-} // namespace
+#include "MainWindowFixture.h"
 
 TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
 {
@@ -295,7 +252,7 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
 {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
-    Globals()->objSettings->HidePorts = 3 | 64;
+    Globals()->objSettings->HidePorts = 3 | 16 | 64;
     emit window->mnuTransmitPorts->aboutToShow();
     ASSERT_EQ(window->mnuTransmitPorts->actions().size(), 1);
     EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
@@ -304,9 +261,10 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
     Globals()->objSettings->HidePorts = 0;
     emit window->mnuTransmitPorts->aboutToShow();
     const QList<QAction*> ports = window->mnuTransmitPorts->actions();
-    ASSERT_FALSE(ports.isEmpty());
-    EXPECT_EQ(ports.last()->text(), QStringLiteral("Network Device..."));
-    if (ports[0] != ports.last()) {
+    ASSERT_GE(ports.size(), 2);
+    EXPECT_EQ(ports.last()->text(), QStringLiteral("Emulation Mode"));
+    EXPECT_EQ(ports[ports.size() - 2]->text(), QStringLiteral("Network Device..."));
+    if (ports[0] != ports[ports.size() - 2]) {
         ports[0]->trigger();
         EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), ports[0]->text());
     }
@@ -320,9 +278,15 @@ TEST_F(MainWindowTest, NetworkDeviceAsksForTheAddressAndNeverBecomesThePort)
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
     window->clsIO->CommSettings->TransmitPort = QStringLiteral("Emulation Mode");
-    const auto pickNetworkDevice = [window] {
+    const auto networkDevice = [window] {
+        for (QAction* item : window->mnuTransmitPorts->actions())
+            if (item->text() == QStringLiteral("Network Device..."))
+                return item;
+        return static_cast<QAction*>(nullptr);
+    };
+    const auto pickNetworkDevice = [window, networkDevice] {
         emit window->mnuTransmitPorts->aboutToShow();
-        window->mnuTransmitPorts->actions().last()->trigger();
+        networkDevice()->trigger();
     };
 
     bool shownModal = false;
@@ -347,7 +311,7 @@ TEST_F(MainWindowTest, NetworkDeviceAsksForTheAddressAndNeverBecomesThePort)
     EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(),
               QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()));
     emit window->mnuTransmitPorts->aboutToShow();
-    EXPECT_TRUE(window->mnuTransmitPorts->actions().last()->isChecked());
+    EXPECT_TRUE(networkDevice()->isChecked());
     Close(window);
 }
 

@@ -1,0 +1,672 @@
+#include "FrmEmu.h"
+
+#include "PrintoutExport.h"
+#include "PrintoutView.h"
+#include "clsEmulatorSettings.h"
+#include "comm/clsCommuncation.h"
+#include "core/GeneralUtilities.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsMainWindowServices.h"
+#include "core/clsSettings.h"
+#include "core/mdlError.h"
+#include "editor/cMDITabs.h"
+#include "frmEmuSensors.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowUnits.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTime>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <utility>
+
+namespace {
+
+clsEmulatorSettings& EmuSettings() { return *Globals()->objEMUsettings; }
+
+// The measures of the window's fixed parts, in twips.
+constexpr int32_t kTopRowTwips = 400;
+constexpr int32_t kSplitterTwips = 45;
+// The picture holds at most this many pixel lines.
+constexpr int32_t kMaxShownLines = 16384;
+constexpr int32_t kNoticeColour = 0xFFC000;
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kLampOn = 0x00FFFF;
+constexpr int32_t kLampOff = 0x008080;
+const QString kIncomplete = QStringLiteral("(Incomplete Printout)");
+
+enum RowData { RowKey = Qt::UserRole, RowIndex };
+
+void AddPanelText(const QString& text, int32_t colour)
+{
+    if (clsMainWindowServices* window = Globals() ? Globals()->objMainWindow : nullptr)
+        window->AddText(text, QString(), 9, true, false, false, colour, 0, true);
+}
+
+// A one-bit page as a picture: a set bit is a black dot, the leftmost dot in the top bit.
+QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
+{
+    QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    for (int32_t line = 0; line < lines; ++line) {
+        const qsizetype from = qsizetype(line) * widthBytes;
+        const qsizetype count = std::min<qsizetype>(image.size() - from, widthBytes);
+        if (count <= 0)
+            break;
+        std::copy_n(image.constData() + from, count, picture.scanLine(line));
+    }
+    return picture;
+}
+
+} // namespace
+
+FrmEmu* FrmEmu::CreateNew(QMdiArea& area, cMDITabs* tabs, clsCommuncation& io)
+{
+    auto* form = new FrmEmu(io, tabs);
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    frame->resize(platform::PixelsFromTwips(10000), platform::PixelsFromTwips(8000));
+    frame->showNormal();
+    return form;
+}
+
+FrmEmu::FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent)
+    : QWidget(parent),
+      m_io(io),
+      m_tabs(tabs),
+      tmrLEDUpdate(new QTimer(this)),
+      tmrShowTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Emulation Window"));
+    BuildControls();
+    Form_Load();
+}
+
+FrmEmu::~FrmEmu() = default;
+
+void FrmEmu::BuildControls()
+{
+    lblLED = new QLabel(QStringLiteral("Status LED:"), this);
+    Shape1 = new QLabel(this);
+    Shape1->setFixedSize(14, 14);
+    chkFeed = new QCheckBox(QStringLiteral("Feed"), this);
+    cmdHardReset = new QPushButton(QStringLiteral("Power"), this);
+    lblPrints = new QLabel(QStringLiteral("Prints:"), this);
+    cmbPrints = new QComboBox(this);
+    cmbPrints->setMinimumContentsLength(24);
+    cmbPrints->setPlaceholderText(QStringLiteral("(None)"));
+    BtnConfig = new QPushButton(QStringLiteral("Config"), this);
+    cmdSensors = new QPushButton(QStringLiteral("&Sensors and Errors"), this);
+    auto* topRow = new QWidget(this);
+    topRow->setObjectName(QStringLiteral("TopRow"));
+    auto* row = new QHBoxLayout(topRow);
+    row->setContentsMargins(4, 0, 4, 0);
+    for (QWidget* control : std::initializer_list<QWidget*>{lblLED, Shape1, chkFeed, cmdHardReset, lblPrints, cmbPrints,
+                                                            BtnConfig, cmdSensors})
+        row->addWidget(control);
+    row->addStretch();
+
+    Container = new QFrame(this);
+    Container->setAutoFillBackground(true);
+    QPalette grey = Container->palette();
+    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    Container->setPalette(grey);
+    Viewer = new QLabel(Container);
+    // Clicks on the picture are the view's.
+    Viewer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Viewer->hide();
+    scrVert = new QScrollBar(Qt::Vertical, this);
+    scrHoriz = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {scrVert, scrHoriz})
+        bar->setRange(0, PrintoutView::kScrollRange);
+    scrVert->setSingleStep(10);
+    scrVert->setPageStep(120);
+    scrHoriz->setSingleStep(50);
+    scrHoriz->setPageStep(100);
+    imgSplitter = new QFrame(this);
+    imgSplitter->setAutoFillBackground(true);
+    imgSplitter->setCursor(Qt::SizeVerCursor);
+    lstCommands = new QTreeWidget(this);
+    lstCommands->setRootIsDecorated(false);
+    lstCommands->setUniformRowHeights(true);
+    lstCommands->setHeaderLabels(
+        {QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"), QStringLiteral("Description")});
+
+    for (QObject* watched : std::initializer_list<QObject*>{Container, chkFeed, imgSplitter})
+        watched->installEventFilter(this);
+    connect(chkFeed, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            objEmulator->SetSensor(clsEmulator::FeedButton);
+        else
+            objEmulator->ClearSensor(clsEmulator::FeedButton);
+    });
+    connect(cmdHardReset, &QPushButton::clicked, this, [this] {
+        objEmulator->HardReset();
+        ClearCommands();
+    });
+    connect(cmbPrints, &QComboBox::activated, this, &FrmEmu::cmbPrints_Click);
+    connect(BtnConfig, &QPushButton::clicked, this, &FrmEmu::BtnConfig_Click);
+    connect(cmdSensors, &QPushButton::clicked, this, &FrmEmu::cmdSensors_Click);
+    connect(lstCommands, &QTreeWidget::itemClicked, this, &FrmEmu::lstCommands_ItemClick);
+    connect(scrVert, &QScrollBar::valueChanged, this, [this] {
+        if (bolReactToSelection)
+            DoVerticalScroll();
+    });
+    connect(scrHoriz, &QScrollBar::valueChanged, this, [this] {
+        if (bolReactToSelection)
+            DoHorizantalScroll();
+    });
+    tmrLEDUpdate->setInterval(20);
+    connect(tmrLEDUpdate, &QTimer::timeout, this, &FrmEmu::tmrLEDUpdate_Timer);
+    tmrShowTimer->setInterval(250);
+    connect(tmrShowTimer, &QTimer::timeout, this, [this] {
+        tmrShowTimer->stop();
+        if (QWidget* frame = parentWidget())
+            frame->show();
+        show();
+    });
+}
+
+void FrmEmu::Form_Load()
+{
+    mdlError::Trapped(QStringLiteral("Emu:Load"), [this] {
+        objEmulator = std::make_unique<clsEmulator>();
+        objEmulator->SetActiveReplyReporting(true);
+        connect(objEmulator.get(), &clsEmulator::EmulatorProgress, this, &FrmEmu::objEmulator_EmulatorProgress);
+        connect(objEmulator.get(), &clsEmulator::Printout, this, &FrmEmu::objEmulator_Printout);
+        connect(objEmulator.get(), &clsEmulator::EmulatorNotice, this, &FrmEmu::objEmulator_EmulatorNotice);
+        connect(objEmulator.get(), &clsEmulator::DataReady, this,
+                [this](int32_t length) { m_io.EmulationDataAvailable(length); });
+        const clsEmulatorSettings& settings = EmuSettings();
+        bolShowProgress = settings.ShowProgress();
+        objEmulator->SetSendProgress(bolShowProgress);
+        m_progressHeight = platform::PixelsFromTwips(settings.ProgressHeight());
+        objEmulator->SetMaxFont(settings.FreeFont());
+        objEmulator->SetMaxLogo(settings.FreeLogo());
+        objEmulator->SetMaxRAM(settings.FreeRam());
+        objEmulator->SetHardwareTag(settings.HardwareTag());
+        objEmulator->SetSensedWidth(settings.SensedWidth());
+        ResetRetainedCount();
+        tmrLEDUpdate->start();
+    });
+}
+
+// The emulator reports inside the call; the rows and the last finished page
+// are shown once it has gone through the whole block, so that a long stream
+// of receipts is not drawn page by page.
+void FrmEmu::ReceieveByteData(const QByteArray& data, int32_t length)
+{
+    Viewer->show();
+    m_delivering = true;
+    objEmulator->RecieveByteData(data, std::clamp<qsizetype>(length, 0, data.size()));
+    m_delivering = false;
+    ShowReported();
+}
+
+void FrmEmu::ShowReported()
+{
+    if (m_delivering)
+        return;
+    ListNewRows();
+    if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
+        ShowPrint(*finished, false);
+}
+
+// The lamp is polled on every tick, as its blink codes count ticks, and
+// repainted only when it changes.
+void FrmEmu::tmrLEDUpdate_Timer()
+{
+    const bool lit = objEmulator->bolLEDStatus();
+    if (m_lampShown && *m_lampShown == lit)
+        return;
+    m_lampShown = lit;
+    const QColor colour = platform::ColorFromStored(lit ? kLampOn : kLampOff, Shape1->palette());
+    Shape1->setStyleSheet(
+        QStringLiteral("background: %1; border: 1px solid black; border-radius: 7px;").arg(colour.name()));
+}
+
+void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
+                                          int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1,
+                                          int32_t X2, int32_t Y2)
+{
+    mdlError::Trapped(QStringLiteral("Emu:objEmulator.EmulatorProgress"), [&] {
+        const PrintoutRecorder::Filed filed = m_recorder.FileProgress(strProgress, strCommand, lngBufferStart,
+                                                                      lngBufferEnd, lngBufferNumber, X1, Y1, X2, Y2);
+        if (filed.StartedNewPage)
+            ClearCommands();
+        for (const auto& moved : filed.Moved)
+            AddItemToProgressList(moved, true);
+        if (filed.FirstOfPage) {
+            cmbPrints->addItem(kIncomplete);
+            SelectListEntry(cmbPrints->count() - 1);
+        }
+        AddItemToProgressList(filed.Item, false);
+        ShowReported();
+    });
+}
+
+void FrmEmu::objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines)
+{
+    mdlError::Trapped(QStringLiteral("Emu:objEmulator.printout"), [&] {
+        const std::shared_ptr<clsPrintout> printout =
+            m_recorder.FilePrintout(bytData, bytBuffer, lngScanLines, QTime::currentTime());
+        AddPrintoutToList(printout);
+        m_finished = printout;
+        ShowReported();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            if (frame->isMinimized())
+                frame->showMaximized();
+            if (frame->mdiArea())
+                frame->mdiArea()->setActiveSubWindow(frame);
+        }
+    });
+}
+
+void FrmEmu::objEmulator_EmulatorNotice(const QString& strNotice) { AddPanelText(strNotice, kNoticeColour); }
+
+void FrmEmu::AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout)
+{
+    mdlError::Trapped(QStringLiteral("Emu:AddPrintoutToList"), [&] {
+        m_retained.File(printout);
+        ListPrintouts();
+    });
+}
+
+// The list is rebuilt from the ring, the newest selected.
+void FrmEmu::ListPrintouts()
+{
+    cmbPrints->clear();
+    cmbPrints->addItems(m_retained.Names());
+    if (m_recorder.IncompleteListed())
+        cmbPrints->addItem(kIncomplete);
+    SelectListEntry(cmbPrints->count() - 1);
+}
+
+void FrmEmu::SelectListEntry(int index)
+{
+    bolReactToSelection = false;
+    cmbPrints->setCurrentIndex(index);
+    bolReactToSelection = true;
+}
+
+void FrmEmu::ResetRetainedCount()
+{
+    mdlError::Trapped(QStringLiteral("Emu:ResetRetainedCount"), [this] {
+        m_retained.Resize(EmuSettings().PrintsRetained());
+        ListPrintouts();
+    });
+}
+
+void FrmEmu::cmbPrints_Click(int index)
+{
+    if (!bolReactToSelection)
+        return;
+    // "(Incomplete Printout)" follows the retained printouts.
+    if (index >= m_retained.Count() && m_recorder.IncompleteListed()) {
+        clsPrintout received;
+        received.SetProgressList(m_recorder.Current());
+        ShowPrint(received, true);
+        return;
+    }
+    if (const std::shared_ptr<clsPrintout> printout = m_retained.AtListIndex(index)) {
+        ShowPrint(*printout, true);
+        DoHorizantalScroll();
+        DoVerticalScroll();
+    }
+}
+
+std::shared_ptr<clsPrintout> FrmEmu::SelectedPrintout() const
+{
+    return m_retained.AtListIndex(cmbPrints->currentIndex());
+}
+
+QString FrmEmu::strGetSelectionName() const
+{
+    const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
+    return printout ? printout->Name : QString();
+}
+
+QString FrmEmu::CreateBufferByCurrentSelection(const QString& fileName) const
+{
+    const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
+    return printout ? PrintoutExport::WriteFile(fileName, printout->LetDataBuffer()) : QString();
+}
+
+QString FrmEmu::CreateBitmapByCurrentSelection(const QString& fileName) const
+{
+    const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
+    if (!printout)
+        return QString();
+    return PrintoutExport::WriteFile(
+        fileName,
+        PrintoutExport::BitmapFile(printout->LetImageBuffer(), objEmulator->ImageBufferWidth(), printout->LineCount));
+}
+
+void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
+{
+    mdlError::Trapped(QStringLiteral("Emu:ShowPrint"), [&] {
+        if (refill) {
+            ClearCommands();
+            m_rows = *printout.GetProgressList();
+            ListNewRows();
+        }
+        int32_t lines = std::max(printout.LineCount, 0);
+        if (lines > kMaxShownLines) {
+            lines = kMaxShownLines;
+            AddPanelText(QStringLiteral("The emulated printout was too large to be displayed. Only the first 16384 "
+                                        "pixel lines are shown."),
+                         kRed);
+        }
+        m_clean = PageImage(printout.LetImageBuffer(), objEmulator->ImageBufferWidth(), lines);
+        Viewer->setPixmap(QPixmap::fromImage(m_clean));
+        Viewer->resize(m_clean.size());
+        tmrShowTimer->start();
+        RecalulateSizes();
+    });
+}
+
+void FrmEmu::ClearCommands()
+{
+    lstCommands->clear();
+    m_rows.clear();
+    m_rowsByKey.clear();
+}
+
+// A new item's row is made when the reports are shown; a listed one is rewritten at once.
+void FrmEmu::AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update)
+{
+    mdlError::Trapped(QStringLiteral("Emu:AddItemToProgressList"), [&] {
+        if (!update) {
+            m_rows.append(item);
+            return;
+        }
+        if (QTreeWidgetItem* row = m_rowsByKey.value(item->GUID))
+            WriteRow(row, *item);
+    });
+}
+
+void FrmEmu::ListNewRows()
+{
+    const int listed = lstCommands->topLevelItemCount();
+    if (listed == m_rows.size())
+        return;
+    lstCommands->setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> rows;
+    for (int index = listed; index < m_rows.size(); ++index) {
+        clsProgressItem& item = *m_rows[index];
+        item.GUID = mdlGeneral::GetGUID();
+        auto* row = new QTreeWidgetItem;
+        row->setData(0, RowKey, item.GUID);
+        row->setData(0, RowIndex, index);
+        m_rowsByKey.insert(item.GUID, row);
+        WriteRow(row, item);
+        rows.append(row);
+    }
+    lstCommands->addTopLevelItems(rows);
+    lstCommands->setUpdatesEnabled(true);
+}
+
+void FrmEmu::WriteRow(QTreeWidgetItem* row, const clsProgressItem& item)
+{
+    row->setText(0, PrintoutView::StartText(item));
+    row->setText(1, PrintoutView::EndText(item));
+    row->setText(2, item.Command);
+    row->setText(3, item.Progress);
+    const int32_t colour = PrintoutView::RowColor(item.BufferNumber);
+    if (colour != -1)
+        for (int column = 0; column < 4; ++column)
+            row->setForeground(column, platform::ColorFromStored(colour, lstCommands->palette()));
+}
+
+void FrmEmu::lstCommands_ItemClick()
+{
+    mdlError::Trapped(QStringLiteral("Emu:lstCommands.ItemClick"), [this] {
+        const QTreeWidgetItem* row = lstCommands->currentItem();
+        if (!row)
+            return;
+        const clsProgressItem& item = *m_rows.value(row->data(0, RowIndex).toInt());
+        Highlight(item);
+        if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0)
+            return;
+        PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), m_clean.height()));
+        MatchVerticalScroll();
+    });
+}
+
+// The clean picture with the item's area marked, when it has one.
+void FrmEmu::Highlight(const clsProgressItem& item)
+{
+    if (m_clean.isNull())
+        return;
+    if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0) {
+        Viewer->setPixmap(QPixmap::fromImage(m_clean));
+        return;
+    }
+    const clsEmulatorSettings& settings = EmuSettings();
+    QImage marked = m_clean.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&marked);
+    const QRect area(QPoint(item.X1, item.Y1), QPoint(item.X2 - 1, item.Y2 - 1));
+    if (settings.DrawBox()) {
+        painter.setPen(Qt::black);
+        painter.drawRect(area);
+    }
+    QColor colour = platform::ColorFromStored(settings.Color(), palette());
+    colour.setAlpha(settings.AlphaLevel());
+    painter.fillRect(area, colour);
+    painter.end();
+    Viewer->setPixmap(QPixmap::fromImage(marked));
+}
+
+void FrmEmu::Container_MouseDown(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (mnuEmu)
+            mnuEmu->popup(event->globalPosition().toPoint());
+        return;
+    }
+    const QTreeWidgetItem* selected = lstCommands->currentItem();
+    const int found =
+        PrintoutView::HitTest(m_rows, selected ? selected->data(0, RowIndex).toInt() : -1,
+                              int(event->position().x()) - Viewer->x(), int(event->position().y()) - Viewer->y());
+    if (found < 0)
+        return;
+    Highlight(*m_rows[found]);
+    QTreeWidgetItem* row = lstCommands->topLevelItem(found);
+    lstCommands->clearSelection();
+    lstCommands->setCurrentItem(row);
+    lstCommands->scrollToItem(row);
+    lstCommands->setFocus();
+}
+
+void FrmEmu::PlacePicture(int left, int top) { Viewer->move(left, top); }
+
+int FrmEmu::ViewHeight() const { return Container->height(); }
+
+void FrmEmu::DoVerticalScroll()
+{
+    mdlError::Trapped(QStringLiteral("Emu:DoVerticalScroll"), [this] {
+        PlacePicture(Viewer->x(),
+                     PrintoutView::ScrolledOffset(Viewer->height(), Container->height(), scrVert->value()));
+    });
+}
+
+void FrmEmu::DoHorizantalScroll()
+{
+    mdlError::Trapped(QStringLiteral("Emu:DoHorizantalScroll"), [this] {
+        PlacePicture(PrintoutView::ScrolledOffset(Viewer->width(), Container->width(), scrHoriz->value()), Viewer->y());
+    });
+}
+
+void FrmEmu::MatchVerticalScroll()
+{
+    bolReactToSelection = false;
+    scrVert->setValue(PrintoutView::ScrollValue(Viewer->y(), Viewer->height(), Container->height()));
+    bolReactToSelection = true;
+}
+
+void FrmEmu::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RecalulateSizes();
+}
+
+void FrmEmu::RecalulateSizes()
+{
+    mdlError::Trapped(QStringLiteral("Emu:Resize"), [this] {
+        if (isMinimized() || width() == 0 || height() == 0)
+            return;
+        if (!m_splitterHeld)
+            m_progressHeight = platform::PixelsFromTwips(EmuSettings().ProgressHeight());
+        PrintoutView::LayoutInput in;
+        in.Inner = size();
+        in.Picture = m_clean.size();
+        in.TopRow = platform::PixelsFromTwips(kTopRowTwips);
+        in.Splitter = std::max(platform::PixelsFromTwips(kSplitterTwips), 3);
+        in.Progress = m_progressHeight;
+        in.ShowProgress = bolShowProgress;
+        in.HorizontalBar = scrHoriz->sizeHint().height();
+        in.VerticalBar = scrVert->sizeHint().width();
+        const PrintoutView::Layout layout = PrintoutView::Arrange(in);
+        if (layout.Shortfall.width() > 0 || layout.Shortfall.height() > 0) {
+            if (QWidget* frame = parentWidget())
+                frame->resize(frame->size() + layout.Shortfall);
+            return;
+        }
+        findChild<QWidget*>(QStringLiteral("TopRow"))->setGeometry(0, 0, width(), in.TopRow);
+        Container->setGeometry(layout.View);
+        scrVert->setGeometry(layout.VerticalBar);
+        scrVert->setVisible(!layout.VerticalBar.isEmpty());
+        scrHoriz->setGeometry(layout.HorizontalBar);
+        scrHoriz->setVisible(!layout.HorizontalBar.isEmpty());
+        bolReactToSelection = false;
+        if (!scrVert->isVisible())
+            scrVert->setValue(0);
+        if (!scrHoriz->isVisible())
+            scrHoriz->setValue(0);
+        bolReactToSelection = true;
+        imgSplitter->setGeometry(layout.Splitter);
+        imgSplitter->setVisible(bolShowProgress);
+        lstCommands->setGeometry(layout.Commands);
+        lstCommands->setVisible(bolShowProgress);
+        for (int column = 1; column < 4; ++column)
+            lstCommands->resizeColumnToContents(column);
+        DoVerticalScroll();
+        DoHorizantalScroll();
+        ConfigureTabs();
+    });
+}
+
+void FrmEmu::ConfigureTabs()
+{
+    if (!m_tabs || !Globals() || !Globals()->objSettings)
+        return;
+    const clsSettings& settings = *Globals()->objSettings;
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (frame && frame->isMaximized())
+        m_tabs->setShowTabs(settings.UseTabs());
+    else
+        m_tabs->setShowTabs(!settings.MaximizedTabsOnly() && settings.UseTabs());
+}
+
+// Dragging the splitter shares the height between the view and the command
+// list, and keeps the new share at once.
+bool FrmEmu::Splitter_MouseEvent(QEvent* event)
+{
+    // Only for the mouse events below.
+    const auto mouseY = [event] { return int(static_cast<QMouseEvent*>(event)->position().y()); };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_splitterHeld = true;
+        m_lastSplitterY = mouseY();
+        imgSplitter->setBackgroundRole(QPalette::Dark);
+        return true;
+    case QEvent::MouseMove: {
+        const int y = mouseY();
+        if (!m_splitterHeld || y == m_lastSplitterY)
+            return true;
+        const int proposed = m_progressHeight - (y - m_lastSplitterY);
+        if (proposed > 0 && proposed < height() - platform::PixelsFromTwips(kTopRowTwips) - imgSplitter->height()) {
+            m_progressHeight = proposed;
+            EmuSettings().ProgressHeight = platform::TwipsFromPixels(proposed);
+            RecalulateSizes();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_splitterHeld = false;
+        imgSplitter->setBackgroundRole(QPalette::Button);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Left and middle buttons hold the feed key while pressed; the right button latches it.
+void FrmEmu::Feed_MouseEvent(QMouseEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (event->button() == Qt::RightButton) {
+        if (press)
+            chkFeed->setChecked(!chkFeed->isChecked());
+        return;
+    }
+    chkFeed->setChecked(press);
+}
+
+bool FrmEmu::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool buttonEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (watched == chkFeed && buttonEvent) {
+        Feed_MouseEvent(static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    if (watched == Container && event->type() == QEvent::MouseButtonPress) {
+        Container_MouseDown(static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    if (watched == imgSplitter)
+        return Splitter_MouseEvent(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmEmu::BtnConfig_Click()
+{
+    if (m_io.CurrentInterface() != clsCommuncation::InterfaceEmulation) {
+        platform::MsgBox(QStringLiteral("You must have the emulator selected as your transmitting port in order to "
+                                        "configure its settings."));
+        return;
+    }
+    emit OptionsRequested();
+}
+
+void FrmEmu::cmdSensors_Click()
+{
+    frmEmuSensors dialog(*objEmulator, this);
+    dialog.exec();
+    chkFeed->setChecked(objEmulator->SensorStatus() & clsEmulator::FeedButton);
+}
+
+void FrmEmu::closeEvent(QCloseEvent* event)
+{
+    // The window comes back from the View menu.
+    event->ignore();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->lower();
+        frame->showMinimized();
+        frame->hide();
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The emulator window: feeds the emulator behind "Emulation Mode", shows its
+// lamp, keeps its finished pages as retained printouts and shows one of them
+// with the commands that made it.
+
+#include "PrintoutRecorder.h"
+#include "RetainedPrintouts.h"
+#include "clsEmulator.h"
+
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class cMDITabs;
+class clsCommuncation;
+
+class FrmEmu final : public QWidget {
+    Q_OBJECT
+public:
+    // The window as a child of the area, loaded, its emulator fed by the connection's writes.
+    static FrmEmu* CreateNew(QMdiArea& area, cMDITabs* tabs, clsCommuncation& io);
+
+    FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent = nullptr);
+    ~FrmEmu() override;
+
+    void ReceieveByteData(const QByteArray& data, int32_t length);
+    void ResetRetainedCount();
+    void RecalulateSizes();
+    void ConfigureTabs();
+    void DoVerticalScroll();
+    void DoHorizantalScroll();
+    void MatchVerticalScroll();
+    // The selected retained printout's name; empty when none is selected.
+    QString strGetSelectionName() const;
+    // Each writes the selected retained printout; the failure's text, or empty.
+    [[nodiscard]] QString CreateBufferByCurrentSelection(const QString& fileName) const;
+    [[nodiscard]] QString CreateBitmapByCurrentSelection(const QString& fileName) const;
+
+    int32_t lngPrintCount() const { return m_retained.Count(); }
+    bool bolShowProgress = true;
+    std::unique_ptr<clsEmulator> objEmulator;
+
+    // The menu a right click on the printout pops up ("Emulator Context").
+    QMenu* mnuEmu = nullptr;
+    // The printout drawn now, without highlight.
+    const QImage& ShownPrintout() const { return m_clean; }
+
+    QLabel* lblLED;
+    QLabel* Shape1;
+    QCheckBox* chkFeed;
+    QPushButton* cmdHardReset;
+    QLabel* lblPrints;
+    QComboBox* cmbPrints;
+    QPushButton* BtnConfig;
+    QPushButton* cmdSensors;
+    QFrame* Container;
+    QLabel* Viewer;
+    QScrollBar* scrVert;
+    QScrollBar* scrHoriz;
+    QFrame* imgSplitter;
+    QTreeWidget* lstCommands;
+
+signals:
+    // "Config" with the emulator as the transmit port: the emulator options are to open.
+    void OptionsRequested();
+
+protected:
+    // Closing only hides the window: the emulator behind "Emulation Mode" and
+    // its printouts live as long as the program.
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void BuildControls();
+    void objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
+                                      int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1, int32_t X2,
+                                      int32_t Y2);
+    void objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines);
+    void objEmulator_EmulatorNotice(const QString& strNotice);
+    void AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout);
+    void ListPrintouts();
+    void cmbPrints_Click(int index);
+    void ShowPrint(const clsPrintout& printout, bool refill);
+    void ClearCommands();
+    void AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update);
+    void ListNewRows();
+    void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
+    void ShowReported();
+    void lstCommands_ItemClick();
+    void Highlight(const clsProgressItem& item);
+    void Container_MouseDown(QMouseEvent* event);
+    void Feed_MouseEvent(QMouseEvent* event);
+    bool Splitter_MouseEvent(QEvent* event);
+    void BtnConfig_Click();
+    void cmdSensors_Click();
+    void tmrLEDUpdate_Timer();
+    void PlacePicture(int left, int top);
+    std::shared_ptr<clsPrintout> SelectedPrintout() const;
+    void SelectListEntry(int index);
+    int ViewHeight() const;
+
+    clsCommuncation& m_io;
+    cMDITabs* m_tabs;
+    RetainedPrintouts m_retained;
+    PrintoutRecorder m_recorder;
+    // The items behind the rows of the command list, in row order.
+    ProgressList m_rows;
+    QHash<QString, QTreeWidgetItem*> m_rowsByKey;
+    bool bolReactToSelection = true;
+    // Pixels.
+    int m_progressHeight = 0;
+    int m_lastSplitterY = 0;
+    bool m_splitterHeld = false;
+    std::optional<bool> m_lampShown;
+    QImage m_clean;
+    // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
+    bool m_delivering = false;
+    std::shared_ptr<clsPrintout> m_finished;
+    QTimer* tmrLEDUpdate;
+    QTimer* tmrShowTimer;
+};

@@ -1,0 +1,31 @@
+#include "RetainedPrintouts.h"
+
+#include <algorithm>
+
+RetainedPrintouts::RetainedPrintouts(int32_t capacity) : m_capacity(std::max(capacity, 1)) {}
+
+void RetainedPrintouts::Resize(int32_t capacity)
+{
+    m_capacity = std::max(capacity, 1);
+    while (Count() > m_capacity)
+        m_printouts.pop_front();
+}
+
+void RetainedPrintouts::File(std::shared_ptr<clsPrintout> printout)
+{
+    m_printouts.push_back(std::move(printout));
+    Resize(m_capacity);
+}
+
+std::shared_ptr<clsPrintout> RetainedPrintouts::AtListIndex(int index) const
+{
+    return index >= 0 && index < Count() ? m_printouts[size_t(index)] : nullptr;
+}
+
+QStringList RetainedPrintouts::Names() const
+{
+    QStringList names;
+    for (const auto& printout : m_printouts)
+        names.append(printout->Name);
+    return names;
+}

@@ -1,0 +1,25 @@
+#include "clsPrintout.h"
+
+#include "core/GeneralUtilities.h"
+
+clsPrintout::clsPrintout() : m_guid(mdlGeneral::GetGUID()), m_progress(std::make_shared<ProgressList>()) {}
+
+void clsPrintout::SetProgressList(std::shared_ptr<ProgressList> list)
+{
+    m_progress = list ? std::move(list) : std::make_shared<ProgressList>();
+}
+
+void clsPrintout::AddProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
+                                  int32_t bufferEnd, int32_t messageType, int32_t x1, int32_t y1, int32_t x2,
+                                  int32_t y2)
+{
+    m_progress->append(MakeProgressItem(progress, command, bufferStart, bufferEnd, messageType, x1, y1, x2, y2));
+}
+
+std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
+                                                  int32_t bufferEnd, int32_t bufferNumber, int32_t x1, int32_t y1,
+                                                  int32_t x2, int32_t y2)
+{
+    return std::make_shared<clsProgressItem>(
+        clsProgressItem{progress, command, bufferStart, bufferEnd, bufferNumber, x1, y1, x2, y2, false, QString()});
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A retained printout of the emulator window: the bytes received for one page,
+// its image, its label and the progress items reported while it was made.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// One progress report of the emulator, as the window files and lists it.
+struct clsProgressItem {
+    QString Progress;
+    QString Command;
+    int32_t BufferStart = -1;
+    int32_t BufferEnd = -1;
+    int32_t BufferNumber = 0;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+    int32_t X2 = 0;
+    int32_t Y2 = 0;
+    // The area has been moved to where its fixed page was printed.
+    bool FixedPageUpdated = false;
+    // The key of the item's row in the command list; empty until listed.
+    QString GUID;
+};
+
+using ProgressList = QList<std::shared_ptr<clsProgressItem>>;
+
+// An item of the nine values of one progress report, in the report's order.
+std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
+                                                  int32_t bufferEnd, int32_t bufferNumber, int32_t x1, int32_t y1,
+                                                  int32_t x2, int32_t y2);
+
+class clsPrintout {
+public:
+    clsPrintout();
+
+    QString Name;
+
+    // The list itself, shared with whoever holds it.
+    const std::shared_ptr<ProgressList>& GetProgressList() const { return m_progress; }
+    void SetProgressList(std::shared_ptr<ProgressList> list);
+    void AddProgressItem(const QString& progress, const QString& command, int32_t bufferStart, int32_t bufferEnd,
+                         int32_t messageType, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+    void SetDataBuffer(const QByteArray& data) { m_data = data; }
+    QByteArray LetDataBuffer() const { return m_data; }
+    void SetImageBuffer(const QByteArray& image) { m_image = image; }
+    QByteArray LetImageBuffer() const { return m_image; }
+
+    int32_t LineCount = 0;
+    const QString& GUID() const { return m_guid; }
+
+private:
+    QString m_guid;
+    std::shared_ptr<ProgressList> m_progress;
+    QByteArray m_data;
+    QByteArray m_image;
+};

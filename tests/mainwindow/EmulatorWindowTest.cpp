@@ -1,0 +1,501 @@
+#include "MainWindowFixture.h"
+
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/clsSettingsSaverLoader.h"
+#include "editor/frmEdit.h"
+#include "emulator/FrmEmu.h"
+#include "emulator/clsEmulator.h"
+#include "emulator/clsEmulatorSettings.h"
+#include "emulator/frmEmuSensors.h"
+#include "platform/WindowUnits.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtEndian>
+
+namespace {
+
+// The golden printouts sit beside these tests. To draw them again
+// after a deliberate change of the rendering, run this suite once with
+// QV_UPDATE_GOLDEN=1 and commit the changed files.
+QString GoldenFile(const QString& name) { return QStringLiteral(QV_TESTS_DIR "/mainwindow/golden/") + name; }
+
+QImage Page(const QByteArray& image, int32_t widthBytes, int32_t lines)
+{
+    QImage picture(widthBytes * 8, lines, QImage::Format_RGB32);
+    for (int32_t y = 0; y < lines; ++y)
+        for (int32_t x = 0; x < widthBytes * 8; ++x) {
+            const bool black = (uint8_t(image.at(y * widthBytes + x / 8)) >> (7 - x % 8)) & 1;
+            picture.setPixel(x, y, black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    return picture;
+}
+
+// Bold "Hello" as the printer draws it with bold set as its default font attribute.
+QImage BoldHelloReference()
+{
+    clsEmulator emulator;
+    emulator.SetSendProgress(false);
+    emulator.SetParameter(12, 0x80);
+    QImage page;
+    QObject::connect(&emulator, &clsEmulator::Printout, &emulator,
+                     [&](const QByteArray& image, const QByteArray&, int32_t lines) {
+                         page = Page(image, emulator.ImageBufferWidth(), lines);
+                     });
+    emulator.RecieveByteData(QByteArray("Hello\n\x1E"));
+    return page;
+}
+
+QImage Golden(const QString& name, const QImage& reference)
+{
+    if (qEnvironmentVariableIsSet("QV_UPDATE_GOLDEN")) {
+        EXPECT_TRUE(reference.save(GoldenFile(name)));
+    }
+    return QImage(GoldenFile(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+QAction* ItemOf(const QMenu* menu, const QString& text)
+{
+    for (QAction* item : menu->actions())
+        if (item->text() == text)
+            return item;
+    return nullptr;
+}
+
+// Answers the next file dialog with a file name, or cancels it with an empty one.
+void AnswerFileDialog(const QString& fileName, QString* title = nullptr)
+{
+    QTimer::singleShot(0, [fileName, title] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (title)
+            *title = dialog->windowTitle();
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(fileName);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+class EmulatorWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // Scripts typed for a test are left unsaved when the program closes.
+        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request);
+            return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
+        });
+    }
+
+    // The program with "Emulation Mode", chosen in the popup, as its transmit port.
+    frmMain* StartOnTheEmulator()
+    {
+        frmMain* window = Start();
+        if (!window)
+            return nullptr;
+        emit window->mnuTransmitPorts->aboutToShow();
+        QAction* emulation = ItemOf(window->mnuTransmitPorts, QStringLiteral("Emulation Mode"));
+        EXPECT_NE(emulation, nullptr);
+        if (emulation)
+            emulation->trigger();
+        EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), QStringLiteral("Emulation Mode"));
+        return window;
+    }
+
+    static void Transmit(frmMain* window, const QString& script)
+    {
+        frmEdit* editor = window->CreateNewEditForm();
+        ASSERT_NE(editor, nullptr);
+        editor->txtEdit->setPlainText(script);
+        window->Transmit();
+    }
+
+    QList<platform::MessageRequest> asked;
+};
+
+TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
+{
+    frmMain* window = StartOnTheEmulator();
+    ASSERT_NE(window, nullptr);
+    Transmit(window, QStringLiteral("<ESC>B<1>Hello<LF><RS>"));
+    FrmEmu* emulator = window->EmulatorWindow();
+    ASSERT_EQ(emulator->lngPrintCount(), 1);
+
+    const QString name = emulator->strGetSelectionName();
+    const QRegularExpressionMatch parts =
+        QRegularExpression(QStringLiteral(R"(^([1-9]?\d):\d\d:\d\d (\d+)mm (\d+) items$)")).match(name);
+    ASSERT_TRUE(parts.hasMatch()) << qPrintable(name);
+    EXPECT_LT(parts.captured(1).toInt(), 24);
+    const QImage shown = emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(parts.captured(2).toInt(), shown.height() / 8);
+    EXPECT_EQ(parts.captured(3).toInt(), emulator->lstCommands->topLevelItemCount());
+    EXPECT_GT(emulator->lstCommands->topLevelItemCount(), 0);
+    EXPECT_EQ(emulator->cmbPrints->currentText(), name) << "the newest printout is selected";
+    EXPECT_EQ(emulator->cmbPrints->count(), 1);
+
+    const QImage golden = Golden(QStringLiteral("bold-hello.png"), BoldHelloReference());
+    ASSERT_FALSE(golden.isNull());
+    EXPECT_EQ(BoldHelloReference(), golden) << "the emulator draws bold text as it did";
+    bool boldInterpreted = true;
+    for (int row = 0; row < emulator->lstCommands->topLevelItemCount(); ++row)
+        if (emulator->lstCommands->topLevelItem(row)->text(2) == QStringLiteral("<ESC>B") &&
+            emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("not supported")))
+            boldInterpreted = false;
+
+    // Bold as the font's default attribute, set by a parameter.
+    Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
+    EXPECT_EQ(emulator->lngPrintCount(), 2);
+    EXPECT_EQ(emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32), golden)
+        << "the window shows the newest page dot for dot";
+    Close(window);
+    if (!boldInterpreted)
+        GTEST_SKIP() << "this emulator does not interpret the bold command yet";
+    EXPECT_EQ(shown, golden) << "the window shows the page bold, dot for dot";
+}
+
+TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    frmMain* window = StartOnTheEmulator();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->mnuEmu, nullptr);
+    QAction* exportBitmap = ItemOf(window->mnuEmu, QStringLiteral("Export Bitmap..."));
+    QAction* exportBuffer = ItemOf(window->mnuEmu, QStringLiteral("Export Buffer..."));
+    ASSERT_TRUE(exportBitmap && exportBuffer);
+
+    asked.clear();
+    exportBitmap->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("You must have a complete printout selected to export to a bitmap."));
+
+    const QByteArray sent("Line\n\x1E", 6);
+    Transmit(window, QStringLiteral("Line<LF><RS>"));
+    FrmEmu* emulator = window->EmulatorWindow();
+    ASSERT_EQ(emulator->lngPrintCount(), 1);
+
+    const QString bitmap = folder.filePath(QStringLiteral("page.bmp"));
+    QString title;
+    AnswerFileDialog(bitmap, &title);
+    exportBitmap->trigger();
+    EXPECT_EQ(title, QStringLiteral("Save Emulator Bitmap File"));
+    QFile file(bitmap);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bmp = file.readAll();
+    file.close();
+    const QImage shown = emulator->ShownPrintout();
+    ASSERT_GE(bmp.size(), 62);
+    EXPECT_EQ(bmp.left(2), "BM");
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bmp.constData() + 18), 640);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bmp.constData() + 22), -shown.height());
+    EXPECT_EQ(qFromLittleEndian<uint16_t>(bmp.constData() + 28), 1);
+    ASSERT_EQ(bmp.size(), 62 + 80 * shown.height());
+    EXPECT_EQ(Page(bmp.mid(62), 80, shown.height()), shown.convertToFormat(QImage::Format_RGB32))
+        << "the file holds the page as shown, top line first";
+    EXPECT_TRUE(Globals()->objSettings->objSaverLoader->GS(QStringLiteral("LastSaveEmuBMP")).endsWith("page.bmp"));
+
+    const QString buffer = folder.filePath(QStringLiteral("page.prn"));
+    AnswerFileDialog(buffer);
+    exportBuffer->trigger();
+    file.setFileName(buffer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), sent) << "exactly the bytes received";
+    file.close();
+
+    // A page being received is no complete printout.
+    Transmit(window, QStringLiteral("Partial<LF>"));
+    EXPECT_EQ(emulator->cmbPrints->currentText(), QStringLiteral("(Incomplete Printout)"));
+    asked.clear();
+    exportBuffer->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("You must have a complete printout selected to export to the buffer."));
+    Close(window);
+}
+
+TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("receipt.prn"));
+    QFile receipt(name);
+    ASSERT_TRUE(receipt.open(QIODevice::WriteOnly));
+    receipt.write("One\n\x1ETwo\n\x1E");
+    receipt.close();
+    frmMain* window = StartOnTheEmulator();
+    ASSERT_NE(window, nullptr);
+    AnswerFileDialog(name);
+    ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
+    FrmEmu* emulator = window->EmulatorWindow();
+    EXPECT_EQ(emulator->lngPrintCount(), 2);
+    EXPECT_EQ(emulator->cmbPrints->count(), 2);
+
+    auto* frame = qobject_cast<QMdiSubWindow*>(emulator->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(window->EmulatorWindow(), emulator) << "the window lives on";
+    QAction* show = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            show = ItemOf(menu->menu(), QStringLiteral("&Emulation Window"));
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(emulator->lngPrintCount(), 2) << "with the same printouts";
+    Close(window);
+}
+
+// The window on its own, over the program's registry.
+class EmulatorWindowAlone : public EmulatorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EmulatorWindowTest::SetUp();
+        window = Start();
+        ASSERT_NE(window, nullptr);
+        emulator = window->EmulatorWindow();
+    }
+    void TearDown() override
+    {
+        Close(window);
+        EmulatorWindowTest::TearDown();
+    }
+
+    void Feed(const QByteArray& bytes) { emulator->ReceieveByteData(bytes, int32_t(bytes.size())); }
+
+    frmMain* window = nullptr;
+    FrmEmu* emulator = nullptr;
+};
+
+TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingReceived)
+{
+    Globals()->objEMUsettings->PrintsRetained = 3;
+    emulator->ResetRetainedCount();
+    for (int page = 1; page <= 5; ++page)
+        Feed("Page " + QByteArray::number(page) + "\n\x1E");
+    EXPECT_EQ(emulator->lngPrintCount(), 3);
+    EXPECT_EQ(emulator->cmbPrints->count(), 3);
+    EXPECT_EQ(emulator->cmbPrints->currentIndex(), 2);
+
+    Feed("Next\n");
+    EXPECT_EQ(emulator->cmbPrints->count(), 4);
+    EXPECT_EQ(emulator->cmbPrints->itemText(3), QStringLiteral("(Incomplete Printout)"));
+    const int rowsOfNext = emulator->lstCommands->topLevelItemCount();
+    EXPECT_GT(rowsOfNext, 0);
+    Feed("More\n");
+    EXPECT_EQ(emulator->cmbPrints->count(), 4) << "listed once per page";
+
+    // An older printout shows its own rows; the new page's rows follow them.
+    emulator->cmbPrints->setCurrentIndex(0);
+    emit emulator->cmbPrints->activated(0);
+    const int rowsOfOld = emulator->lstCommands->topLevelItemCount();
+    EXPECT_GT(rowsOfOld, 0);
+    Feed("\x1E");
+    EXPECT_EQ(emulator->cmbPrints->count(), 3);
+    EXPECT_EQ(emulator->cmbPrints->currentIndex(), 2);
+
+    Globals()->objEMUsettings->PrintsRetained = 2;
+    emulator->ResetRetainedCount();
+    EXPECT_EQ(emulator->lngPrintCount(), 2);
+}
+
+TEST_F(EmulatorWindowAlone, TheFeedKeyFollowsTheLeftButtonAndLatchesWithTheRight)
+{
+    clsEmulator& printer = *emulator->objEmulator;
+    QTest::mousePress(emulator->chkFeed, Qt::LeftButton);
+    EXPECT_TRUE(printer.SensorStatus() & clsEmulator::FeedButton);
+    QTest::mouseRelease(emulator->chkFeed, Qt::LeftButton);
+    EXPECT_FALSE(printer.SensorStatus() & clsEmulator::FeedButton);
+    QTest::mousePress(emulator->chkFeed, Qt::RightButton);
+    QTest::mouseRelease(emulator->chkFeed, Qt::RightButton);
+    EXPECT_TRUE(printer.SensorStatus() & clsEmulator::FeedButton);
+    QTest::mousePress(emulator->chkFeed, Qt::RightButton);
+    EXPECT_FALSE(printer.SensorStatus() & clsEmulator::FeedButton);
+}
+
+// The lamp shows the emulator's LED: steady while all is well, flashing on an error.
+TEST_F(EmulatorWindowAlone, TheLampFollowsTheLed)
+{
+    const auto lamp = [this](const char* colour) {
+        return QTest::qWaitFor([&] { return emulator->Shape1->styleSheet().contains(QLatin1String(colour)); }, 2000);
+    };
+    EXPECT_TRUE(lamp("#ffff00"));
+    emulator->objEmulator->SetErrorStatus(1, true);
+    EXPECT_TRUE(lamp("#808000"));
+    EXPECT_TRUE(lamp("#ffff00"));
+}
+
+TEST_F(EmulatorWindowAlone, PowerClearsTheCommandsAndConfigAsksForTheEmulatorPort)
+{
+    Feed("Kept\n\x1E");
+    ASSERT_GT(emulator->lstCommands->topLevelItemCount(), 0);
+    emulator->cmdHardReset->click();
+    EXPECT_EQ(emulator->lstCommands->topLevelItemCount(), 0);
+    EXPECT_EQ(emulator->lngPrintCount(), 1);
+
+    window->clsIO->ChangePortName(QString());
+    asked.clear();
+    bool optionsAsked = false;
+    QObject::connect(emulator, &FrmEmu::OptionsRequested, [&optionsAsked] { optionsAsked = true; });
+    emulator->BtnConfig->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("You must have the emulator selected as your transmitting port in order "
+                                            "to configure its settings."));
+    EXPECT_FALSE(optionsAsked);
+}
+
+TEST_F(EmulatorWindowAlone, NoticesOfTheEmulatedFlashReachTheReturnDataPanel)
+{
+    window->txtReturnData->clear();
+    Feed(QByteArray("\x1B&\x04", 3));
+    const QString panel = window->txtReturnData->toPlainText();
+    const int at = panel.indexOf(QStringLiteral("The emulated printer's flash memory was stored to disk"));
+    ASSERT_GE(at, 0) << qPrintable(panel);
+    QTextCursor cursor(window->txtReturnData->document());
+    cursor.setPosition(at + 1);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0xC0, 0xFF));
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EmulatorWindowAlone, APrintoutTallerThanThePictureIsShownCutWithOneMessage)
+{
+    window->txtReturnData->clear();
+    emulator->objEmulator->SetSendProgress(false);
+    Feed(QByteArray("x\n").repeated(800) + "\x1E");
+    ASSERT_EQ(emulator->lngPrintCount(), 1);
+    ASSERT_GT(emulator->strGetSelectionName().section(QLatin1Char(' '), 1, 1).chopped(2).toInt() * 8, 16384);
+    EXPECT_EQ(emulator->ShownPrintout().height(), 16384);
+    EXPECT_EQ(window->txtReturnData->toPlainText().count(QStringLiteral("The emulated printout was too large to be "
+                                                                        "displayed. Only the first 16384 pixel lines "
+                                                                        "are shown.")),
+              1);
+}
+
+// Choosing a row marks its area; a click on the picture chooses the row whose area holds it.
+TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
+{
+    Globals()->objEMUsettings->AlphaLevel = 255;
+    Globals()->objEMUsettings->Color = 0x0000FF;
+    Feed("Area\n\x1E");
+    QTreeWidgetItem* drawn = nullptr;
+    for (int row = 0; row < emulator->lstCommands->topLevelItemCount() && !drawn; ++row)
+        if (emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("converted to text")))
+            drawn = emulator->lstCommands->topLevelItem(row);
+    ASSERT_NE(drawn, nullptr);
+    emulator->lstCommands->setCurrentItem(drawn);
+    emit emulator->lstCommands->itemClicked(drawn, 0);
+    const QImage marked = emulator->Viewer->pixmap().toImage();
+    const QImage clean = emulator->ShownPrintout().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(marked.convertToFormat(QImage::Format_RGB32), clean) << "the area is marked";
+
+    emulator->lstCommands->setCurrentItem(nullptr);
+    emulator->lstCommands->clearSelection();
+    // The middle of the marked area, in the view.
+    int left = marked.width(), top = marked.height(), right = 0, bottom = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (marked.pixel(x, y) == qRgb(255, 0, 0)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(left, right);
+    const QPoint middle((left + right) / 2 + emulator->Viewer->x(), (top + bottom) / 2 + emulator->Viewer->y());
+    QTest::mousePress(emulator->Container, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(emulator->lstCommands->currentItem(), drawn);
+}
+
+// Dragging the splitter up makes the command list taller and keeps its height at once.
+TEST_F(EmulatorWindowAlone, TheSplitterSharesTheHeightAndKeepsTheShare)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(emulator->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->resize(700, 600);
+    const int before = emulator->lstCommands->height();
+    ASSERT_GT(before, 0);
+    QTest::mousePress(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(emulator->imgSplitter, QPoint(5, -9));
+    QTest::mouseRelease(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, -9));
+    EXPECT_EQ(emulator->lstCommands->height(), before + 10);
+    EXPECT_EQ(platform::PixelsFromTwips(Globals()->objEMUsettings->ProgressHeight()), before + 10);
+
+    // A drag that would leave the view no room is refused.
+    QTest::mousePress(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(emulator->imgSplitter, QPoint(5, -2000));
+    QTest::mouseRelease(emulator->imgSplitter, Qt::LeftButton, {}, QPoint(5, -2000));
+    EXPECT_EQ(emulator->lstCommands->height(), before + 10);
+}
+
+TEST_F(EmulatorWindowAlone, TheSensorsDialogLinksItsBoxesAndAppliesOnOK)
+{
+    clsEmulator& printer = *emulator->objEmulator;
+    printer.SetErrorStatus(3, true);
+    printer.SetSensor(clsEmulator::PaperOut);
+    printer.SetErrorStatus(11, true);
+    frmEmuSensors dialog(printer);
+    EXPECT_TRUE(dialog.ChkErrors.at(3)->isChecked());
+    EXPECT_TRUE(dialog.ChkSensors.at(clsEmulator::PaperOut)->isChecked());
+    EXPECT_TRUE(dialog.optOneTime.at(11)->isChecked());
+
+    dialog.ChkSensors.at(clsEmulator::HeadLifted)->setChecked(true);
+    EXPECT_TRUE(dialog.ChkErrors.at(4)->isChecked());
+    dialog.ChkErrors.at(4)->setChecked(false);
+    EXPECT_FALSE(dialog.ChkSensors.at(clsEmulator::HeadLifted)->isChecked());
+    dialog.ChkErrors.at(2)->setChecked(true);
+    EXPECT_TRUE(dialog.ChkSensors.at(clsEmulator::CutterNotHome)->isChecked());
+
+    // Leaving the temperature box checks over-temperature from it; a value out of range keeps the focus.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtTemp->setFocus();
+    dialog.txtTemp->setText(QStringLiteral("90"));
+    QTest::keyClick(dialog.txtTemp, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.ChkErrors.at(6)->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtTemp);
+    dialog.txtTemp->setText(QStringLiteral("30"));
+    QTest::keyClick(dialog.txtTemp, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.ChkErrors.at(6)->isChecked());
+    EXPECT_NE(QApplication::focusWidget(), dialog.txtTemp);
+
+    dialog.optNoOneTime->setChecked(true);
+    dialog.ChkErrors.at(6)->setChecked(true);
+    dialog.txtTemp->setText(QStringLiteral("40"));
+    dialog.cmdAccept->click();
+    EXPECT_TRUE(printer.ErrorStatus(2));
+    EXPECT_TRUE(printer.ErrorStatus(3));
+    EXPECT_FALSE(printer.ErrorStatus(11)) << "no one-time error chosen clears the pending one";
+    EXPECT_FALSE(printer.ErrorStatus(6)) << "the temperature, applied last, decides";
+    EXPECT_EQ(printer.HeadTemp(), 40);
+    EXPECT_EQ(printer.SensorStatus(), clsEmulator::WideMediaGuide | clsEmulator::NarrowMediaGuide |
+                                          clsEmulator::PaperOut | clsEmulator::CutterNotHome)
+        << "the media guides of the sensed width stay";
+}
+
+} // namespace

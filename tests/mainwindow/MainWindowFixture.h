@@ -1,0 +1,59 @@
+#pragma once
+// The program started as its entry point starts it, over an empty configuration,
+// with every message box answered OK.
+
+#include "app/ProgramMain.h"
+#include "core/SettingsFile.h"
+#include "core/clsGlobalObjects.h"
+#include "mainwindow/frmMain.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+inline QString SettingsFileText()
+{
+    QFile file(mdlGeneral::SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline frmMain* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<frmMain*>(widget))
+            return window;
+    return nullptr;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(mdlGeneral::GetConfigurationFolder()).removeRecursively();
+        QDir().mkpath(mdlGeneral::GetConfigurationFolder());
+        platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
+    }
+    void TearDown() override { platform::SetMessageBoxHandler({}); }
+
+    // Starts the program as its entry point does and returns the shown main window.
+    frmMain* Start()
+    {
+        EXPECT_EQ(ProgramMain::Main(*qApp), -1);
+        frmMain* window = MainWindow();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    void Close(frmMain* window)
+    {
+        QPointer<frmMain> watched(window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull()) << "the main window is gone";
+        EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
+    }
+};
