@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 struct EmuItem {
     QString text;
     QString command;

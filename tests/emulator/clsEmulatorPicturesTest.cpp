@@ -18,7 +18,10 @@ QByteArray Logo(uint8_t slot, int widthBytes, const QByteArray& rows)
     return QByteArray("\x1B&\x01", 3) + header + rows;
 }
 
-QByteArray PrintLogo(uint8_t slot, int32_t x, int32_t y) { return "\x1Bg" + QByteArray(1, char(slot)) + Word(x) + Word(y); }
+QByteArray PrintLogo(uint8_t slot, int32_t x, int32_t y)
+{
+    return "\x1Bg" + QByteArray(1, char(slot)) + Word(x) + Word(y);
+}
 
 QByteArray Ruler(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t pattern)
 {
@@ -41,15 +44,20 @@ QByteArray Bitmap(int32_t width, const QList<QByteArray>& topRows, bool blackIsZ
     for (qsizetype r = topRows.size() - 1; r >= 0; --r)
         pixels += topRows[r].leftJustified(stride, '\0');
     QByteArray header = "BM" + Int32Le(int32_t(62 + pixels.size())) + Int32Le(0) + Int32Le(62) + Int32Le(40) +
-                        Int32Le(width) + Int32Le(int32_t(topRows.size())) + QByteArray("\x01\x00", 2) +
-                        char(bits) + '\0' + Int32Le(0) + Int32Le(int32_t(pixels.size())) + Int32Le(2835) +
-                        Int32Le(2835) + Int32Le(2) + Int32Le(0);
+                        Int32Le(width) + Int32Le(int32_t(topRows.size())) + QByteArray("\x01\x00", 2) + char(bits) +
+                        '\0' + Int32Le(0) + Int32Le(int32_t(pixels.size())) + Int32Le(2835) + Int32Le(2835) +
+                        Int32Le(2) + Int32Le(0);
     const QByteArray black("\0\0\0\0", 4);
     const QByteArray white("\xFF\xFF\xFF\0", 4);
     return header + (blackIsZero ? black + white : white + black) + pixels;
 }
 
-QByteArray PrintBitmap(int32_t x, int32_t y, const QByteArray& file) { return "\x1B" "b" + QByteArray(1, '\0') + Word(x) + Word(y) + file; }
+QByteArray PrintBitmap(int32_t x, int32_t y, const QByteArray& file)
+{
+    return "\x1B"
+           "b" +
+           QByteArray(1, '\0') + Word(x) + Word(y) + file;
+}
 
 const QByteArray kFixedMode("\x1B&P\x24\x00", 5);
 
@@ -101,11 +109,12 @@ private:
 TEST_F(Pictures, ALogotypeIsShiftedToItsDotAndTheSpillByteKept)
 {
     const QByteArray page = Page(PrintLogo(5, 3, 0));
-    EXPECT_EQ(Block(page, kFirstLine, 3, 0, 4),
-              QList<QByteArray>({QByteArray("\x1F\xF0\x20\x00", 4), QByteArray("\x1E\x01\xE0\x00", 4),
-                                 QByteArray(4, '\0')}));
-    EXPECT_EQ(ItemsWith("<ESC>g"), QList<EmuItem>({{"Print logotype, Variable Page: Logo number 5 starting at position 3.",
-                                                    "<ESC>g", 1, 7, 0, 3, 72, 19, 74}}));
+    EXPECT_EQ(
+        Block(page, kFirstLine, 3, 0, 4),
+        QList<QByteArray>({QByteArray("\x1F\xF0\x20\x00", 4), QByteArray("\x1E\x01\xE0\x00", 4), QByteArray(4, '\0')}));
+    EXPECT_EQ(ItemsWith("<ESC>g"),
+              QList<EmuItem>({{"Print logotype, Variable Page: Logo number 5 starting at position 3.", "<ESC>g", 1, 7,
+                               0, 3, 72, 19, 74}}));
 }
 
 TEST_F(Pictures, LogotypesOffThePageOrMissingAreRefused)
@@ -140,10 +149,12 @@ TEST_F(Pictures, RulerLinesFillWithTheirPatternFromTheirFirstDot)
     const QByteArray solid("\xFF\xFF\xFF", 3);
     const QList<Case> cases = {
         {"solid", Ruler(0, 0, 24, 2, 0), {solid, solid, QByteArray(3, '\0')}},
-        {"checkerboard", Ruler(0, 0, 24, 3, 1),
+        {"checkerboard",
+         Ruler(0, 0, 24, 3, 1),
          {QByteArray(3, '\x55'), QByteArray(3, '\xAA'), QByteArray(3, '\x55'), QByteArray(3, '\0')}},
         {"pattern 2", Ruler(0, 0, 16, 2, 2), {QByteArray("\x33\x33\0", 3), QByteArray("\xCC\xCC\0", 3)}},
-        {"three-row stripes", Ruler(0, 0, 8, 7, 3),
+        {"three-row stripes",
+         Ruler(0, 0, 8, 7, 3),
          {QByteArray("\x0F\0\0", 3), QByteArray("\x0F\0\0", 3), QByteArray("\x0F\0\0", 3), QByteArray("\xF0\0\0", 3),
           QByteArray("\xF0\0\0", 3), QByteArray("\xF0\0\0", 3), QByteArray("\x0F\0\0", 3), QByteArray(3, '\0')}},
         // Ten dots from X 4 are rounded up to sixteen, from X 4 to 19.
@@ -187,9 +198,11 @@ TEST_F(Pictures, BitmapsPrintTheirDarkPixelsClippedToTheirWidth)
         QList<QByteArray> lines;
     };
     const QList<Case> cases = {
-        {"colour 0 black", PrintBitmap(0, 0, Bitmap(12, rows, true)),
+        {"colour 0 black",
+         PrintBitmap(0, 0, Bitmap(12, rows, true)),
          {QByteArray("\xFF\xF0\0", 3), QByteArray(3, '\0')}},
-        {"colour 0 white", PrintBitmap(0, 0, Bitmap(12, rows, false)),
+        {"colour 0 white",
+         PrintBitmap(0, 0, Bitmap(12, rows, false)),
          {QByteArray(3, '\0'), QByteArray("\xFF\xF0\0", 3)}},
         {"at dot 3", PrintBitmap(3, 0, Bitmap(12, rows, true)), {QByteArray("\x1F\xFE\0", 3), QByteArray(3, '\0')}},
     };
@@ -224,7 +237,9 @@ TEST_F(Pictures, BitmapsThatCannotPrintAreReportedAndTheirDataConsumedWhereItIsK
         int32_t end;
     };
     const QList<Case> cases = {
-        {"\x1B" "b\x01", "Print bitmap, unknown bitmap command.", 3},
+        {"\x1B"
+         "b\x01",
+         "Print bitmap, unknown bitmap command.", 3},
         {PrintBitmap(0, 0, badSignature), "Print bitmap, bad bitmap header.", 69},
         {PrintBitmap(0, 0, rowsBeyondTheFile), "Print bitmap, bad bitmap header.", 69},
         {PrintBitmap(0, 0, color), "Print bitmap: Color bitmaps not supported. ", 73},
@@ -248,9 +263,9 @@ TEST_F(Pictures, BitBlockTransferOrsWholeDotLines)
     EXPECT_EQ(At(page, kFirstLine, 0, kWidth), data.left(kWidth));
     EXPECT_EQ(At(page, kFirstLine + 1, 0, kWidth), data.mid(kWidth));
     EXPECT_EQ(ItemsWith("<ESC>S").size(), 2);
-    EXPECT_EQ(ItemsWith("<ESC>S")[1], EmuItem({"Bit block transfer (obsolete): 1 dot lines.", "<ESC>S",
-                                               int32_t(5 + data.size()), int32_t(8 + data.size() + kWidth), 0, 0, 74, 640,
-                                               75}));
+    EXPECT_EQ(ItemsWith("<ESC>S")[1],
+              EmuItem({"Bit block transfer (obsolete): 1 dot lines.", "<ESC>S", int32_t(5 + data.size()),
+                       int32_t(8 + data.size() + kWidth), 0, 0, 74, 640, 75}));
 }
 
 TEST_F(Pictures, DotLineBlocksDecodeAndReportOneRun)
@@ -318,8 +333,12 @@ TEST_F(Pictures, TheFixedPageTurnsWhatIsPlacedOnIt)
     QByteArray halfTurn(upright.size(), '\0');
     for (int r = 0; r < 3; ++r) {
         const qsizetype line = qsizetype(kFixedHeight - 1 - 5 - r) * kWidth;
-        halfTurn[line + 77] = upright[qsizetype(5 + r) * kWidth + 2] == '\x80' ? '\x01' : upright[qsizetype(5 + r) * kWidth + 2] == '\x40' ? '\x02' : '\x04';
-        halfTurn[line + 76] = upright[qsizetype(5 + r) * kWidth + 3] == '\x01' ? '\x80' : upright[qsizetype(5 + r) * kWidth + 3] == '\x02' ? '\x40' : '\x20';
+        halfTurn[line + 77] = upright[qsizetype(5 + r) * kWidth + 2] == '\x80'   ? '\x01'
+                              : upright[qsizetype(5 + r) * kWidth + 2] == '\x40' ? '\x02'
+                                                                                 : '\x04';
+        halfTurn[line + 76] = upright[qsizetype(5 + r) * kWidth + 3] == '\x01'   ? '\x80'
+                              : upright[qsizetype(5 + r) * kWidth + 3] == '\x02' ? '\x40'
+                                                                                 : '\x20';
     }
     EXPECT_EQ(fixedPage(2), halfTurn);
     // A quarter turn: source line r lands in dot column 639 - (5 + r), the
@@ -359,7 +378,8 @@ TEST_F(Pictures, PaperMovementAndItsAreas)
               QList<EmuItem>({{"Advance paper 10 dot lines.", "<ESC>J", 1, 3, 0, 0, 72, 640, 82},
                               {"Quick advance paper 256 dot lines.", "<ESC>Q", 4, 7, 0, 0, 82, 640, 338},
                               {"Reverse paper 30 dot lines.", "<ESC>j", 8, 10, 0, 0, 308, 640, 338}}));
-    EXPECT_EQ(Feed("\x1Bj\xFF"), QList<EmuItem>({{"Reverse paper 255 dot lines.", "<ESC>j", 1, 3, 0, 0, 53, 640, 308}}));
+    EXPECT_EQ(Feed("\x1Bj\xFF"),
+              QList<EmuItem>({{"Reverse paper 255 dot lines.", "<ESC>j", 1, 3, 0, 0, 53, 640, 308}}));
     EXPECT_EQ(Feed("\x1Bj\x80"), QList<EmuItem>({{"Reverse paper 128 dot lines.", "<ESC>j", 1, 3, 0, 0, 0, 640, 53},
                                                  {"The paper reverse caused the paper fall out of the printer. The "
                                                   "paper was reversed the maximum possible amount.",
@@ -369,8 +389,7 @@ TEST_F(Pictures, PaperMovementAndItsAreas)
 
 TEST_F(Pictures, EjectCompletesAPrintoutOnlyAfterACut)
 {
-    EXPECT_EQ(Feed(QByteArray("\x1B\x0C\x0A", 3)).first(),
-              EmuItem({"Eject paper only: 10mm.", "<ESC><FF>", 1, 3, 0}));
+    EXPECT_EQ(Feed(QByteArray("\x1B\x0C\x0A", 3)).first(), EmuItem({"Eject paper only: 10mm.", "<ESC><FF>", 1, 3, 0}));
     EXPECT_TRUE(recorder->printouts.isEmpty());
     const QList<EmuItem> items = Feed(QByteArray("\x1B\x1E\x1B\x0C\xC8", 5));
     EXPECT_TRUE(items.contains(EmuItem({"Cut paper only.", "<ESC><30>", 1, 2, 0})));
@@ -383,7 +402,8 @@ TEST_F(Pictures, EjectCompletesAPrintoutOnlyAfterACut)
 
 TEST_F(Pictures, SendLineFeedsRendersEachLineAfterItsOwnReport)
 {
-    const QList<EmuItem> items = Feed("A\x1B" "d\x03");
+    const QList<EmuItem> items = Feed("A\x1B"
+                                      "d\x03");
     ASSERT_GE(items.size(), 3);
     EXPECT_EQ(items[2], EmuItem({"Send 3 line feeds.", "<ESC>d", 2, 4, 0}));
     EXPECT_EQ(recorder->Texts().filter("converted to text").size(), 3);
