@@ -22,8 +22,12 @@ struct CommandCase {
 TEST_F(EscCommands, AttributeAndLegacyCommandsReportWhatTheyDid)
 {
     const QList<CommandCase> cases = {
-        {"\x1B" "B\x01", {{"Turn bold on.", "<ESC>B<1>", 1, 3, 0}}},
-        {"\x1B" "B\x02", {{"Unknown bold command: 2.", "<ESC>B", 1, 3, -1}}},
+        {"\x1B"
+         "B\x01",
+         {{"Turn bold on.", "<ESC>B<1>", 1, 3, 0}}},
+        {"\x1B"
+         "B\x02",
+         {{"Unknown bold command: 2.", "<ESC>B", 1, 3, -1}}},
         {"\x1BT\x01", {{"Turn reverse on.", "<ESC>T<1>", 1, 3, 0}}},
         {"\x1Bi\x07", {{"Unknown italics command: 7.", "<ESC>i", 1, 3, -1}}},
         {"\x1BN\x02", {{"Set text alignment right.", "<ESC>N<2>", 1, 3, 0}}},
@@ -40,9 +44,12 @@ TEST_F(EscCommands, AttributeAndLegacyCommandsReportWhatTheyDid)
          {{"Set underline: 1 (original value: 9.", "<ESC>u", 1, 3, 0},
           {"Underline: Do not use values larger than 7. The behavior is not specified and can change at any time.",
            "<ESC>u", 1, 3, -1}}},
-        {"\x1B" "f\x03",
+        {"\x1B"
+         "f\x03",
          {{"Set presenter loop length (legacy) to 3 (10cm). Parameter 9 was set to this value.", "<ESC>f", 1, 3, 0}}},
-        {"\x1B" "3\x28", {{"Set Line Spacing (legacy) to 40. Parameter 13 was set to this value.", "<ESC>3", 1, 3, 0}}},
+        {"\x1B"
+         "3\x28",
+         {{"Set Line Spacing (legacy) to 40. Parameter 13 was set to this value.", "<ESC>3", 1, 3, 0}}},
         {Bytes({0x1B, 'F', 0}), {}},
         {Bytes({0x1B, 'F', 10, 20, 0}), {{"Set tab positions (legacy). 2 tab positions were set.", "<ESC>F", 1, 5, 0}}},
         {"\x1B!\x09",
@@ -63,17 +70,24 @@ TEST_F(EscCommands, AttributeAndLegacyCommandsReportWhatTheyDid)
 
 TEST_F(EscCommands, LegacyCommandsStoreTheirParameters)
 {
-    Feed(Bytes({0x1B, 'F', 10, 20, 0}) + "\x1B" "3\x28" + "\x1B" "f\x03");
+    Feed(Bytes({0x1B, 'F', 10, 20, 0}) +
+         "\x1B"
+         "3\x28" +
+         "\x1B"
+         "f\x03");
     EXPECT_EQ(emulator->Parameter(15), 10);
     EXPECT_EQ(emulator->Parameter(16), 20);
     EXPECT_EQ(emulator->Parameter(17), 12) << "a tab stop the command does not reach keeps its value";
     EXPECT_EQ(emulator->Parameter(13), 40);
     EXPECT_EQ(emulator->Parameter(9), 3);
     // Values after the sixteenth are read and dropped; the next byte is input again.
-    QByteArray many("\x1B" "F");
+    QByteArray many("\x1B"
+                    "F");
     for (int i = 1; i <= 32; ++i)
         many.append(char(i));
-    const QList<EmuItem> items = Feed(many + '\0' + "\x1B" "B\x01");
+    const QList<EmuItem> items = Feed(many + '\0' +
+                                      "\x1B"
+                                      "B\x01");
     EXPECT_EQ(items[0], EmuItem({"Set tab positions (legacy). Excess tabs specified. 16 stored, 16 ignored.", "<ESC>F",
                                  1, 35, -1}));
     EXPECT_EQ(items[1].text, "Turn bold on.");
@@ -90,18 +104,20 @@ TEST_F(EscCommands, LegacyCommandsStoreTheirParameters)
 TEST_F(EscCommands, InlineLogotypesGoIntoTheTextBuffer)
 {
     const QList<EmuItem> items = Feed("\x1BL\x10");
-    EXPECT_EQ(items, QList<EmuItem>({{"An inline logotype (number 16) was committed to the text buffer.", "<ESC>L", 1, 3,
-                                      0},
-                                     {"A type 3 attribute change was committed to the text buffer.", "(None)", 1, 2, 1},
-                                     {"The selected logotype was not defined and will commit to the text buffer but "
-                                      "will not print.",
-                                      "<ESC>L", 1, 3, -1}}));
+    EXPECT_EQ(items,
+              QList<EmuItem>({{"An inline logotype (number 16) was committed to the text buffer.", "<ESC>L", 1, 3, 0},
+                              {"A type 3 attribute change was committed to the text buffer.", "(None)", 1, 2, 1},
+                              {"The selected logotype was not defined and will commit to the text buffer but "
+                               "will not print.",
+                               "<ESC>L", 1, 3, -1}}));
 }
 
 TEST_F(EscCommands, CommandsSplitOverDeliveriesActOnce)
 {
     const QByteArray input = Bytes({0x1B, 'F', 10, 20, 0}) + "\x1BQ\x01\x00"_qba + "\x1B\x05P\x05"_qba +
-                             "\x1Bt\x00\x10\x00\x00\x03" "ABC"_qba + "\x1Br\x00\x00\x00\x00\x00\x40\x00\x08\x01"_qba;
+                             "\x1Bt\x00\x10\x00\x00\x03"
+                             "ABC"_qba +
+                             "\x1Br\x00\x00\x00\x00\x00\x40\x00\x08\x01"_qba;
     Feed(input);
     const QList<EmuItem> whole = recorder->items;
     const QByteArray reply = emulator->ReadFromEmulator(-1);
@@ -179,15 +195,23 @@ TEST_F(EscCommands, EnquiriesAnswerFromThePrinterState)
          }},
         {"codes above N56", "\x1B&P\x38\x02\x1B\x05\x01"_qba, Bytes({6}), "Status Enquiry.",
          [](clsEmulator& e) { e.SetErrorStatus(3, true); }},
-        {"extended", "\x1B\x05" "E", Bytes({17, 7, 1, 5, 129, 9, 131, 11, 140}), "Extended status enquiry.",
+        {"extended",
+         "\x1B\x05"
+         "E",
+         Bytes({17, 7, 1, 5, 129, 9, 131, 11, 140}), "Extended status enquiry.",
          [](clsEmulator& e) {
              e.SetErrorStatus(1, true);
              e.SetErrorStatus(3, true);
              e.SetErrorStatus(12, true);
          }},
-        {"extended, one flag", "\x1B\x05" "E", Bytes({17, 4, 1, 2, 9, 130}), "Extended status enquiry.",
-         [](clsEmulator& e) { e.SetErrorStatus(2, true); }},
-        {"extended, no error", "\x1B\x05" "E", Bytes({17, 2, 1, 0}), "Extended status enquiry."},
+        {"extended, one flag",
+         "\x1B\x05"
+         "E",
+         Bytes({17, 4, 1, 2, 9, 130}), "Extended status enquiry.", [](clsEmulator& e) { e.SetErrorStatus(2, true); }},
+        {"extended, no error",
+         "\x1B\x05"
+         "E",
+         Bytes({17, 2, 1, 0}), "Extended status enquiry."},
         {"version", "\x1B\x05\x07", Bytes({3, 50}), "Firmware version enquiry."},
         {"serial number", "\x1B\x05\x09", QByteArray(6, '\0'), "PCB serial number enquiry."},
         {"hardware revision", "\x1B\x05\x0A", "D", "PCB hardware revision enquiry."},
@@ -230,7 +254,8 @@ TEST_F(EscCommands, TheAcknowledgeMarkerReplacesAWaitingReplyAndIsAlwaysReported
     emulator->SetActiveReplyReporting(true);
     emulator->SetSendProgress(false);
     Feed("\x1B\x05\x01\x1B\x06\x41");
-    EXPECT_EQ(recorder->Texts(), QStringList({"Acknowledge marker 65. This character is now in the buffer for reading."}));
+    EXPECT_EQ(recorder->Texts(),
+              QStringList({"Acknowledge marker 65. This character is now in the buffer for reading."}));
     EXPECT_EQ(recorder->dataReady, QList<int32_t>({1, 1}));
     EXPECT_EQ(emulator->ReadFromEmulator(-1), "A");
 }
@@ -262,12 +287,14 @@ TEST_F(EscCommands, AFirmwareIsCheckedAndTakenOverOnlyWhenItFits)
         int error;
     };
     const QList<Case> cases = {
-        {"empty image", LoadFirmware({}),
+        {"empty image",
+         LoadFirmware({}),
          {"Load Firmware.  byte firmware file. Checksum: 0. Checksum OK.",
           "Firmware load failed because the application was the wrong type (APP is needed, firmware file is ).",
           "A target error was raised because a firmware was the wrong application type."},
          14},
-        {"bad checksum", LoadFirmware(QByteArray(1, '\xFF'), 0x100),
+        {"bad checksum",
+         LoadFirmware(QByteArray(1, '\xFF'), 0x100),
          {"Load Firmware. 1 byte firmware file. Checksum: FF.",
           "The last firmware file transmitted had an invalid checksum: should be 100, is actually FF.",
           "A firmware checksum error was raised because a corrupt firmware was loaded."},
@@ -291,8 +318,9 @@ TEST_F(EscCommands, AFirmwareIsCheckedAndTakenOverOnlyWhenItFits)
         EXPECT_EQ(emulator->Flash().FirmwareTag, tag) << c.name;
     }
     Recreate();
-    EXPECT_EQ(texts(Feed(LoadFirmware(Firmware("tagFILETYPE:APP;tagTARGET:558342A;"))))[1], "Firmware load failed because there was a target mismatch (printer is 558201D, "
-                                    "firmware is 558342A).");
+    EXPECT_EQ(texts(Feed(LoadFirmware(Firmware("tagFILETYPE:APP;tagTARGET:558342A;"))))[1],
+              "Firmware load failed because there was a target mismatch (printer is 558201D, "
+              "firmware is 558342A).");
 
     Recreate();
     emulator->SetSendProgress(false);
