@@ -34,9 +34,8 @@ inline ::testing::AssertionResult MatchesGolden(const char* name, const QByteArr
     const qsizetype header = picture.indexOf('\n', 3) + 1;
     for (qsizetype i = header; i < std::min(golden.size(), picture.size()); ++i)
         if (golden[i] != picture[i])
-            return ::testing::AssertionFailure()
-                   << name << " differs from line " << (i - header) / widthBytes << ", byte "
-                   << (i - header) % widthBytes;
+            return ::testing::AssertionFailure() << name << " differs from line " << (i - header) / widthBytes
+                                                 << ", byte " << (i - header) % widthBytes;
     return ::testing::AssertionFailure() << name << " has another size: " << picture.left(header).toStdString()
                                          << " against " << golden.left(golden.indexOf('\n', 3)).toStdString();
 }

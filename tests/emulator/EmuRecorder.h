@@ -2,13 +2,12 @@
 // Records what an emulator raises: progress items, printouts and reply notices.
 
 #include "emulator/clsEmulator.h"
+#include "support/QtPrinters.h"
 
 #include <QList>
 #include <QString>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 struct EmuItem {
     QString text;

@@ -44,10 +44,16 @@ protected:
 
 TEST_F(GoldenPages, StylesReachableByCommands)
 {
-    const QByteArray styles = "\x1B" "B\x01Hello\n\x1B" "B\x00"_qba + "\x1Bi\x01Italic\x1Bi\x00 and \x1Bu\x02underlined\x1Bu\x00\n"_qba +
-                              "\x1BT\x01Reverse\x1BT\x00\n"_qba + "\x1BN\x01" "Centre\n\x1BN\x02Right\n"_qba +
-                              "\x1Bw\x01\x1Bh\x01" "Double\x1Bw\x00\x1Bh\x00\n"_qba + Logo(3) + "Logo \x1BL\x03 inline\n"_qba +
-                              "Left\x1BN\x02right\n"_qba + "\x1E";
+    const QByteArray styles = "\x1B"
+                              "B\x01Hello\n\x1B"
+                              "B\x00"_qba +
+                              "\x1Bi\x01Italic\x1Bi\x00 and \x1Bu\x02underlined\x1Bu\x00\n"_qba +
+                              "\x1BT\x01Reverse\x1BT\x00\n"_qba +
+                              "\x1BN\x01"
+                              "Centre\n\x1BN\x02Right\n"_qba +
+                              "\x1Bw\x01\x1Bh\x01"
+                              "Double\x1Bw\x00\x1Bh\x00\n"_qba +
+                              Logo(3) + "Logo \x1BL\x03 inline\n"_qba + "Left\x1BN\x02right\n"_qba + "\x1E";
     EXPECT_TRUE(MatchesGolden("styles", Printout(styles), 80));
 }
 
