@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 class clsEmulator : public QObject {
     Q_OBJECT
@@ -305,6 +306,9 @@ private:
     void DoTestPage(int32_t escPos);
     void PrintSelfTestPage();
     void PrintFontTestPage();
+    void PrintFontTestLines();
+    void WithTestPageTabs(const std::function<void()>& print);
+    void FeedTestPage(int32_t lines);
     void PrintEmulatorInfoPage();
     void PrintTestText(const QByteArray& text);
     bool RefuseTestPageWithoutFonts(const QString& refusal);

@@ -72,9 +72,10 @@ void clsEmulator::DoReversePaper(int32_t escPos)
     Progress(QStringLiteral("Reverse paper ") + QString::number(n) + QStringLiteral(" dot lines."), notation, escPos,
              InputPos(), KindReceived, left, std::max(0, y - n), left + AvailableWidth(), y);
     if (y - n <= 0) {
-        Progress(QStringLiteral("The paper reverse caused the paper fall out of the printer. The paper was reversed the "
-                                "maximum possible amount."),
-                 notation, escPos, InputPos(), KindWarning);
+        Progress(
+            QStringLiteral("The paper reverse caused the paper fall out of the printer. The paper was reversed the "
+                           "maximum possible amount."),
+            notation, escPos, InputPos(), KindWarning);
         m_page.SetPageY(0);
         return;
     }

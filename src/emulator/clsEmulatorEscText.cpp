@@ -264,12 +264,11 @@ void clsEmulator::DoTextAtPosition(int32_t escPos)
     const QString counted = n == 0 ? QStringLiteral(", null terminated): ") : QStringLiteral("): ");
     const QString taking = QString::number(n == 0 ? taken : n) + QStringLiteral(" bytes taken from buffer, ") +
                            QString::number(printed) + QStringLiteral(" printed at ");
-    const QString text =
-        placedOnFixedPage
-            ? QStringLiteral("Print Text at XY (Fixed mode") + counted + taking + QStringLiteral("(") +
-                  QString::number(x) + QStringLiteral(",") + QString::number(y) + QStringLiteral(").")
-            : QStringLiteral("Print Text at XY (Variable mode") + counted + taking + QStringLiteral("X position ") +
-                  QString::number(x) + QStringLiteral(".");
+    const QString text = placedOnFixedPage
+                             ? QStringLiteral("Print Text at XY (Fixed mode") + counted + taking + QStringLiteral("(") +
+                                   QString::number(x) + QStringLiteral(",") + QString::number(y) + QStringLiteral(").")
+                             : QStringLiteral("Print Text at XY (Variable mode") + counted + taking +
+                                   QStringLiteral("X position ") + QString::number(x) + QStringLiteral(".");
     Progress(text, QStringLiteral("<ESC>t"), escPos, InputPos(), KindReceived);
 }
 

@@ -170,8 +170,8 @@ QByteArray clsEmulator::TurnBitmap(const QByteArray& bitmap, int32_t& widthBytes
         for (int32_t c = 0; c < newHeight; ++c) {
             const qsizetype from = qsizetype(r) * widthBytes + c / 8;
             if (from < bitmap.size() && (uint8_t(bitmap[from]) & (0x80 >> (c % 8))) != 0)
-                turned[qsizetype(c) * newWidth + bit / 8] = char(turned[qsizetype(c) * newWidth + bit / 8] |
-                                                                 (0x80 >> (bit % 8)));
+                turned[qsizetype(c) * newWidth + bit / 8] =
+                    char(turned[qsizetype(c) * newWidth + bit / 8] | (0x80 >> (bit % 8)));
         }
     }
     const int32_t oldX = x;
@@ -212,8 +212,8 @@ void clsEmulator::PrintFixedPage()
     EnsurePageLines(m_fixedHeight);
     const int32_t left = LeftMarginDots();
     m_page.PlaceBitmap(m_fixedPage, 0, m_fixedWidth, m_fixedHeight, left / 8, top, m_fixedWidth);
-    Progress(QStringLiteral("The allocated fixed page was printed."), QStringLiteral("(Fixed)"), -1, -1,
-             KindFixedPrint, left, top, left + m_fixedWidth * 8, top + m_fixedHeight);
+    Progress(QStringLiteral("The allocated fixed page was printed."), QStringLiteral("(Fixed)"), -1, -1, KindFixedPrint,
+             left, top, left + m_fixedWidth * 8, top + m_fixedHeight);
     m_page.AdvancePage(m_fixedHeight);
     if (m_fixedHeight < m_fixedLength) {
         const int32_t missing = m_fixedLength - m_fixedHeight;
@@ -379,8 +379,8 @@ void clsEmulator::DoPrintLogo(int32_t escPos)
     const RowPicture picture = ShiftedRows(logo.Data, logo.WidthBytes(), h, w, shift, printable - x);
     if (fixedPage) {
         PlaceOnFixedPage(picture.Rows, picture.Stride, h, x - shift, y);
-        ReportFixedPageArea(QStringLiteral("Print bitmap, Fixed Page, at position ") + at, notation, escPos,
-                            InputPos(), KindFixedDrawing, x, y, x + w, y + h);
+        ReportFixedPageArea(QStringLiteral("Print bitmap, Fixed Page, at position ") + at, notation, escPos, InputPos(),
+                            KindFixedDrawing, x, y, x + w, y + h);
         return;
     }
     PlaceOnVariablePage(picture, x);
@@ -468,7 +468,8 @@ void clsEmulator::DoDotLineBlock(int32_t escPos)
                          (mode == 1 ? QStringLiteral("on.") : QStringLiteral("off.")),
                      QStringLiteral("<ESC>s<0>"), escPos, InputPos(), KindReceived);
         else
-            Progress(QStringLiteral("Unknown dot line compression mode: ") + QString::number(mode) + QStringLiteral("."),
+            Progress(QStringLiteral("Unknown dot line compression mode: ") + QString::number(mode) +
+                         QStringLiteral("."),
                      QStringLiteral("<ESC>s<0>"), escPos, InputPos(), KindWarning);
         m_dotLineCompression = mode == 1;
         m_blockRunEndY = m_page.PageY();

@@ -279,10 +279,11 @@ void clsEmulator::DoLoadFirmware(int32_t escPos)
     };
     const QString fileType = TagField(tag, FileType);
     if (fileType != QStringLiteral("APP")) {
-        refuse(QStringLiteral("Firmware load failed because the application was the wrong type (APP is needed, firmware "
-                              "file is ") +
-                   fileType + QStringLiteral(")."),
-               QStringLiteral("A target error was raised because a firmware was the wrong application type."));
+        refuse(
+            QStringLiteral("Firmware load failed because the application was the wrong type (APP is needed, firmware "
+                           "file is ") +
+                fileType + QStringLiteral(")."),
+            QStringLiteral("A target error was raised because a firmware was the wrong application type."));
         return;
     }
     const QString hardware = TagField(m_hardwareTag, Hwt);
@@ -294,8 +295,8 @@ void clsEmulator::DoLoadFirmware(int32_t escPos)
         return;
     }
     ProgressAlways(first + QStringLiteral(". Checksum OK. Target match."), notation, escPos, end, KindReceived);
-    ProgressAlways(QStringLiteral("The firmware version has changed. The new firmware is ") +
-                       TagField(tag, FwVersion) + QStringLiteral("."),
+    ProgressAlways(QStringLiteral("The firmware version has changed. The new firmware is ") + TagField(tag, FwVersion) +
+                       QStringLiteral("."),
                    notation, escPos, end, KindReceived);
     m_flash.FirmwareTag = tag;
     m_flash.FirmwareDate = TextBeforeNul(text, QStringLiteral("Date:"), false);

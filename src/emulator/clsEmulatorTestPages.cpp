@@ -120,18 +120,33 @@ void clsEmulator::PrintEmulatorInfoPage()
     if (RefuseTestPageWithoutFonts(
             QStringLiteral("The emulation information page was not printed because there are no fonts loaded.")))
         return;
+    WithTestPageTabs([this] {
+        PrintTestText(kReverse + SizeRecord(1) + " Norvale MRX Kiosk Printer Emulator" + HT + kPlain + kCrLf + kCrLf +
+                      Row("Emulator version:", "0.101 Beta") + kCrLf + Heading("Emulator Settings:") + LayoutRecord(1) +
+                      "Setting" + LayoutRecord(5) + "Value" + LayoutRecord(0) + kCrLf + "No Settings." + kCrLf + kCrLf +
+                      kReverse + HT + kCrLf);
+        GrowPage(m_headToCutter, true);
+        CutTestPage();
+    });
+}
+
+// The page's own tab stops and attributes while it prints; the host's come back after it.
+void clsEmulator::WithTestPageTabs(const std::function<void()>& print)
+{
     const EmuAttributes saved = m_text.Current;
     const std::array<uint8_t, 256> parameters = m_parameters;
     m_parameters[kFirstTabStop] = kNoTabStop;
-    PrintTestText(kReverse + SizeRecord(1) + " Norvale MRX Kiosk Printer Emulator" + HT + kPlain + kCrLf + kCrLf +
-                  Row("Emulator version:", "0.101 Beta") + kCrLf + Heading("Emulator Settings:") + LayoutRecord(1) +
-                  "Setting" + LayoutRecord(5) + "Value" + LayoutRecord(0) + kCrLf + "No Settings." + kCrLf + kCrLf +
-                  kReverse + HT + kCrLf);
-    GrowPage(m_headToCutter, true);
-    CutTestPage();
+    print();
     std::copy(parameters.begin() + kFirstTabStop, parameters.begin() + kLastSavedTabStop + 1,
               m_parameters.begin() + kFirstTabStop);
     m_text.Current = saved;
+}
+
+void clsEmulator::FeedTestPage(int32_t lines)
+{
+    GrowPage(lines, true);
+    Progress(QStringLiteral("Internally driven paper advance operation."), QStringLiteral("(None)"), -1, -1,
+             KindConsequence, 0, m_page.PageY() - lines, m_page.WidthBytes() * 8, m_page.PageY());
 }
 
 void clsEmulator::PrintFontTestPage()
@@ -139,9 +154,11 @@ void clsEmulator::PrintFontTestPage()
     if (RefuseTestPageWithoutFonts(
             QStringLiteral("The font test page was not printed because there are no fonts loaded.")))
         return;
-    const EmuAttributes saved = m_text.Current;
-    const std::array<uint8_t, 256> parameters = m_parameters;
-    m_parameters[kFirstTabStop] = kNoTabStop;
+    WithTestPageTabs([this] { PrintFontTestLines(); });
+}
+
+void clsEmulator::PrintFontTestLines()
+{
     const uint8_t slot = m_text.Current[EmuAttributes::FontSlot] & 7;
     const EmuFont& font = m_flash.Fonts[slot];
     PrintTestText(kReverse + SizeRecord(1) + "   " + Text(font.Name()) + HT + kPlain + kCrLf + kCrLf);
@@ -170,13 +187,8 @@ void clsEmulator::PrintFontTestPage()
     PrintTestText(kCrLf);
     m_parameters[kFirstTabStop] = kNoTabStop;
     PrintTestText(kReverse + HT + kCrLf);
-    GrowPage(2 * m_headToCutter, true);
-    Progress(QStringLiteral("Internally driven paper advance operation."), QStringLiteral("(None)"), -1, -1,
-             KindConsequence, 0, m_page.PageY() - 2 * m_headToCutter, m_page.WidthBytes() * 8, m_page.PageY());
+    FeedTestPage(2 * m_headToCutter);
     CutTestPage();
-    std::copy(parameters.begin() + kFirstTabStop, parameters.begin() + kLastSavedTabStop + 1,
-              m_parameters.begin() + kFirstTabStop);
-    m_text.Current = saved;
 }
 
 void clsEmulator::PrintSelfTestPage()
@@ -195,8 +207,8 @@ void clsEmulator::PrintSelfTestPage()
         serial += "00";
     PrintTestText("Manufacturer: NORVALE" + kCrLf + center + "www.norvale.com" + kCrLf + kCrLf +
                   Row("Firmware:", Text(TagField(m_flash.FirmwareTag, 1))) +
-                  Row("Build Date:", Text(m_flash.FirmwareDate)) + Row("PCA Revision:", Text(TagField(m_hardwareTag, 7))) +
-                  Row("USB chip revision:", "1.03") +
+                  Row("Build Date:", Text(m_flash.FirmwareDate)) +
+                  Row("PCA Revision:", Text(TagField(m_hardwareTag, 7))) + Row("USB chip revision:", "1.03") +
                   Row("Paper width:", QByteArray(m_sensedWidth == 72 ? "80-82.5" : "58-60") + " mm") +
                   Row("Serial number:", serial) + Row("Free RAM:", Number(m_maxRAM) + " bytes") + kCrLf + kCrLf);
     PrintTestText(Heading("Installed Fonts:") +
@@ -231,9 +243,7 @@ void clsEmulator::PrintSelfTestPage()
     PrintTestText(kCrLf + kCrLf + Heading("Barcode Support:") + "(None)" + kCrLf + kCrLf + center + "PSU TEST LINE" +
                   kCrLf);
     PrintSolidBlock(kSolidBlockLines);
-    GrowPage(kBlockFeed, true);
-    Progress(QStringLiteral("Internally driven paper advance operation."), QStringLiteral("(None)"), -1, -1,
-             KindConsequence, 0, m_page.PageY() - kBlockFeed, m_page.WidthBytes() * 8, m_page.PageY());
+    FeedTestPage(kBlockFeed);
     PrintTestText(center + "Test passed without reset" + kCrLf + kCrLf);
     m_text.Current = saved;
     CutTestPage();
@@ -256,8 +266,8 @@ void clsEmulator::PrintSelfTestParameters()
                 first += Number(m_parameters[size_t(t)]) + ",";
             for (int t = 23; t <= kLastTabStop; ++t)
                 second += Number(m_parameters[size_t(t)]) + (t < kLastTabStop ? "," : "");
-            PrintTestText(Padded(kFirstTabStop, 2) + "-" + Padded(kLastTabStop, 2) + ": " + Text(name) + kCrLf + kRight +
-                          first + kCrLf + kRight + second + kCrLf);
+            PrintTestText(Padded(kFirstTabStop, 2) + "-" + Padded(kLastTabStop, 2) + ": " + Text(name) + kCrLf +
+                          kRight + first + kCrLf + kRight + second + kCrLf);
             n = kLastTabStop;
         } else {
             PrintTestText(Padded(n, 2) + ": " + Text(name) + kRight + Number(m_parameters[size_t(n)]) + kCrLf);

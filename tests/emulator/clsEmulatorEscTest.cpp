@@ -312,8 +312,9 @@ TEST_F(EscCommands, AFirmwareIsCheckedAndTakenOverOnlyWhenItFits)
     for (const Case& c : cases) {
         Recreate();
         const QList<EmuItem> items = Feed(c.input);
-        if (!c.texts.isEmpty())
+        if (!c.texts.isEmpty()) {
             EXPECT_EQ(texts(items), c.texts) << c.name;
+        }
         EXPECT_TRUE(emulator->ErrorStatus(c.error)) << c.name;
         EXPECT_EQ(emulator->Flash().FirmwareTag, tag) << c.name;
     }

@@ -9,7 +9,8 @@ TEST_F(ResetAndTestPages, AFullResetRestartsThePrinterButKeepsTheOwnersSettings)
     emulator->SetActiveReplyReporting(true);
     emulator->SetMaxRAM(40000);
     emulator->SetSendProgress(false);
-    Feed("\x1B&P\x0D\x28\x1B" "B\x01waiting text\x1B\x05\x01");
+    Feed("\x1B&P\x0D\x28\x1B"
+         "B\x01waiting text\x1B\x05\x01");
     Feed("\x1B?never printed\n");
     EXPECT_TRUE(recorder->items.isEmpty());
     EXPECT_EQ(emulator->Parameter(13), 0) << "the parameters are the stored ones again";
@@ -61,7 +62,8 @@ TEST_F(ResetAndTestPages, WithoutFontsATestPageIsOnlyTheNoticeAndACut)
 TEST_F(ResetAndTestPages, LeavingFixedPageModePrintsTheFixedPage)
 {
     const QList<EmuItem> items = Feed(QByteArray("\x1B&P\x24\x00", 5) + "On the fixed page\n" + "\x1B&P\x24\x01");
-    EXPECT_TRUE(items.contains(EmuItem({"The allocated fixed page was printed.", "(Fixed)", -1, -1, 7, 0, 72, 640, 672})));
+    EXPECT_TRUE(
+        items.contains(EmuItem({"The allocated fixed page was printed.", "(Fixed)", -1, -1, 7, 0, 72, 640, 672})));
     // A form feed in fixed-page mode prints it too, and cuts per N34.
     Feed(QByteArray("\x1B&P\x24\x00", 5) + "Again\n\x0C");
     EXPECT_EQ(recorder->Texts().filter("The allocated fixed page was printed.").size(), 1);
