@@ -114,9 +114,6 @@ public:
 
     // Reports the open run of dot-line blocks, ending `offset` + 1 bytes before the read position.
     void PurgeWorkingS(int32_t offset);
-    // The field of a tag text (0 tagFILETYPE .. 7 PCA): the text after its name
-    // and one separator up to the next ";", empty when either is missing.
-    static QString TagField(const QString& tag, int field);
 
     // Factory reset of the emulated flash: the state file goes and the default state is loaded.
     void DefaultPrinter();
@@ -295,6 +292,9 @@ private:
     void ReleaseFixedPage();
     static QString ClipText(bool width, bool height);
     // Replies: status enquiries, the acknowledge marker and the firmware load.
+    // The field of a tag text (0 tagFILETYPE .. 7 PCA): the text after its name
+    // and one separator up to the next ";", empty when either is missing.
+    static QString TagField(const QString& tag, int field);
     void EnquiryHandler(int32_t escPos);
     QByteArray StatusReply();
     QByteArray ExtendedStatusReply();
