@@ -212,6 +212,11 @@ TEST_F(EscCommands, EnquiriesAnswerFromThePrinterState)
          "\x1B\x05"
          "E",
          Bytes({17, 2, 1, 0}), "Extended status enquiry."},
+        {"fonts and logotypes", "\x1B\x05\x04",
+         "0:7198 ATM9\r\n1:7250 ATM9_Bold\r\n2:5998 MRXMono 7H\r\n3:\r\n4:\r\n5:\r\n6:\r\n7:\r\n"
+         "Free font memory:110498\r\n00:38 212 Norvale Logo\r\n01:\r\n02:\r\n03:\r\n04:\r\n05:\r\n06:\r\n07:\r\n"
+         "08:\r\n09:\r\n10:\r\n11:\r\n12:\r\n13:\r\n14:\r\n15:\r\nFree logo memory:122742\r\n",
+         "Font and logotype enquiry."},
         {"version", "\x1B\x05\x07", Bytes({3, 50}), "Firmware version enquiry."},
         {"serial number", "\x1B\x05\x09", QByteArray(6, '\0'), "PCB serial number enquiry."},
         {"hardware revision", "\x1B\x05\x0A", "D", "PCB hardware revision enquiry."},
