@@ -35,12 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray packed = PackBody(state.Flash, state.Parameters);
         State again;
         fuzz::Require(ParseBody(packed, again).Result == BodyResult::Complete);
-        // A complete body is stored exactly as read. A partly read one is not yet
-        // stable under a second write (known: one header byte can differ).
-        if (parsed.Result == BodyResult::Complete) {
+        // Whatever was read, the first write is the state: writing what it reads
+        // back gives the same bytes. A complete body is stored exactly as read.
+        fuzz::Require(PackBody(again.Flash, again.Parameters) == packed);
+        if (parsed.Result == BodyResult::Complete)
             fuzz::Require(packed == body);
-            fuzz::Require(PackBody(again.Flash, again.Parameters) == packed);
-        }
     }
     return 0;
 }

@@ -11,13 +11,19 @@ int32_t FontSpace(const EmuFont& font)
     return size + (size % 2 != 0 ? 2 : 1);
 }
 
-int32_t LogoSpace(const EmuLogo& logo)
+} // namespace
+
+int32_t EmuFont::ListedSpace() const
 {
-    const int32_t size = EmuLogo::HeaderSize + int32_t(logo.Data.size()) - 1;
-    return size + (size % 2 != 0 ? 3 : 2);
+    const int32_t size = HeaderSize + int32_t(Data.size()) - 1;
+    return size + (size % 2 != 0 ? 1 : 2);
 }
 
-} // namespace
+int32_t EmuLogo::Space() const
+{
+    const int32_t size = HeaderSize + int32_t(Data.size()) - 1;
+    return size + (size % 2 != 0 ? 3 : 2);
+}
 
 QString EmuFont::Name() const { return EmuFlashText::BytesToText(Header.mid(NameOffset, NameSize)); }
 
@@ -68,7 +74,7 @@ int32_t EmuFlash::LogoMemoryUsed() const
     int32_t used = 0;
     for (const EmuLogo& logo : Logos)
         if (!logo.IsFree())
-            used += LogoSpace(logo);
+            used += logo.Space();
     return used;
 }
 

@@ -29,6 +29,8 @@ struct EmuFont {
     // The bottom of the capital A: where the glyphs of a line stand.
     int32_t Baseline() const { return FirstRow('A') + RowCount('A'); }
     QString Name() const;
+    // The flash space the memory listings show: one byte off the space a download counts.
+    int32_t ListedSpace() const;
     // The bytes all glyphs need: RowCount x BytesPerRow summed over the codes.
     int32_t GlyphDataSize() const;
     // The offsets of the glyphs one after the other in code order.
@@ -52,6 +54,8 @@ struct EmuLogo {
     int32_t WidthBytes() const { return uint8_t(Header[1]); }
     int32_t Height() const { return uint8_t(Header[2]); }
     QString Name() const;
+    // The flash space the logotype takes.
+    int32_t Space() const;
 };
 
 struct EmuFlash {

@@ -76,16 +76,10 @@ private:
     bool m_failed = false;
 };
 
-// Old state files keep the build date with the NUL that ended it in the image.
-QString DateText(QByteArray bytes)
-{
-    if (bytes.endsWith('\0'))
-        bytes.chop(1);
-    return platform::FromCp1252(bytes);
-}
-
-// The tag ends at its NUL, also in files that kept one.
-QString TagText(const QByteArray& bytes)
+// The tag and the build date end at their NUL, also in old files that kept
+// the NUL that ended them in the image; cutting at the first one makes a text
+// read back from a written body the same text.
+QString TextBeforeNul(const QByteArray& bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     return platform::FromCp1252(nul < 0 ? bytes : bytes.left(nul));
@@ -165,8 +159,8 @@ EmuStateFile::ParsedBody EmuStateFile::ParseBody(const QByteArray& body, State& 
 {
     State parsed;
     BodyReader reader(body);
-    parsed.Flash.FirmwareTag = TagText(reader.Counted());
-    parsed.Flash.FirmwareDate = DateText(reader.Counted());
+    parsed.Flash.FirmwareTag = TextBeforeNul(reader.Counted());
+    parsed.Flash.FirmwareDate = TextBeforeNul(reader.Counted());
     parsed.Flash.FirmwareImage = reader.Counted();
     parsed.Flash.HasFirmwareImage = !parsed.Flash.FirmwareImage.isEmpty();
     const QByteArray parameters = reader.Bytes(256);

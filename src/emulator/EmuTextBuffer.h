@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -54,6 +55,8 @@ public:
     void PutClosingLineFeed();
     // Empties the buffer; attributes and staged bytes stay.
     void Empty() { m_length = 0; }
+    // Drops the bytes from `length` on.
+    void Truncate(int32_t length) { m_length = std::clamp(length, 0, m_length); }
     // Everything back to zero: bytes, attribute sets and staged record bytes.
     void Reset();
 

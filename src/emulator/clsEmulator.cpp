@@ -74,6 +74,9 @@ void clsEmulator::ResetRunningState()
     m_flash.FirmwareTag = DefaultFirmwareTag();
     m_flash.ClearLogos();
     m_cursorX = m_cursorY = m_rotCursorX = m_rotCursorY = 0;
+    m_blockRunStart = 0;
+    m_blockRunStartY = -1;
+    m_blockRunEndY = 0;
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;

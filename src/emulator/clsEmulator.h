@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 class clsEmulator : public QObject {
     Q_OBJECT
@@ -110,6 +111,9 @@ public:
     bool bolLEDStatus();
 
     void DoStartPageOperation();
+
+    // Reports the open run of dot-line blocks, ending `offset` + 1 bytes before the read position.
+    void PurgeWorkingS(int32_t offset);
 
     // Factory reset of the emulated flash: the state file goes and the default state is loaded.
     void DefaultPrinter();
@@ -233,9 +237,90 @@ private:
     uint8_t NormalizePaperWidth(uint8_t value);
     void ReportPresenterRule();
 
-    // ESC commands.
+    // ESC commands: each handler gets the position of its ESC.
     void DoEscCommand();
-    void EscCommandNotBuilt(uint8_t command, const QString& name, int32_t escPos);
+    using EscHandler = void (clsEmulator::*)(int32_t escPos);
+    static EscHandler EscHandlerFor(uint8_t command);
+    // The command byte of the ESC at a position, for handlers that serve two commands.
+    uint8_t EscCommandByte(int32_t escPos) const { return uint8_t(m_input.Bytes()[escPos]); }
+    static QString EscNotation(uint8_t command);
+    // Attributes, legacy settings, character size and style.
+    void DoOnOffAttribute(int32_t escPos);
+    void DoAlignment(int32_t escPos);
+    void DoInlineLogo(int32_t escPos);
+    void DoLegacyFontSelection(int32_t escPos);
+    void DoLegacyLineSpacing(int32_t escPos);
+    void DoLegacyTabPositions(int32_t escPos);
+    void DoLegacyPresenterLoop(int32_t escPos);
+    void DoSizeMultiplier(int32_t escPos);
+    void DoUnderline(int32_t escPos);
+    // Paper movement, reverse, forced printout and orientation.
+    void PrintPendingFixedPage();
+    void DoAdvancePaper(int32_t escPos);
+    void DoSendLineFeeds(int32_t escPos);
+    void DoCutPaperOnly(int32_t escPos);
+    void DoEjectPaperOnly(int32_t escPos);
+    void DoReversePaper(int32_t escPos);
+    void DoForcePrintout(int32_t escPos);
+    void DoOrientation(int32_t escPos);
+    // Pictures: bitmaps, logotypes, ruler lines and dot-line blocks.
+    struct RowPicture {
+        QByteArray Rows;
+        int32_t Stride = 0;
+        int32_t Height = 0;
+    };
+    // The first `width` dots of each source row, shifted right by `shift` dots;
+    // a spill byte that lies beyond `room` dots is cleared.
+    static RowPicture ShiftedRows(const QByteArray& source, int32_t sourceStride, int32_t height, int32_t width,
+                                  int32_t shift, int32_t room);
+    void PlaceOnVariablePage(const RowPicture& picture, int32_t x);
+    void DoPrintBitmap(int32_t escPos);
+    void DoBitBlockTransfer(int32_t escPos);
+    void DoPrintLogo(int32_t escPos);
+    void DoRulerLine(int32_t escPos);
+    void DoDotLineBlock(int32_t escPos);
+    // Text at a position.
+    void DoTextAtPosition(int32_t escPos);
+    int32_t FirstLineLength();
+    // The fixed page.
+    void PlaceOnFixedPage(const QByteArray& bitmap, int32_t widthBytes, int32_t height, int32_t x, int32_t y);
+    static QByteArray TurnBitmap(const QByteArray& bitmap, int32_t& widthBytes, int32_t& height, int32_t& x, int32_t& y,
+                                 int32_t fixedWidth);
+    void ReportFixedPageArea(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
+                             int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void PrintFixedPage();
+    void ReleaseFixedPage();
+    static QString ClipText(bool width, bool height);
+    // Replies: status enquiries, the acknowledge marker and the firmware load.
+    // The field of a tag text (0 tagFILETYPE .. 7 PCA): the text after its name
+    // and one separator up to the next ";", empty when either is missing.
+    static QString TagField(const QString& tag, int field);
+    void EnquiryHandler(int32_t escPos);
+    QByteArray StatusReply();
+    QByteArray ExtendedStatusReply();
+    QByteArray FontAndLogoList() const;
+    void DoAcknowledgeMarker(int32_t escPos);
+    void DoLoadFirmware(int32_t escPos);
+    // Reset and test pages.
+    void DoFullReset(int32_t escPos);
+    void DoTestPage(int32_t escPos);
+    void PrintSelfTestPage();
+    void PrintFontTestPage();
+    void PrintFontTestLines();
+    void WithTestPageTabs(const std::function<void()>& print);
+    void FeedTestPage(int32_t lines);
+    void PrintEmulatorInfoPage();
+    void PrintTestText(const QByteArray& text);
+    bool RefuseTestPageWithoutFonts(const QString& refusal);
+    void CutTestPage();
+    void PrintSelfTestParameters();
+    void PrintSolidBlock(int32_t lines);
+
+    // The dot-line block run and its compression.
+    bool m_dotLineCompression = false;
+    int32_t m_blockRunStart = 0;
+    int32_t m_blockRunStartY = -1;
+    int32_t m_blockRunEndY = 0;
 
     // Hardware properties.
     int32_t m_maxRAM = DefaultMaxRAM;

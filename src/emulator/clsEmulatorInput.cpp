@@ -111,6 +111,9 @@ bool clsEmulator::InterpretCommand()
     }
     if (m_sendProgress)
         DoStartPageOperation();
+    // A run of dot-line blocks ends at the first byte that does not begin another block.
+    if (m_blockRunStartY != -1 && m_sendProgress && !(b == ESC && (m_input.NextByteIs('s') || m_input.NextByteIs('l'))))
+        PurgeWorkingS(0);
     if (b >= FirstText) {
         if (m_textRunCount == 0)
             m_textRunStart = m_text.Length();

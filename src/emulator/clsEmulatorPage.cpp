@@ -104,6 +104,7 @@ void clsEmulator::FormFeed(bool commitLineFeed)
 {
     if (commitLineFeed && m_text.Length() != 0)
         CommitTextByte(LF);
+    PrintPendingFixedPage();
     if (m_parameters[34] == 0)
         return;
     AutocutAdvance();

@@ -76,6 +76,9 @@ uint8_t clsEmulator::NormalizeParmvalue(uint8_t value, uint8_t number)
     case 53:
         return value != 0 ? 1 : 0;
     case 36:
+        // Leaving fixed-page mode prints the page composed in it.
+        if (current == 0 && m_fixedPageAllocated)
+            PrintFixedPage();
         return value > 3 ? current : value;
     case 37:
     case 38:

@@ -176,17 +176,16 @@ void clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t 
         AllocateFixedPage();
         y = 0;
     }
-    for (int32_t r = 0; r < lines && y + r < m_fixedHeight; ++r)
-        EmuBits::BlitBitRow(m_fixedPage, rows, qsizetype(y + r) * m_fixedWidth, qsizetype(r) * widthBytes,
-                            std::min(widthBytes, m_fixedWidth), 0, true);
-    Progress(QString::number(count) +
-                 QStringLiteral(" bytes of the text buffer was converted to fixed mode text at position ") +
-                 QString::number(x) + QStringLiteral(",") + QString::number(y) +
-                 QStringLiteral(" within the fixed page buffer") +
-                 ((m_orientation & 1) != 0 ? QStringLiteral(" using the rotated cursor") : QString()) +
-                 QStringLiteral(". ") + chain,
-             QStringLiteral("(None)"), start + 1, line.End, KindFixedText, x, y, line.Width,
-             y + std::max(chainHeight, height));
+    // The line's X is already inside its rows.
+    PlaceOnFixedPage(rows, widthBytes, lines, 0, y);
+    ReportFixedPageArea(QString::number(count) +
+                            QStringLiteral(" bytes of the text buffer was converted to fixed mode text at position ") +
+                            QString::number(x) + QStringLiteral(",") + QString::number(y) +
+                            QStringLiteral(" within the fixed page buffer") +
+                            ((m_orientation & 1) != 0 ? QStringLiteral(" using the rotated cursor") : QString()) +
+                            QStringLiteral(". ") + chain,
+                        QStringLiteral("(None)"), start + 1, line.End, KindFixedText, x, y, line.Width,
+                        y + std::max(chainHeight, height));
 }
 
 void clsEmulator::AllocateFixedPage()

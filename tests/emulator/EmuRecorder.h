@@ -2,6 +2,7 @@
 // Records what an emulator raises: progress items, printouts and reply notices.
 
 #include "emulator/clsEmulator.h"
+#include "support/QtPrinters.h"
 
 #include <QList>
 #include <QString>

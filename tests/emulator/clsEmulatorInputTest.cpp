@@ -84,18 +84,9 @@ TEST_F(EmulatorInput, UnknownCodesAndCommandsAreReportedAndSkipped)
         {"Unknown 1 byte command: 0", "(Unknown)", 2, 2, -1},
         {"Unknown ESC 2-byte command: 1B 7A", "(Unknown)", 3, 4, -1},
         {"Unknown ESC 2-byte command: 1B A", "(Unknown)", 5, 6, -1},
-        {"Bold off / on is not supported by this emulator yet; its operands are interpreted as new input.", "<ESC>B", 7,
-         8, -1},
-        {"Cut paper only is not supported by this emulator yet; its operands are interpreted as new input.",
-         "<ESC><30>", 9, 10, -1},
-        {"Eject paper only is not supported by this emulator yet; its operands are interpreted as new input.",
-         "<ESC><FF>", 11, 12, -1},
-        {"Unknown 1 byte command: 7", "(Unknown)", 13, 13, -1},
+        {"Unknown 1 byte command: 7", "(Unknown)", 7, 7, -1},
     };
-    EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x1B"
-                              "B\x1B\x1E\x1B\x0C\x07",
-                              13)),
-              expected);
+    EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x07", 7)), expected);
 }
 
 TEST_F(EmulatorInput, EnquiryReportsTheEjectEvenWithoutProgress)

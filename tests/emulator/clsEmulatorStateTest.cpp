@@ -296,6 +296,26 @@ TEST_F(StateFile, TagAndDateOfEitherFormLoad)
     EXPECT_EQ(notices, QStringList({"The emulated printer's flash memory was read from disk."}));
 }
 
+// A body read only in part (expansion data behind it) is written once as the
+// state it holds; writing what that reads back gives the same bytes.
+TEST(EmuStateFile, APartlyReadBodyIsStableFromItsFirstWrite)
+{
+    EmuFlash flash = SmallFlash();
+    flash.FirmwareDate = QString(" Jan 2 2026") + QChar(0) + QChar(0);
+    flash.FirmwareTag = QString("tag") + QChar(0) + "rest";
+    QByteArray body = EmuStateFile::PackBody(flash, TableDefaults());
+    body.chop(4);
+    body += Int32(9) + QByteArray(9, 'x');
+    EmuStateFile::State read;
+    ASSERT_EQ(EmuStateFile::ParseBody(body, read).Result, EmuStateFile::BodyResult::Expansion);
+    const QByteArray first = EmuStateFile::PackBody(read.Flash, read.Parameters);
+    EmuStateFile::State again;
+    ASSERT_EQ(EmuStateFile::ParseBody(first, again).Result, EmuStateFile::BodyResult::Complete);
+    EXPECT_EQ(EmuStateFile::PackBody(again.Flash, again.Parameters), first);
+    EXPECT_EQ(again.Flash.FirmwareDate, " Jan 2 2026");
+    EXPECT_EQ(again.Flash.FirmwareTag, "tag");
+}
+
 TEST_F(StateFile, TheGeneratedDefaultStateLoads)
 {
     ASSERT_TRUE(emulator->LoadDefaultState(false));
