@@ -4,6 +4,7 @@
 // blocks and reports to its owner through its signals.
 
 #include "NotationConverter.h"
+#include "UsbHoldingTable.h"
 #include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
 #include "platform/DevicePortIO.h"
@@ -24,6 +25,9 @@ class QTimer;
 class clsDataLogger;
 class ExecuteScriptDisplay;
 class IncomingJoiner;
+namespace platform {
+class UsbClaim;
+}
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
@@ -171,6 +175,22 @@ public:
     void PortCleanup(bool quiet, bool reportEmpty = false);
     int32_t BytesRead() const;
 
+    // USB printers. With LockUSB this copy keeps its printer when another asks for it.
+    bool LockUSB = false;
+    bool USBAutoConnect() const;
+    void setUSBAutoConnect(bool value);
+    // The main window passes on the node of each device that arrives or goes.
+    void NotifyDeviceGained(const QString& deviceName);
+    void NotifyDeviceLost(const QString& deviceName);
+    // The node and the USB device of the transmit port's printer; empty when it is none.
+    QString TrueUSBName(bool bolRefreshList);
+    QString TrueUSBParentName(bool bolRefreshList);
+    // Makes the printer at that node the transmit port; false when no such printer is present.
+    bool SetUSBTransmitPortBasedOnSetupString(const QString& strSetupstring, bool bolRefreshList);
+    // Where printers and the running copies' claims are looked for; tests point these at fixtures.
+    void SetUsbPrinterRoots(platform::UsbPrinterRoots roots);
+    void SetUsbClaimFolder(QString folder);
+
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
@@ -195,6 +215,8 @@ signals:
     void RequestEmulationDataIn(QByteArray& data, int32_t count);
     // The owner sets count to the reply bytes the emulator holds.
     void RequestEmulationBufferUsage(int32_t& count);
+    // The owner may give a USB printer (text: its node) a display string and its profile's GUID.
+    void USBGiveFriendlyName(QString& text, QString& guid);
     // Immediately before every message box the object shows.
     void BeforeMessageBox();
 
@@ -206,6 +228,12 @@ private:
     bool OpenSerial(const QString& portText, bool quiet);
     bool OpenParallel(const QString& portText, bool quiet);
     bool OpenTCPIP(const QString& portText, bool quiet);
+    bool OpenUSB(const QString& portText, bool quiet);
+    QStringList CreateUSBHoldingTable(bool suppressNaming);
+    bool ClaimUSBPort(const QString& devicePath, bool silent);
+    void FreeUSBPort();
+    // Lets the printer go when another copy asks for it.
+    void OnUsbWatch();
     bool GiveUp(bool quiet);
     void SetParallelBiDiMode(bool flag);
     bool LowLevelWrite(const QByteArray& data, bool noPump);
@@ -248,6 +276,11 @@ private:
     IncomingJoiner* m_joiner;
     QTimer* m_parReadTimer;
     QTimer* m_readinessTimer;
+    QTimer* m_usbWatchTimer;
+    UsbHoldingTable m_usbTable;
+    platform::UsbPrinterRoots m_usbRoots;
+    QString m_usbClaimFolder;
+    std::unique_ptr<platform::UsbClaim> m_usbClaim;
     bool m_dataHold = false;
     // Readers waiting inside the port; unasked data is left to them.
     int m_readersActive = 0;

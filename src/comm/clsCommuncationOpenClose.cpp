@@ -75,12 +75,8 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             opened = true;
             break;
         case PortKind::USB:
-            if (!quiet)
-                ShowMessage(QStringLiteral("The selected USB port \"%1\" could not be opened. How would you like to "
-                                           "proceed?")
-                                .arg(port),
-                            platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return GiveUp(quiet);
+            opened = OpenUSB(port, quiet);
+            break;
         case PortKind::Driver:
             if (!quiet)
                 DoError(ErrorOpenFailed);
@@ -213,7 +209,12 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         }
         bolPortIsOpen = false;
         m_parReadTimer->stop();
+        m_usbWatchTimer->stop();
         m_io->ClosePort();
+        if (m_interface == InterfaceUSB) {
+            FreeUSBPort();
+            emit USBStatusChange(0);
+        }
         ReportUnsentAtClose(m_io->LastCloseUnsent());
         m_interface = InterfaceNone;
         emit PortStatusChange();

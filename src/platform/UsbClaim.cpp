@@ -18,7 +18,8 @@ constexpr const char* kRequest = "CLAIM-USB-EVENT-";
 } // namespace
 
 UsbClaim::UsbClaim(QString folder, QString deviceName)
-    : m_folder(std::move(folder)), m_deviceName(std::move(deviceName))
+    : m_folder(std::move(folder)),
+      m_deviceName(std::move(deviceName))
 {
 }
 
@@ -45,8 +46,8 @@ int UsbClaim::OpenLockFile(const char* prefix)
         m_lastError = EACCES;
         return -1;
     }
-    const int fd = ::open(QFile::encodeName(PathOf(prefix)).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(PathOf(prefix)).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         m_lastError = errno;
     return fd;
@@ -111,9 +112,6 @@ bool UsbClaim::RequestRelease()
 
 void UsbClaim::WithdrawRequest() { ::unlink(QFile::encodeName(PathOf(kRequest)).constData()); }
 
-bool UsbClaim::ReleaseRequested() const
-{
-    return ::access(QFile::encodeName(PathOf(kRequest)).constData(), F_OK) == 0;
-}
+bool UsbClaim::ReleaseRequested() const { return ::access(QFile::encodeName(PathOf(kRequest)).constData(), F_OK) == 0; }
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "UsbPrinters.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +43,9 @@ QList<UsbPrinterRecord> ListUsbPrinters(const UsbPrinterRoots& roots)
 {
     static const QRegularExpression lpName(QStringLiteral("^lp[0-9]{1,6}$"));
     QStringList names = QDir(roots.sys + QStringLiteral("/class/usbmisc")).entryList(QDir::Dirs | QDir::System);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& name) { return !lpName.match(name).hasMatch(); }),
-                names.end());
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [](const QString& name) { return !lpName.match(name).hasMatch(); }),
+        names.end());
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return NodeNumber(a) < NodeNumber(b); });
 

@@ -16,7 +16,7 @@ struct UsbPrinterRecord {
     QString vendorId;   // "04B8", upper case; empty when sysfs does not say
     QString productId;
     QString serialNumber;
-    QString parentKey;  // the USB device's sysfs path, which stays the same while it is plugged in
+    QString parentKey;   // the USB device's sysfs path, which stays the same while it is plugged in
     QByteArray deviceId; // the IEEE 1284 device ID the driver read at binding; may be empty
 };
 

@@ -1,10 +1,11 @@
+#include "platform/UsbPrinters.h"
 #include "platform/DevicePortIO.h"
 #include "platform/Ieee1284Id.h"
 #include "platform/UsbClaim.h"
-#include "platform/UsbPrinters.h"
 
 #include "support/PseudoTerminal.h"
 #include "support/QtPrinters.h"
+#include "support/UsbSysfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,47 +22,7 @@ namespace {
 
 using platform::UsbPrinterRecord;
 
-// A sysfs tree as the kernel lays it out for usblp printers.
-class SysfsFixture {
-public:
-    SysfsFixture() { QDir(m_dir.path()).mkpath(QStringLiteral("sys/class/usbmisc")); }
-
-    platform::UsbPrinterRoots Roots() const { return {m_dir.path() + "/sys", m_dir.path() + "/dev"}; }
-
-    // A printer on USB device busPath (below devices/) as node lpName.
-    void AddPrinter(const QString& lpName, const QString& busPath, const QByteArray& vendor,
-                    const QByteArray& product, const QByteArray& deviceId, const QByteArray& serial = {})
-    {
-        const QString device = m_dir.path() + "/sys/devices/pci0000:00/usb1/" + busPath;
-        const QString interface = device + "/" + busPath + ":1.0";
-        QDir().mkpath(interface);
-        Write(device + "/idVendor", vendor + "\n");
-        Write(device + "/idProduct", product + "\n");
-        if (!serial.isEmpty())
-            Write(device + "/serial", serial + "\n");
-        Write(interface + "/ieee1284_id", deviceId + "\n");
-        const QString node = m_dir.path() + "/sys/class/usbmisc/" + lpName;
-        QDir().mkpath(node);
-        QFile::link(interface, node + "/device");
-    }
-
-    void RemovePrinter(const QString& lpName)
-    {
-        QDir(m_dir.path() + "/sys/class/usbmisc/" + lpName).removeRecursively();
-    }
-
-    QString Path() const { return m_dir.path(); }
-
-private:
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir m_dir;
-};
+using SysfsFixture = porttest::UsbSysfs;
 
 TEST(UsbPrinterListTest, FindsUsblpPrintersInNodeOrderWithTheirIdentity)
 {
