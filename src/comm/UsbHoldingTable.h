@@ -13,10 +13,10 @@
 class UsbHoldingTable {
 public:
     struct Row {
-        QString portString; // shown to the user and stored as transmit port; unique in the table
-        QString devicePath; // the node that opens the printer
+        QString portString;  // shown to the user and stored as transmit port; unique in the table
+        QString devicePath;  // the node that opens the printer
         QString printerGuid; // the owner's printer profile for the device; empty when none
-        QString parentKey;  // the USB device's sysfs path
+        QString parentKey;   // the USB device's sysfs path
     };
 
     // The owner may replace the text (the device path on entry) with a display

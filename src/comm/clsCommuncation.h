@@ -229,6 +229,12 @@ private:
     bool OpenParallel(const QString& portText, bool quiet);
     bool OpenTCPIP(const QString& portText, bool quiet);
     bool OpenUSB(const QString& portText, bool quiet);
+    QStringList FindDriverPorts();
+    // The printer name of a "DRIVER: " transmit port.
+    QString DriverPrinterName() const;
+    // Whether the queue is there and, when it is stopped, whether the user lets the job wait in it.
+    bool CheckDriverReady(const QString& printerName);
+    bool SendDataToDriver(const QString& printerName, const QByteArray& data);
     QStringList CreateUSBHoldingTable(bool suppressNaming);
     bool ClaimUSBPort(const QString& devicePath, bool silent);
     void FreeUSBPort();

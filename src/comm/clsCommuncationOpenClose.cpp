@@ -78,9 +78,11 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             opened = OpenUSB(port, quiet);
             break;
         case PortKind::Driver:
-            if (!quiet)
-                DoError(ErrorOpenFailed);
-            return GiveUp(quiet);
+            if (!CheckDriverReady(DriverPrinterName()))
+                return GiveUp(quiet);
+            m_interface = InterfaceDriver;
+            opened = true;
+            break;
         case PortKind::TCPIP:
             opened = OpenTCPIP(port, quiet);
             break;

@@ -6,15 +6,16 @@
 #include "core/mdlError.h"
 #include "platform/PortDevices.h"
 
-// Printer drivers are not listed while their ports cannot be opened.
 QStringList clsCommuncation::strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel,
-                                                bool BolSelectUSB, bool BolSelectNetwork, bool /*BolSelectDriver*/,
+                                                bool BolSelectUSB, bool BolSelectNetwork, bool BolSelectDriver,
                                                 bool BolSelectEmulation)
 {
     return mdlError::Trapped(QStringLiteral("CreatePortsList"), QStringList(), [&] {
         const comm::PortListChoice choice{bolNonStandardEnum, BolSelectSerial, BolSelectParallel, BolSelectNetwork,
                                           BolSelectEmulation};
         QStringList printers;
+        if (BolSelectDriver)
+            printers += FindDriverPorts();
         if (BolSelectUSB)
             printers += CreateUSBHoldingTable(false);
         return comm::BuildPortsList(

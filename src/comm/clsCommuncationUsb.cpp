@@ -91,8 +91,7 @@ bool clsCommuncation::OpenUSB(const QString& portText, bool quiet)
             text += QStringLiteral("\r\n\r\nThis user may not open %1. Add the user to the 'lp' group (or give the "
                                    "printer a udev rule that lets the user open it), then log in again.")
                         .arg(devicePath);
-        if (ShowMessage(text, platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation) !=
-            platform::vbRetry)
+        if (ShowMessage(text, platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation) != platform::vbRetry)
             return false;
     }
 }
@@ -209,8 +208,7 @@ bool clsCommuncation::USBAutoConnect() const { return CommSettings->USBAutoConne
 void clsCommuncation::NotifyDeviceGained(const QString& deviceName)
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:NotifyDeviceGained"), [&] {
-        if (CommSettings->USBAutoConnect() && !bolPortIsOpen &&
-            SetUSBTransmitPortBasedOnSetupString(deviceName, true))
+        if (CommSettings->USBAutoConnect() && !bolPortIsOpen && SetUSBTransmitPortBasedOnSetupString(deviceName, true))
             QueryOpenPorts(false);
     });
 }

@@ -52,9 +52,9 @@ TEST_F(ConnectionUsbTest, ListsPrintersByTheirIdsAndFollowsArrivalAndRemoval)
     });
 
     const QStringList ports = connection->strCreatePortsList(false, false, false, true, true, false, true);
-    EXPECT_EQ(ports, (QStringList{kAcme, kAcme + " (1)", kAcme + " (2)",
-                                  "USB Printer: Unknown Printer (VID:0A5F PID:00D1)", "USB Printer: Profile Printer",
-                                  "Network Device...", "Emulation Mode"}));
+    EXPECT_EQ(ports,
+              (QStringList{kAcme, kAcme + " (1)", kAcme + " (2)", "USB Printer: Unknown Printer (VID:0A5F PID:00D1)",
+                           "USB Printer: Profile Printer", "Network Device...", "Emulation Mode"}));
 
     connection->CommSettings->TransmitPort = kAcme + " (2)";
     EXPECT_EQ(connection->TrueUSBName(false), sys.NodePath("lp2"));
@@ -112,8 +112,9 @@ TEST_F(ConnectionUsbTest, APrinterThatIsGoneOrVanishesIsReportedWithoutAHang)
     answers = {platform::vbRetry, platform::vbCancel};
     EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenFailed);
     ASSERT_EQ(asked.size(), 2) << "Retry looks for the printer again";
-    EXPECT_EQ(asked[0].text, "The selected USB port \"" + kAcme + "\" could not be opened. How would you like to "
-                                                                   "proceed?");
+    EXPECT_EQ(asked[0].text, "The selected USB port \"" + kAcme +
+                                 "\" could not be opened. How would you like to "
+                                 "proceed?");
     EXPECT_EQ(asked[0].buttons, platform::MsgButtons::RetryCancel);
 }
 
