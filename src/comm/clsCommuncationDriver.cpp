@@ -32,9 +32,8 @@ bool clsCommuncation::CheckDriverReady(const QString& printerName)
         Trace(QStringLiteral("CHECKDRIVERREADY:") + printerName);
         for (int retries = 0;;) {
             const QList<platform::SpoolerPrinter> printers = platform::SpoolerPrinters();
-            const auto found = std::find_if(printers.begin(), printers.end(), [&](const platform::SpoolerPrinter& p) {
-                return p.name == printerName;
-            });
+            const auto found = std::find_if(printers.begin(), printers.end(),
+                                            [&](const platform::SpoolerPrinter& p) { return p.name == printerName; });
             if (found == printers.end()) {
                 ShowMessage(QStringLiteral("The Quorvel Application cannot locate the printer you have selected. It "
                                            "may have been renamed or deleted from the system. Please select another "

@@ -13,6 +13,7 @@
 #include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/UsbPrinters.h"
 #include "platform/WindowUnits.h"
 #include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
@@ -132,6 +133,7 @@ void frmMain::Form_Load()
     objScriptProcessor->setProgressWindow(m_progressWindow);
     clsIO->objWaitDisplay = m_progressWindow;
     m_idleCheck = std::make_unique<ScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
+    WatchUsbPrinters({});
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
             [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();

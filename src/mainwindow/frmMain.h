@@ -35,7 +35,9 @@ class frmExecuteScript;
 struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
-}
+class UsbPrinterWatch;
+struct UsbPrinterRoots;
+} // namespace platform
 
 class frmMain final : public QMainWindow,
                       public clsMainWindowServices,
@@ -121,6 +123,9 @@ public:
     // The transmit-port popup of the toolbar's port button.
     QMenu* mnuTransmitPorts = nullptr;
 
+    // Passes USB printers that arrive and go (found below the roots) to the connection.
+    void WatchUsbPrinters(const platform::UsbPrinterRoots& roots);
+
 signals:
     // The window has stored its placement; the program's shutdown follows.
     void Unloaded();
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<ScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<InstanceMessages> m_instanceMessages;
+    platform::UsbPrinterWatch* m_usbWatch = nullptr;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.
     QRect m_normalPlacement;

@@ -19,7 +19,7 @@
 namespace {
 
 // The kinds HidePorts keeps out of the popup, by bit.
-enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1, HideNetwork = 6 };
+enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1, HideUSB = 2, HideDriver = 3, HideNetwork = 6 };
 
 bool Shown(int32_t hidePorts, HiddenPortBit bit) { return (hidePorts & (1 << bit)) == 0; }
 
@@ -32,9 +32,9 @@ void frmMain::FillTransmitPortsMenu()
     mnuTransmitPorts->clear();
     const clsSettings& settings = *Globals()->objSettings;
     const int32_t hidePorts = settings.HidePorts();
-    const QStringList ports =
-        clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
-                                  Shown(hidePorts, HideParallel), false, Shown(hidePorts, HideNetwork), false, false);
+    const QStringList ports = clsIO->strCreatePortsList(
+        settings.CompatibleMode(), Shown(hidePorts, HideSerial), Shown(hidePorts, HideParallel),
+        Shown(hidePorts, HideUSB), Shown(hidePorts, HideNetwork), Shown(hidePorts, HideDriver), false);
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
         return;

@@ -1,6 +1,5 @@
 #include "PrintSpooler.h"
 
-
 #include <cups/cups.h>
 
 namespace platform {
@@ -14,29 +13,37 @@ SpoolerResult LastResult(bool ok)
     return {false, QString::fromUtf8(text && *text ? text : "The print spooler did not answer.")};
 }
 
-// The IPP "printer-state" of a stopped queue.
-constexpr int kPrinterStopped = 5;
-
 } // namespace
 
 QList<SpoolerPrinter> SpoolerPrinters()
 {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    // Asked of the server itself, so that printers merely seen on the network are no queues here.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const kAttributes[] = {"printer-name", "device-uri", "printer-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAttributes);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     QList<SpoolerPrinter> printers;
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& dest = dests[i];
-        // Saved option sets of a queue are no queues of their own.
-        if (dest.instance)
+    SpoolerPrinter printer;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
+        const char* name = ippGetName(attribute);
+        if (!name) {
+            // Each printer's attributes end at a separator.
+            if (!printer.name.isEmpty())
+                printers.append(printer);
+            printer = {};
             continue;
-        SpoolerPrinter printer;
-        printer.name = QString::fromUtf8(dest.name);
-        printer.deviceUri = QString::fromUtf8(cupsGetOption("device-uri", dest.num_options, dest.options));
-        const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-        printer.offline = state && QByteArray(state).toInt() == kPrinterStopped;
-        printers.append(printer);
+        }
+        const QByteArray key(name);
+        if (key == "printer-name" && ippGetValueTag(attribute) == IPP_TAG_NAME)
+            printer.name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        else if (key == "device-uri" && ippGetValueTag(attribute) == IPP_TAG_URI)
+            printer.deviceUri = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        else if (key == "printer-state" && ippGetValueTag(attribute) == IPP_TAG_ENUM)
+            printer.offline = ippGetInteger(attribute, 0) == IPP_PSTATE_STOPPED;
     }
-    cupsFreeDests(count, dests);
+    if (!printer.name.isEmpty())
+        printers.append(printer);
+    ippDelete(response);
     return printers;
 }
 
@@ -53,8 +60,8 @@ SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QB
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return failed;
     }
-    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) ==
-                         HTTP_STATUS_CONTINUE;
+    const bool written =
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
     const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
     return LastResult(written && finished);
 }
@@ -62,8 +69,8 @@ SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QB
 SpoolerResult SetSpoolerDeviceUri(const QString& printer, const QString& deviceUri)
 {
     char printerUri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", printer.toUtf8().constData());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     printer.toUtf8().constData());
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

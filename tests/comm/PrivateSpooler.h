@@ -47,9 +47,9 @@ public:
                              "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
                   .arg(root));
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
-        m_daemon.start(QString::fromLatin1(kDaemon), {QStringLiteral("-f"), QStringLiteral("-c"),
-                                                      root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
-                                                      root + QStringLiteral("/cups-files.conf")});
+        m_daemon.start(QString::fromLatin1(kDaemon),
+                       {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                        QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
         if (!m_daemon.waitForStarted(5000))
             return QStringLiteral("cupsd does not start");
         QDeadlineTimer deadline(10000);
@@ -82,10 +82,7 @@ public:
     }
 
     // Stops the queue: jobs wait in it, as with a printer set to work offline.
-    bool StopQueue(const QString& name) const
-    {
-        return Run(QStringLiteral("/usr/sbin/cupsdisable"), {name});
-    }
+    bool StopQueue(const QString& name) const { return Run(QStringLiteral("/usr/sbin/cupsdisable"), {name}); }
 
 private:
     bool Admin(const QStringList& arguments) const { return Run(QString::fromLatin1(kAdmin), arguments); }

@@ -2,6 +2,7 @@
 #include "platform/DevicePortIO.h"
 #include "platform/Ieee1284Id.h"
 #include "platform/UsbClaim.h"
+#include "platform/UsbPrinterWatch.h"
 
 #include "support/PseudoTerminal.h"
 #include "support/QtPrinters.h"
@@ -223,6 +224,36 @@ TEST(UsbPortOpenTest, AFailedOpenReportsItsReason)
     node.close();
     ::chmod(QFile::encodeName(node.fileName()).constData(), 0);
     EXPECT_EQ(io.OpenUsbPrinter(node.fileName(), 0), EACCES);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UsbPrinterWatchTest, ReportsPrintersThatArriveAndGo)
+{
+    porttest::UsbSysfs sys;
+    sys.AddPrinter("lp0", "1-1", "04b8", "0e15", "MFG:Acme;MDL:K1;");
+    platform::UsbPrinterWatch watch(sys.Roots());
+    QStringList arrived;
+    QStringList removed;
+    QObject::connect(&watch, &platform::UsbPrinterWatch::PrinterArrived,
+                     [&](const QString& path) { arrived.append(path); });
+    QObject::connect(&watch, &platform::UsbPrinterWatch::PrinterRemoved,
+                     [&](const QString& path) { removed.append(path); });
+
+    watch.Rescan();
+    EXPECT_TRUE(arrived.isEmpty()) << "printers present at the start are known already";
+
+    sys.AddPrinter("lp1", "1-2", "04b8", "0e15", "MFG:Acme;MDL:K1;");
+    sys.RemovePrinter("lp0");
+    watch.Rescan();
+    EXPECT_EQ(arrived, QStringList{sys.NodePath("lp1")});
+    EXPECT_EQ(removed, QStringList{sys.NodePath("lp0")});
+
+    watch.Rescan();
+    EXPECT_EQ(arrived.size(), 1);
+    EXPECT_EQ(removed.size(), 1);
 }
 
 } // namespace
