@@ -98,6 +98,8 @@ void clsCommuncation::TempDisablePolling(bool flag)
 bool clsCommuncation::StartupPorts()
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:StartupPorts"), [this] {
+        // A driver moved off its port by a copy that ended without putting it back.
+        (void)bolRestorePorts();
         if (QueryOpenPorts(true) == OpenNotTried)
             emit PortStatusChange();
         ResetCancelPrint();
@@ -112,6 +114,7 @@ bool clsCommuncation::StartupPorts()
 bool clsCommuncation::ShutDownPorts()
 {
     ClosePorts(false);
+    (void)bolRestorePorts();
     return true;
 }
 

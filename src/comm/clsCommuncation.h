@@ -191,6 +191,24 @@ public:
     void SetUsbPrinterRoots(platform::UsbPrinterRoots roots);
     void SetUsbClaimFolder(QString folder);
 
+    // Printer drivers. A queue's port is the COM or LPT name of its serial or
+    // parallel device, else its device URI.
+    static QString DriverPortText(const QString& deviceUri);
+    // The last queue on that port; empty when none.
+    QString FindPrinterNameByPort(const QString& portText);
+    // More than one queue uses the port.
+    bool bolIsPortJuped(const QString& portText);
+    // Sends the queue nowhere, so that its port is free, and remembers where it printed.
+    bool MoveDriverFromPort(const QString& printerName, const QString& portText);
+    // Puts a moved queue back; true when there was nothing to put back.
+    bool bolRestorePorts();
+    // False: the program cannot start (the user has been told why).
+    bool bolExamineStartupConditions();
+    // What the user chose when a driver held the port: print through the
+    // driver, move the driver off the port, or leave the port alone.
+    enum class PortOccupiedChoice { UseDriver, Route, CancelPort };
+    void ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText, const QString& printerName);
+
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
@@ -217,6 +235,9 @@ signals:
     void RequestEmulationBufferUsage(int32_t& count);
     // The owner may give a USB printer (text: its node) a display string and its profile's GUID.
     void USBGiveFriendlyName(QString& text, QString& guid);
+    // A serial or parallel port about to be opened is the port of one printer
+    // driver; the owner asks the user what to do (the port-occupied dialog).
+    void PortOccupied(const QString& portText, const QString& printerName);
     // Immediately before every message box the object shows.
     void BeforeMessageBox();
 
@@ -229,12 +250,18 @@ private:
     bool OpenParallel(const QString& portText, bool quiet);
     bool OpenTCPIP(const QString& portText, bool quiet);
     bool OpenUSB(const QString& portText, bool quiet);
+    // A printer driver on a serial or parallel port: the user lets the port be
+    // opened, takes the driver instead (the port is then open), or gives up.
+    enum class PortLending { Free, OpenedOtherwise, Refused };
+    PortLending LendPortFromDriver(const QString& port, bool quiet);
     QStringList FindDriverPorts();
     // The printer name of a "DRIVER: " transmit port.
     QString DriverPrinterName() const;
     // Whether the queue is there and, when it is stopped, whether the user lets the job wait in it.
     bool CheckDriverReady(const QString& printerName);
     bool SendDataToDriver(const QString& printerName, const QByteArray& data);
+    bool PrinterExists(const QString& printerName);
+    bool bolChangePrinterPort(const QString& printerName, const QString& newPort);
     QStringList CreateUSBHoldingTable(bool suppressNaming);
     bool ClaimUSBPort(const QString& devicePath, bool silent);
     void FreeUSBPort();

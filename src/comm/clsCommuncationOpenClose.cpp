@@ -87,10 +87,16 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             opened = OpenTCPIP(port, quiet);
             break;
         case PortKind::Parallel:
-            opened = OpenParallel(port, quiet);
-            break;
         case PortKind::Serial:
-            opened = OpenSerial(port, quiet);
+            switch (LendPortFromDriver(port, quiet)) {
+            case PortLending::Refused:
+                return GiveUp(quiet);
+            case PortLending::OpenedOtherwise:
+                return true;
+            case PortLending::Free:
+                break;
+            }
+            opened = KindOf(port) == PortKind::Parallel ? OpenParallel(port, quiet) : OpenSerial(port, quiet);
             break;
         }
         if (!opened)
@@ -101,6 +107,31 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             SetParallelBiDiMode(false);
         return true;
     });
+}
+
+clsCommuncation::PortLending clsCommuncation::LendPortFromDriver(const QString& port, bool quiet)
+{
+    if (CommSettings->DisablePrinterChecking())
+        return PortLending::Free;
+    Trace(QStringLiteral("FINDPRINTERBYNAMESTART"));
+    const QString printerName = FindPrinterNameByPort(GetPortName(port));
+    if (printerName.isEmpty())
+        return PortLending::Free;
+    if (quiet)
+        return PortLending::Refused;
+    if (bolIsPortJuped(GetPortName(port))) {
+        ShowMessage(QStringLiteral("The port %1 is not available to the Quorvel. Please select a different port to "
+                                   "work with.")
+                        .arg(port),
+                    platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        return PortLending::Refused;
+    }
+    emit PortOccupied(port, printerName);
+    if (CancelPrint) {
+        m_io->ReleasePort();
+        return PortLending::Refused;
+    }
+    return bolPortIsOpen ? PortLending::OpenedOtherwise : PortLending::Free;
 }
 
 bool clsCommuncation::OpenTCPIP(const QString& port, bool quiet)

@@ -70,6 +70,7 @@ frmMain::frmMain(QWidget* parent)
                 PostDataByt(data, length, caption, QString(), ReturnDataPanel::PanelFormat);
             });
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
+    connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));

@@ -153,6 +153,7 @@ private:
     void BuildToolbar();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
+    void AskAboutOccupiedPort(const QString& port, const QString& printerName);
     void ConcatSignalData(int32_t code, int32_t count);
 
     QSplitter* m_splitter;

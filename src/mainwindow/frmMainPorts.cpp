@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "comm/FrmPortOccupied.h"
 #include "comm/NetworkAddress.h"
 #include "comm/PortListBuilder.h"
 #include "comm/clsCommuncation.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -62,6 +64,22 @@ void frmMain::SelectTransmitPort(const QString& port)
     // Storing the port refreshes the port display.
     clsIO->CommSettings->TransmitPort = port;
     clsIO->ChangePortName(port);
+}
+
+void frmMain::AskAboutOccupiedPort(const QString& port, const QString& printerName)
+{
+    FrmPortOccupied dialog(port, printerName, this);
+    dialog.exec();
+    const clsCommuncation::PortOccupiedChoice choice = dialog.Choice();
+    if (choice != clsCommuncation::PortOccupiedChoice::Route) {
+        clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
+        return;
+    }
+    const QString former = stbStatus->currentMessage();
+    stbStatus->showMessage(QStringLiteral("Moving %1 to %2...").arg(printerName, port));
+    stbStatus->repaint();
+    clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
+    stbStatus->showMessage(former);
 }
 
 void frmMain::BuildToolbar()

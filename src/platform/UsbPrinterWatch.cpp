@@ -7,7 +7,9 @@
 namespace platform {
 
 UsbPrinterWatch::UsbPrinterWatch(UsbPrinterRoots roots, QObject* parent)
-    : QObject(parent), m_roots(std::move(roots)), m_known(PresentPrinters())
+    : QObject(parent),
+      m_roots(std::move(roots)),
+      m_known(PresentPrinters())
 {
 }
 

@@ -4,6 +4,8 @@
 #include "support/ConnectionFixture.h"
 
 #include "PrivateSpooler.h"
+#include "platform/PrintSpooler.h"
+#include "support/PseudoTerminal.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -97,4 +99,100 @@ TEST_F(ConnectionDriverTest, ASpoolerThatIsDownFailsAtOnceWithoutCountingTheBloc
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, "Quorvel - Cannot Locate Specified Driver");
     cupsSetServer(nullptr);
+}
+
+namespace {
+QString DeviceOf(const QString& queue)
+{
+    for (const platform::SpoolerPrinter& printer : platform::SpoolerPrinters()) {
+        if (printer.name == queue)
+            return printer.deviceUri;
+    }
+    return {};
+}
+} // namespace
+
+TEST_F(ConnectionDriverTest, AQueueOnTheSerialPortAsksWhetherToUseTheDriverOrLeaveThePort)
+{
+    porttest::PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.SlavePath().isEmpty()) << "no pseudo-terminal";
+    ASSERT_TRUE(spooler.AddRawQueue("qvserial", "serial:" + terminal.SlavePath()));
+    EXPECT_EQ(connection->FindPrinterNameByPort(terminal.SlavePath()), "qvserial");
+    QStringList occupied;
+    auto choice = clsCommuncation::PortOccupiedChoice::UseDriver;
+    QObject::connect(connection.get(), &clsCommuncation::PortOccupied,
+                     [&](const QString& port, const QString& printerName) {
+                         occupied << port << printerName;
+                         connection->ApplyPortOccupiedChoice(choice, port, printerName);
+                     });
+
+    UsePort(terminal.SlavePath(), true);
+    EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    EXPECT_EQ(occupied, (QStringList{terminal.SlavePath(), "qvserial"}));
+    EXPECT_EQ(connection->CommSettings->TransmitPort(), "DRIVER: qvserial");
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceDriver);
+
+    connection->ClosePorts(false);
+    occupied.clear();
+    choice = clsCommuncation::PortOccupiedChoice::CancelPort;
+    UsePort(terminal.SlavePath(), true);
+    EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenFailed);
+    EXPECT_EQ(occupied.size(), 2);
+    EXPECT_TRUE(connection->CancelPrint);
+
+    // A quiet open never asks; with the check switched off the port opens as it is.
+    occupied.clear();
+    connection->ResetCancelPrint();
+    EXPECT_EQ(connection->QueryOpenPorts(true), clsCommuncation::OpenFailed);
+    connection->CommSettings->DisablePrinterChecking = true;
+    EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceSerial);
+    EXPECT_TRUE(occupied.isEmpty());
+    connection->ClosePorts(false);
+
+    // Two queues on one port: the port is refused.
+    connection->CommSettings->DisablePrinterChecking = false;
+    ASSERT_TRUE(spooler.AddRawQueue("qvserial2", "serial:" + terminal.SlavePath()));
+    EXPECT_EQ(connection->FindPrinterNameByPort(terminal.SlavePath()), "qvserial2");
+    asked.clear();
+    EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenFailed);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, "The port " + terminal.SlavePath() +
+                                 " is not available to the Quorvel. Please select a different port to work with.");
+    EXPECT_TRUE(connection->bolExamineStartupConditions()) << "only COM and LPT ports shared by drivers are reported";
+}
+
+TEST_F(ConnectionDriverTest, AMovedQueueIsRememberedAndPutBack)
+{
+    const QString device = DeviceOf("qvtest");
+    ASSERT_TRUE(connection->MoveDriverFromPort("qvtest", "LPT1:"));
+    EXPECT_EQ(DeviceOf("qvtest"), "file:/dev/null");
+    EXPECT_TRUE(connection->CommSettings->PortShifted());
+    EXPECT_EQ(connection->CommSettings->SaveDriverName(), "qvtest");
+    EXPECT_TRUE(SettingsFileText().contains(device)) << "the move survives a crash";
+
+    EXPECT_TRUE(connection->ShutDownPorts());
+    EXPECT_EQ(DeviceOf("qvtest"), device);
+    EXPECT_FALSE(connection->CommSettings->PortShifted());
+    EXPECT_TRUE(connection->bolRestorePorts()) << "nothing left to put back";
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(ConnectionDriverTest, ARestoreThatFailsIsTriedAgainAndAGoneQueueIsForgotten)
+{
+    connection->CommSettings->SaveDriverName = QStringLiteral("qvtest");
+    connection->CommSettings->SavePortName = QStringLiteral("no-such-backend://x");
+    connection->CommSettings->PortShifted = true;
+    EXPECT_FALSE(connection->bolRestorePorts());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(connection->CommSettings->PortShifted()) << "a failed restore is tried again";
+
+    asked.clear();
+    connection->CommSettings->SaveDriverName = QStringLiteral("gone");
+    connection->CommSettings->SavePortName = QStringLiteral("LPT1:");
+    EXPECT_FALSE(connection->bolRestorePorts());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, "Quorvel - Can't find printer");
+    EXPECT_TRUE(asked[0].text.startsWith("The printer driver named gone that used to be on LPT1: no longer exists."));
+    EXPECT_FALSE(connection->CommSettings->PortShifted());
 }
