@@ -33,7 +33,8 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, 
                                   [this] { return int32_t(CommSettings->ConcatenationTimer()); }, this)),
       m_parReadTimer(NewTimer(this, kParallelReadIntervalMs)),
       m_readinessTimer(NewTimer(this)),
-      m_usbWatchTimer(NewTimer(this, kUsbWatchIntervalMs))
+      m_usbWatchTimer(NewTimer(this, kUsbWatchIntervalMs)),
+      m_usbControl(std::make_unique<platform::UsbPrinterIoctl>())
 {
     connect(m_io.get(), &platform::PortIOInterface::StatusChanged, this, &clsCommuncation::OnPortStatus);
     connect(m_io.get(), &platform::PortIOInterface::DataArrived, this, &clsCommuncation::ProcessPendingData);

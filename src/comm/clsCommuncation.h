@@ -187,9 +187,18 @@ public:
     QString TrueUSBParentName(bool bolRefreshList);
     // Makes the printer at that node the transmit port; false when no such printer is present.
     bool SetUSBTransmitPortBasedOnSetupString(const QString& strSetupstring, bool bolRefreshList);
-    // Where printers and the running copies' claims are looked for; tests point these at fixtures.
+    // Where printers and the running copies' claims are looked for, and what
+    // answers the driver requests; tests put in fixtures and doubles.
     void SetUsbPrinterRoots(platform::UsbPrinterRoots roots);
     void SetUsbClaimFolder(QString folder);
+    void SetUsbPrinterControl(std::unique_ptr<platform::UsbPrinterControl> control);
+    // The driver's requests on an open printer (handle: GetPortHandle); empty or false when they fail.
+    QByteArray GetUSBPrintIEEE1284IDStringAsByteArray(int32_t handle, int32_t& bytesReturned);
+    QByteArray GetUSBLPTStatus(int32_t handle, int32_t& bytesReturned);
+    bool USBSoftReset(int32_t handle);
+    // "Acme K1 (SN:123)" from the printer's IEEE 1284 device ID.
+    QString GetIEEE1284FormattedNameString(int32_t handle);
+    QString GetUSBDeviceNameDirect(const QString& HIDNAME);
 
     // Printer drivers. A queue's port is the COM or LPT name of its serial or
     // parallel device, else its device URI.
@@ -314,6 +323,7 @@ private:
     platform::UsbPrinterRoots m_usbRoots;
     QString m_usbClaimFolder;
     std::unique_ptr<platform::UsbClaim> m_usbClaim;
+    std::unique_ptr<platform::UsbPrinterControl> m_usbControl;
     bool m_dataHold = false;
     // Readers waiting inside the port; unasked data is left to them.
     int m_readersActive = 0;

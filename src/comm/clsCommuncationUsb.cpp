@@ -5,6 +5,7 @@
 
 #include "core/mdlError.h"
 #include "platform/BoundedWait.h"
+#include "platform/Ieee1284Id.h"
 #include "platform/SystemErrors.h"
 #include "platform/UsbClaim.h"
 
@@ -215,3 +216,43 @@ void clsCommuncation::NotifyDeviceGained(const QString& deviceName)
 
 // A printer that goes shows up in the reads and writes that fail.
 void clsCommuncation::NotifyDeviceLost(const QString&) {}
+
+void clsCommuncation::SetUsbPrinterControl(std::unique_ptr<platform::UsbPrinterControl> control)
+{
+    m_usbControl = std::move(control);
+}
+
+QByteArray clsCommuncation::GetUSBPrintIEEE1284IDStringAsByteArray(int32_t handle, int32_t& bytesReturned)
+{
+    const std::optional<QByteArray> id = m_usbControl->DeviceId(handle);
+    bytesReturned = id ? int32_t(id->size()) : 0;
+    return id.value_or(QByteArray());
+}
+
+QByteArray clsCommuncation::GetUSBLPTStatus(int32_t handle, int32_t& bytesReturned)
+{
+    bytesReturned = 0;
+    const std::optional<uint8_t> status = m_usbControl->LptStatus(handle);
+    if (!status)
+        return {};
+    bytesReturned = 1;
+    return QByteArray(1, char(*status));
+}
+
+bool clsCommuncation::USBSoftReset(int32_t handle) { return m_usbControl->SoftReset(handle); }
+
+QString clsCommuncation::GetIEEE1284FormattedNameString(int32_t handle)
+{
+    int32_t bytesReturned = 0;
+    return platform::Ieee1284DisplayName(GetUSBPrintIEEE1284IDStringAsByteArray(handle, bytesReturned));
+}
+
+QString clsCommuncation::GetUSBDeviceNameDirect(const QString& HIDNAME)
+{
+    // A printer another program holds cannot be opened; the ID its driver read at binding still names it.
+    for (const platform::UsbPrinterRecord& printer : platform::ListUsbPrinters(m_usbRoots)) {
+        if (printer.devicePath == HIDNAME)
+            return platform::Ieee1284DisplayName(printer.deviceId);
+    }
+    return {};
+}

@@ -182,3 +182,48 @@ TEST_F(ConnectionUsbTest, AutoConnectNeedsOpenPortsAndTakesAPrinterThatArrives)
     EXPECT_EQ(connection->CommSettings->TransmitPort(), kAcme);
     EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceUSB);
 }
+
+namespace {
+// Answers the driver requests as a printer would, for the handle it expects.
+class FakeUsbControl final : public platform::UsbPrinterControl {
+public:
+    explicit FakeUsbControl(int& expectedHandle) : m_expected(expectedHandle) {}
+    std::optional<QByteArray> DeviceId(int fd) override
+    {
+        return fd == m_expected ? std::optional<QByteArray>("MFG:Acme;MDL:K1;SN:9;") : std::nullopt;
+    }
+    std::optional<uint8_t> LptStatus(int fd) override
+    {
+        return fd == m_expected ? std::optional<uint8_t>(0x18) : std::nullopt;
+    }
+    bool SoftReset(int fd) override { return fd == m_expected; }
+
+private:
+    int& m_expected;
+};
+} // namespace
+
+TEST_F(ConnectionUsbTest, DriverRequestsGoToTheOpenPrinterAndFailuresGiveNothing)
+{
+    UsePort(kAcme, true);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    const int32_t handle = connection->GetPortHandle();
+    int32_t bytes = -1;
+    // A pseudo-terminal answers none of the printer driver's requests.
+    EXPECT_EQ(connection->GetUSBPrintIEEE1284IDStringAsByteArray(handle, bytes), QByteArray());
+    EXPECT_EQ(bytes, 0);
+    EXPECT_EQ(connection->GetIEEE1284FormattedNameString(handle), QString());
+    EXPECT_FALSE(connection->USBSoftReset(handle));
+
+    int expected = handle;
+    connection->SetUsbPrinterControl(std::make_unique<FakeUsbControl>(expected));
+    EXPECT_EQ(connection->GetIEEE1284FormattedNameString(handle), "Acme K1 (SN:9)");
+    EXPECT_EQ(connection->GetUSBLPTStatus(handle, bytes), QByteArray(1, '\x18'));
+    EXPECT_EQ(bytes, 1);
+    EXPECT_TRUE(connection->USBSoftReset(handle));
+    EXPECT_EQ(connection->GetUSBDeviceNameDirect(sys.NodePath("lp0")), "Acme K1 (SN:123)");
+
+    expected = -2;
+    EXPECT_EQ(connection->GetUSBLPTStatus(handle, bytes), QByteArray());
+    EXPECT_EQ(bytes, 0);
+}
