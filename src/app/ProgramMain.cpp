@@ -111,6 +111,12 @@ int Main(QApplication& application, const QStringList& arguments)
             Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                       Globals()->DebugChecked());
         window->clsIO->LoadAllSettings();
+        // The user has been told which port configuration the program cannot work with.
+        if (!window->clsIO->bolExamineStartupConditions()) {
+            window->close();
+            delete g_mainWindow.data();
+            return 1;
+        }
         window->clsIO->StartupPorts();
         // The user has been told why the program cannot go on without printers.
         if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew)) {

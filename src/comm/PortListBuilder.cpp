@@ -74,10 +74,11 @@ QStringList ProbedPorts(const QList<platform::PortDevice>& serial, const QList<p
 } // namespace
 
 QStringList BuildPortsList(const QList<platform::PortDevice>& serial, const QList<platform::PortDevice>& parallel,
-                           const PortListChoice& choice, const PortListTrace& trace)
+                           const PortListChoice& choice, const PortListTrace& trace, const QStringList& printerEntries)
 {
     QStringList ports = choice.bolNonStandardEnum ? ProbedPorts(serial, parallel, choice, trace)
                                                   : DeviceListPorts(serial, parallel, choice);
+    ports += printerEntries;
     if (choice.BolSelectNetwork)
         ports.append(kNetworkDevice);
     if (choice.BolSelectEmulation)

@@ -29,8 +29,10 @@ struct PortListChoice {
 // Receives the debug trace tags of the probing, without the "CLSCOMM:" prefix.
 using PortListTrace = std::function<void(const QString& tag)>;
 
-// Serial and parallel entries first, then "Network Device...", then "Emulation Mode".
+// Serial and parallel entries first, then the printer entries ("DRIVER: ...",
+// "USB Printer: ...") as given, then "Network Device...", then "Emulation Mode".
 QStringList BuildPortsList(const QList<platform::PortDevice>& serial, const QList<platform::PortDevice>& parallel,
-                           const PortListChoice& choice, const PortListTrace& trace);
+                           const PortListChoice& choice, const PortListTrace& trace,
+                           const QStringList& printerEntries = {});
 
 } // namespace comm

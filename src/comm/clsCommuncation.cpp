@@ -7,12 +7,14 @@
 #include "core/mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/DevicePortIO.h"
+#include "platform/UsbClaim.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace {
 constexpr int kParallelReadIntervalMs = 250;
+constexpr int kUsbWatchIntervalMs = 20;
 
 QTimer* NewTimer(QObject* owner, int intervalMs = 0)
 {
@@ -30,7 +32,9 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, 
       m_joiner(new IncomingJoiner([this] { return ReadPendingData(); },
                                   [this] { return int32_t(CommSettings->ConcatenationTimer()); }, this)),
       m_parReadTimer(NewTimer(this, kParallelReadIntervalMs)),
-      m_readinessTimer(NewTimer(this))
+      m_readinessTimer(NewTimer(this)),
+      m_usbWatchTimer(NewTimer(this, kUsbWatchIntervalMs)),
+      m_usbControl(std::make_unique<platform::UsbPrinterIoctl>())
 {
     connect(m_io.get(), &platform::PortIOInterface::StatusChanged, this, &clsCommuncation::OnPortStatus);
     connect(m_io.get(), &platform::PortIOInterface::DataArrived, this, &clsCommuncation::ProcessPendingData);
@@ -38,6 +42,7 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, 
     connect(m_joiner, &IncomingJoiner::Joined, this, &clsCommuncation::PostJoined);
     connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
     connect(m_readinessTimer, &QTimer::timeout, this, &clsCommuncation::OnReadinessTimeout);
+    connect(m_usbWatchTimer, &QTimer::timeout, this, &clsCommuncation::OnUsbWatch);
 }
 
 clsCommuncation::~clsCommuncation() = default;
@@ -94,6 +99,8 @@ void clsCommuncation::TempDisablePolling(bool flag)
 bool clsCommuncation::StartupPorts()
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:StartupPorts"), [this] {
+        // A driver moved off its port by a copy that ended without putting it back.
+        (void)bolRestorePorts();
         if (QueryOpenPorts(true) == OpenNotTried)
             emit PortStatusChange();
         ResetCancelPrint();
@@ -108,6 +115,7 @@ bool clsCommuncation::StartupPorts()
 bool clsCommuncation::ShutDownPorts()
 {
     ClosePorts(false);
+    (void)bolRestorePorts();
     return true;
 }
 
@@ -124,7 +132,9 @@ QString clsCommuncation::StringFromBytArray(const QByteArray& data) { return pla
 
 int32_t clsCommuncation::GetPortHandle() const
 {
-    return m_interface == InterfaceSerial || m_interface == InterfaceParallel ? m_io->PortHandle() : -1;
+    return m_interface == InterfaceSerial || m_interface == InterfaceParallel || m_interface == InterfaceUSB
+               ? m_io->PortHandle()
+               : -1;
 }
 
 int32_t clsCommuncation::SerialStatus() { return m_io->SerialLineState(); }

@@ -4,6 +4,7 @@
 // blocks and reports to its owner through its signals.
 
 #include "NotationConverter.h"
+#include "UsbHoldingTable.h"
 #include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
 #include "platform/DevicePortIO.h"
@@ -24,6 +25,9 @@ class QTimer;
 class clsDataLogger;
 class ExecuteScriptDisplay;
 class IncomingJoiner;
+namespace platform {
+class UsbClaim;
+}
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
@@ -171,6 +175,49 @@ public:
     void PortCleanup(bool quiet, bool reportEmpty = false);
     int32_t BytesRead() const;
 
+    // USB printers. With LockUSB this copy keeps its printer when another asks for it.
+    bool LockUSB = false;
+    bool USBAutoConnect() const;
+    void setUSBAutoConnect(bool value);
+    // The main window passes on the node of each device that arrives or goes.
+    void NotifyDeviceGained(const QString& deviceName);
+    void NotifyDeviceLost(const QString& deviceName);
+    // The node and the USB device of the transmit port's printer; empty when it is none.
+    QString TrueUSBName(bool bolRefreshList);
+    QString TrueUSBParentName(bool bolRefreshList);
+    // Makes the printer at that node the transmit port; false when no such printer is present.
+    bool SetUSBTransmitPortBasedOnSetupString(const QString& strSetupstring, bool bolRefreshList);
+    // Where printers and the running copies' claims are looked for, and what
+    // answers the driver requests; tests put in fixtures and doubles.
+    void SetUsbPrinterRoots(platform::UsbPrinterRoots roots);
+    void SetUsbClaimFolder(QString folder);
+    void SetUsbPrinterControl(std::unique_ptr<platform::UsbPrinterControl> control);
+    // The driver's requests on an open printer (handle: GetPortHandle); empty or false when they fail.
+    QByteArray GetUSBPrintIEEE1284IDStringAsByteArray(int32_t handle, int32_t& bytesReturned);
+    QByteArray GetUSBLPTStatus(int32_t handle, int32_t& bytesReturned);
+    bool USBSoftReset(int32_t handle);
+    // "Acme K1 (SN:123)" from the printer's IEEE 1284 device ID.
+    QString GetIEEE1284FormattedNameString(int32_t handle);
+    QString GetUSBDeviceNameDirect(const QString& HIDNAME);
+
+    // Printer drivers. A queue's port is the COM or LPT name of its serial or
+    // parallel device, else its device URI.
+    static QString DriverPortText(const QString& deviceUri);
+    // The last queue on that port; empty when none.
+    QString FindPrinterNameByPort(const QString& portText);
+    // More than one queue uses the port.
+    bool bolIsPortJuped(const QString& portText);
+    // Sends the queue nowhere, so that its port is free, and remembers where it printed.
+    bool MoveDriverFromPort(const QString& printerName, const QString& portText);
+    // Puts a moved queue back; true when there was nothing to put back.
+    bool bolRestorePorts();
+    // False: the program cannot start (the user has been told why).
+    bool bolExamineStartupConditions();
+    // What the user chose when a driver held the port: print through the
+    // driver, move the driver off the port, or leave the port alone.
+    enum class PortOccupiedChoice { UseDriver, Route, CancelPort };
+    void ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText, const QString& printerName);
+
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
@@ -195,6 +242,11 @@ signals:
     void RequestEmulationDataIn(QByteArray& data, int32_t count);
     // The owner sets count to the reply bytes the emulator holds.
     void RequestEmulationBufferUsage(int32_t& count);
+    // The owner may give a USB printer (text: its node) a display string and its profile's GUID.
+    void USBGiveFriendlyName(QString& text, QString& guid);
+    // A serial or parallel port about to be opened is the port of one printer
+    // driver; the owner asks the user what to do (the port-occupied dialog).
+    void PortOccupied(const QString& portText, const QString& printerName);
     // Immediately before every message box the object shows.
     void BeforeMessageBox();
 
@@ -206,6 +258,24 @@ private:
     bool OpenSerial(const QString& portText, bool quiet);
     bool OpenParallel(const QString& portText, bool quiet);
     bool OpenTCPIP(const QString& portText, bool quiet);
+    bool OpenUSB(const QString& portText, bool quiet);
+    // A printer driver on a serial or parallel port: the user lets the port be
+    // opened, takes the driver instead (the port is then open), or gives up.
+    enum class PortLending { Free, OpenedOtherwise, Refused };
+    PortLending LendPortFromDriver(const QString& port, bool quiet);
+    QStringList FindDriverPorts();
+    // The printer name of a "DRIVER: " transmit port.
+    QString DriverPrinterName() const;
+    // Whether the queue is there and, when it is stopped, whether the user lets the job wait in it.
+    bool CheckDriverReady(const QString& printerName);
+    bool SendDataToDriver(const QString& printerName, const QByteArray& data);
+    bool PrinterExists(const QString& printerName);
+    bool bolChangePrinterPort(const QString& printerName, const QString& newPort);
+    QStringList CreateUSBHoldingTable(bool suppressNaming);
+    bool ClaimUSBPort(const QString& devicePath, bool silent);
+    void FreeUSBPort();
+    // Lets the printer go when another copy asks for it.
+    void OnUsbWatch();
     bool GiveUp(bool quiet);
     void SetParallelBiDiMode(bool flag);
     bool LowLevelWrite(const QByteArray& data, bool noPump);
@@ -255,6 +325,12 @@ private:
     IncomingJoiner* m_joiner;
     QTimer* m_parReadTimer;
     QTimer* m_readinessTimer;
+    QTimer* m_usbWatchTimer;
+    UsbHoldingTable m_usbTable;
+    platform::UsbPrinterRoots m_usbRoots;
+    QString m_usbClaimFolder;
+    std::unique_ptr<platform::UsbClaim> m_usbClaim;
+    std::unique_ptr<platform::UsbPrinterControl> m_usbControl;
     bool m_dataHold = false;
     // Readers waiting inside the port; unasked data is left to them.
     int m_readersActive = 0;

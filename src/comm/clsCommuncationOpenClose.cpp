@@ -75,24 +75,28 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             opened = true;
             break;
         case PortKind::USB:
-            if (!quiet)
-                ShowMessage(QStringLiteral("The selected USB port \"%1\" could not be opened. How would you like to "
-                                           "proceed?")
-                                .arg(port),
-                            platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return GiveUp(quiet);
+            opened = OpenUSB(port, quiet);
+            break;
         case PortKind::Driver:
-            if (!quiet)
-                DoError(ErrorOpenFailed);
-            return GiveUp(quiet);
+            if (!CheckDriverReady(DriverPrinterName()))
+                return GiveUp(quiet);
+            m_interface = InterfaceDriver;
+            opened = true;
+            break;
         case PortKind::TCPIP:
             opened = OpenTCPIP(port, quiet);
             break;
         case PortKind::Parallel:
-            opened = OpenParallel(port, quiet);
-            break;
         case PortKind::Serial:
-            opened = OpenSerial(port, quiet);
+            switch (LendPortFromDriver(port, quiet)) {
+            case PortLending::Refused:
+                return GiveUp(quiet);
+            case PortLending::OpenedOtherwise:
+                return true;
+            case PortLending::Free:
+                break;
+            }
+            opened = KindOf(port) == PortKind::Parallel ? OpenParallel(port, quiet) : OpenSerial(port, quiet);
             break;
         }
         if (!opened)
@@ -103,6 +107,31 @@ bool clsCommuncation::OpenWritePort(bool quiet)
             SetParallelBiDiMode(false);
         return true;
     });
+}
+
+clsCommuncation::PortLending clsCommuncation::LendPortFromDriver(const QString& port, bool quiet)
+{
+    if (CommSettings->DisablePrinterChecking())
+        return PortLending::Free;
+    Trace(QStringLiteral("FINDPRINTERBYNAMESTART"));
+    const QString printerName = FindPrinterNameByPort(GetPortName(port));
+    if (printerName.isEmpty())
+        return PortLending::Free;
+    if (quiet)
+        return PortLending::Refused;
+    if (bolIsPortJuped(GetPortName(port))) {
+        ShowMessage(QStringLiteral("The port %1 is not available to the Quorvel. Please select a different port to "
+                                   "work with.")
+                        .arg(port),
+                    platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        return PortLending::Refused;
+    }
+    emit PortOccupied(port, printerName);
+    if (CancelPrint) {
+        m_io->ReleasePort();
+        return PortLending::Refused;
+    }
+    return bolPortIsOpen ? PortLending::OpenedOtherwise : PortLending::Free;
 }
 
 bool clsCommuncation::OpenTCPIP(const QString& port, bool quiet)
@@ -213,7 +242,12 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         }
         bolPortIsOpen = false;
         m_parReadTimer->stop();
+        m_usbWatchTimer->stop();
         m_io->ClosePort();
+        if (m_interface == InterfaceUSB) {
+            FreeUSBPort();
+            emit USBStatusChange(0);
+        }
         ReportUnsentAtClose(m_io->LastCloseUnsent());
         m_interface = InterfaceNone;
         emit PortStatusChange();

@@ -6,15 +6,20 @@
 #include "core/mdlError.h"
 #include "platform/PortDevices.h"
 
-// USB printers and printer drivers are not listed while their ports cannot be opened.
 QStringList clsCommuncation::strCreatePortsList(bool bolNonStandardEnum, bool BolSelectSerial, bool BolSelectParallel,
-                                                bool /*BolSelectUSB*/, bool BolSelectNetwork, bool /*BolSelectDriver*/,
+                                                bool BolSelectUSB, bool BolSelectNetwork, bool BolSelectDriver,
                                                 bool BolSelectEmulation)
 {
     return mdlError::Trapped(QStringLiteral("CreatePortsList"), QStringList(), [&] {
         const comm::PortListChoice choice{bolNonStandardEnum, BolSelectSerial, BolSelectParallel, BolSelectNetwork,
                                           BolSelectEmulation};
-        return comm::BuildPortsList(platform::SerialPortDevices(), platform::ParallelPortDevices(), choice,
-                                    [this](const QString& tag) { Trace(tag); });
+        QStringList printers;
+        if (BolSelectDriver)
+            printers += FindDriverPorts();
+        if (BolSelectUSB)
+            printers += CreateUSBHoldingTable(false);
+        return comm::BuildPortsList(
+            platform::SerialPortDevices(), platform::ParallelPortDevices(), choice,
+            [this](const QString& tag) { Trace(tag); }, printers);
     });
 }

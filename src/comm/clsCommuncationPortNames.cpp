@@ -86,9 +86,18 @@ clsDetectedPrinter clsCommuncation::GetCurrentConnectionDesc() const
     return description;
 }
 
-void clsCommuncation::ChangePortName(const QString&)
+void clsCommuncation::ChangePortName(const QString& NewPortName)
 {
-    mdlError::Trapped(QStringLiteral("clsCommuncation:ChangePortName"), [this] {
+    mdlError::Trapped(QStringLiteral("clsCommuncation:ChangePortName"), [&] {
+        if (NewPortName.startsWith(QLatin1String("DRIVER:"))) {
+            const QString printerName = DriverPrinterName();
+            // The queue goes back to its own port before the program prints through it.
+            if (CommSettings->PortShifted() && CommSettings->SaveDriverName() == printerName)
+                (void)bolRestorePorts();
+            (void)CheckDriverReady(printerName);
+            bolPortIsOpen = true;
+            emit PortStatusChange();
+        }
         ClosePorts(false);
         QueryOpenPorts(false);
     });

@@ -39,6 +39,7 @@ int32_t clsCommuncation::BytesWaiting()
     switch (m_interface) {
     case InterfaceSerial:
     case InterfaceTCPIP:
+    case InterfaceUSB:
         return m_io->InputCount();
     case InterfaceParallel:
         return CurrentBlockSize(); // a parallel port cannot tell; a whole block is assumed
@@ -58,6 +59,7 @@ bool clsCommuncation::DataAvailableToRead(bool& bolNotTestable)
     switch (m_interface) {
     case InterfaceSerial:
     case InterfaceTCPIP:
+    case InterfaceUSB:
         return BytesWaiting() != 0;
     case InterfaceParallel:
     case InterfaceEmulation:

@@ -123,6 +123,12 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         case InterfaceTCPIP:
             outcome = WriteToTcp(block, bolNoDoEvents);
             break;
+        case InterfaceDriver:
+            if (CheckDriverReady(DriverPrinterName()) && SendDataToDriver(DriverPrinterName(), block)) {
+                BytesWritten += lngDataLen;
+                result = 0;
+            }
+            return true;
         default:
             outcome = WriteToSerialOrParallel(block, bolNoDoEvents);
             break;

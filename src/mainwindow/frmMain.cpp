@@ -14,6 +14,7 @@
 #include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/UsbPrinters.h"
 #include "platform/WindowUnits.h"
 #include "printer/XmlStatusReader.h"
 #include "printer/clsPrinter.h"
@@ -72,6 +73,7 @@ frmMain::frmMain(QWidget* parent)
                 PostDataByt(data, length, caption, QString(), ReturnDataPanel::PanelFormat);
             });
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
+    connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -136,6 +138,7 @@ void frmMain::Form_Load()
     objScriptProcessor->setProgressWindow(m_progressWindow);
     clsIO->objWaitDisplay = m_progressWindow;
     m_idleCheck = std::make_unique<ScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
+    WatchUsbPrinters({});
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
             [this](bool& Cancel) { m_idleCheck->IdleCheck(Cancel); });
     clsSettings& settings = Settings();

@@ -39,7 +39,9 @@ class FrmEmu;
 struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
-}
+class UsbPrinterWatch;
+struct UsbPrinterRoots;
+} // namespace platform
 
 class frmMain final : public QMainWindow,
                       public clsMainWindowServices,
@@ -145,6 +147,8 @@ public:
     void ShowEmulatorWindow();
     // The "Emulator Context" menu of the emulator window's printout.
     QMenu* mnuEmu = nullptr;
+    // Passes USB printers that arrive and go (found below the roots) to the connection.
+    void WatchUsbPrinters(const platform::UsbPrinterRoots& roots);
 
 signals:
     // The window has stored its placement; the program's shutdown follows.
@@ -173,6 +177,7 @@ private:
     void BuildToolbar();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
+    void AskAboutOccupiedPort(const QString& port, const QString& printerName);
     void ConcatSignalData(int32_t code, int32_t count);
     // Updates (frmMainUpdates.cpp): the Help menu's updater item and the check at load.
     static QString UpdaterProgram();
@@ -210,6 +215,7 @@ private:
     std::unique_ptr<InstanceMessages> m_instanceMessages;
     std::unique_ptr<DocumentOpening> m_documentOpening;
     bool m_openingHandedOver = false;
+    platform::UsbPrinterWatch* m_usbWatch = nullptr;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.
     QRect m_normalPlacement;

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "comm/FrmPortOccupied.h"
 #include "comm/NetworkAddress.h"
 #include "comm/PortListBuilder.h"
 #include "comm/clsCommuncation.h"
@@ -13,13 +14,21 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
 // The kinds HidePorts keeps out of the popup, by bit.
-enum HiddenPortBit : int32_t { HideSerial = 0, HideParallel = 1, HideEmulation = 4, HideNetwork = 6 };
+enum HiddenPortBit : int32_t {
+    HideSerial = 0,
+    HideParallel = 1,
+    HideUSB = 2,
+    HideDriver = 3,
+    HideEmulation = 4,
+    HideNetwork = 6
+};
 
 bool Shown(int32_t hidePorts, HiddenPortBit bit) { return (hidePorts & (1 << bit)) == 0; }
 
@@ -33,8 +42,9 @@ void frmMain::FillTransmitPortsMenu()
     const clsSettings& settings = *Globals()->objSettings;
     const int32_t hidePorts = settings.HidePorts();
     const QStringList ports = clsIO->strCreatePortsList(
-        settings.CompatibleMode(), Shown(hidePorts, HideSerial), Shown(hidePorts, HideParallel), false,
-        Shown(hidePorts, HideNetwork), false, Shown(hidePorts, HideEmulation));
+        settings.CompatibleMode(), Shown(hidePorts, HideSerial), Shown(hidePorts, HideParallel),
+        Shown(hidePorts, HideUSB), Shown(hidePorts, HideNetwork), Shown(hidePorts, HideDriver),
+        Shown(hidePorts, HideEmulation));
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
         return;
@@ -62,6 +72,22 @@ void frmMain::SelectTransmitPort(const QString& port)
     // Storing the port refreshes the port display.
     clsIO->CommSettings->TransmitPort = port;
     clsIO->ChangePortName(port);
+}
+
+void frmMain::AskAboutOccupiedPort(const QString& port, const QString& printerName)
+{
+    FrmPortOccupied dialog(port, printerName, this);
+    dialog.exec();
+    const clsCommuncation::PortOccupiedChoice choice = dialog.Choice();
+    if (choice != clsCommuncation::PortOccupiedChoice::Route) {
+        clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
+        return;
+    }
+    const QString former = stbStatus->currentMessage();
+    stbStatus->showMessage(QStringLiteral("Moving %1 to %2...").arg(printerName, port));
+    stbStatus->repaint();
+    clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
+    stbStatus->showMessage(former);
 }
 
 void frmMain::BuildToolbar()

@@ -5,6 +5,7 @@
 #include "PortDevices.h"
 #include "SerialPortIO.h"
 #include "TcpPortIO.h"
+#include "UsbPrinterPortIO.h"
 
 #include <QElapsedTimer>
 
@@ -41,6 +42,17 @@ int32_t DevicePortIO::OpenPort(const QString& portName, const QString&)
         return 0;
     m_port = std::move(port);
     return 1;
+}
+
+int32_t DevicePortIO::OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs)
+{
+    ClosePort();
+    auto port = std::make_unique<UsbPort>(*this);
+    port->SetWriteTimeout(writeTimeoutMs);
+    if (const int error = port->Open(devicePath))
+        return error;
+    m_port = std::move(port);
+    return 0;
 }
 
 int32_t DevicePortIO::OpenPortWithSettings(const QString& portName, const QString& settings)

@@ -1,6 +1,6 @@
 #pragma once
 // The port I/O control: serial ports (QSerialPort), parallel ports (/dev/lp*,
-// /dev/parport*) and TCP/IP connections (QTcpSocket) behind one set of
+// /dev/parport*), USB printers (/dev/usb/lp*) and TCP/IP connections (QTcpSocket) behind one set of
 // operations, with a status event and a data event. One port at a time.
 //
 // Every wait is bounded by its time limit and keeps the event loop running.
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +24,7 @@ class PortIOInterface : public QObject {
     Q_OBJECT
 public:
     // Kinds reported with StatusChanged.
-    enum StatusKind : int32_t { StatusParallel = 1, StatusSerial = 2, StatusTCP = 5 };
+    enum StatusKind : int32_t { StatusParallel = 1, StatusSerial = 2, StatusUSB = 4, StatusTCP = 5 };
 
     // SerialLineState bits.
     static constexpr int32_t SerialClearToSend = 65536;
@@ -55,6 +56,15 @@ public:
     // Serial: portName is "COMn:" or a device path, settings "baud=9600 parity=N data=8 stop=1".
     // TCP/IP: portName is "address:port", settings empty. Non-zero = open.
     virtual int32_t OpenPortWithSettings(const QString& portName, const QString& settings) = 0;
+    // A USB printer's node; writes wait up to writeTimeoutMs (0: no limit).
+    // 0 = open, otherwise the errno value of the failure; a control without
+    // USB printers has none to open.
+    virtual int32_t OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs)
+    {
+        Q_UNUSED(devicePath)
+        Q_UNUSED(writeTimeoutMs)
+        return ENODEV;
+    }
     // Lets go of the port (both forms end with no port held).
     virtual void ReleasePort() = 0;
     virtual void ClosePort() = 0;
@@ -124,6 +134,7 @@ public:
 
     int32_t OpenPort(const QString& portName, const QString& settings) override;
     int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
+    int32_t OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs) override;
     void ReleasePort() override;
     void ClosePort() override;
     bool IsOpen() const;
@@ -167,6 +178,7 @@ private:
     class SerialPort;
     class ParallelPort;
     class TcpPort;
+    class UsbPort;
 
     int32_t OpenSerial(const QString& portName, const QString& settings);
     int32_t OpenTcp(const QString& host, quint16 portNumber);

@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/UsbPrinterWatch.h"
 #include "platform/WindowUnits.h"
 #include "script/clsScriptProcessor.h"
 
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,7 +38,9 @@
 #include <limits>
 
 #include "support/PortTestSupport.h"
+#include "support/PseudoTerminal.h"
 #include "support/QtPrinters.h"
+#include "support/UsbSysfs.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +272,44 @@ TEST_F(MainWindowTest, TheTransmitPortPopupListsThePortsOfTheShownKinds)
         ports[0]->trigger();
         EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), ports[0]->text());
     }
+    Close(window);
+}
+
+TEST_F(MainWindowTest, UsbPrintersAreListedAndOneThatArrivesIsTakenWhenAutoConnectIsOn)
+{
+    porttest::PseudoTerminal printer;
+    if (printer.SlavePath().isEmpty())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(printer.MakeRaw());
+    porttest::UsbSysfs sys;
+    QTemporaryDir claims;
+    sys.AddPrinter("lp0", "1-1", "0a5f", "00d1", "MFG:Zeta;MDL:Z9;");
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->SetUsbPrinterRoots(sys.Roots());
+    window->clsIO->SetUsbClaimFolder(claims.path());
+    window->WatchUsbPrinters(sys.Roots());
+    // Serial, parallel, drivers and TCP/IP hidden: only what the fixture holds is listed.
+    Globals()->objSettings->HidePorts = 1 | 2 | 8 | 64;
+    emit window->mnuTransmitPorts->aboutToShow();
+    QStringList shown;
+    for (const QAction* item : window->mnuTransmitPorts->actions())
+        shown.append(item->text());
+    EXPECT_EQ(shown, QStringList{"USB Printer: Zeta Z9 (VID:0A5F PID:00D1)"});
+
+    Globals()->objSettings->HidePorts = 1 | 2 | 4 | 8 | 64;
+    emit window->mnuTransmitPorts->aboutToShow();
+    EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
+
+    window->clsIO->CommSettings->TransmitPort = QString();
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    window->clsIO->setUSBAutoConnect(true);
+    ASSERT_FALSE(window->clsIO->bolPortIsOpen) << "the printer present has no node to open";
+    sys.AddPrinter("lp1", "1-2", "04b8", "0e15", "MFG:Acme;MDL:K1;", {}, printer.SlavePath());
+    window->findChild<platform::UsbPrinterWatch*>()->Rescan();
+    EXPECT_TRUE(window->clsIO->bolPortIsOpen);
+    EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), QStringLiteral("USB Printer: Acme K1 (VID:04B8 PID:0E15)"));
+    window->clsIO->ClosePorts(false);
     Close(window);
 }
 

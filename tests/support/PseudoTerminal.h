@@ -66,6 +66,14 @@ public:
         return attributes;
     }
 
+    // No line discipline between the two ends: bytes pass as they are, at once.
+    bool MakeRaw() const
+    {
+        termios attributes = Attributes();
+        cfmakeraw(&attributes);
+        return tcsetattr(m_master, TCSANOW, &attributes) == 0;
+    }
+
     void CloseMaster()
     {
         if (m_master >= 0)

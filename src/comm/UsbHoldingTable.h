@@ -1,0 +1,43 @@
+#pragma once
+// The USB printers present, under the port strings the user chooses from, and
+// the way back from a port string to the printer's node.
+
+#include "platform/UsbPrinters.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class UsbHoldingTable {
+public:
+    struct Row {
+        QString portString;  // shown to the user and stored as transmit port; unique in the table
+        QString devicePath;  // the node that opens the printer
+        QString printerGuid; // the owner's printer profile for the device; empty when none
+        QString parentKey;   // the USB device's sysfs path
+    };
+
+    // The owner may replace the text (the device path on entry) with a display
+    // string and fill in the GUID.
+    using Namer = std::function<void(QString& text, QString& guid)>;
+
+    // Empties the table and fills it from the printers in their order; no namer
+    // leaves the naming to the IDs. Returns the port strings.
+    QStringList Rebuild(const QList<platform::UsbPrinterRecord>& printers, const Namer& namer);
+
+    // By exact port string; empty when not found.
+    QString DevicePath(const QString& portString) const;
+    QString ParentKey(const QString& portString) const;
+    QString PrinterGuid(const QString& portString) const;
+    // The port string of a device path, compared without regard to case; empty when not found.
+    QString PortOfDevice(const QString& devicePath) const;
+
+    const QList<Row>& Rows() const { return m_rows; }
+
+private:
+    const Row* Find(const QString& portString) const;
+
+    QList<Row> m_rows;
+};

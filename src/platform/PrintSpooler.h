@@ -1,0 +1,33 @@
+#pragma once
+// The print spooler (CUPS): its printer queues, raw jobs sent to one, and the
+// device a queue prints to. The server is the one the user's CUPS
+// configuration (or CUPS_SERVER) names.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+struct SpoolerPrinter {
+    QString name;
+    QString deviceUri; // where the queue sends its jobs; empty when the server does not say
+    // Stopped: jobs are kept until the queue is started again.
+    bool offline = false;
+};
+
+struct SpoolerResult {
+    bool ok = false;
+    QString error; // the spooler's text of the failure
+};
+
+// The queues in the spooler's order; none when the server cannot be reached.
+QList<SpoolerPrinter> SpoolerPrinters();
+
+// The data as one raw job (no filter touches the bytes) under that title.
+SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QByteArray& data);
+
+// Points the queue at another device; needs the right to administer the queue.
+SpoolerResult SetSpoolerDeviceUri(const QString& printer, const QString& deviceUri);
+
+} // namespace platform
