@@ -41,10 +41,10 @@ void frmMain::FillTransmitPortsMenu()
     mnuTransmitPorts->clear();
     const clsSettings& settings = *Globals()->objSettings;
     const int32_t hidePorts = settings.HidePorts();
-    const QStringList ports = clsIO->strCreatePortsList(
-        settings.CompatibleMode(), Shown(hidePorts, HideSerial), Shown(hidePorts, HideParallel),
-        Shown(hidePorts, HideUSB), Shown(hidePorts, HideNetwork), Shown(hidePorts, HideDriver),
-        Shown(hidePorts, HideEmulation));
+    const QStringList ports = clsIO->strCreatePortsList(settings.CompatibleMode(), Shown(hidePorts, HideSerial),
+                                                        Shown(hidePorts, HideParallel), Shown(hidePorts, HideUSB),
+                                                        Shown(hidePorts, HideNetwork), Shown(hidePorts, HideDriver),
+                                                        Shown(hidePorts, HideEmulation));
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
         return;

@@ -160,11 +160,7 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     const QImage golden = Golden(QStringLiteral("bold-hello.png"), BoldHelloReference());
     ASSERT_FALSE(golden.isNull());
     EXPECT_EQ(BoldHelloReference(), golden) << "the emulator draws bold text as it did";
-    bool boldInterpreted = true;
-    for (int row = 0; row < emulator->lstCommands->topLevelItemCount(); ++row)
-        if (emulator->lstCommands->topLevelItem(row)->text(2) == QStringLiteral("<ESC>B") &&
-            emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("not supported")))
-            boldInterpreted = false;
+    EXPECT_EQ(shown, golden) << "the window shows the page bold, dot for dot";
 
     // Bold as the font's default attribute, set by a parameter.
     Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
@@ -172,9 +168,6 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     EXPECT_EQ(emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32), golden)
         << "the window shows the newest page dot for dot";
     Close(window);
-    if (!boldInterpreted)
-        GTEST_SKIP() << "this emulator does not interpret the bold command yet";
-    EXPECT_EQ(shown, golden) << "the window shows the page bold, dot for dot";
 }
 
 TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)

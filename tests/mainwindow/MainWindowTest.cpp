@@ -289,15 +289,15 @@ TEST_F(MainWindowTest, UsbPrintersAreListedAndOneThatArrivesIsTakenWhenAutoConne
     window->clsIO->SetUsbPrinterRoots(sys.Roots());
     window->clsIO->SetUsbClaimFolder(claims.path());
     window->WatchUsbPrinters(sys.Roots());
-    // Serial, parallel, drivers and TCP/IP hidden: only what the fixture holds is listed.
-    Globals()->objSettings->HidePorts = 1 | 2 | 8 | 64;
+    // Serial, parallel, drivers, emulation and TCP/IP hidden: only what the fixture holds is listed.
+    Globals()->objSettings->HidePorts = 1 | 2 | 8 | 16 | 64;
     emit window->mnuTransmitPorts->aboutToShow();
     QStringList shown;
     for (const QAction* item : window->mnuTransmitPorts->actions())
         shown.append(item->text());
     EXPECT_EQ(shown, QStringList{"USB Printer: Zeta Z9 (VID:0A5F PID:00D1)"});
 
-    Globals()->objSettings->HidePorts = 1 | 2 | 4 | 8 | 64;
+    Globals()->objSettings->HidePorts = 1 | 2 | 4 | 8 | 16 | 64;
     emit window->mnuTransmitPorts->aboutToShow();
     EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
 
