@@ -229,6 +229,20 @@ TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)
     Close(window);
 }
 
+TEST_F(EmulatorWindowTest, AnEnquiryIsAnsweredIntoTheReturnDataPanel)
+{
+    frmMain* window = StartOnTheEmulator();
+    ASSERT_NE(window, nullptr);
+    Globals()->objSettings->ReturnData = 1;
+    window->txtReturnData->clear();
+    // The paper-status enquiry of a printer with no fault answers ACK.
+    Transmit(window, QStringLiteral("<ESC><ENQ><1>"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->txtReturnData->toPlainText().contains(QStringLiteral("Received (1 bytes)\n06"));
+    })) << window->txtReturnData->toPlainText().toStdString();
+    Close(window);
+}
+
 TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindow)
 {
     QTemporaryDir folder;
