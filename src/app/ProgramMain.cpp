@@ -14,6 +14,8 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileDialog.h"
+#include "platform/FileDialogWindow.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
@@ -60,8 +62,12 @@ int Main(QApplication& application)
     auto* sessionEnd = new platform::SessionEnd(&application);
     QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
     // Answers installed before the start (scripted ones in tests) stay in force.
-    if (!platform::HasMessageBoxHandler())
+    // Scripted message boxes mean nobody is there to answer a file dialog either.
+    if (!platform::HasMessageBoxHandler()) {
         frmMessageBox::Install();
+        if (!platform::HasFileDialogHandler())
+            platform::InstallFileDialogs();
+    }
     frmError::Install();
     if (!mdlGeneral::HasPickListHandler())
         mdlGeneral::InstallPickListDialog();

@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/clsError.h"
 #include "core/clsUtititles.h"
+#include "documents/clsSaveLoadManager.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
@@ -43,12 +44,14 @@ clsGlobalObjects::clsGlobalObjects()
     objPrinterEvents = Create<PrinterEvents>("Printer Events");
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
+    objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
     g_creationStep = QStringLiteral("Internal Components");
     m_processId = int32_t(QCoreApplication::applicationPid());
 }
 
 clsGlobalObjects::~clsGlobalObjects()
 {
+    objSaveLoadManager.reset();
     objSettings.reset();
     objEMUsettings.reset();
     objEditWindows.reset();

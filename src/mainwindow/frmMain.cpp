@@ -6,9 +6,12 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "documents/clsSaveLoadManager.h"
 #include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
@@ -113,6 +116,8 @@ frmMain::~frmMain()
         objScriptProcessor->setProgressWindow(nullptr);
     if (Globals() && Globals()->objMainWindow == this)
         Globals()->objMainWindow = nullptr;
+    if (Globals() && Globals()->objSaveLoadManager && m_documents)
+        Globals()->objSaveLoadManager->SetWindows(nullptr);
 }
 
 void frmMain::Form_Load()

@@ -56,6 +56,7 @@ void frmMain::BuildDocumentMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* create = file->addAction(QStringLiteral("&New"), this, &frmMain::CreateNewEditForm);
     create->setShortcut(QKeySequence::New);
+    AddFileCommands(file);
     m_runAction = file->addAction(QStringLiteral("&Run"), this, &frmMain::Transmit);
     m_runAction->setShortcut(Qt::Key_F5);
     file->addSeparator();
@@ -125,6 +126,8 @@ void frmMain::Transmit()
     frmEdit* editor = ActiveEditor();
     if (!editor || objScriptProcessor->Running())
         return;
+    if (Globals()->objSettings->AutoSave())
+        SaveDocument(*editor, false);
     // The run keeps the profile it started with, whatever the user selects meanwhile.
     const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
     clsIO->ResetCancelPrint();
