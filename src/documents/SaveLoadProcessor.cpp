@@ -48,11 +48,11 @@ int32_t SaveLoadProcessor::SaveBytes(SaveLoadForm& form, const QByteArray& bytes
         SetError(error, platform::SystemErrorText(error));
         return SaveLoadFailed;
     }
-    m_resultMessage = QStringLiteral("Saved to file ") + form.Filename() +
-                      (bytes.isEmpty() ? QStringLiteral(".")
-                                       : QStringLiteral(". ") + GroupedNumber(bytes.size()) +
-                                             QStringLiteral(" bytes written.")) +
-                      kCrLf;
+    m_resultMessage =
+        QStringLiteral("Saved to file ") + form.Filename() +
+        (bytes.isEmpty() ? QStringLiteral(".")
+                         : QStringLiteral(". ") + GroupedNumber(bytes.size()) + QStringLiteral(" bytes written.")) +
+        kCrLf;
     form.FileSaved();
     return SaveLoadDone;
 }
@@ -78,9 +78,10 @@ int32_t SaveLoadProcessor::ImportWith(SaveLoadForm& form, const std::function<QS
     }
     form.SetTxtEdit(text);
     const QString name = mdlFileFunctions::RemovePath(form.ExportName());
-    m_resultMessage = text.isEmpty() ? QStringLiteral("The file %1 was imported, but no data resulted.").arg(name) + kCrLf
-                                     : QStringLiteral("The file %1 was successfully imported. %2 bytes imported.")
-                                               .arg(name, GroupedNumber(bytes.size())) +
-                                           kCrLf;
+    m_resultMessage = text.isEmpty()
+                          ? QStringLiteral("The file %1 was imported, but no data resulted.").arg(name) + kCrLf
+                          : QStringLiteral("The file %1 was successfully imported. %2 bytes imported.")
+                                    .arg(name, GroupedNumber(bytes.size())) +
+                                kCrLf;
     return SaveLoadDone;
 }

@@ -86,8 +86,8 @@ int32_t clsPRNSaveLoad::ExportFile(SaveLoadForm& frmEditForm)
     const QString name = mdlFileFunctions::RemovePath(target);
     int32_t loops = frmEditForm.chkLoop() == 1 ? clsQuorvelCollection::LoopCount(frmEditForm.txtLoop()) : 1;
     int32_t written = 0;
-    const int32_t code = interpreter.SimpleInToFile(frmEditForm.txtEdit(), Globals()->objCurrentPrinter.get(),
-                                                    target, written, loops);
+    const int32_t code =
+        interpreter.SimpleInToFile(frmEditForm.txtEdit(), Globals()->objCurrentPrinter.get(), target, written, loops);
     if (code == kLargerThan2GB) {
         m_resultMessage = QStringLiteral("The file %1 was created successfully, but the size could not be displayed "
                                          "because the file was larger than 2gb.")

@@ -59,8 +59,8 @@ private:
     static SaveLoadRegistration FindByDialogIndex(clsSaveLoadCollection& collection, int32_t index);
     static SaveLoadRegistration FindMateRegistration(const clsSaveLoadCollection& collection,
                                                      const SaveLoadRegistration& registration, int32_t bits);
-    int32_t ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollection& collection,
-                           const SaveLoadRegistration& current, int32_t bit);
+    int32_t ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollection& collection, const SaveLoadRegistration& current,
+                           int32_t bit);
     int32_t ShowOpenDialog(QString& fileName, QList<SaveLoadRegistration>& registrations,
                            clsSaveLoadCollection& collection, int32_t bit);
     // The 0-based line picked (-1 cancelled, -2 cancel all) and its registration.

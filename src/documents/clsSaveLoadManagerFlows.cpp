@@ -79,8 +79,8 @@ int32_t clsSaveLoadManager::HandleExport(bool& bolExplicitExportAs, SaveLoadForm
     if (frmEditForm.ExportName().isEmpty() || !frmEditForm.objExportFormat())
         bolExplicitExportAs = true;
     if (bolExplicitExportAs) {
-        const int32_t chosen = ShowSaveDialog(frmEditForm, Collection(CapabilityExport),
-                                              frmEditForm.objExportFormat(), CapabilityExport);
+        const int32_t chosen =
+            ShowSaveDialog(frmEditForm, Collection(CapabilityExport), frmEditForm.objExportFormat(), CapabilityExport);
         if (chosen != SaveLoadDone)
             return chosen;
     }
@@ -128,8 +128,7 @@ int32_t clsSaveLoadManager::HandleOpen(SaveLoadForm*& frmResultingForm)
     QString fileName;
     QList<SaveLoadRegistration> registrations;
     clsSaveLoadCollection& open = Collection(CapabilityOpen);
-    if (const int32_t chosen = ShowOpenDialog(fileName, registrations, open, CapabilityOpen);
-        chosen != SaveLoadDone)
+    if (const int32_t chosen = ShowOpenDialog(fileName, registrations, open, CapabilityOpen); chosen != SaveLoadDone)
         return chosen;
     return Internal_OpenByFilename(fileName, frmResultingForm, registrations, open);
 }
@@ -161,8 +160,8 @@ int32_t clsSaveLoadManager::Internal_OpenByFilename(const QString& strFileName, 
     form.SetFilename(strFileName);
 
     SaveLoadRegistration tried;
-    int32_t result = FirstReader(colLoaders, tried, true,
-                                 [&form](clsISaveLoad& processor) { return processor.OpenFile(form); });
+    int32_t result =
+        FirstReader(colLoaders, tried, true, [&form](clsISaveLoad& processor) { return processor.OpenFile(form); });
     if (result == SaveLoadNotThisFormat)
         result = ImportOffer(form, tried);
 
@@ -214,8 +213,7 @@ int32_t clsSaveLoadManager::HandleImport(SaveLoadForm*& frmResultingForm)
 {
     QString fileName;
     QList<SaveLoadRegistration> registrations;
-    if (const int32_t chosen =
-            ShowOpenDialog(fileName, registrations, Collection(CapabilityImport), CapabilityImport);
+    if (const int32_t chosen = ShowOpenDialog(fileName, registrations, Collection(CapabilityImport), CapabilityImport);
         chosen != SaveLoadDone)
         return chosen;
     return ImportByFilename(fileName, frmResultingForm, registrations);

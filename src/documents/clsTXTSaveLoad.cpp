@@ -42,6 +42,5 @@ int32_t clsTXTSaveLoad::ImportFile(SaveLoadForm& frmEditForm)
 {
     const QString formatId = Format() ? Format()->strFormatID : QString();
     const int32_t asciiFormat = Globals() ? Globals()->ASCIIFormatID() : kPlainAsciiFormat;
-    return ImportWith(frmEditForm,
-                      [&](const QByteArray& bytes) { return ImportedText(bytes, formatId, asciiFormat); });
+    return ImportWith(frmEditForm, [&](const QByteArray& bytes) { return ImportedText(bytes, formatId, asciiFormat); });
 }

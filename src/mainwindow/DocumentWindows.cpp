@@ -4,9 +4,11 @@
 #include "editor/colEdit.h"
 #include "editor/frmEdit.h"
 
-DocumentWindows::DocumentWindows(QMdiArea& area, cMDITabs* tabs, colEdit& windows,
-                                 std::function<void(frmEdit*)> joined)
-    : m_area(area), m_tabs(tabs), m_windows(windows), m_joined(std::move(joined))
+DocumentWindows::DocumentWindows(QMdiArea& area, cMDITabs* tabs, colEdit& windows, std::function<void(frmEdit*)> joined)
+    : m_area(area),
+      m_tabs(tabs),
+      m_windows(windows),
+      m_joined(std::move(joined))
 {
 }
 

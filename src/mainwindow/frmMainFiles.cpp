@@ -22,9 +22,10 @@ clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
 
 void frmMain::AddFileCommands(QMenu* file)
 {
-    m_documents = std::make_unique<DocumentWindows>(
-        *mdiArea, objTabs, *Globals()->objEditWindows,
-        [this](frmEdit* editor) { connect(editor, &frmEdit::PropertyChanged, this, &frmMain::UpdateDocumentCommands); });
+    m_documents =
+        std::make_unique<DocumentWindows>(*mdiArea, objTabs, *Globals()->objEditWindows, [this](frmEdit* editor) {
+            connect(editor, &frmEdit::PropertyChanged, this, &frmMain::UpdateDocumentCommands);
+        });
     Manager().SetWindows(m_documents.get());
     auto store = std::make_shared<clsSettingsSaverLoader>();
     store->SettingsObject(Globals()->objXMLSettings);
@@ -32,10 +33,12 @@ void frmMain::AddFileCommands(QMenu* file)
     store->setSettingsFileName(Globals()->objSettings->SettingsFileName());
     m_recentFiles = std::make_unique<RecentFiles>(std::move(store));
 
-    file->addAction(QStringLiteral("&Open..."), this, [this] {
-            SaveLoadForm* form = nullptr;
-            AfterFileOpen(Manager().HandleOpen(form), form);
-        })->setShortcut(QKeySequence::Open);
+    file->addAction(QStringLiteral("&Open..."), this,
+                    [this] {
+                        SaveLoadForm* form = nullptr;
+                        AfterFileOpen(Manager().HandleOpen(form), form);
+                    })
+        ->setShortcut(QKeySequence::Open);
     file->addAction(QStringLiteral("&Save"), this, [this] { tbrToolbar_ButtonClick(QStringLiteral("Save")); })
         ->setShortcut(QKeySequence::Save);
     file->addAction(QStringLiteral("Save &As..."), this, [this] {
@@ -137,7 +140,8 @@ void frmMain::LoadRecentFiles()
     const QStringList files = Globals()->objSettings->UseRecentFilesList() ? m_recentFiles->Files() : QStringList();
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files[i];
-        m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(file), this, [this, file] { OpenDocument(file); });
+        m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(file), this,
+                                [this, file] { OpenDocument(file); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
 }

@@ -8,10 +8,7 @@ FileDialogHandler& Handler()
     return handler;
 }
 
-FileDialogAnswer Ask(const FileDialogRequest& request)
-{
-    return Handler() ? Handler()(request) : FileDialogAnswer{};
-}
+FileDialogAnswer Ask(const FileDialogRequest& request) { return Handler() ? Handler()(request) : FileDialogAnswer{}; }
 } // namespace
 
 FileDialogAnswer GetOpenFileName(FileDialogRequest request)

@@ -12,8 +12,8 @@ namespace {
 // Qt separates a filter's patterns with blanks.
 QString NameFilter(const FileDialogFilter& filter)
 {
-    return filter.description + QStringLiteral(" (") + QString(filter.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-           QLatin1Char(')');
+    return filter.description + QStringLiteral(" (") +
+           QString(filter.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 FileDialogAnswer Show(const FileDialogRequest& request)

@@ -2,8 +2,8 @@
 
 #include "Expected.h"
 #include "FakeSaveLoadForm.h"
-#include "core/clsGlobalObjects.h"
 #include "core/PickFromList.h"
+#include "core/clsGlobalObjects.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "platform/CodePage1252.h"
@@ -120,8 +120,7 @@ TEST_F(SaveLoadManagerTest, DialogsListTheRegisteredTypesWithSharedDescriptionsT
     window.files->CreateStoredFile(key, personal);
     window.files->FileComplete();
     EXPECT_EQ(manager.HandleSave(saveAs, window), SaveLoadCancelled);
-    EXPECT_EQ(Entries(fileAsked.last()),
-              (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)"}));
+    EXPECT_EQ(Entries(fileAsked.last()), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)"}));
 }
 
 TEST_F(SaveLoadManagerTest, SaveAsCollectionWritesTheCollectionLayoutAndOpensBackEqual)
@@ -296,7 +295,8 @@ TEST_F(SaveLoadManagerTest, ImportsMakeScriptTextOfTheFile)
     } cases[] = {
         {prn, 1, platform::FromCp1252(*BinaryToScript::BinaryToQuorvelSEQ(binary, int32_t(binary.size()), 70)),
          "PRNFile"},
-        {prn, 2, platform::FromCp1252(BinaryToScript::KioskPrinterBinaryToQuorvel(binary, int32_t(binary.size()), false)),
+        {prn, 2,
+         platform::FromCp1252(BinaryToScript::KioskPrinterBinaryToQuorvel(binary, int32_t(binary.size()), false)),
          nullptr},
         {txt, 3, QStringLiteral("Hello World"), nullptr},
         {mrx, 5, QStringLiteral("one<CR><LF>two \u00E9"), nullptr},

@@ -106,7 +106,9 @@ TEST(BinaryToScriptTest, ConvertedTextRunsBackIntoTheSameBytes)
     clsScriptProcessor processor;
     QRandomGenerator random(1234);
     QList<QByteArray> samples = {QByteArray::fromHex("1b7302aabb41"), QByteArray::fromHex("1b265001020300"),
-                                 QByteArray::fromHex("0a0d0a3c3e1b40"), QByteArray("Receipt\n\x1b" "E\x01Total")};
+                                 QByteArray::fromHex("0a0d0a3c3e1b40"),
+                                 QByteArray("Receipt\n\x1b"
+                                            "E\x01Total")};
     for (int i = 0; i < 40; ++i) {
         QByteArray bytes(int(random.bounded(1, 300)), '\0');
         for (char& b : bytes)
