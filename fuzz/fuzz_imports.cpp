@@ -1,10 +1,23 @@
 // Feeds printer and text files to the import conversions of every import format.
 #include "FuzzSupport.h"
+#include "app/SaveLoadInterpreter.h"
+#include "core/BinaryToScript.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "documents/clsTXTSaveLoad.h"
-#include "script/BinaryToScript.h"
 
 #include <array>
+
+namespace {
+// The formatter of the program, without the registry's settings.
+class FormatterOnly final : public SaveLoadInterpreter {
+public:
+    explicit FormatterOnly(int32_t asciiFormat) : m_asciiFormat(asciiFormat) {}
+    int32_t ASCIIFormatID() const override { return m_asciiFormat; }
+
+private:
+    int32_t m_asciiFormat;
+};
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Require(padded.size() <= 7 * n);
         fuzz::Require(n == 0 || !text.isEmpty());
     } else {
-        clsTXTSaveLoad::ImportedText(bytes, format, (data[0] & 0x80) ? 14 : 8);
+        clsTXTSaveLoad::ImportedText(bytes, format, FormatterOnly((data[0] & 0x80) ? 14 : 8));
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/clsGlobalObjects.h"
 
+#include "SaveLoadInterpreter.h"
+
 #include "comm/clsCommuncationSettings.h"
 #include "core/ErrorReport.h"
 #include "core/clsError.h"
@@ -45,6 +47,7 @@ clsGlobalObjects::clsGlobalObjects()
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
     objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
+    objSaveLoadManager->SetScripts(std::make_shared<SaveLoadInterpreter>());
     g_creationStep = QStringLiteral("Internal Components");
     m_processId = int32_t(QCoreApplication::applicationPid());
 }

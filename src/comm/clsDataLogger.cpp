@@ -2,11 +2,11 @@
 
 #include "LogFolder.h"
 #include "LogRecordBody.h"
+#include "core/BinaryToScript.h"
 #include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
-#include "script/BinaryToScript.h"
 
 #include <QFileInfo>
 

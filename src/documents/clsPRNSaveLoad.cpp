@@ -1,13 +1,12 @@
 #include "clsPRNSaveLoad.h"
 
+#include "core/BinaryToScript.h"
 #include "core/FileFunctions.h"
-#include "core/clsGlobalObjects.h"
 #include "documents/SaveLoadForm.h"
+#include "documents/SaveLoadScripts.h"
 #include "documents/clsQuorvelCollection.h"
+#include "documents/clsSaveLoadManager.h"
 #include "platform/CodePage1252.h"
-#include "script/BinaryToScript.h"
-#include "script/ScriptErrors.h"
-#include "script/clsScriptProcessor.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -81,13 +80,12 @@ int32_t clsPRNSaveLoad::ExportFile(SaveLoadForm& frmEditForm)
 {
     QElapsedTimer clock;
     clock.start();
-    clsScriptProcessor& interpreter = *Globals()->objScriptProcessor;
+    SaveLoadScripts& interpreter = *m_manager->Scripts();
     const QString target = frmEditForm.ExportName();
     const QString name = mdlFileFunctions::RemovePath(target);
     int32_t loops = frmEditForm.chkLoop() == 1 ? clsQuorvelCollection::LoopCount(frmEditForm.txtLoop()) : 1;
     int32_t written = 0;
-    const int32_t code =
-        interpreter.SimpleInToFile(frmEditForm.txtEdit(), Globals()->objCurrentPrinter.get(), target, written, loops);
+    const int32_t code = interpreter.SimpleInToFile(frmEditForm.txtEdit(), target, written, loops);
     if (code == kLargerThan2GB) {
         m_resultMessage = QStringLiteral("The file %1 was created successfully, but the size could not be displayed "
                                          "because the file was larger than 2gb.")
@@ -98,16 +96,13 @@ int32_t clsPRNSaveLoad::ExportFile(SaveLoadForm& frmEditForm)
     int32_t result = SaveLoadDone;
     if (code == 0) {
         m_resultMessage = QStringLiteral("Export operation complete. ");
-    } else if (code == script::ErrCanceled) {
+    } else if (code == SaveLoadScripts::Cancelled) {
         m_resultMessage = QStringLiteral("Operation canceled. ");
         result = SaveLoadCancelled;
     } else {
-        frmEditForm.SetSelection(interpreter.LastErrorLocation(), interpreter.LastErrorLength());
-        bool reveal = true;
-        if (interpreter.ShowErrorMessage(reveal) == 1)
-            frmEditForm.SetSelection(interpreter.LastErrorFunctionLocation(), interpreter.LastErrorFunctionLength());
-        m_resultMessage = QStringLiteral("An error occurred. ") + script::ErrorString(code) + QStringLiteral(" at ") +
-                          QString::number(interpreter.LastErrorLocation()) + QStringLiteral(". ");
+        const int32_t location = interpreter.ShowLastError(frmEditForm);
+        m_resultMessage = QStringLiteral("An error occurred. ") + interpreter.ErrorString(code) +
+                          QStringLiteral(" at ") + QString::number(location) + QStringLiteral(". ");
         result = SaveLoadNotThisFormat;
     }
     m_resultMessage += TransferReport(written, name, double(clock.nsecsElapsed()) / 1e9);

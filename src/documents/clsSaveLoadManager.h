@@ -14,6 +14,7 @@
 #include <vector>
 
 class SaveLoadForm;
+class SaveLoadScripts;
 class SaveLoadWindows;
 
 class clsSaveLoadManager {
@@ -23,6 +24,9 @@ public:
     clsSaveLoadManager(const clsSaveLoadManager&) = delete;
     clsSaveLoadManager& operator=(const clsSaveLoadManager&) = delete;
 
+    // The interpreter the printer file export runs and the import formats with.
+    void SetScripts(std::shared_ptr<SaveLoadScripts> scripts) { m_scripts = std::move(scripts); }
+    SaveLoadScripts* Scripts() const { return m_scripts.get(); }
     // The editor windows the flows open documents into; not owned.
     void SetWindows(SaveLoadWindows* windows) { m_windows = windows; }
     // The registrations of one capability bit (SaveLoadCapability).
@@ -79,6 +83,7 @@ private:
     void Release(SaveLoadForm* form, bool isNew);
 
     SaveLoadWindows* m_windows = nullptr;
+    std::shared_ptr<SaveLoadScripts> m_scripts;
     std::vector<std::unique_ptr<clsISaveLoad>> m_processors;
     std::array<clsSaveLoadCollection, 6> m_collections;
     int32_t m_lastError = 0;

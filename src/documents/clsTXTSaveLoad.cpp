@@ -1,13 +1,8 @@
 #include "clsTXTSaveLoad.h"
 
-#include "core/clsGlobalObjects.h"
+#include "documents/SaveLoadScripts.h"
+#include "documents/clsSaveLoadManager.h"
 #include "platform/CodePage1252.h"
-#include "script/commands/clsFormatter.h"
-
-namespace {
-// The text conversion when no settings say whether high characters are shown.
-constexpr int32_t kPlainAsciiFormat = 8;
-} // namespace
 
 void clsTXTSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)
 {
@@ -22,15 +17,10 @@ void clsTXTSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)
                     QStringLiteral("MRXFile"));
 }
 
-QString clsTXTSaveLoad::ImportedText(const QByteArray& bytes, const QString& formatId, int32_t asciiFormat)
+QString clsTXTSaveLoad::ImportedText(const QByteArray& bytes, const QString& formatId, const SaveLoadScripts& scripts)
 {
-    if (formatId.isEmpty() || formatId == QLatin1String("TXTFile") || formatId == QLatin1String("KDSFile")) {
-        clsFormatter formatter;
-        formatter.setConversionFormat(asciiFormat);
-        QByteArray converted;
-        formatter.Format(bytes, converted, int32_t(bytes.size()));
-        return platform::FromCp1252(converted);
-    }
+    if (formatId.isEmpty() || formatId == QLatin1String("TXTFile") || formatId == QLatin1String("KDSFile"))
+        return platform::FromCp1252(scripts.FormatBytes(bytes, scripts.ASCIIFormatID()));
     if (formatId == QLatin1String("MRXFile")) {
         // The MRX editor marked its line breaks with these two characters.
         return platform::FromCp1252(bytes).replace(QStringLiteral("\u00AB\u00BB"), QStringLiteral("<CR><LF>"));
@@ -41,6 +31,6 @@ QString clsTXTSaveLoad::ImportedText(const QByteArray& bytes, const QString& for
 int32_t clsTXTSaveLoad::ImportFile(SaveLoadForm& frmEditForm)
 {
     const QString formatId = Format() ? Format()->strFormatID : QString();
-    const int32_t asciiFormat = Globals() ? Globals()->ASCIIFormatID() : kPlainAsciiFormat;
-    return ImportWith(frmEditForm, [&](const QByteArray& bytes) { return ImportedText(bytes, formatId, asciiFormat); });
+    const SaveLoadScripts& scripts = *m_manager->Scripts();
+    return ImportWith(frmEditForm, [&](const QByteArray& bytes) { return ImportedText(bytes, formatId, scripts); });
 }

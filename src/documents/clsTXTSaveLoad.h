@@ -4,12 +4,14 @@
 
 #include "documents/SaveLoadProcessor.h"
 
+class SaveLoadScripts;
+
 class clsTXTSaveLoad final : public SaveLoadProcessor {
 public:
     void Register(int32_t bit, clsSaveLoadCollection& collection) override;
     [[nodiscard]] int32_t ImportFile(SaveLoadForm& frmEditForm) override;
 
     // The script text of a file's bytes for a format id; empty for an unknown
-    // one. asciiFormat is the formatter's conversion of text files.
-    static QString ImportedText(const QByteArray& bytes, const QString& formatId, int32_t asciiFormat);
+    // one. Text files go through the formatter of scripts.
+    static QString ImportedText(const QByteArray& bytes, const QString& formatId, const SaveLoadScripts& scripts);
 };

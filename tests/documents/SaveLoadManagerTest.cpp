@@ -2,12 +2,13 @@
 
 #include "Expected.h"
 #include "FakeSaveLoadForm.h"
+#include "app/SaveLoadInterpreter.h"
+#include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "platform/CodePage1252.h"
-#include "script/BinaryToScript.h"
 #include "script/clsScriptProcessor.h"
 #include "support/CoreFixture.h"
 
@@ -40,6 +41,7 @@ protected:
     {
         CoreFixture::SetUp();
         manager.SetWindows(&windows);
+        manager.SetScripts(std::make_shared<SaveLoadInterpreter>());
         m_previousPick = mdlGeneral::SetPickListHandler([this](const mdlGeneral::PickListRequest& request) {
             picks.append(request);
             return pickAnswers.isEmpty() ? -1 : pickAnswers.takeFirst();

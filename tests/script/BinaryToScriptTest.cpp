@@ -1,4 +1,4 @@
-#include "script/BinaryToScript.h"
+#include "core/BinaryToScript.h"
 
 #include "SimpleRun.h"
 #include "platform/CodePage1252.h"
