@@ -14,6 +14,8 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileDialog.h"
+#include "platform/FileDialogWindow.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
@@ -67,8 +69,12 @@ int Main(QApplication& application, const QStringList& arguments)
     // Without a display nobody can answer a window: each question goes to
     // standard error and takes its cautious answer, so no run waits for ever.
     if (platform::HasDisplay()) {
-        if (!platform::HasMessageBoxHandler())
+        // Scripted message boxes mean nobody is there to answer a file dialog either.
+        const bool scripted = platform::HasMessageBoxHandler();
+        if (!scripted)
             frmMessageBox::Install();
+        if (!scripted && !platform::HasFileDialogHandler())
+            platform::InstallFileDialogs();
         frmError::Install();
         if (!mdlGeneral::HasPickListHandler())
             FrmPickList::Install();
@@ -146,7 +152,7 @@ int Main(QApplication& application, const QStringList& arguments)
         window->setEnabled(true);
         // A workspace file is no document: it is never opened as one.
         if (!commandLine.FileValue.isEmpty() && !commandLine.Workspace)
-            (void)window->Opening().OpenByFilename(commandLine.FileValue);
+            (void)window->OpenDocument(commandLine.FileValue);
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
             editor->txtEdit->setFocus();

@@ -1,9 +1,12 @@
 #include "core/clsGlobalObjects.h"
 
+#include "SaveLoadInterpreter.h"
+
 #include "comm/clsCommuncationSettings.h"
 #include "core/ErrorReport.h"
 #include "core/clsError.h"
 #include "core/clsUtititles.h"
+#include "documents/clsSaveLoadManager.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
@@ -43,12 +46,15 @@ clsGlobalObjects::clsGlobalObjects()
     objPrinterEvents = Create<PrinterEvents>("Printer Events");
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
+    objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
+    objSaveLoadManager->SetScripts(std::make_shared<SaveLoadInterpreter>());
     g_creationStep = QStringLiteral("Internal Components");
     m_processId = int32_t(QCoreApplication::applicationPid());
 }
 
 clsGlobalObjects::~clsGlobalObjects()
 {
+    objSaveLoadManager.reset();
     objSettings.reset();
     objEMUsettings.reset();
     objEditWindows.reset();

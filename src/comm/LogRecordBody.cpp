@@ -1,6 +1,5 @@
 #include "LogRecordBody.h"
 
-#include <algorithm>
 #include <array>
 
 namespace LogRecordBody {
@@ -25,22 +24,6 @@ const char* BracketedName(uint8_t byte)
     }
 }
 } // namespace
-
-QByteArray SeqHex(const QByteArray& data, int32_t count, int32_t lineWidth, const QByteArray& lineEnd)
-{
-    // A width the settings file made too small still gives readable lines
-    // instead of none at all.
-    const qsizetype perLine = std::max<qsizetype>(1, (qsizetype(lineWidth) - 6) / 2);
-    const qsizetype total = std::clamp<qsizetype>(count, 0, data.size());
-    QByteArray text;
-    for (qsizetype start = 0; start < total; start += perLine) {
-        text += "<SEQ ";
-        text += data.mid(start, std::min(perLine, total - start)).toHex().toUpper();
-        text += '>';
-        text += lineEnd;
-    }
-    return text;
-}
 
 QByteArray Notation(const QByteArray& data)
 {

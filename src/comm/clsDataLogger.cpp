@@ -2,12 +2,15 @@
 
 #include "LogFolder.h"
 #include "LogRecordBody.h"
+#include "core/BinaryToScript.h"
 #include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -216,8 +219,11 @@ QByteArray clsDataLogger::Body(const QByteArray& data, int32_t length) const
 {
     switch (m_format) {
     case FormatHex:
-        return LogRecordBody::SeqHex(data, length, HexLineWidth,
-                                     m_hexLineDelim.bytes.isEmpty() ? QByteArray("\n") : m_hexLineDelim.bytes);
+        // A width the settings file made too small still gives one byte a line
+        // instead of no lines at all.
+        return *BinaryToScript::BinaryToQuorvelSEQ(data, length, std::max<int32_t>(HexLineWidth, 8),
+                                                   m_hexLineDelim.bytes.isEmpty() ? QByteArray("\n")
+                                                                                  : m_hexLineDelim.bytes);
     case FormatNotation:
         return LogRecordBody::Notation(data);
     default:

@@ -5,12 +5,15 @@
 #include "mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace mdlFileFunctions {
@@ -20,6 +23,13 @@ constexpr qint64 kLargestSize = std::numeric_limits<int32_t>::max();
 RaisedError FileFailure(int32_t number, const QString& description)
 {
     return RaisedError(number, QStringLiteral("mdlFileFunctions"), description);
+}
+// The Windows number of the failure the last system call reported.
+int32_t SystemError(QFileDevice::FileError error)
+{
+    if (errno != 0)
+        return platform::WinErrorFromErrno(errno);
+    return error == QFileDevice::ResourceError ? platform::ERROR_DISK_FULL : platform::ERROR_GEN_FAILURE;
 }
 } // namespace
 
@@ -76,6 +86,35 @@ int32_t GetFileSizeByName(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestSize)
         return 0;
     return static_cast<int32_t>(file.size());
+}
+
+int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes)
+{
+    const QString path = platform::SystemPath(fileName);
+    if (!QFileInfo(path).absoluteDir().exists())
+        return platform::ERROR_PATH_NOT_FOUND;
+    errno = 0;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SystemError(file.error());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return SystemError(file.error());
+    return platform::ERROR_SUCCESS;
+}
+
+int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)
+{
+    errno = 0;
+    QFile file(platform::SystemPath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return SystemError(file.error());
+    if (file.size() > kLargestSize)
+        return platform::ERROR_NOT_ENOUGH_MEMORY;
+    QByteArray read = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return SystemError(file.error());
+    bytes = std::move(read);
+    return platform::ERROR_SUCCESS;
 }
 
 } // namespace mdlFileFunctions

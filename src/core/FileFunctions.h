@@ -1,6 +1,7 @@
 #pragma once
 // The program's file routines. File names may use "\" or "/" as separator.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -24,5 +25,13 @@ QString ExpandAppPath(const QString& path);
 
 // The file's size; 0 when it cannot be opened or holds 2 GiB or more.
 int32_t GetFileSizeByName(const QString& fileName);
+
+// Replaces the file's content with bytes in one step: a failed or interrupted
+// write leaves the old file whole. 0, or the Windows error number of the failure.
+[[nodiscard]] int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+
+// Reads the whole file into bytes. 0, or the Windows error number of the
+// failure (a file of 2 GiB or more does not fit and gives ERROR_NOT_ENOUGH_MEMORY).
+[[nodiscard]] int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes);
 
 } // namespace mdlFileFunctions

@@ -18,6 +18,7 @@ class clsEmulatorSettings;
 class clsError;
 class clsMainWindowServices;
 class clsPrinter;
+class clsSaveLoadManager;
 class PrinterEvents;
 class clsScriptProcessor;
 class clsSettings;
@@ -48,6 +49,8 @@ public:
     // The one settings document; reloading resets it in place, so every store follows.
     std::shared_ptr<pugi::xml_document> objXMLSettings;
     std::shared_ptr<colEdit> objEditWindows;
+    // Every document file operation goes through it.
+    std::shared_ptr<clsSaveLoadManager> objSaveLoadManager;
     std::shared_ptr<clsError> objError;
     // The listed printer profiles, in the order of the printer menu.
     QList<std::shared_ptr<clsPrinter>> objPrinters;

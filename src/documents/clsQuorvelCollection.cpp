@@ -37,22 +37,6 @@ QByteArray ReadPrefixed(ByteFields::Reader& reader)
     return reader.Bytes(shortLength == LongLengthMarker ? qint64(reader.UInt32()) : qint64(shortLength));
 }
 
-// The number the text starts with, rounded half to even; 0 when it starts
-// with none, the nearest limit when it does not fit 32 bits.
-int32_t LeadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double value = std::nearbyint(match.captured(0).trimmed().toDouble());
-    if (value >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
-}
-
 } // namespace
 
 QByteArray clsQuorvelCollection::Write(const Fields& fields)
@@ -83,7 +67,7 @@ QByteArray clsQuorvelCollection::GetCompleteQVCDataString(bool bolDontUpdateScri
         fields.containerImage.clear();
         return Write(fields);
     }
-    fields.loopCount = LeadingNumber(m_form->txtLoop());
+    fields.loopCount = LoopCount(m_form->txtLoop());
     fields.loopEnabled = m_form->chkLoop() != 0;
     fields.displayName = platform::ToCp1252(m_form->DisplayName());
     fields.fileName = platform::ToCp1252(m_form->Filename());
@@ -181,4 +165,18 @@ int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)
     platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason +
                      QStringLiteral(". Please contact Norvale."));
     return LoadFailed;
+}
+
+int32_t clsQuorvelCollection::LoopCount(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double value = std::nearbyint(match.captured(0).trimmed().toDouble());
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
 }

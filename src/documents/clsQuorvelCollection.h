@@ -43,6 +43,10 @@ public:
     [[nodiscard]] int32_t LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
                                             int32_t& lngErrorCode);
 
+    // The number a loop box's text starts with, rounded half to even; 0 when
+    // it starts with none, the nearest limit when it does not fit 32 bits.
+    static int32_t LoopCount(const QString& text);
+
 private:
     // The fields of the collection data, in their order.
     struct Fields {

@@ -3,6 +3,8 @@
 #include "core/RaisedError.h"
 #include "editor/frmEdit.h"
 
+#include <QPlainTextEdit>
+
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -70,3 +72,48 @@ std::shared_ptr<clsStoredFilesByt> EditWindowCollectionForm::StoredFilesByt() co
 void EditWindowCollectionForm::SetChanged(bool changed) { m_form.SetChanged(changed); }
 
 void EditWindowCollectionForm::SetCaption(const QString& caption) { m_form.setWindowTitle(caption); }
+
+QString EditWindowCollectionForm::ExportName() const { return m_form.ExportName(); }
+
+void EditWindowCollectionForm::SetExportName(const QString& name) { m_form.SetExportName(name); }
+
+bool EditWindowCollectionForm::Changed() const { return m_form.Changed(); }
+
+bool EditWindowCollectionForm::ForceSaveAs() const { return m_form.ForceSaveAs(); }
+
+void EditWindowCollectionForm::SetForceSaveAs(bool value) { m_form.SetForceSaveAs(value); }
+
+SaveLoadRegistration EditWindowCollectionForm::objSaveFormat() const { return m_form.objSaveFormat; }
+
+void EditWindowCollectionForm::SetObjSaveFormat(SaveLoadRegistration registration)
+{
+    m_form.objSaveFormat = std::move(registration);
+}
+
+SaveLoadRegistration EditWindowCollectionForm::objImportFormat() const { return m_form.objImportFormat; }
+
+void EditWindowCollectionForm::SetObjImportFormat(SaveLoadRegistration registration)
+{
+    m_form.objImportFormat = std::move(registration);
+}
+
+SaveLoadRegistration EditWindowCollectionForm::objExportFormat() const { return m_form.objExportFormat; }
+
+void EditWindowCollectionForm::SetObjExportFormat(SaveLoadRegistration registration)
+{
+    m_form.objExportFormat = std::move(registration);
+}
+
+clsQuorvelCollection& EditWindowCollectionForm::objCollection() { return *m_form.objCollection; }
+
+bool EditWindowCollectionForm::IsREOObject() const { return m_form.IsREOObject(); }
+
+void EditWindowCollectionForm::FileSaved() { m_form.FileSaved(); }
+
+void EditWindowCollectionForm::ResetUndo() { m_form.ResetUndo(); }
+
+void EditWindowCollectionForm::UpdateTitlebar() { m_form.UpdateTitlebar(); }
+
+void EditWindowCollectionForm::SetFocus() { m_form.txtEdit->setFocus(); }
+
+void EditWindowCollectionForm::SetSelection(int32_t start, int32_t length) { m_form.SetSelection(start, length); }

@@ -1,8 +1,8 @@
 #pragma once
-// The editor window as a script run reads it and as the collection document
-// reads and fills it.
+// The editor window as a script run reads it, as the collection document
+// reads and fills it, and as the file operations drive it.
 
-#include "documents/EditCollectionForm.h"
+#include "documents/SaveLoadForm.h"
 #include "editor/EditScriptForm.h"
 
 class frmEdit;
@@ -23,7 +23,7 @@ private:
     frmEdit& m_form;
 };
 
-class EditWindowCollectionForm final : public EditCollectionForm {
+class EditWindowCollectionForm final : public SaveLoadForm {
 public:
     explicit EditWindowCollectionForm(frmEdit& form) : m_form(form) {}
 
@@ -42,6 +42,24 @@ public:
     std::shared_ptr<clsStoredFilesByt> StoredFilesByt() const override;
     void SetChanged(bool changed) override;
     void SetCaption(const QString& caption) override;
+    QString ExportName() const override;
+    void SetExportName(const QString& name) override;
+    bool Changed() const override;
+    bool ForceSaveAs() const override;
+    void SetForceSaveAs(bool value) override;
+    SaveLoadRegistration objSaveFormat() const override;
+    void SetObjSaveFormat(SaveLoadRegistration registration) override;
+    SaveLoadRegistration objImportFormat() const override;
+    void SetObjImportFormat(SaveLoadRegistration registration) override;
+    SaveLoadRegistration objExportFormat() const override;
+    void SetObjExportFormat(SaveLoadRegistration registration) override;
+    clsQuorvelCollection& objCollection() override;
+    bool IsREOObject() const override;
+    void FileSaved() override;
+    void ResetUndo() override;
+    void UpdateTitlebar() override;
+    void SetFocus() override;
+    void SetSelection(int32_t start, int32_t length) override;
 
 private:
     frmEdit& m_form;

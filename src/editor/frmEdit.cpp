@@ -78,10 +78,16 @@ frmEdit::~frmEdit()
 frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
 {
     auto* form = new frmEdit(tabs);
-    QMdiSubWindow* frame = area.addSubWindow(form);
-    connect(frame, &QMdiSubWindow::windowStateChanged, form, [form](Qt::WindowStates before, Qt::WindowStates now) {
+    form->ShowIn(area);
+    return form;
+}
+
+void frmEdit::ShowIn(QMdiArea& area)
+{
+    QMdiSubWindow* frame = area.addSubWindow(this);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-            form->Form_Activate();
+            Form_Activate();
     });
     area.viewport()->setUpdatesEnabled(false);
     const clsSettings* settings = (Globals() ? Globals()->objSettings.get() : nullptr);
@@ -91,8 +97,7 @@ frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
         frame->showNormal();
     area.viewport()->setUpdatesEnabled(true);
     area.viewport()->update();
-    form->txtEdit->setFocus();
-    return form;
+    txtEdit->setFocus();
 }
 
 void frmEdit::Form_Load()

@@ -2,6 +2,7 @@
 // The editor window: one document's script text with its loop count, undo
 // history and resources, shown as a child of the document area.
 
+#include "documents/SaveLoadForm.h"
 #include "editor/EditState.h"
 #include "editor/EditWindow.h"
 
@@ -18,7 +19,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class cMDITabs;
-class EditCollectionForm;
 class EditScriptForm;
 class clsQuorvelCollection;
 class clsREOObject;
@@ -48,6 +48,8 @@ public:
     // A new window in the area, maximized or normal as the settings say, with
     // the keyboard focus in its text.
     static frmEdit* CreateNew(QMdiArea& area, cMDITabs* tabs);
+    // Shows a window made hidden in the area, as CreateNew shows a new one.
+    void ShowIn(QMdiArea& area);
 
     QPlainTextEdit* txtEdit;
     QCheckBox* chkLoop;
@@ -65,6 +67,12 @@ public:
     // The window as a script run and as the collection document read it.
     EditScriptForm& ScriptForm() { return *m_scriptForm; }
     EditCollectionForm& CollectionForm() { return *m_collectionForm; }
+    // The window as the file operations drive it.
+    SaveLoadForm& DocumentForm() { return *m_collectionForm; }
+    // The registrations of the last save or open, import and export.
+    SaveLoadRegistration objSaveFormat;
+    SaveLoadRegistration objImportFormat;
+    SaveLoadRegistration objExportFormat;
 
     QString Filename() const { return m_state.Filename(); }
     void SetFilename(const QString& name) { m_state.SetFilename(name); }
@@ -153,7 +161,7 @@ private:
     std::shared_ptr<clsREOObject> m_reoObject;
     UndoEditControl* m_undoControl = nullptr;
     std::unique_ptr<EditScriptForm> m_scriptForm;
-    std::unique_ptr<EditCollectionForm> m_collectionForm;
+    std::unique_ptr<SaveLoadForm> m_collectionForm;
     bool m_loading = false;
     bool m_unloaded = false;
     int16_t m_unloadMode = vbFormControlMenu;

@@ -37,6 +37,9 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         Result = 0;
         return;
     }
+    case SaveDocument:
+        m_target.SaveRunningDocument();
+        return;
     case DocumentChanged:
         m_target.ActiveChildFileChanged();
         return;

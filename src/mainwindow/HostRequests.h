@@ -1,7 +1,7 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
 // of its host. Requests whose windows this build does not have (dedication,
-// console, kiosk upload, node browser, document save) answer as unknown ones.
+// console, kiosk upload, node browser) answer as unknown ones.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +29,8 @@ public:
     // Stands for the main window's handle where a request asks for it.
     virtual uint32_t WindowIdentifier() const = 0;
     virtual void ActiveChildFileChanged() = 0;
+    // Saves the document whose script is running, as the Save command does.
+    virtual void SaveRunningDocument() = 0;
     // The crash test request serves debugging sessions only.
     virtual bool DebugChecked() const = 0;
 };
@@ -44,6 +46,7 @@ public:
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,
         SelectWidthOrFirst = 0x5011,
+        SaveDocument = 0x5012,
         DocumentChanged = 0x5013,
     };
     static constexpr int32_t ProfileNotFound = 8192;

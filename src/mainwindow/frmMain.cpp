@@ -6,10 +6,13 @@
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "documents/clsSaveLoadManager.h"
 #include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
 #include "emulator/FrmEmu.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
 #include "platform/InstanceMessenger.h"
@@ -118,6 +121,8 @@ frmMain::~frmMain()
         objScriptProcessor->setProgressWindow(nullptr);
     if (Globals() && Globals()->objMainWindow == this)
         Globals()->objMainWindow = nullptr;
+    if (Globals() && Globals()->objSaveLoadManager && m_documents)
+        Globals()->objSaveLoadManager->SetWindows(nullptr);
 }
 
 void frmMain::Form_Load()
@@ -126,7 +131,7 @@ void frmMain::Form_Load()
                                                                 platform::InstanceMessenger::DefaultFolder());
     Globals()->MasterHwnd = m_messenger->Identifier();
     m_instanceMessages = std::make_unique<InstanceMessages>(*m_messenger, Globals()->objQuorvels, *this);
-    SetupDocumentOpening();
+    SetupHandOffTimer();
     Globals()->objMainWindow = this;
     objScriptProcessor = Globals()->objScriptProcessor;
     objScriptProcessor->setCommuncationsObject(clsIO.get());

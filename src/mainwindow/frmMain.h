@@ -5,8 +5,8 @@
 
 #include "InstanceMessagesHost.h"
 #include "core/clsMainWindowServices.h"
+#include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
-#include "mainwindow/DocumentOpening.h"
 #include "mainwindow/HostRequests.h"
 
 #include <QMainWindow>
@@ -25,6 +25,9 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cMDITabs;
+class DocumentWindows;
+class RecentFiles;
+class SaveLoadForm;
 class clsCommuncation;
 class clsExplain;
 class clsFormatter;
@@ -110,7 +113,6 @@ public:
     // Runs the file's script without showing a window; false when the file
     // could not be opened or the run failed (the user has been told why).
     [[nodiscard]] bool ExecuteFile(const QString& strFileName);
-    DocumentOpening& Opening() { return *m_documentOpening; }
     // Opens the files that other copies handed over; started by the start-up.
     QTimer* tmrEnableTimer = nullptr;
 
@@ -119,6 +121,17 @@ public:
     void PrintReturnData();
     // Saves the last posted bytes to a file the user chooses.
     void SaveLastPostedData();
+    // Documents and their files (frmMainFiles.cpp).
+    void tbrToolbar_ButtonClick(const QString& button) override;
+    void SaveRunningDocument() override;
+    // The editor windows the file operations open documents into; exists once loaded.
+    DocumentWindows& Documents() { return *m_documents; }
+    // Opens the file as the recent-files list does; false when it did not open.
+    bool OpenDocument(const QString& fileName);
+    // Saves the editor's document, asking for a name when it has none or
+    // saveAs; the file operation's result.
+    int32_t SaveDocument(frmEdit& editor, bool saveAs);
+    void LoadRecentFiles();
 
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }
@@ -167,6 +180,12 @@ private:
     void Form_Unload();
     void BuildReturnDataMenu();
     void BuildDocumentMenus();
+    void AddFileCommands(QMenu* file);
+    void AfterFileOpen(int32_t result, SaveLoadForm* form);
+    void ImportDocument();
+    void ExportDocument();
+    // Appends the report of the last operation of the registration's processor to the panel.
+    void ShowResultMessage(const SaveLoadRegistration& registration);
     void UpdateDocumentCommands();
     void ConnectPrinterEvents();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
@@ -183,7 +202,7 @@ private:
     static QString UpdaterProgram();
     void BuildUpdateCommands();
     void StartUpdateCheck();
-    void SetupDocumentOpening();
+    void SetupHandOffTimer();
     void BuildPrintingCommands();
     int32_t RunScriptOf(frmEdit& editor, bool useSelection);
     void tmrEnableTimer_Timer();
@@ -213,9 +232,11 @@ private:
     std::unique_ptr<ScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<InstanceMessages> m_instanceMessages;
-    std::unique_ptr<DocumentOpening> m_documentOpening;
     bool m_openingHandedOver = false;
     platform::UsbPrinterWatch* m_usbWatch = nullptr;
+    std::unique_ptr<DocumentWindows> m_documents;
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.
     QRect m_normalPlacement;

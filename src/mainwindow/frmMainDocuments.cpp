@@ -55,6 +55,7 @@ void frmMain::BuildDocumentMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* create = file->addAction(QStringLiteral("&New"), this, &frmMain::CreateNewEditForm);
     create->setShortcut(QKeySequence::New);
+    AddFileCommands(file);
     m_runAction = file->addAction(QStringLiteral("&Run"), this, &frmMain::Transmit);
     m_runAction->setShortcut(Qt::Key_F5);
     file->addSeparator();
@@ -124,6 +125,8 @@ void frmMain::Transmit()
     frmEdit* editor = ActiveEditor();
     if (!editor || objScriptProcessor->Running())
         return;
+    if (Globals()->objSettings->AutoSave())
+        SaveDocument(*editor, false);
     SetStatusText(QString());
     const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection());
     if (status == 0)

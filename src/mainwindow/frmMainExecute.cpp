@@ -3,8 +3,9 @@
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
-#include "mainwindow/CollectionFileOpening.h"
+#include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstanceMessages.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr int kEnableTimerIntervalMs = 250;
 } // namespace
 
-void frmMain::SetupDocumentOpening()
+void frmMain::SetupHandOffTimer()
 {
-    m_documentOpening = std::make_unique<CollectionFileOpening>(*this);
     tmrEnableTimer = new QTimer(this);
     tmrEnableTimer->setInterval(kEnableTimerIntervalMs);
     connect(tmrEnableTimer, &QTimer::timeout, this, &frmMain::tmrEnableTimer_Timer);
@@ -47,11 +47,13 @@ int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
 
 bool frmMain::ExecuteFile(const QString& strFileName)
 {
-    QString errorText;
-    const std::unique_ptr<frmEdit> editor(m_documentOpening->OpenDirectToForm(strFileName, errorText));
+    clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
+    SaveLoadForm* form = nullptr;
+    (void)manager.OpenDirectToForm(strFileName, form);
+    frmEdit* editor = m_documents->Editor(form);
     if (!editor) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
-                         QStringLiteral(" because the following error occurred:") + errorText +
+                         QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }
@@ -62,6 +64,7 @@ bool frmMain::ExecuteFile(const QString& strFileName)
         (void)objScriptProcessor->ShowErrorMessage(reveal);
     }
     clsIO->ClosePorts(false);
+    m_documents->DiscardForm(form);
     return status == 0;
 }
 
@@ -73,6 +76,6 @@ void frmMain::tmrEnableTimer_Timer()
     m_openingHandedOver = true;
     for (const clsCopyOpObject& operation : m_instanceMessages->TakePendingOperations())
         if (operation.ID == qvcdOpenFile)
-            (void)m_documentOpening->OpenByFilename(operation.AsString());
+            (void)OpenDocument(operation.AsString());
     m_openingHandedOver = false;
 }

@@ -131,7 +131,7 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
          QStringLiteral("The transmitting port failed to open.")},
         {"a file that cannot be opened", PrinterPort(), QString(), false,
          QStringLiteral("Quorvel could not load the file ") + missing +
-             QStringLiteral(" because the following error occurred:File not found. The execution has been aborted.")},
+             QStringLiteral(" because the following error occurred:File Not Found. The execution has been aborted.")},
     };
     for (const auto& c : cases) {
         UseTransmitPort(c.port);

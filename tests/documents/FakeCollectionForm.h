@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class FakeCollectionForm final : public EditCollectionForm {
+// Base is EditCollectionForm or an interface that extends it.
+template <typename Base> class FakeCollectionFormOf : public Base {
 public:
     QString loopText = QStringLiteral("1");
     int16_t loopBox = 0;
@@ -40,3 +41,5 @@ public:
     void SetChanged(bool value) override { changed = value; }
     void SetCaption(const QString& text) override { caption = text; }
 };
+
+using FakeCollectionForm = FakeCollectionFormOf<EditCollectionForm>;

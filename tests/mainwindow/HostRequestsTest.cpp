@@ -32,6 +32,7 @@ struct FakeTarget : HostRequestTarget {
     void ClearReturnData() override { log.append(QStringLiteral("clear")); }
     uint32_t WindowIdentifier() const override { return 0x01020304; }
     void ActiveChildFileChanged() override { log.append(QStringLiteral("changed")); }
+    void SaveRunningDocument() override { log.append(QStringLiteral("save")); }
     bool DebugChecked() const override { return debug; }
 
     QString type;
@@ -113,9 +114,10 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     EXPECT_TRUE(handle.output.isEmpty());
     Ask(requests, HostRequests::ClearPanel, "");
     Ask(requests, HostRequests::DocumentChanged, "");
-    EXPECT_EQ(target.log, (QStringList{"clear", "changed"}));
+    EXPECT_EQ(Ask(requests, HostRequests::SaveDocument, "").result, 0) << "the requester's status stays";
+    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save"}));
     for (int32_t code :
-         {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5012, 0x5014, int32_t(HostRequests::CrashTest)})
+         {0x4FFF, 0x5004, 0x5005, 0x5009, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);

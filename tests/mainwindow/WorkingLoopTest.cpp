@@ -332,7 +332,7 @@ TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
     startWith(folder.filePath(QStringLiteral("gone.qvc")));
     ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
     EXPECT_EQ(asked.at(0).text, QStringLiteral("The file gone.qvc could not be opened because an error occurred. The "
-                                               "error was: File not found. The open operation has been aborted."));
+                                               "error was: File Not Found. The open operation has been aborted."));
     EXPECT_EQ(window->mdiArea->subWindowList().size(), windowsBefore + 1) << "no window is left for it";
 }
 

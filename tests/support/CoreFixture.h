@@ -3,6 +3,7 @@
 // to message boxes and the error window.
 
 #include "core/ErrorReporter.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
@@ -25,10 +26,15 @@ protected:
     // Answers for message boxes, taken in order; every question asked is kept.
     QList<int> answers;
     QList<platform::MessageRequest> asked;
+    // Answers for file dialogs, taken in order (Cancel when none is left);
+    // every dialog shown is kept.
+    QList<platform::FileDialogAnswer> fileAnswers;
+    QList<platform::FileDialogRequest> fileAsked;
     // The error window's choice and the records it was shown.
     int32_t errorChoice = ErrorReporter::ChoiceResume;
     QStringList shownRecords;
 
 private:
     platform::MessageBoxHandler m_previousHandler;
+    platform::FileDialogHandler m_previousFileHandler;
 };

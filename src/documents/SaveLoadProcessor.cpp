@@ -1,0 +1,87 @@
+#include "SaveLoadProcessor.h"
+
+#include "core/FileFunctions.h"
+#include "core/RaisedError.h"
+#include "documents/SaveLoadForm.h"
+#include "platform/SystemErrors.h"
+
+#include <QLocale>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+int32_t SaveLoadProcessor::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
+                                                  const SaveLoadRegistration& objRegObj)
+{
+    if (objRegObj && (objRegObj->enuFlags & CapabilityExport)) {
+        frmEditForm.SetExportName(strFileName);
+        frmEditForm.SetObjExportFormat(objRegObj);
+    }
+    return SaveLoadDone;
+}
+
+QString SaveLoadProcessor::GroupedNumber(qint64 value) { return QLocale().toString(value); }
+
+void SaveLoadProcessor::AddRegistration(clsSaveLoadCollection& collection, int32_t bit, const QString& description,
+                                        const QString& filter, const QString& formatId)
+{
+    auto registration = std::make_shared<clsSaveLoadRegistrationObject>();
+    registration->enuFlags = bit;
+    registration->strDescription = description;
+    registration->strFilter = filter;
+    registration->strFormatID = formatId;
+    registration->objProcessor = this;
+    collection.Add(std::move(registration));
+}
+
+void SaveLoadProcessor::SetError(int32_t number, const QString& description)
+{
+    m_lastError = number;
+    m_lastErrorDesc = description;
+}
+
+int32_t SaveLoadProcessor::SaveBytes(SaveLoadForm& form, const QByteArray& bytes)
+{
+    const int32_t error = mdlFileFunctions::WriteWholeFile(form.Filename(), bytes);
+    if (error != platform::ERROR_SUCCESS) {
+        SetError(error, platform::SystemErrorText(error));
+        return SaveLoadFailed;
+    }
+    m_resultMessage =
+        QStringLiteral("Saved to file ") + form.Filename() +
+        (bytes.isEmpty() ? QStringLiteral(".")
+                         : QStringLiteral(". ") + GroupedNumber(bytes.size()) + QStringLiteral(" bytes written.")) +
+        kCrLf;
+    form.FileSaved();
+    return SaveLoadDone;
+}
+
+int32_t SaveLoadProcessor::ImportWith(SaveLoadForm& form, const std::function<QString(const QByteArray&)>& convert)
+{
+    QByteArray bytes;
+    const int32_t error = mdlFileFunctions::ReadWholeFile(form.ExportName(), bytes);
+    if (error != platform::ERROR_SUCCESS) {
+        SetError(error, platform::SystemErrorText(error));
+        return SaveLoadFailedWithError;
+    }
+    if (bytes.isEmpty()) {
+        SetError(RuntimeError::InputPastEndOfFile, QStringLiteral("Input past end of file"));
+        return SaveLoadFailedWithError;
+    }
+    QString text;
+    try {
+        text = convert(bytes);
+    } catch (const RaisedError& failure) {
+        SetError(failure.Number(), failure.Description());
+        return SaveLoadFailedWithError;
+    }
+    form.SetTxtEdit(text);
+    const QString name = mdlFileFunctions::RemovePath(form.ExportName());
+    m_resultMessage = text.isEmpty()
+                          ? QStringLiteral("The file %1 was imported, but no data resulted.").arg(name) + kCrLf
+                          : QStringLiteral("The file %1 was successfully imported. %2 bytes imported.")
+                                    .arg(name, GroupedNumber(bytes.size())) +
+                                kCrLf;
+    return SaveLoadDone;
+}

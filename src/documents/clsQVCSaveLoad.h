@@ -1,0 +1,15 @@
+#pragma once
+// The format processor of the program's native documents: collection files
+// (*.qvc) and executable collections (*.qve), which hold the same bytes.
+
+#include "documents/SaveLoadProcessor.h"
+
+class clsQVCSaveLoad final : public SaveLoadProcessor {
+public:
+    [[nodiscard]] int32_t GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
+                                                 const SaveLoadRegistration& objRegObj) override;
+    void Register(int32_t bit, clsSaveLoadCollection& collection) override;
+    [[nodiscard]] int32_t SaveFile(SaveLoadForm& frmEditForm) override;
+    // Also reads legacy script files named like collections.
+    [[nodiscard]] int32_t OpenFile(SaveLoadForm& frmEditForm) override;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// The program's file-operations manager: it owns the format processors and
+// their registrations, builds the file dialogs from them, and runs the save,
+// open, import and export flows that move documents between files and editor
+// windows.
+
+#include "documents/SaveLoadTypes.h"
+#include "platform/FileDialog.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class SaveLoadForm;
+class SaveLoadScripts;
+class SaveLoadWindows;
+
+class clsSaveLoadManager {
+public:
+    clsSaveLoadManager();
+    ~clsSaveLoadManager();
+    clsSaveLoadManager(const clsSaveLoadManager&) = delete;
+    clsSaveLoadManager& operator=(const clsSaveLoadManager&) = delete;
+
+    // The interpreter the printer file export runs and the import formats with.
+    void SetScripts(std::shared_ptr<SaveLoadScripts> scripts) { m_scripts = std::move(scripts); }
+    SaveLoadScripts* Scripts() const { return m_scripts.get(); }
+    // The editor windows the flows open documents into; not owned.
+    void SetWindows(SaveLoadWindows* windows) { m_windows = windows; }
+    // The registrations of one capability bit (SaveLoadCapability).
+    clsSaveLoadCollection& Collection(int32_t bit);
+
+    int32_t LastError() const { return m_lastError; }
+    QString LastErrorDesc() const { return m_lastErrorDesc; }
+
+    // Saves the window in its format, asking for a name and a format when it
+    // has none, when that format no longer fits, or when asked to.
+    [[nodiscard]] int32_t HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm);
+    // Exports the window to its export file, asking for one when it has none or when asked to.
+    [[nodiscard]] int32_t HandleExport(bool& bolExplicitExportAs, SaveLoadForm& frmEditForm);
+    // Binds the first registration with the format id of the collection of
+    // type 1 (save), 2 (open), 4 (import) or 8 (export) to the window.
+    bool AssignProcessor(SaveLoadForm& frmEditForm, int32_t enuProcessorType, const QString& strFormatID);
+
+    // Opens a file chosen in the open dialog; the window, when given, receives
+    // it, otherwise a new one does. frmResultingForm is where it ended up.
+    [[nodiscard]] int32_t HandleOpen(SaveLoadForm*& frmResultingForm);
+    [[nodiscard]] int32_t OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm);
+    // Imports a file chosen in the import dialog.
+    [[nodiscard]] int32_t HandleImport(SaveLoadForm*& frmResultingForm);
+    // Opens the file into a new window that is neither shown nor added to the
+    // open windows; the caller owns it (SaveLoadWindows::DiscardForm or KeepForm).
+    [[nodiscard]] int32_t OpenDirectToForm(const QString& strFileName, SaveLoadForm*& frmResultingForm);
+    // The script text an import of the file in that format gives, without
+    // opening a document.
+    QString GetImportDataToString(const QString& strFileName, const QString& strFormatID, int32_t& result);
+
+private:
+    QList<platform::FileDialogFilter> BuildFilterString(clsSaveLoadCollection& collection, SaveLoadForm* form);
+    static QList<SaveLoadRegistration> FilterByDialogIndex(clsSaveLoadCollection& collection, int32_t index);
+    static SaveLoadRegistration FindByDialogIndex(clsSaveLoadCollection& collection, int32_t index);
+    static SaveLoadRegistration FindMateRegistration(const clsSaveLoadCollection& collection,
+                                                     const SaveLoadRegistration& registration, int32_t bits);
+    int32_t ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollection& collection, const SaveLoadRegistration& current,
+                           int32_t bit);
+    int32_t ShowOpenDialog(QString& fileName, QList<SaveLoadRegistration>& registrations,
+                           clsSaveLoadCollection& collection, int32_t bit);
+    // The 0-based line picked (-1 cancelled, -2 cancel all) and its registration.
+    int32_t PickImportFormat(const QString& prompt, const QString& caption, SaveLoadRegistration& registration);
+    void CopyProcessorError(const clsISaveLoad& processor);
+
+    int32_t Internal_OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
+                                    const QList<SaveLoadRegistration>& colLoaders,
+                                    clsSaveLoadCollection& colFiltersCollection);
+    int32_t ImportOffer(SaveLoadForm& form, SaveLoadRegistration& tried);
+    int32_t ImportByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
+                             const QList<SaveLoadRegistration>& registrations);
+    // Brings a window the flow opened into the open windows.
+    void Keep(SaveLoadForm& form);
+    // Releases a window the flow made, unless it is the caller's.
+    void Release(SaveLoadForm* form, bool isNew);
+
+    SaveLoadWindows* m_windows = nullptr;
+    std::shared_ptr<SaveLoadScripts> m_scripts;
+    std::vector<std::unique_ptr<clsISaveLoad>> m_processors;
+    std::array<clsSaveLoadCollection, 6> m_collections;
+    int32_t m_lastError = 0;
+    QString m_lastErrorDesc;
+};

@@ -1,0 +1,338 @@
+// The save, open, import and export flows of clsSaveLoadManager.
+#include "clsSaveLoadManager.h"
+
+#include "core/FileFunctions.h"
+#include "core/RaisedError.h"
+#include "documents/SaveLoadForm.h"
+#include "documents/clsISaveLoad.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const QString kNoReader = QStringLiteral(" No file file reader in this application knew how to decode this file");
+
+QString NamePart(const QString& path) { return mdlFileFunctions::RemovePath(path); }
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// Tries the registrations in order until one reads the file as its format;
+// tried is the last one asked.
+template <typename Operation>
+int32_t FirstReader(const QList<SaveLoadRegistration>& registrations, SaveLoadRegistration& tried, bool setFormat,
+                    Operation&& operation)
+{
+    int32_t result = SaveLoadNotThisFormat;
+    for (const SaveLoadRegistration& registration : registrations) {
+        tried = registration;
+        if (setFormat)
+            registration->objProcessor->SetFormat(registration);
+        result = operation(*registration->objProcessor);
+        if (result != SaveLoadNotThisFormat)
+            break;
+    }
+    return result;
+}
+
+} // namespace
+
+int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm)
+{
+    if (const SaveLoadRegistration format = frmEditForm.objSaveFormat()) {
+        QString reason;
+        if (!format->objProcessor->ValidateSaveability(frmEditForm, reason)) {
+            platform::MsgBox(QStringLiteral("The format that was previously selected (%1) can no longer be used to "
+                                            "save your file because %2. You can select a new save format from the "
+                                            "format pulldown list.")
+                                 .arg(format->strDescription, reason),
+                             platform::MsgButtons::OK, platform::MsgIcon::Information);
+            bolExplicitSaveAs = true;
+        }
+    } else {
+        bolExplicitSaveAs = true;
+    }
+    if (frmEditForm.ForceSaveAs())
+        bolExplicitSaveAs = true;
+    if (bolExplicitSaveAs) {
+        const int32_t chosen =
+            ShowSaveDialog(frmEditForm, Collection(CapabilitySave), frmEditForm.objSaveFormat(), CapabilitySave);
+        if (chosen != SaveLoadDone)
+            return chosen;
+        frmEditForm.SetForceSaveAs(false);
+    }
+    const SaveLoadRegistration format = frmEditForm.objSaveFormat();
+    clsISaveLoad& processor = *format->objProcessor;
+    processor.SetFormat(format);
+    const int32_t result = processor.SaveFile(frmEditForm);
+    if (result == SaveLoadFailed) {
+        platform::MsgBox(QStringLiteral("The file could not be saved to disk because an error occurred. The error "
+                                        "was: %1. The save operation has been aborted.")
+                             .arg(processor.LastErrorDesc()));
+        CopyProcessorError(processor);
+    }
+    return result;
+}
+
+int32_t clsSaveLoadManager::HandleExport(bool& bolExplicitExportAs, SaveLoadForm& frmEditForm)
+{
+    // A window imported in a format that has no export counterpart has an
+    // export name but no export format: it is asked for, as for a first export.
+    if (frmEditForm.ExportName().isEmpty() || !frmEditForm.objExportFormat())
+        bolExplicitExportAs = true;
+    if (bolExplicitExportAs) {
+        const int32_t chosen =
+            ShowSaveDialog(frmEditForm, Collection(CapabilityExport), frmEditForm.objExportFormat(), CapabilityExport);
+        if (chosen != SaveLoadDone)
+            return chosen;
+    }
+    const SaveLoadRegistration format = frmEditForm.objExportFormat();
+    clsISaveLoad& processor = *format->objProcessor;
+    processor.SetFormat(format);
+    const int32_t result = processor.ExportFile(frmEditForm);
+    if (result == SaveLoadFailed) {
+        platform::MsgBox(QStringLiteral("The file could not be exported to disk because an error occurred. The "
+                                        "error was: %1. The export operation has been aborted.")
+                             .arg(processor.LastErrorDesc()));
+        CopyProcessorError(processor);
+    }
+    return result;
+}
+
+bool clsSaveLoadManager::AssignProcessor(SaveLoadForm& frmEditForm, int32_t enuProcessorType,
+                                         const QString& strFormatID)
+{
+    if (enuProcessorType != CapabilitySave && enuProcessorType != CapabilityOpen &&
+        enuProcessorType != CapabilityImport && enuProcessorType != CapabilityExport)
+        return false;
+    for (const SaveLoadRegistration& registration : Collection(enuProcessorType)) {
+        if (registration->strFormatID != strFormatID)
+            continue;
+        if (enuProcessorType == CapabilitySave)
+            frmEditForm.SetObjSaveFormat(registration);
+        else if (enuProcessorType == CapabilityImport)
+            frmEditForm.SetObjImportFormat(registration);
+        else if (enuProcessorType == CapabilityExport)
+            frmEditForm.SetObjExportFormat(registration);
+        return true;
+    }
+    return false;
+}
+
+int32_t clsSaveLoadManager::OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm)
+{
+    clsSaveLoadCollection& open = Collection(CapabilityOpen);
+    return Internal_OpenByFilename(strFileName, frmResultingForm, open.Items(), open);
+}
+
+int32_t clsSaveLoadManager::HandleOpen(SaveLoadForm*& frmResultingForm)
+{
+    QString fileName;
+    QList<SaveLoadRegistration> registrations;
+    clsSaveLoadCollection& open = Collection(CapabilityOpen);
+    if (const int32_t chosen = ShowOpenDialog(fileName, registrations, open, CapabilityOpen); chosen != SaveLoadDone)
+        return chosen;
+    return Internal_OpenByFilename(fileName, frmResultingForm, registrations, open);
+}
+
+int32_t clsSaveLoadManager::Internal_OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
+                                                    const QList<SaveLoadRegistration>& colLoaders,
+                                                    clsSaveLoadCollection& colFiltersCollection)
+{
+    SaveLoadForm* target = nullptr;
+    for (SaveLoadForm* open : m_windows->Forms()) {
+        if (open->Filename() != strFileName)
+            continue;
+        if (!open->Changed()) {
+            frmResultingForm = open;
+            return SaveLoadNothingToDo;
+        }
+        if (platform::MsgBox(QStringLiteral("The file %1 is already open. Would you like to reopen the file from "
+                                            "disk? Unsaved changes will be lost.")
+                                 .arg(Quoted(NamePart(strFileName))),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                             QStringLiteral("Reload file from disk?")) != platform::vbYes) {
+            frmResultingForm = nullptr;
+            return SaveLoadCancelled;
+        }
+        target = open;
+    }
+    const bool isNew = !target && !frmResultingForm;
+    SaveLoadForm& form = target ? *target : frmResultingForm ? *frmResultingForm : *m_windows->NewForm();
+    form.SetFilename(strFileName);
+
+    SaveLoadRegistration tried;
+    int32_t result =
+        FirstReader(colLoaders, tried, true, [&form](clsISaveLoad& processor) { return processor.OpenFile(form); });
+    if (result == SaveLoadNotThisFormat)
+        result = ImportOffer(form, tried);
+
+    if (result == SaveLoadDone || result == SaveLoadOpenedByImport) {
+        form.ResetUndo();
+        if (result == SaveLoadDone)
+            form.SetObjSaveFormat(FindMateRegistration(*colFiltersCollection.Mate, tried, CapabilitySave));
+        Keep(form);
+        frmResultingForm = &form;
+        return result;
+    }
+    if (result == SaveLoadFailedWithError && tried) {
+        QString error = tried->objProcessor->LastErrorDesc();
+        platform::MsgBox(QStringLiteral("The file %1 could not be opened because an error occurred. The error was: "
+                                        "%2. The open operation has been aborted.")
+                             .arg(NamePart(form.Filename()), error));
+        CopyProcessorError(*tried->objProcessor);
+    }
+    Release(&form, isNew);
+    frmResultingForm = nullptr;
+    return result;
+}
+
+int32_t clsSaveLoadManager::ImportOffer(SaveLoadForm& form, SaveLoadRegistration& tried)
+{
+    form.SetDisplayName(QString());
+    form.SetExportName(form.Filename());
+    form.SetFilename(QString());
+    form.SetExportName(form.ExportName());
+    SaveLoadRegistration picked;
+    const int32_t line = PickImportFormat(QStringLiteral("The file %1 could not be loaded as a Quorvel script file. "
+                                                         "If you would like to import this file, please select an "
+                                                         "option from the list below.")
+                                              .arg(Quoted(NamePart(form.ExportName()))),
+                                          QStringLiteral("Select File Import Option"), picked);
+    form.SetObjImportFormat(picked);
+    if (!picked)
+        return line == -2 ? SaveLoadFailed : SaveLoadCancelled;
+    tried = picked;
+    picked->objProcessor->SetFormat(picked);
+    const int32_t result = picked->objProcessor->ImportFile(form);
+    if (result != SaveLoadDone)
+        return result;
+    form.SetObjExportFormat(FindMateRegistration(Collection(CapabilityExport), picked, CapabilityExport));
+    return SaveLoadOpenedByImport;
+}
+
+int32_t clsSaveLoadManager::HandleImport(SaveLoadForm*& frmResultingForm)
+{
+    QString fileName;
+    QList<SaveLoadRegistration> registrations;
+    if (const int32_t chosen = ShowOpenDialog(fileName, registrations, Collection(CapabilityImport), CapabilityImport);
+        chosen != SaveLoadDone)
+        return chosen;
+    return ImportByFilename(fileName, frmResultingForm, registrations);
+}
+
+int32_t clsSaveLoadManager::ImportByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
+                                             const QList<SaveLoadRegistration>& registrations)
+{
+    SaveLoadForm* target = nullptr;
+    for (SaveLoadForm* open : m_windows->Forms()) {
+        if (open->ExportName() != strFileName)
+            continue;
+        if (!open->Changed()) {
+            frmResultingForm = open;
+            return SaveLoadNothingToDo;
+        }
+        if (platform::MsgBox(QStringLiteral("An imported version of the file %1 is already open. Would you like to "
+                                            "re-import the file from disk? Unsaved changes will be lost.")
+                                 .arg(Quoted(NamePart(strFileName))),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                             QStringLiteral("Re-import file from disk?")) != platform::vbYes) {
+            frmResultingForm = nullptr;
+            return SaveLoadCancelled;
+        }
+        target = open;
+    }
+    const bool isNew = !target && !frmResultingForm;
+    SaveLoadForm& form = target ? *target : frmResultingForm ? *frmResultingForm : *m_windows->NewForm();
+    form.SetExportName(strFileName);
+
+    SaveLoadRegistration tried;
+    const int32_t result = FirstReader(registrations, tried, true,
+                                       [&form](clsISaveLoad& processor) { return processor.ImportFile(form); });
+    if (result == SaveLoadDone) {
+        form.SetObjImportFormat(tried);
+        form.SetObjExportFormat(FindMateRegistration(Collection(CapabilityExport), tried, CapabilityExport));
+        form.ResetUndo();
+        Keep(form);
+        frmResultingForm = &form;
+        return result;
+    }
+    if (result == SaveLoadFailedWithError && tried) {
+        platform::MsgBox(QStringLiteral("The file %1 could not be imported because an error occurred. The error "
+                                        "was: %2. The import operation has been aborted.")
+                             .arg(NamePart(strFileName), tried->objProcessor->LastErrorDesc()));
+        CopyProcessorError(*tried->objProcessor);
+    } else if (result == SaveLoadNotThisFormat) {
+        platform::MsgBox(QStringLiteral("The file %1 could not be imported because the file does not match any "
+                                        "formats Quorvel knows how to open. You may want to try importing this file "
+                                        "via the Import File option on the edit window.")
+                             .arg(NamePart(strFileName)),
+                         platform::MsgButtons::OK, platform::MsgIcon::None,
+                         QStringLiteral("Could not import selected file"));
+    }
+    Release(&form, isNew);
+    frmResultingForm = nullptr;
+    return result;
+}
+
+int32_t clsSaveLoadManager::OpenDirectToForm(const QString& strFileName, SaveLoadForm*& frmResultingForm)
+{
+    SaveLoadForm* form = m_windows->NewForm();
+    form->SetFilename(strFileName);
+    SaveLoadRegistration tried;
+    const int32_t result = FirstReader(Collection(CapabilityOpen).Items(), tried, false,
+                                       [form](clsISaveLoad& processor) { return processor.OpenFile(*form); });
+    if (result == SaveLoadDone) {
+        form->SetObjSaveFormat(FindMateRegistration(Collection(CapabilitySave), tried, CapabilitySave));
+        frmResultingForm = form;
+        return result;
+    }
+    if (result == SaveLoadFailedWithError && tried) {
+        CopyProcessorError(*tried->objProcessor);
+    } else if (result == SaveLoadNotThisFormat) {
+        m_lastError = 0;
+        m_lastErrorDesc = kNoReader;
+    }
+    m_windows->DiscardForm(form);
+    frmResultingForm = nullptr;
+    return result;
+}
+
+QString clsSaveLoadManager::GetImportDataToString(const QString& strFileName, const QString& strFormatID,
+                                                  int32_t& result)
+{
+    SaveLoadRegistration registration;
+    for (const SaveLoadRegistration& candidate : Collection(CapabilityImport))
+        if (candidate->strFormatID == strFormatID) {
+            registration = candidate;
+            break;
+        }
+    if (!registration) {
+        result = SaveLoadFailedWithError;
+        throw RaisedError(int32_t(0x80040003), QStringLiteral("ImportIntoExisting"),
+                          QStringLiteral("Could not locate specified format %1 in collection").arg(strFormatID));
+    }
+    SaveLoadForm* form = m_windows->NewForm();
+    form->SetExportName(strFileName);
+    form->SetObjImportFormat(registration);
+    registration->objProcessor->SetFormat(registration);
+    result = registration->objProcessor->ImportFile(*form);
+    if (result == SaveLoadFailedWithError)
+        platform::MsgBox(QStringLiteral("The file %1 could not be imported by Quorvel because the following error "
+                                        "occurred: %2. The import operation has been aborted.")
+                             .arg(NamePart(strFileName), registration->objProcessor->LastErrorDesc()));
+    const QString text = form->txtEdit();
+    m_windows->DiscardForm(form);
+    return text;
+}
+
+void clsSaveLoadManager::Keep(SaveLoadForm& form)
+{
+    m_windows->KeepForm(&form);
+    form.UpdateTitlebar();
+    form.SetFocus();
+}
+
+void clsSaveLoadManager::Release(SaveLoadForm* form, bool isNew)
+{
+    if (isNew)
+        m_windows->DiscardForm(form);
+}
