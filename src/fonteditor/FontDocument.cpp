@@ -21,12 +21,11 @@ QString FontDocument::TrimmedName() const
 
 QString FontDocument::Title() const
 {
+    if (FontChanged)
+        return QStringLiteral("Glyphora - ") + TrimmedName() + QStringLiteral(" - Unsaved");
     if (!Named)
         return QStringLiteral("Glyphora - (Unsaved font)");
-    QString title = QStringLiteral("Glyphora - ") + TrimmedName();
-    if (FontChanged)
-        title += QStringLiteral(" - Unsaved");
-    return title;
+    return QStringLiteral("Glyphora - ") + TrimmedName();
 }
 
 void FontDocument::ClearFont()

@@ -43,6 +43,8 @@ public:
     int CurrentChar = 0;
     QString FontPath;
     bool FontChanged = false;
+    // The document was read, written or named since it was last started anew.
+    bool Named = false;
 
     uint8_t& Dot(int x, int y, int c) { return FontBitmap[size_t(c) * DotsPerChar + size_t(y) * Columns + x]; }
     uint8_t Dot(int x, int y, int c) const { return FontBitmap[size_t(c) * DotsPerChar + size_t(y) * Columns + x]; }
@@ -64,9 +66,6 @@ public:
     void SetAllCharSizes(int16_t width, int16_t height);
     void ClampCharSizes();
     bool IsOnCanvas(int x, int y) const { return x <= MaxX && y <= MaxY; }
-
-    // Whether the document was ever read, written or named (the title then names it).
-    bool Named = false;
 };
 
 // Whether a range text such as "0-31,65,97-122" or "*" selects the code.

@@ -37,6 +37,9 @@ TEST(FontDocumentTest, TheTitleFollowsTheNameAndUnsavedDrawing)
     FontDocument font;
     EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - (Unsaved font)"));
     EXPECT_EQ(QByteArray(font.Record.Name.data(), 27), QByteArray("Untitled").leftJustified(27, ' '));
+    font.MarkChanged();
+    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Untitled - Unsaved"));
+    font.FontChanged = false;
     font.Named = true;
     font.SetName(QStringLiteral("  Big Font"));
     EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Big Font"));
