@@ -153,6 +153,7 @@ void frmMain::Form_Load()
     ConnectPrinterEvents();
     BuildReturnDataMenu();
     BuildUpdateCommands();
+    BuildFontEditorCommand();
     RestorePlacement();
     StartUpdateCheck();
 }

@@ -153,6 +153,9 @@ private:
     static QString UpdaterProgram();
     void BuildUpdateCommands();
     void StartUpdateCheck();
+    // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
+    static QString FontEditorProgram();
+    void BuildFontEditorCommand();
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;

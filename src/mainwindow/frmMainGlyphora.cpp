@@ -1,0 +1,35 @@
+// The main window's share of the font editor: the Tools menu's item that starts Glyphora.
+
+#include "frmMain.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SpecialFolders.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+
+QString frmMain::FontEditorProgram() { return platform::ProgramFolder() + QStringLiteral("/glyphora"); }
+
+void frmMain::BuildFontEditorCommand()
+{
+    QMenu* tools = nullptr;
+    for (QAction* action : menuBar()->actions())
+        if (action->menu() && action->text() == QStringLiteral("&Tools"))
+            tools = action->menu();
+    if (!tools)
+        tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* launch = tools->addAction(QStringLiteral("&Launch Font Editor"));
+    launch->setObjectName(QStringLiteral("mnuToolsFontEditor"));
+    launch->setData(4);
+    connect(launch, &QAction::triggered, this, [] {
+        QProcess editor;
+        editor.setProgram(FontEditorProgram());
+        editor.setArguments({});
+        if (!editor.startDetached())
+            platform::MsgBox(QStringLiteral("Quorvel could not start Glyphora (%1): %2")
+                                 .arg(FontEditorProgram(), editor.errorString()),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    });
+}
