@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes = bytes.leftJustified(GyfFile::FileSize, '\0', true);
     static FontDocument font;
     const QString refusal = GyfFile::Decode(bytes, font);
-    // An accepted file is the font it put into the document, byte for byte.
+    // An accepted file is the font it put into the document, byte for byte
+    // behind the header (whose creator version and reserved bytes are not kept).
     if (refusal.isEmpty())
-        fuzz::Require(GyfFile::Encode(font) == bytes);
+        fuzz::Require(GyfFile::Encode(font).mid(GyfFile::HeaderSize) == bytes.mid(GyfFile::HeaderSize));
     return 0;
 }

@@ -15,11 +15,18 @@ QString frmMain::FontEditorProgram() { return platform::ProgramFolder() + QStrin
 void frmMain::BuildFontEditorCommand()
 {
     QMenu* tools = nullptr;
-    for (QAction* action : menuBar()->actions())
+    QAction* help = nullptr;
+    for (QAction* action : menuBar()->actions()) {
         if (action->menu() && action->text() == QStringLiteral("&Tools"))
             tools = action->menu();
-    if (!tools)
-        tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+        if (action->menu() && action->text() == QStringLiteral("&Help"))
+            help = action;
+    }
+    // The Help menu stays the last one.
+    if (!tools) {
+        tools = new QMenu(QStringLiteral("&Tools"), menuBar());
+        menuBar()->insertMenu(help, tools);
+    }
     QAction* launch = tools->addAction(QStringLiteral("&Launch Font Editor"));
     launch->setObjectName(QStringLiteral("mnuToolsFontEditor"));
     launch->setData(4);
