@@ -3,6 +3,7 @@
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmMain.h"
 #include "fonteditor/frmError.h"
+#include "fonteditor/frmSplash.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -17,11 +18,22 @@ int main(int argc, char** argv)
     GlyphoraError::EnableErrorTrapping();
     Glyphora::frmError::Install();
 
+    frmSplash splash;
+    splash.bolForceStayOpen = true;
+    splash.show();
+    splash.SetStatus(QStringLiteral("Initilizing Type Engine..."));
+    QApplication::processEvents();
+
     FontDocument& font = DeclareModule::Font();
     font.SetName(QStringLiteral("Untitled"));
     font.SetAllCharSizes(32, 32);
+    splash.SetStatus(QStringLiteral("Loading Forms..."));
     FrmMain window(font);
     window.showMaximized();
     window.ResizeWindowsToFit();
+    splash.SetStatus(QString());
+    splash.raise();
+    splash.StartHangTimer();
+    splash.bolForceStayOpen = false;
     return QApplication::exec();
 }

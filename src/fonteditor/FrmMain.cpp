@@ -5,6 +5,7 @@
 #include "FontFileDialogs.h"
 #include "FrmEdit.h"
 #include "FrmToolBar.h"
+#include "frmSplash.h"
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
@@ -109,6 +110,11 @@ void FrmMain::BuildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Index"), QKeySequence(QStringLiteral("F1")), {});
+    AddCommand(help, QStringLiteral("&About Glyphora"), QKeySequence(QStringLiteral("F12")), [this] {
+        auto* splash = new frmSplash(this);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+    });
 }
 
 void FrmMain::RefreshTitle() { setWindowTitle(m_font.Title()); }

@@ -6,6 +6,7 @@
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmToolBar.h"
 #include "fonteditor/frmError.h"
+#include "fonteditor/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,4 +337,24 @@ TEST(FrmMainTest, TheErrorWindowAnswersByItsButtonsOnly)
         EXPECT_EQ(window.PromptUser(QStringLiteral("record")), choice);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Glyphora Fatal Error"));
     }
+}
+
+TEST(FrmMainTest, TheSplashShowsTheVersionAndClosesOnAClickOnlyWhenLetGo)
+{
+    EXPECT_EQ(frmSplash::VersionText(1, 0, 0), QStringLiteral("1.0") + QChar(0x03B2));
+    EXPECT_EQ(frmSplash::VersionText(2, 3, 4), QStringLiteral("2.3.4") + QChar(0x03B2));
+
+    frmSplash splash;
+    splash.bolForceStayOpen = true;
+    splash.show();
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash.isVisible());
+    splash.bolForceStayOpen = false;
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    EXPECT_FALSE(splash.isVisible());
+
+    splash.show();
+    splash.StartHangTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 5000));
 }
