@@ -168,6 +168,7 @@ void frmMain::Form_Load()
     BuildUpdateCommands();
     BuildPrintingCommands();
     ConnectScriptDialogue();
+    BuildFontEditorCommand();
     RestorePlacement();
     StartUpdateCheck();
 }

@@ -215,6 +215,10 @@ private:
     void ExportEmulatorPrintout(bool bitmap);
     void SendFileDirectlyToEmulator();
 
+    // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
+    static QString FontEditorProgram();
+    void BuildFontEditorCommand();
+
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;
     std::unique_ptr<HostRequests> m_hostRequests;

@@ -1,0 +1,39 @@
+#include "editor/frmMessageBox.h"
+#include "fonteditor/ErrorHandler.h"
+#include "fonteditor/FontDocument.h"
+#include "fonteditor/FrmMain.h"
+#include "fonteditor/frmError.h"
+#include "fonteditor/frmSplash.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyphora"));
+    QApplication::setOrganizationName(QStringLiteral("Norvale"));
+    if (!platform::HasMessageBoxHandler())
+        frmMessageBox::Install();
+    GlyphoraError::EnableErrorTrapping();
+    Glyphora::frmError::Install();
+
+    frmSplash splash;
+    splash.bolForceStayOpen = true;
+    splash.show();
+    splash.SetStatus(QStringLiteral("Initilizing Type Engine..."));
+    QApplication::processEvents();
+
+    FontDocument& font = DeclareModule::Font();
+    font.SetName(QStringLiteral("Untitled"));
+    font.SetAllCharSizes(32, 32);
+    splash.SetStatus(QStringLiteral("Loading Forms..."));
+    FrmMain window(font);
+    window.showMaximized();
+    window.ResizeWindowsToFit();
+    splash.SetStatus(QString());
+    splash.raise();
+    splash.StartHangTimer();
+    splash.bolForceStayOpen = false;
+    return QApplication::exec();
+}

@@ -1,0 +1,150 @@
+#include "ErrorHandler.h"
+
+#include "FontFile.h"
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <typeinfo>
+
+namespace GlyphoraError {
+
+namespace {
+
+bool trapping = false;
+
+ErrorPrompt& Prompt()
+{
+    static ErrorPrompt prompt;
+    return prompt;
+}
+
+ProgramEnd& End()
+{
+    static ProgramEnd end = [](int code) { std::exit(code); };
+    return end;
+}
+
+// Without a window the choice is the safe one: leave the failing operation.
+int Ask(const QString& record)
+{
+    if (Prompt())
+        return Prompt()(record);
+    std::fputs(qPrintable(record), stderr);
+    return AbortOperation;
+}
+
+// Returns the failure's text, empty when the record was written.
+QString AppendToLog(const QString& record)
+{
+    if (!QDir().mkpath(ErrorLogFolder()))
+        return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
+    QFile log(ErrorLogPath());
+    const QByteArray bytes = record.toUtf8();
+    if (!log.open(QIODevice::Append) || log.write(bytes) != bytes.size() || !log.flush())
+        return log.errorString() + QStringLiteral(" (") + QString::number(int(log.error())) + QLatin1Char(')');
+    return QString();
+}
+
+void SaveRecoveryCopy()
+{
+    QSaveFile file(RecoveryFontPath());
+    const QByteArray bytes = GyfFile::Encode(DeclareModule::Font());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        (void)file.commit();
+}
+
+} // namespace
+
+QString ErrorRecord(const ErrorReport& report, const QDateTime& when)
+{
+    const QString eol = QStringLiteral("\r\n");
+    QString record = QStringLiteral("Time\\Date: ") + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + eol;
+    record += QStringLiteral("Error Location: ") + report.location + eol;
+    record += QStringLiteral("Class Module: ") + report.source + eol;
+    if (report.controlPoint != 0)
+        record += QStringLiteral("Control Point: ") + QString::number(report.controlPoint) + eol;
+    record += QStringLiteral("Error Number: ") + QString::number(report.number) + eol;
+    record += QStringLiteral("Error Description: ") + report.description + eol;
+    return record + eol;
+}
+
+QString ErrorLogFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Norvale/Glyphora");
+}
+
+QString ErrorLogPath() { return ErrorLogFolder() + QStringLiteral("/errlog.txt"); }
+
+QString RecoveryFontPath() { return ErrorLogFolder() + QStringLiteral("/recovery.gyf"); }
+
+ErrorPrompt SetErrorPrompt(ErrorPrompt prompt) { return std::exchange(Prompt(), std::move(prompt)); }
+
+ProgramEnd SetProgramEnd(ProgramEnd end) { return std::exchange(End(), std::move(end)); }
+
+Outcome GlobalErrorHandler(const ErrorReport& report)
+{
+    const QString record = ErrorRecord(report, QDateTime::currentDateTime());
+    const QString failure = AppendToLog(record);
+    if (!failure.isEmpty()) {
+        platform::MsgBox(QStringLiteral("An error occured in the Global Error Handler. The error was ") + failure +
+                             QStringLiteral(". Glyphora will now exit."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        End()(1);
+        return Outcome::Leave;
+    }
+    switch (Ask(record)) {
+    case TryToResume:
+        return Outcome::Resume;
+    case TryToSaveAndTerminate:
+        SaveRecoveryCopy();
+        End()(1);
+        return Outcome::Leave;
+    default:
+        return Outcome::Leave;
+    }
+}
+
+Outcome Trap(const QString& location, const std::function<void()>& procedure)
+{
+    if (!trapping) {
+        procedure();
+        return Outcome::Resume;
+    }
+    try {
+        procedure();
+        return Outcome::Resume;
+    } catch (const std::exception& failure) {
+        return GlobalErrorHandler(
+            {location, 0, QString::fromLatin1(typeid(failure).name()), QString::fromLocal8Bit(failure.what()), 0});
+    }
+}
+
+void EnableErrorTrapping() { trapping = true; }
+void DisableErrorTrapping() { trapping = false; }
+
+QString GetErrorText(int32_t code)
+{
+    const char* text = strerrordesc_np(code);
+    if (!text)
+        return QStringLiteral("(Unknown Error %1)").arg(code);
+    return QString::fromLocal8Bit(text);
+}
+
+QString GetLastErrorText() { return GetErrorText(errno); }
+
+void ShowWriteError(const QString& text)
+{
+    platform::MsgBox(QStringLiteral("There was an error writing to file. The error was: ") + text,
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+} // namespace GlyphoraError

@@ -1,0 +1,34 @@
+#pragma once
+// The GYF font file: the whole document in one fixed-length little-endian file.
+
+#include "FontDocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace GyfFile {
+
+constexpr qsizetype HeaderSize = 1024;
+constexpr qsizetype FileSize = HeaderSize + 32 + 2 * 2 * FontDocument::CharCount + 2 * FontDocument::CharCount +
+                               qsizetype(FontDocument::CharCount) * FontDocument::DotsPerChar;
+
+QByteArray Encode(const FontDocument& font);
+
+// Checks the bytes and, only when they are a whole sound GYF file, takes the
+// font record and arrays over into the document. Returns the message that
+// refuses the file, empty on success.
+[[nodiscard]] QString Decode(const QByteArray& bytes, FontDocument& font);
+
+} // namespace GyfFile
+
+namespace DeclareModule {
+
+// Writes the document to its FontPath atomically; nothing when it has none.
+// A failure is shown and leaves any former file whole.
+bool WriteFontFile(FontDocument& font);
+
+// Reads the GYF file at path into the document, which takes the path as its
+// FontPath. A refused file is shown and leaves the document as it was.
+bool ReadFontFile(FontDocument& font, const QString& path);
+
+} // namespace DeclareModule

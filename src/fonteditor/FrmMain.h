@@ -1,0 +1,55 @@
+#pragma once
+// Glyphora's main window: the frame around the tool bar and canvas windows,
+// the menus, the document's title and the guard of unsaved changes.
+
+#include "CanvasTools.h"
+
+#include <QMainWindow>
+
+class FrmEdit;
+class FrmToolBar;
+class QMdiArea;
+class QMdiSubWindow;
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(FontDocument& font, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    enum class SavePrompt { Proceed, Saved, Cancel };
+    SavePrompt PromptSaveChanges();
+
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    // Lays the tool bar and canvas windows out in the frame.
+    void ResizeWindowsToFit();
+    void RefreshTitle();
+
+    FrmEdit* Canvas() const { return m_canvas; }
+    FrmToolBar* ToolBar() const { return m_toolBar; }
+    DrawingTools& Drawing() { return m_drawing; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    QAction* AddCommand(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                        const std::function<void()>& command);
+    void ShowDocumentWindows();
+    void Redraw();
+    bool SaveAs();
+
+    FontDocument& m_font;
+    DrawingTools m_drawing;
+    CanvasTools m_tools;
+    QMdiArea* m_area;
+    QMenu* m_markerMenu;
+    FrmEdit* m_canvas;
+    FrmToolBar* m_toolBar;
+    QMdiSubWindow* m_canvasWindow;
+    QMdiSubWindow* m_toolWindow;
+};

@@ -1,0 +1,102 @@
+#include "fonteditor/ErrorHandler.h"
+#include "fonteditor/FontFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the error window with one choice and notes a program end instead of ending.
+struct Handling {
+    explicit Handling(int choice)
+        : previousPrompt(GlyphoraError::SetErrorPrompt([this, choice](const QString& record) {
+              shown.append(record);
+              return choice;
+          })),
+          previousEnd(GlyphoraError::SetProgramEnd([this](int) { ended = true; }))
+    {
+        QFile::remove(GlyphoraError::ErrorLogPath());
+        QFile::remove(GlyphoraError::RecoveryFontPath());
+        GlyphoraError::EnableErrorTrapping();
+    }
+    ~Handling()
+    {
+        GlyphoraError::SetErrorPrompt(previousPrompt);
+        GlyphoraError::SetProgramEnd(previousEnd);
+    }
+    GlyphoraError::ErrorPrompt previousPrompt;
+    GlyphoraError::ProgramEnd previousEnd;
+    QStringList shown;
+    bool ended = false;
+};
+
+} // namespace
+
+TEST(ErrorHandlerTest, ARecordHasItsLinesAndEndsInAnEmptyLine)
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(GlyphoraError::ErrorRecord({QStringLiteral("Splash:Load"), 91, QStringLiteral("frmSplash"),
+                                          QStringLiteral("Object variable not set"), 0},
+                                         when),
+              QStringLiteral("Time\\Date: 2026-03-04 05:06:07\r\nError Location: Splash:Load\r\n"
+                             "Class Module: frmSplash\r\nError Number: 91\r\n"
+                             "Error Description: Object variable not set\r\n\r\n"));
+    EXPECT_TRUE(GlyphoraError::ErrorRecord({QStringLiteral("A:B"), 5, QString(), QStringLiteral("x"), 12}, when)
+                    .contains(QStringLiteral("Class Module: \r\nControl Point: 12\r\nError Number: 5\r\n")));
+}
+
+TEST(ErrorHandlerTest, TrappedFailuresAppendToTheLogAndTheChoiceDecidesTheWayOn)
+{
+    Handling resume(GlyphoraError::TryToResume);
+    int carriedOn = 0;
+    const auto failing = [&carriedOn] {
+        ++carriedOn;
+        throw std::runtime_error("disk on fire");
+    };
+    EXPECT_EQ(GlyphoraError::Trap(QStringLiteral("Splash:Load"), failing), GlyphoraError::Outcome::Resume);
+    EXPECT_EQ(GlyphoraError::Trap(QStringLiteral("Splash:GetOut"), failing), GlyphoraError::Outcome::Resume);
+    EXPECT_EQ(carriedOn, 2);
+    EXPECT_FALSE(resume.ended);
+    ASSERT_EQ(resume.shown.size(), 2);
+
+    const QString log = QString::fromUtf8(ReadAll(GlyphoraError::ErrorLogPath()));
+    EXPECT_EQ(log, resume.shown.join(QString()));
+    EXPECT_EQ(log.count(QStringLiteral("\r\n\r\n")), 2);
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Error Description: disk on fire\r\n\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error Location: Splash:GetOut\r\n")));
+}
+
+TEST(ErrorHandlerTest, AbortLeavesAndSaveAndTerminateKeepsARecoveryCopyFirst)
+{
+    const auto failing = [] { throw std::runtime_error("broken"); };
+    {
+        Handling abort(GlyphoraError::AbortOperation);
+        EXPECT_EQ(GlyphoraError::Trap(QStringLiteral("Edit:Paste"), failing), GlyphoraError::Outcome::Leave);
+        EXPECT_FALSE(abort.ended);
+        EXPECT_FALSE(QFile::exists(GlyphoraError::RecoveryFontPath()));
+    }
+    Handling terminate(GlyphoraError::TryToSaveAndTerminate);
+    DeclareModule::Font().Dot(3, 4, 65) = 255;
+    GlyphoraError::Trap(QStringLiteral("Edit:Paste"), failing);
+    EXPECT_TRUE(terminate.ended);
+    FontDocument recovered;
+    ASSERT_TRUE(DeclareModule::ReadFontFile(recovered, GlyphoraError::RecoveryFontPath()));
+    EXPECT_EQ(recovered.Dot(3, 4, 65), 255);
+    DeclareModule::Font().Dot(3, 4, 65) = 0;
+}
+
+TEST(ErrorHandlerTest, SystemErrorTexts)
+{
+    EXPECT_EQ(GlyphoraError::GetErrorText(123456), QStringLiteral("(Unknown Error 123456)"));
+    EXPECT_FALSE(GlyphoraError::GetErrorText(ENOENT).isEmpty());
+    EXPECT_FALSE(GlyphoraError::GetErrorText(ENOENT).startsWith(QLatin1Char('(')));
+}

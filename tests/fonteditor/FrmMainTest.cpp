@@ -1,0 +1,360 @@
+#include "fonteditor/FrmMain.h"
+#include "MessageLog.h"
+#include "fonteditor/ErrorHandler.h"
+#include "fonteditor/FontFile.h"
+#include "fonteditor/FontFileDialogs.h"
+#include "fonteditor/FrmEdit.h"
+#include "fonteditor/FrmToolBar.h"
+#include "fonteditor/frmError.h"
+#include "fonteditor/frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using Dots = std::set<std::pair<int, int>>;
+
+Dots SetDots(const FontDocument& font, int c)
+{
+    Dots dots;
+    for (int y = 0; y < FontDocument::Rows; ++y)
+        for (int x = 0; x < FontDocument::Columns; ++x)
+            if (font.Dot(x, y, c) == 255)
+                dots.emplace(x, y);
+    return dots;
+}
+
+// The main window on a fresh font, shown, with the canvas at the top left.
+struct Editor {
+    Editor() : window(font)
+    {
+        font.SetAllCharSizes(32, 32);
+        window.resize(900, 700);
+        window.show();
+        window.ResizeWindowsToFit();
+        picture = window.Canvas()->Picture();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The centre of a dot's square at the window's zoom.
+    QPointF At(int x, int y) const
+    {
+        const int z = window.Canvas()->Zoom;
+        return QPointF(x * z + z / 2.0, y * z + z / 2.0);
+    }
+    void Send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers keys = {})
+    {
+        const QPointF local = At(x, y);
+        QMouseEvent event(type, local, picture->mapToGlobal(local), button, buttons, keys);
+        QApplication::sendEvent(picture, &event);
+    }
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        Send(QEvent::MouseButtonPress, x, y, button, button, keys);
+    }
+    void Drag(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        Send(QEvent::MouseMove, x, y, Qt::NoButton, button, keys);
+    }
+    void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Send(QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+    }
+    QAction* Command(const QString& caption)
+    {
+        for (QAction* menu : window.menuBar()->actions())
+            for (QAction* action : menu->menu()->actions())
+                if (action->text() == caption)
+                    return action;
+        ADD_FAILURE() << "no command " << caption.toStdString();
+        return nullptr;
+    }
+
+    FontDocument font;
+    FrmMain window;
+    QWidget* picture;
+};
+
+} // namespace
+
+TEST(FrmMainTest, TheMouseDrawsExactlyTheExpectedDots)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> drive;
+        Dots expected;
+    };
+    const Case cases[] = {
+        {"pencil stroke joined into a line",
+         [](Editor& e) {
+             e.Press(1, 1);
+             e.Drag(5, 1);
+             e.Drag(5, 3);
+             e.Release(5, 3);
+         },
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}}},
+        {"without Line Draw only the sampled dots",
+         [](Editor& e) {
+             e.window.ToolBar()->ChkLineDraw->setChecked(false);
+             e.Press(1, 1);
+             e.Drag(5, 1);
+             e.Release(5, 1);
+         },
+         {{1, 1}, {5, 1}}},
+        {"right button erases",
+         [](Editor& e) {
+             e.Press(1, 1);
+             e.Drag(4, 1);
+             e.Release(4, 1);
+             e.Press(2, 1, Qt::RightButton);
+             e.Release(2, 1, Qt::RightButton);
+         },
+         {{1, 1}, {3, 1}, {4, 1}}},
+        {"Shift draws one straight line on release",
+         [](Editor& e) {
+             e.Press(0, 0);
+             e.Drag(2, 5, Qt::LeftButton, Qt::ShiftModifier);
+             e.Drag(3, 1, Qt::LeftButton, Qt::ShiftModifier);
+             e.Release(4, 2);
+         },
+         {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}}},
+        {"Ctrl holds the column",
+         [](Editor& e) {
+             e.Press(3, 0);
+             e.Drag(3, 1, Qt::LeftButton, Qt::ControlModifier);
+             e.Drag(7, 3, Qt::LeftButton, Qt::ControlModifier);
+             e.Release(7, 3);
+         },
+         {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
+        {"pen size 2 from the tool bar",
+         [](Editor& e) {
+             QTest::keyClicks(e.window.ToolBar()->TxtPenSize, QStringLiteral("\b2"));
+             e.Press(0, 0);
+             e.Release(0, 0);
+         },
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"Clear and Undo from the Edit menu",
+         [](Editor& e) {
+             e.Press(1, 1);
+             e.Release(1, 1);
+             e.Command(QStringLiteral("C&lear"))->trigger();
+             e.Press(2, 2);
+             e.Release(2, 2);
+             e.Command(QStringLiteral("&Undo"))->trigger();
+         },
+         {}},
+        {"selection moved right with the arrow keeps the column it leaves",
+         [](Editor& e) {
+             e.Press(0, 1);
+             e.Drag(1, 1);
+             e.Release(1, 1);
+             e.window.ToolBar()->OptBtns_Click(3);
+             e.Press(0, 0);
+             e.Drag(2, 2);
+             e.Release(2, 2);
+             e.window.ToolBar()->HScroll->setValue(2);
+         },
+         {{0, 1}, {1, 1}, {2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        c.drive(editor);
+        EXPECT_EQ(SetDots(editor.font, 0), c.expected);
+    }
+}
+
+TEST(FrmMainTest, DrawingDefinesTheCharacterMarksTheTitleAndBindSetsTheBounds)
+{
+    Editor editor;
+    QTest::keyClicks(editor.window.ToolBar()->TxtCharNum, QStringLiteral("\bA"));
+    EXPECT_EQ(editor.font.CurrentChar, 65);
+    EXPECT_EQ(editor.window.Canvas()->windowTitle(), QStringLiteral("Charcter 65 (A) at 400%"));
+    editor.Press(2, 2);
+    editor.Release(2, 2);
+    EXPECT_TRUE(editor.font.IsDefined(65));
+    EXPECT_TRUE(editor.window.ToolBar()->ChkIsDefined->isChecked());
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled - Unsaved"));
+
+    editor.window.ToolBar()->OptBtns_Click(1);
+    editor.Press(10, 200);
+    editor.Release(10, 200);
+    EXPECT_EQ(editor.font.Width(65), 10);
+    EXPECT_EQ(editor.font.Height(65), 200);
+    EXPECT_EQ(editor.window.ToolBar()->lblFunction->text(), QStringLiteral("Shift Bounds"));
+}
+
+TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("mine.gyf"));
+    const QString bad = dir.filePath(QStringLiteral("other.hvf"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'x'));
+    }
+    QStringList asked;
+    QString answer;
+    const auto previous = FontFileDialogs::SetHandler([&](const FontFileDialogs::Request& request) {
+        asked.append(request.filter);
+        return FontFileDialogs::Choice{answer, 1};
+    });
+    Editor editor;
+    editor.Press(1, 1);
+    editor.Release(1, 1);
+
+    // Cancel at the save prompt keeps the drawing and asks for no file.
+    {
+        fonttest::MessageLog messages(platform::vbCancel);
+        editor.Command(QStringLiteral("&Open"))->trigger();
+        EXPECT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(asked.isEmpty());
+    }
+    // Save without a file name is Save As; the title then names the font.
+    answer = saved;
+    editor.Command(QStringLiteral("&Save"))->trigger();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Glyphora File(*.GYF)|*.GYF")});
+    EXPECT_EQ(editor.font.FontPath, saved);
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled"));
+    EXPECT_EQ(QFile(saved).size(), GyfFile::FileSize);
+
+    // A refused file leaves the open font, its name and its file as they were.
+    editor.Press(3, 3);
+    editor.Release(3, 3);
+    answer = bad;
+    {
+        fonttest::MessageLog messages(platform::vbNo);
+        editor.Command(QStringLiteral("&Open"))->trigger();
+        ASSERT_EQ(messages.texts.size(), 2);
+        EXPECT_EQ(messages.texts.at(1), QStringLiteral("This font file is not valid - it has an invalid signautre."));
+    }
+    EXPECT_EQ(SetDots(editor.font, 0), (Dots{{1, 1}, {3, 3}}));
+    EXPECT_EQ(editor.font.FontPath, saved);
+
+    // New starts a font that belongs to no file, so Save asks again.
+    {
+        fonttest::MessageLog messages(platform::vbNo);
+        editor.Command(QStringLiteral("&New"))->trigger();
+    }
+    EXPECT_TRUE(editor.font.FontPath.isEmpty());
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - (Unsaved font)"));
+    answer = saved;
+    editor.Command(QStringLiteral("&Open"))->trigger();
+    EXPECT_EQ(SetDots(editor.font, 0), (Dots{{1, 1}}));
+    FontFileDialogs::SetHandler(previous);
+}
+
+TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
+{
+    QTemporaryDir dir;
+    Editor editor;
+    editor.font.FontPath = dir.filePath(QStringLiteral("font.gyf"));
+    editor.Press(1, 1);
+    editor.Release(1, 1);
+    QFile::remove(GlyphoraError::ErrorLogPath());
+    GlyphoraError::EnableErrorTrapping();
+
+    // Free blocks of earlier fonts would serve the save without new address
+    // space: they are taken for the time of the save, before the address space
+    // is measured. The save then runs out of memory: the address space ends a little above what
+    // the process uses now, well short of the file's eight megabytes.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    long pages = 0;
+    std::vector<void*> taken;
+    for (int i = 0; i < 32; ++i)
+        taken.push_back(std::malloc(size_t(GyfFile::FileSize)));
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+        pages = statm.readAll().split(' ').first().toLong();
+    }
+    QStringList shown;
+    const auto previousPrompt = GlyphoraError::SetErrorPrompt([&](const QString& record) {
+        setrlimit(RLIMIT_AS, &previous);
+        shown.append(record);
+        return int(GlyphoraError::AbortOperation);
+    });
+    rlimit tight = previous;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (2u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    editor.Command(QStringLiteral("&Save"))->trigger();
+    setrlimit(RLIMIT_AS, &previous);
+    for (void* block : taken)
+        std::free(block);
+    GlyphoraError::SetErrorPrompt(previousPrompt);
+
+    ASSERT_EQ(shown.size(), 1);
+    QFile log(GlyphoraError::ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()), shown.first());
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\r\nError Location: FrmMain:Save\r\n")));
+    EXPECT_FALSE(QFile::exists(editor.font.FontPath));
+    EXPECT_TRUE(editor.window.isVisible());
+    EXPECT_TRUE(editor.font.FontChanged);
+    editor.Press(2, 1);
+    editor.Release(2, 1);
+    editor.Command(QStringLiteral("&Save"))->trigger();
+    FontDocument read;
+    ASSERT_TRUE(DeclareModule::ReadFontFile(read, editor.font.FontPath));
+    EXPECT_EQ(SetDots(read, 0), (Dots{{1, 1}, {2, 1}}));
+}
+
+TEST(FrmMainTest, TheErrorWindowAnswersByItsButtonsOnly)
+{
+    const std::pair<const char*, int> buttons[] = {{"cmdResume", 0}, {"cmdTrySave", 1}, {"cmdAbort", 2}};
+    for (const auto& [name, choice] : buttons) {
+        SCOPED_TRACE(name);
+        Glyphora::frmError window;
+        QTimer::singleShot(0, &window, [&window, name = name] {
+            window.close();
+            QTest::keyClick(&window, Qt::Key_Escape);
+            EXPECT_TRUE(window.isVisible());
+            window.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        });
+        EXPECT_EQ(window.PromptUser(QStringLiteral("record")), choice);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Glyphora Fatal Error"));
+    }
+}
+
+TEST(FrmMainTest, TheSplashShowsTheVersionAndClosesOnAClickOnlyWhenLetGo)
+{
+    EXPECT_EQ(frmSplash::VersionText(1, 0, 0), QStringLiteral("1.0") + QChar(0x03B2));
+    EXPECT_EQ(frmSplash::VersionText(2, 3, 4), QStringLiteral("2.3.4") + QChar(0x03B2));
+
+    frmSplash splash;
+    splash.bolForceStayOpen = true;
+    splash.show();
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash.isVisible());
+    splash.bolForceStayOpen = false;
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    EXPECT_FALSE(splash.isVisible());
+
+    splash.show();
+    splash.StartHangTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 5000));
+}

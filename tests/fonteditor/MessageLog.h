@@ -1,0 +1,29 @@
+#pragma once
+// Answers the message boxes of one test and keeps their texts.
+
+#include "platform/MessageBox.h"
+
+#include <QStringList>
+
+namespace fonttest {
+
+class MessageLog {
+public:
+    explicit MessageLog(int answer = platform::vbOK)
+        : m_previous(platform::SetMessageBoxHandler([this, answer](const platform::MessageRequest& request) {
+              texts.append(request.text);
+              return answer;
+          }))
+    {
+    }
+    ~MessageLog() { platform::SetMessageBoxHandler(m_previous); }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    QStringList texts;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+
+} // namespace fonttest
