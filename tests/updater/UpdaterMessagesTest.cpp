@@ -1,10 +1,13 @@
 #include "updater/UpdaterMessages.h"
 #include "core/QVMessages.h"
 #include "core/RunningCopies.h"
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "mainwindow/InstanceMessages.h"
 #include "mainwindow/InstanceMessagesHost.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "support/ProgramProcess.h"
 #include "support/TempFolders.h"
 
 #include <QCoreApplication>
@@ -14,6 +17,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -234,4 +239,55 @@ TEST_F(UpdaterMessagesTest, ARunningQuorvelAskedToCloseAnswersAndEnds)
     EXPECT_TRUE(quorvel.waitForFinished(30000)) << "the program ends after agreeing";
     EXPECT_EQ(quorvel.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// The real program, busy with a script run from the command line, refuses the
+// updater's request and runs on.
+TEST_F(UpdaterMessagesTest, ARunningQuorvelBusyWithAScriptAnswersBusyAndRunsOn)
+{
+    QTemporaryDir home;
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
+                                                       QByteArray::number(printer.serverPort()) +
+                                                       "</Setting></commsettings>"));
+    const QString script = home.filePath(QStringLiteral("wait.qvc"));
+    {
+        FakeCollectionForm form;
+        form.script = QStringLiteral("Start<SLEEP 60000>");
+        clsQuorvelCollection collection;
+        collection.SetForm(&form);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(collection.GetSaveReadyData());
+    }
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), qvtest::RuntimeFolder());
+
+    QProcess quorvel;
+    quorvel.setProcessEnvironment(environment);
+    quorvel.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-EXE"), QStringLiteral("-FILE"), script});
+    ASSERT_TRUE(quorvel.waitForStarted());
+    // The script's first bytes tell that the run is under way.
+    ASSERT_TRUE(printer.waitForNewConnection(30000));
+    QTcpSocket* peer = printer.nextPendingConnection();
+    QByteArray received;
+    QDeadlineTimer running(30000);
+    while (received != "Start" && !running.hasExpired()) {
+        peer->waitForReadyRead(20);
+        received += peer->readAll();
+    }
+    ASSERT_EQ(received, "Start") << "the run reached the printer";
+    const auto pid = int32_t(quorvel.processId());
+
+    messages->AnnounceStart();
+    QDeadlineTimer answered(30000);
+    while (!copies.Contains(pid) && !answered.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(copies.Contains(pid)) << "the program answered the start announcement";
+
+    EXPECT_EQ(Shutdown(), UpdaterMessages::ShutdownOutcome::Busy);
+    EXPECT_FALSE(quorvel.waitForFinished(500)) << "a busy program runs on";
+    quorvel.kill();
+    quorvel.waitForFinished();
 }
