@@ -9,11 +9,11 @@
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
 #include "emulator/FrmEmu.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,23 +23,26 @@
 namespace {
 
 // Asks for a file name, starting where the key says the user last went, and keeps the choice.
-QString AskForFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
-                   const QString& key, const QString& proposed)
+QString AskForFile(platform::FileDialogRequest::Kind kind, const QString& title,
+                   const QList<platform::FileDialogFilter>& filters, const QString& key, const QString& proposed)
 {
     clsSettingsSaverLoader& store = *Globals()->objSettings->objSaverLoader;
-    const QFileInfo last(store.GS(key));
-    QFileDialog dialog(parent, title, last.path(), filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filters = filters;
+    request.initialFolder = QFileInfo(store.GS(key)).path();
+    request.proposedName = proposed;
+    const platform::FileDialogAnswer answer = kind == platform::FileDialogRequest::Open
+                                                  ? platform::GetOpenFileName(request)
+                                                  : platform::GetSaveFileName(request);
+    if (!answer.accepted || answer.fileName.isEmpty())
         return QString();
-    const QString chosen = dialog.selectedFiles().constFirst();
-    store.SS(key, chosen);
-    return chosen;
+    store.SS(key, answer.fileName);
+    return answer.fileName;
 }
+
+const platform::FileDialogFilter kAllFiles{QStringLiteral("All Files"), QStringLiteral("*")};
 
 } // namespace
 
@@ -93,12 +96,13 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
     }
     // A printout's name holds colons, which no file name on a shared folder may.
     const QString proposed = QString(name).replace(QLatin1Char(':'), QLatin1Char('.'));
-    const QString file = bitmap ? AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Bitmap File"),
-                                             QStringLiteral("Monochrome bitmap files (*.bmp)"),
-                                             QStringLiteral("LastSaveEmuBMP"), proposed + QStringLiteral(".bmp"))
-                                : AskForFile(this, QFileDialog::AcceptSave, QStringLiteral("Save Emulator Data File"),
-                                             QStringLiteral("PRN files (*.prn);;All files (*)"),
-                                             QStringLiteral("LastSaveEmuPRN"), proposed + QStringLiteral(".prn"));
+    const QString file =
+        bitmap ? AskForFile(platform::FileDialogRequest::Save, QStringLiteral("Save Emulator Bitmap File"),
+                            {{QStringLiteral("Monochrome bitmap files"), QStringLiteral("*.bmp")}},
+                            QStringLiteral("LastSaveEmuBMP"), proposed + QStringLiteral(".bmp"))
+               : AskForFile(platform::FileDialogRequest::Save, QStringLiteral("Save Emulator Data File"),
+                            {{QStringLiteral("PRN files"), QStringLiteral("*.prn")}, kAllFiles},
+                            QStringLiteral("LastSaveEmuPRN"), proposed + QStringLiteral(".prn"));
     if (file.isEmpty())
         return;
     const QString failure =
@@ -110,8 +114,9 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
 
 void frmMain::SendFileDirectlyToEmulator()
 {
-    const QString name = AskForFile(this, QFileDialog::AcceptOpen, QStringLiteral("Transmit File Directly to Emulator"),
-                                    QStringLiteral("All Files (*)"), QStringLiteral("LastOpenDirectEmu"), QString());
+    const QString name =
+        AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Transmit File Directly to Emulator"), {kAllFiles},
+                   QStringLiteral("LastOpenDirectEmu"), QString());
     if (name.isEmpty())
         return;
     QFile file(name);

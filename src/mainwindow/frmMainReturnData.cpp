@@ -2,15 +2,14 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "editor/modCmnDlgPositionHook.h"
 #include "mainwindow/ReturnDataPanel.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowUnits.h"
 #include "script/commands/clsFormatter.h"
 
 #include <QActionGroup>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,14 +121,16 @@ void frmMain::BuildReturnDataMenu()
 
 void frmMain::SaveLastPostedData()
 {
-    QFileDialog dialog(this, QStringLiteral("Save Last Posted Data"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Binary Files (*.bin)"), QStringLiteral("All Files (*)")});
-    modCmnDlgPositionHook::SaveHook(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Save;
+    request.title = QStringLiteral("Save Last Posted Data");
+    request.filters = {{QStringLiteral("Binary Files"), QStringLiteral("*.bin")},
+                       {QStringLiteral("All Files"), QStringLiteral("*")}};
+    const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
+    if (!answer.accepted || answer.fileName.isEmpty())
         return;
     QString error;
-    if (!m_returnData->SaveLastPosted(dialog.selectedFiles().constFirst(), error))
+    if (!m_returnData->SaveLastPosted(answer.fileName, error))
         platform::MsgBox(QStringLiteral("The file could not be saved to disk because an error occurred. The error "
                                         "was: ") +
                          error + QStringLiteral(". The save operation has been aborted."));

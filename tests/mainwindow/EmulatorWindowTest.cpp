@@ -11,11 +11,11 @@
 #include "emulator/clsEmulatorSettings.h"
 #include "emulator/frmEmuSensors.h"
 #include "platform/WindowUnits.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -29,7 +29,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
 
@@ -82,23 +81,6 @@ QAction* ItemOf(const QMenu* menu, const QString& text)
     return nullptr;
 }
 
-// Answers the next file dialog with a file name, or cancels it with an empty one.
-void AnswerFileDialog(const QString& fileName, QString* title = nullptr)
-{
-    QTimer::singleShot(0, [fileName, title] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        if (title)
-            *title = dialog->windowTitle();
-        if (fileName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(fileName);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
 class EmulatorWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -135,6 +117,7 @@ protected:
     }
 
     QList<platform::MessageRequest> asked;
+    qvtest::ScriptedFileDialogs files;
 };
 
 TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
@@ -192,10 +175,10 @@ TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)
     ASSERT_EQ(emulator->lngPrintCount(), 1);
 
     const QString bitmap = folder.filePath(QStringLiteral("page.bmp"));
-    QString title;
-    AnswerFileDialog(bitmap, &title);
+    files.Choose(bitmap);
     exportBitmap->trigger();
-    EXPECT_EQ(title, QStringLiteral("Save Emulator Bitmap File"));
+    ASSERT_FALSE(files.asked.isEmpty());
+    EXPECT_EQ(files.asked.constLast().title, QStringLiteral("Save Emulator Bitmap File"));
     QFile file(bitmap);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bmp = file.readAll();
@@ -212,7 +195,7 @@ TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)
     EXPECT_TRUE(Globals()->objSettings->objSaverLoader->GS(QStringLiteral("LastSaveEmuBMP")).endsWith("page.bmp"));
 
     const QString buffer = folder.filePath(QStringLiteral("page.prn"));
-    AnswerFileDialog(buffer);
+    files.Choose(buffer);
     exportBuffer->trigger();
     file.setFileName(buffer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -254,7 +237,7 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     receipt.close();
     frmMain* window = StartOnTheEmulator();
     ASSERT_NE(window, nullptr);
-    AnswerFileDialog(name);
+    files.Choose(name);
     ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
     FrmEmu* emulator = window->EmulatorWindow();
     EXPECT_EQ(emulator->lngPrintCount(), 2);

@@ -17,13 +17,13 @@
 #include "script/clsScriptProcessor.h"
 #include "script/commands/frmExecuteScript.h"
 #include "support/PseudoTerminal.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -485,12 +485,8 @@ TEST_F(WorkingLoopTest, TheLastPostedDataIsSavedAsABinaryFile)
 
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("posted.bin"));
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    qvtest::ScriptedFileDialogs files;
+    files.Choose(target);
     save->trigger();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
