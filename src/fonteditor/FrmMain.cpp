@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStatusBar>
 
 namespace {
@@ -140,6 +141,14 @@ void FrmMain::ResizeWindowsToFit()
     m_canvasWindow->showNormal();
     const int left = m_toolWindow->width();
     m_canvasWindow->setGeometry(left, 0, std::max(100, m_area->width() - left), std::max(100, m_area->height()));
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The window system sizes the frame (maximised at start-up) only after it is shown, so the first layout
+    // cannot know the final size: every new size of the frame lays the windows out again.
+    ResizeWindowsToFit();
 }
 
 FrmMain::SavePrompt FrmMain::PromptSaveChanges()

@@ -38,9 +38,10 @@ QList<pugi::xml_node> UpdateList::Files() const
 
 pugi::xml_node UpdateList::FindByDest(const QString& dest) const
 {
-    const QByteArray wanted = dest.toUtf8();
+    // Compared as the tree's decoded text, so that a Dest that is not valid UTF-8 still finds its entry; an
+    // entry the tree does not show (no Type) never stands for a node.
     for (const pugi::xml_node& file : Files())
-        if (file.attribute("Dest") && wanted == file.attribute("Dest").value())
+        if (file.attribute("Dest") && file.attribute("Type") && Attribute(file, "Dest") == dest)
             return file;
     return {};
 }

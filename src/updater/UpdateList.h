@@ -49,7 +49,7 @@ public:
 
     // The File entries in document order.
     QList<pugi::xml_node> Files() const;
-    // The File whose Dest equals the key exactly; empty when there is none.
+    // The first shown File (one with a Type) whose Dest equals the key exactly; empty when there is none.
     pugi::xml_node FindByDest(const QString& dest) const;
 
     // The nodes of the tree in the order they are added; each key once.

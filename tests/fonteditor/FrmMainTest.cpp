@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -264,6 +266,35 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     editor.Command(QStringLiteral("&Open"))->trigger();
     EXPECT_EQ(SetDots(editor.font, 0), (Dots{{1, 1}}));
     FontFileDialogs::SetHandler(previous);
+}
+
+TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFrameIsGiven)
+{
+    FontDocument font;
+    font.SetAllCharSizes(32, 32);
+    FrmMain window(font);
+    const auto* area = qobject_cast<QMdiArea*>(window.centralWidget());
+    ASSERT_NE(area, nullptr);
+    const QWidget* canvasWindow = window.Canvas()->parentWidget();
+    const QWidget* toolWindow = window.ToolBar()->parentWidget();
+    // Beside the tool bar, to the right and lower edges of the frame's client area.
+    const auto fills = [&] {
+        const QRect wanted(toolWindow->width(), 0, area->viewport()->width() - toolWindow->width(),
+                           area->viewport()->height());
+        return canvasWindow->geometry() == wanted;
+    };
+
+    // No layout is asked for: the frame's own sizes must bring it about.
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized() && fills(); }, 2000))
+        << "canvas " << canvasWindow->width() << "x" << canvasWindow->height() << " in " << area->viewport()->width()
+        << "x" << area->viewport()->height();
+    for (const QSize size : {QSize(900, 700), QSize(640, 480), QSize(1100, 760)}) {
+        window.showNormal();
+        window.resize(size);
+        EXPECT_TRUE(QTest::qWaitFor(fills, 2000)) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)

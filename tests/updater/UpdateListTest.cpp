@@ -106,3 +106,35 @@ TEST_F(UpdateListTest, InstalledVersionsAreReadByExactIdentifier)
     EXPECT_EQ(GetPackVersion(settings, QStringLiteral("0a")), QString());
     EXPECT_EQ(GetPackVersion(settings, QStringLiteral("\"] | //*[@UUID=\"0A")), QString());
 }
+
+TEST(UpdateListEntries, ASelectedPackageNodeOffersTheEntryItWasShownFor)
+{
+    struct Case {
+        const char* name;
+        QByteArray entries;
+    };
+    const Case cases[] = {
+        {"an earlier entry of the same Dest that is not shown",
+         R"(<File Dest="Docs\Guide" UUID="20" Desc="Not shown"/>
+<File Dest="Docs\Guide" UUID="21" Type="DescOnly" Desc="The guide"/>)"},
+        {"a Dest that is not valid UTF-8", "<File Dest=\"Docs\\G\xF4\x90uide\" UUID=\"21\" Type=\"DescOnly\" "
+                                           "Desc=\"The guide\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateList list;
+        QString reason;
+        int line = 0;
+        ASSERT_TRUE(
+            list.Load("<Quorvel><quorvelupdatelist>" + c.entries + "</quorvelupdatelist></Quorvel>", reason, line));
+        pugi::xml_document settings;
+        const QList<PackageNode> nodes = list.PackageTree(settings, false);
+        ASSERT_EQ(nodes.size(), 2);
+        ASSERT_TRUE(nodes[1].package);
+        EXPECT_EQ(QString::fromUtf8(list.FindByDest(nodes[1].key).attribute("UUID").value()), QStringLiteral("21"));
+        const PackageOffer offer = list.Offer(nodes[1].key, nodes[1].bold, settings);
+        EXPECT_TRUE(offer.isPackage);
+        EXPECT_EQ(offer.description, QStringLiteral("The guide"));
+        EXPECT_FALSE(offer.buttonEnabled);
+    }
+}
