@@ -30,7 +30,6 @@ int main(int argc, char** argv)
     splash.SetStatus(QStringLiteral("Loading Forms..."));
     FrmMain window(font);
     window.showMaximized();
-    window.ResizeWindowsToFit();
     splash.SetStatus(QString());
     splash.raise();
     splash.StartHangTimer();
