@@ -27,6 +27,7 @@ void RecentFiles::Add(const QString& fileName)
     files.prepend(fileName);
     while (files.size() > kMaxFiles)
         files.removeLast();
+    const clsSettingsSaverLoader::Batch oneWrite(*m_store);
     for (int i = 0; i < files.size(); ++i)
-        m_store->SS(Key(i), files[i], i + 1 < files.size());
+        m_store->SS(Key(i), files[i]);
 }
