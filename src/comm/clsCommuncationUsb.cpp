@@ -196,7 +196,7 @@ void clsCommuncation::setUSBAutoConnect(bool value)
         CreateUSBHoldingTable(false);
         const QList<UsbHoldingTable::Row> rows = m_usbTable.Rows();
         for (const UsbHoldingTable::Row& row : rows) {
-            if (SetUSBTransmitPortBasedOnSetupString(row.devicePath, true)) {
+            if (SetUSBTransmitPortBasedOnSetupString(row.devicePath, false)) {
                 QueryOpenPorts(false);
                 return;
             }

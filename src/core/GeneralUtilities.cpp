@@ -77,9 +77,13 @@ float Timer() { return static_cast<float>(QTime::currentTime().msecsSinceStartOf
 
 QString GetTransferSpeedText(float startTime, int32_t byteCount, float timerNow)
 {
-    const float elapsed = timerNow - startTime;
-    const double rate = byteCount / (elapsed == 0.0f ? 1.0 : static_cast<double>(elapsed));
-    const QString text = ThreeDecimals(elapsed) + QStringLiteral(" seconds. (");
+    return TransferSpeedText(timerNow - startTime, byteCount);
+}
+
+QString TransferSpeedText(double seconds, double byteCount)
+{
+    const double rate = byteCount / (seconds == 0.0 ? 1.0 : seconds);
+    const QString text = ThreeDecimals(seconds) + QStringLiteral(" seconds. (");
     if (rate < 1024)
         return text + ThreeDecimals(rate) + QStringLiteral(" bytes\\sec)");
     if (rate <= 1048576)

@@ -27,6 +27,8 @@ float Timer();
 // "<elapsed> seconds. (<rate> bytes\sec)", in kb\sec from 1024 bytes per second
 // and in mb\sec above 1048576; numbers with three decimals in the default locale.
 QString GetTransferSpeedText(float startTime, int32_t byteCount, float timerNow = Timer());
+// "s.sss seconds. (r.rrr unit\\sec)" for byteCount bytes moved in that many seconds.
+QString TransferSpeedText(double seconds, double byteCount);
 
 // The value of a text of binary digits; any character but "1" counts as a 0.
 double BinToDec(const QString& digits);

@@ -2,6 +2,7 @@
 
 #include "core/BinaryToScript.h"
 #include "core/FileFunctions.h"
+#include "core/GeneralUtilities.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/SaveLoadScripts.h"
 #include "documents/clsQuorvelCollection.h"
@@ -9,7 +10,6 @@
 #include "platform/CodePage1252.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
 
 namespace {
 constexpr int32_t kLineWidth = 70;
@@ -17,12 +17,6 @@ constexpr int32_t kLineWidth = 70;
 constexpr int32_t kLargerThan2GB = int32_t(0xFFFFFF00);
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Seconds(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 3);
-}
 } // namespace
 
 void clsPRNSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)
@@ -63,17 +57,9 @@ QString clsPRNSaveLoad::TransferReport(qint64 bytes, const QString& name, double
 {
     if (bytes == 0)
         return QStringLiteral("No data was written to %1.").arg(name) + kCrLf;
-    const double rate = double(bytes) / (seconds == 0 ? 1.0 : seconds);
-    QString rateText;
-    if (rate < 1024)
-        rateText = Seconds(rate) + QStringLiteral(" bytes\\sec)");
-    else if (rate <= 1048576)
-        rateText = Seconds(rate / 1024) + QStringLiteral(" kb\\sec)");
-    else
-        rateText = Seconds(rate / 1048576) + QStringLiteral(" mb\\sec)");
     return GroupedNumber(bytes) + QStringLiteral(" byte") + (bytes == 1 ? QString() : QStringLiteral("s")) +
-           QStringLiteral(" written to ") + name + QStringLiteral(" in ") + Seconds(seconds) +
-           QStringLiteral(" seconds. (") + rateText + kCrLf;
+           QStringLiteral(" written to ") + name + QStringLiteral(" in ") +
+           mdlGeneral::TransferSpeedText(seconds, double(bytes)) + kCrLf;
 }
 
 int32_t clsPRNSaveLoad::ExportFile(SaveLoadForm& frmEditForm)

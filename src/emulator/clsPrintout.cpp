@@ -9,13 +9,6 @@ void clsPrintout::SetProgressList(std::shared_ptr<ProgressList> list)
     m_progress = list ? std::move(list) : std::make_shared<ProgressList>();
 }
 
-void clsPrintout::AddProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
-                                  int32_t bufferEnd, int32_t messageType, int32_t x1, int32_t y1, int32_t x2,
-                                  int32_t y2)
-{
-    m_progress->append(MakeProgressItem(progress, command, bufferStart, bufferEnd, messageType, x1, y1, x2, y2));
-}
-
 std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command, int32_t bufferStart,
                                                   int32_t bufferEnd, int32_t bufferNumber, int32_t x1, int32_t y1,
                                                   int32_t x2, int32_t y2)

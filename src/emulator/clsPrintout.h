@@ -42,8 +42,6 @@ public:
     // The list itself, shared with whoever holds it.
     const std::shared_ptr<ProgressList>& GetProgressList() const { return m_progress; }
     void SetProgressList(std::shared_ptr<ProgressList> list);
-    void AddProgressItem(const QString& progress, const QString& command, int32_t bufferStart, int32_t bufferEnd,
-                         int32_t messageType, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     void SetDataBuffer(const QByteArray& data) { m_data = data; }
     QByteArray LetDataBuffer() const { return m_data; }

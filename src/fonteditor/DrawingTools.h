@@ -29,7 +29,6 @@ public:
     // Returns whether a copy was restored; it may switch the current character.
     bool RestoreUndo();
     void DropUndo() { m_undoValid = false; }
-    bool HasUndo() const { return m_undoValid; }
 
     void Clear();
     void Copy();

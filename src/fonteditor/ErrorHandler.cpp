@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,7 +128,6 @@ Outcome Trap(const QString& location, const std::function<void()>& procedure)
 }
 
 void EnableErrorTrapping() { trapping = true; }
-void DisableErrorTrapping() { trapping = false; }
 
 QString GetErrorText(int32_t code)
 {
@@ -138,8 +136,6 @@ QString GetErrorText(int32_t code)
         return QStringLiteral("(Unknown Error %1)").arg(code);
     return QString::fromLocal8Bit(text);
 }
-
-QString GetLastErrorText() { return GetErrorText(errno); }
 
 void ShowWriteError(const QString& text)
 {

@@ -47,10 +47,8 @@ Outcome GlobalErrorHandler(const ErrorReport& report);
 Outcome Trap(const QString& location, const std::function<void()>& procedure);
 
 void EnableErrorTrapping();
-void DisableErrorTrapping();
 
 QString GetErrorText(int32_t code);
-QString GetLastErrorText();
 void ShowWriteError(const QString& text);
 
 } // namespace GlyphoraError

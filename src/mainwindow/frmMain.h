@@ -124,8 +124,6 @@ public:
     // Documents and their files (frmMainFiles.cpp).
     void tbrToolbar_ButtonClick(const QString& button) override;
     void SaveRunningDocument() override;
-    // The editor windows the file operations open documents into; exists once loaded.
-    DocumentWindows& Documents() { return *m_documents; }
     // Opens the file as the recent-files list does; false when it did not open.
     bool OpenDocument(const QString& fileName);
     // Saves the editor's document, asking for a name when it has none or

@@ -32,7 +32,6 @@ public:
     // stored file stays for it.
     [[nodiscard]] bool StartDetached(const QStringList& arguments);
     int ExitCode() const { return m_exitCode; }
-    bool Crashed() const { return m_crashed; }
     QString StartError() const { return m_startError; }
 
     // What the user is told about an installer that failed; empty after a clean end.

@@ -35,7 +35,6 @@ public:
     // waiting(remaining) runs while an answer is awaited. The user is told
     // about a copy that refused.
     ShutdownOutcome ShutdownOtherQuorvelsGracefully(const std::function<void(int32_t remaining)>& waiting);
-    bool ShutdownRunning() const { return m_shuttingDown; }
     // Ends a running shutdown wait as if the awaited copy had answered result.
     void CancelAsyncSend(int32_t result);
 

@@ -76,7 +76,7 @@ protected:
     }
     int32_t Import(const QString& path, int32_t entry, SaveLoadForm*& form)
     {
-        fileAnswers = {Choose(path, entry)};
+        files.answers = {Choose(path, entry)};
         form = nullptr;
         return manager.HandleImport(form);
     }
@@ -101,28 +101,29 @@ TEST_F(SaveLoadManagerTest, DialogsListTheRegisteredTypesWithSharedDescriptionsT
     EXPECT_EQ(manager.HandleSave(saveAs, window), SaveLoadCancelled);
     bool exportAs = true;
     EXPECT_EQ(manager.HandleExport(exportAs, window), SaveLoadCancelled);
-    ASSERT_EQ(fileAsked.size(), 4);
+    ASSERT_EQ(files.asked.size(), 4);
 
-    EXPECT_EQ(fileAsked[0].kind, platform::FileDialogRequest::Open);
-    EXPECT_EQ(fileAsked[0].title, QStringLiteral("Open Quorvel Data File"));
-    EXPECT_EQ(Entries(fileAsked[0]), QList<QString>{"Quorvel Data Files (*.qvc;*.qve;*.qvf)"});
-    EXPECT_EQ(fileAsked[1].title, QStringLiteral("Import File into Quorvel Data File"));
-    EXPECT_EQ(Entries(fileAsked[1]),
+    EXPECT_EQ(files.asked[0].kind, platform::FileDialogRequest::Open);
+    EXPECT_EQ(files.asked[0].title, QStringLiteral("Open Quorvel Data File"));
+    EXPECT_EQ(Entries(files.asked[0]), QList<QString>{"Quorvel Data Files (*.qvc;*.qve;*.qvf)"});
+    EXPECT_EQ(files.asked[1].title, QStringLiteral("Import File into Quorvel Data File"));
+    EXPECT_EQ(Entries(files.asked[1]),
               (QList<QString>{"Binary PRN File (*.prn;*.*)", "RQL Binary File (*.prn)", "Text File (*.txt)",
                               "Norvale Label Files (*.kds;*.lbl;*.dmp)", "MRX Editor File (*.mrx)"}));
-    EXPECT_EQ(fileAsked[2].kind, platform::FileDialogRequest::Save);
-    EXPECT_EQ(fileAsked[2].title, QStringLiteral("Save Quorvel Data File"));
-    EXPECT_EQ(Entries(fileAsked[2]), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)",
-                                                     "Quorvel Text File (*.qvf)"}));
-    EXPECT_EQ(Entries(fileAsked[3]), (QList<QString>{"Binary PRN File (*.prn)", "KDS Label File (*.kds)",
-                                                     "MVRA Label File (*.lbl)", "Text File (*.txt)"}));
+    EXPECT_EQ(files.asked[2].kind, platform::FileDialogRequest::Save);
+    EXPECT_EQ(files.asked[2].title, QStringLiteral("Save Quorvel Data File"));
+    EXPECT_EQ(Entries(files.asked[2]), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)",
+                                                       "Quorvel Text File (*.qvf)"}));
+    EXPECT_EQ(Entries(files.asked[3]), (QList<QString>{"Binary PRN File (*.prn)", "KDS Label File (*.kds)",
+                                                       "MVRA Label File (*.lbl)", "Text File (*.txt)"}));
 
     // A window with resources cannot be kept as a plain script file.
     QString key, personal;
     window.files->CreateStoredFile(key, personal);
     window.files->FileComplete();
     EXPECT_EQ(manager.HandleSave(saveAs, window), SaveLoadCancelled);
-    EXPECT_EQ(Entries(fileAsked.last()), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)"}));
+    EXPECT_EQ(Entries(files.asked.last()),
+              (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)"}));
 }
 
 TEST_F(SaveLoadManagerTest, SaveAsCollectionWritesTheCollectionLayoutAndOpensBackEqual)
@@ -140,7 +141,7 @@ TEST_F(SaveLoadManagerTest, SaveAsCollectionWritesTheCollectionLayoutAndOpensBac
     window.files->FileComplete();
 
     // The typed name gets the extension of the chosen type.
-    fileAnswers = {Choose(Path(QStringLiteral("job")), 1)};
+    files.answers = {Choose(Path(QStringLiteral("job")), 1)};
     bool saveAs = false;
     ASSERT_EQ(manager.HandleSave(saveAs, window), SaveLoadDone);
     const QString path = Path(QStringLiteral("job.qvc"));
@@ -211,7 +212,7 @@ TEST_F(SaveLoadManagerTest, PlainScriptFileHoldsLoopLineAndText)
         window.loopText = QString::fromLatin1(c.loop);
         const QString path = Path(QStringLiteral("plain.qvf"));
         Write(QStringLiteral("plain.qvf"), QByteArray(100, 'x'));
-        fileAnswers = {Choose(path, 3)};
+        files.answers = {Choose(path, 3)};
         bool saveAs = true;
         ASSERT_EQ(manager.HandleSave(saveAs, window), SaveLoadDone) << c.loop;
         EXPECT_EQ(Read(path), c.bytes) << "exactly the new bytes over a longer file";
@@ -237,8 +238,8 @@ TEST_F(SaveLoadManagerTest, FormatThatNoLongerFitsAsksForANewOne)
                                             "longer be used to save your file because QVF files cannot have script "
                                             "(InterOp) descriptions. You can select a new save format from the "
                                             "format pulldown list."));
-    EXPECT_EQ(fileAsked.size(), 1);
-    EXPECT_EQ(fileAsked[0].proposedName, QStringLiteral("a.qvf"));
+    EXPECT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].proposedName, QStringLiteral("a.qvf"));
 }
 
 TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
@@ -416,7 +417,7 @@ TEST_F(SaveLoadManagerTest, ExportWritesTheBytesTheScriptProduces)
     window.script = QStringLiteral("<ESC>@Total<SEQ 0A0B><27>");
     window.loopBox = 1;
     window.loopText = QStringLiteral("2");
-    fileAnswers = {Choose(Path(QStringLiteral("label")), 1)};
+    files.answers = {Choose(Path(QStringLiteral("label")), 1)};
     bool exportAs = true;
     ASSERT_EQ(manager.HandleExport(exportAs, window), SaveLoadDone);
     const QString path = Path(QStringLiteral("label.prn"));

@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +39,6 @@ protected:
             asked.append(request);
             return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
         });
-        platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
-            fileAsked.append(request);
-            return fileAnswers.isEmpty() ? platform::FileDialogAnswer{} : fileAnswers.takeFirst();
-        });
         ASSERT_EQ(ProgramMain::Main(*qApp), -1);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
@@ -56,7 +53,6 @@ protected:
             window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        platform::SetFileDialogHandler({});
         platform::SetMessageBoxHandler({});
     }
 
@@ -83,8 +79,7 @@ protected:
     QTemporaryDir folder;
     QList<int> answers;
     QList<platform::MessageRequest> asked;
-    QList<platform::FileDialogAnswer> fileAnswers;
-    QList<platform::FileDialogRequest> fileAsked;
+    qvtest::ScriptedFileDialogs files;
     QPointer<frmMain> window;
 };
 
@@ -94,11 +89,11 @@ TEST_F(DocumentFilesTest, YesInCloseAllSavesAndTheRecentFileOpensItAgain)
     ASSERT_NE(editor, nullptr);
     editor->SetText(QStringLiteral("<ESC>@Hello"));
     const QString path = folder.filePath(QStringLiteral("hello.qvf"));
-    fileAnswers = {{true, folder.filePath(QStringLiteral("hello")), 3}};
+    files.answers = {{true, folder.filePath(QStringLiteral("hello")), 3}};
     answers = {platform::vbYes};
     EXPECT_TRUE(window->Close_All());
-    ASSERT_EQ(fileAsked.size(), 1);
-    EXPECT_EQ(fileAsked[0].title, QStringLiteral("Save Quorvel Data File"));
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].title, QStringLiteral("Save Quorvel Data File"));
     EXPECT_EQ(Read(path), QByteArray("0 1\r\n<ESC>@Hello"));
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
     EXPECT_TRUE(window->txtReturnData->toPlainText().contains(QStringLiteral("Saved to file ") + path));
@@ -131,7 +126,7 @@ TEST_F(DocumentFilesTest, SaveAsChangesTheNameAndCancelLeavesEverythingAsItWas)
     EXPECT_TRUE(editor->Filename().isEmpty());
 
     const QString first = folder.filePath(QStringLiteral("one.qvc"));
-    fileAnswers = {{true, first, 1}};
+    files.answers = {{true, first, 1}};
     saveAs->trigger();
     EXPECT_FALSE(editor->Changed());
     EXPECT_EQ(editor->Filename(), first);
@@ -140,9 +135,9 @@ TEST_F(DocumentFilesTest, SaveAsChangesTheNameAndCancelLeavesEverythingAsItWas)
 
     // A later Save keeps the name without asking.
     editor->SetText(QStringLiteral("abcd"));
-    const qsizetype dialogs = fileAsked.size();
+    const qsizetype dialogs = files.asked.size();
     FileCommand(QStringLiteral("&Save"))->trigger();
-    EXPECT_EQ(fileAsked.size(), dialogs);
+    EXPECT_EQ(files.asked.size(), dialogs);
     EXPECT_FALSE(editor->Changed());
 }
 

@@ -13,10 +13,6 @@ void CoreFixture::SetUp()
     folder.removeRecursively();
     QDir().mkpath(folder.path());
     CreateGlobals();
-    m_previousFileHandler = platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
-        fileAsked.append(request);
-        return fileAnswers.isEmpty() ? platform::FileDialogAnswer{} : fileAnswers.takeFirst();
-    });
     m_previousHandler = platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
         asked.append(request);
         return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
@@ -31,7 +27,6 @@ void CoreFixture::TearDown()
 {
     ErrorReporter::SetPrompt({});
     platform::SetMessageBoxHandler(m_previousHandler);
-    platform::SetFileDialogHandler(m_previousFileHandler);
     ReleaseGlobals();
 }
 

@@ -3,13 +3,13 @@
 // to message boxes and the error window.
 
 #include "core/ErrorReporter.h"
-#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
 #include <QString>
 
 #include "support/QtPrinters.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,11 @@ protected:
     QList<platform::MessageRequest> asked;
     // Answers for file dialogs, taken in order (Cancel when none is left);
     // every dialog shown is kept.
-    QList<platform::FileDialogAnswer> fileAnswers;
-    QList<platform::FileDialogRequest> fileAsked;
+    qvtest::ScriptedFileDialogs files;
     // The error window's choice and the records it was shown.
     int32_t errorChoice = ErrorReporter::ChoiceResume;
     QStringList shownRecords;
 
 private:
     platform::MessageBoxHandler m_previousHandler;
-    platform::FileDialogHandler m_previousFileHandler;
 };
