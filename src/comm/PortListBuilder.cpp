@@ -1,34 +1,32 @@
 #include "PortListBuilder.h"
 
 #include "clsCommuncation.h"
-#include "core/LogicalCompare.h"
+#include "clsDevLister.h"
 #include "platform/SystemErrors.h"
 
 #include <QSet>
-
-#include <algorithm>
 
 namespace comm {
 namespace {
 
 constexpr int kHighestProbedSerialPort = 64;
 
-QString WithoutColon(const QString& portName) { return portName.endsWith(u':') ? portName.chopped(1) : portName; }
-
 QStringList DeviceListPorts(const QList<platform::PortDevice>& serial, const QList<platform::PortDevice>& parallel,
                             const PortListChoice& choice)
 {
-    QList<platform::PortDevice> devices;
-    if (choice.BolSelectSerial)
-        devices += serial;
-    if (choice.BolSelectParallel)
-        devices += parallel;
-    std::stable_sort(devices.begin(), devices.end(), [](const platform::PortDevice& a, const platform::PortDevice& b) {
-        return mdlGeneral::CompareLogical(a.portName, b.portName) < 0;
-    });
+    clsDevLister lister({[&] { return serial; }, [&] { return parallel; }, platform::DeviceModelName});
+    QList<clsGUID_Storage> classes;
+    lister.GetGUIDByName(QStringLiteral("Ports"), classes);
+    for (const clsGUID_Storage& guid : std::as_const(classes))
+        lister.AddToList(guid, true);
+    lister.SortList();
     QStringList ports;
-    for (const platform::PortDevice& device : std::as_const(devices))
-        ports.append(WithoutColon(device.portName) + QStringLiteral(": (") + device.devicePath + u')');
+    for (int32_t i = 1; i <= lister.ListCount(); ++i) {
+        const clsDevInfo_Storage& device = lister.Item(i);
+        const QStringView kind = QStringView(device.PortNameRegEntry).left(3);
+        if ((choice.BolSelectSerial && kind == u"COM") || (choice.BolSelectParallel && kind == u"LPT"))
+            ports.append(device.PortNameRegEntry + QStringLiteral(": (") + device.SPDRP_DEVICEDESC + u')');
+    }
     return ports;
 }
 

@@ -200,6 +200,21 @@ public:
     QString GetIEEE1284FormattedNameString(int32_t handle);
     QString GetUSBDeviceNameDirect(const QString& HIDNAME);
 
+    // IEEE 1284 modes and device IDs of a parallel transmit port. The masks
+    // hold the mode bits of platform::ParallelMode; a negotiation answers
+    // whether the port took the request, and gives the granted masks.
+    bool ParallelNegiotateMode(uint16_t& readMask, uint16_t& writeMask, bool& bidirectional);
+    bool ParallelGetMode(uint16_t& readMask, uint16_t& writeMask);
+    static QString GetParModeDescString(uint16_t mode);
+    bool ParallelSet(uint8_t initByte);
+    // A script's device-control request to the serial or parallel transmit
+    // port, opened for it; empty when it failed or the port has none.
+    QByteArray DeviceControl(int32_t code, int32_t value, const QByteArray& input);
+    // The ID of the printer on the open parallel port (handle: GetPortHandle);
+    // the raw form keeps the printer's length prefix.
+    QByteArray GetIEEE1284IDStringAsByteArray(int32_t handle, int32_t& bytesReturned);
+    QByteArray GetRawIEEE1284IDStringAsByteArray(int32_t handle, int32_t& bytesReturned);
+
     // Printer drivers. A queue's port is the COM or LPT name of its serial or
     // parallel device, else its device URI.
     static QString DriverPortText(const QString& deviceUri);
@@ -249,6 +264,8 @@ signals:
     void PortOccupied(const QString& portText, const QString& printerName);
     // Immediately before every message box the object shows.
     void BeforeMessageBox();
+    // A status-bar text during a long port operation; empty when it is over.
+    void StatusMessage(const QString& text);
 
 private:
     enum class PortKind { None, USB, File, Emulation, Driver, TCPIP, Parallel, Serial };

@@ -155,9 +155,11 @@ bool clsCommuncation::OpenParallel(const QString& port, bool quiet)
         return false;
     }
     m_interface = InterfaceParallel;
-    // Mode negotiation needs the IEEE 1284 driver requests; a port without them
-    // cannot promise read-back, which a forced negotiation requires.
-    if (CommSettings->ForceParNeg()) {
+    auto readMask = uint16_t(CommSettings->ParReadNeg());
+    auto writeMask = uint16_t(CommSettings->ParWriteNeg());
+    bool bidirectional = false;
+    ParallelNegiotateMode(readMask, writeMask, bidirectional);
+    if (!bidirectional && CommSettings->ForceParNeg()) {
         if (!quiet)
             DoError(ErrorNegotiationFailed);
         ClosePorts(true);

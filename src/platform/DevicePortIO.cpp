@@ -265,6 +265,12 @@ void DevicePortIO::DelayMs(int32_t milliseconds)
 
 int32_t DevicePortIO::PortHandle() const { return m_port ? m_port->Handle() : -1; }
 
+QByteArray DevicePortIO::DeviceIoRequest(int32_t code, int32_t value, const QByteArray& input)
+{
+    auto* parallel = static_cast<ParallelPort*>(PortOfKind(StatusParallel));
+    return parallel ? parallel->Request(code, value, input) : QByteArray();
+}
+
 int32_t DevicePortIO::SerialLineState()
 {
     Port* port = PortOfKind(StatusSerial);

@@ -103,6 +103,16 @@ public:
 
     // The system handle (file descriptor) of the open serial or parallel port; -1 otherwise.
     virtual int32_t PortHandle() const = 0;
+    // A device-control request to the open port (the parallel port's requests
+    // of ParallelModes.h); its output, empty when it failed or the port has no
+    // such request.
+    virtual QByteArray DeviceIoRequest(int32_t code, int32_t value, const QByteArray& input)
+    {
+        Q_UNUSED(code)
+        Q_UNUSED(value)
+        Q_UNUSED(input)
+        return {};
+    }
 
     virtual int32_t SerialLineState() = 0;
     virtual int32_t ParallelLineState() = 0;
@@ -160,6 +170,7 @@ public:
     void DelayMs(int32_t milliseconds) override;
 
     int32_t PortHandle() const override;
+    QByteArray DeviceIoRequest(int32_t code, int32_t value, const QByteArray& input) override;
     int32_t SerialLineState() override;
     int32_t ParallelLineState() override;
     int32_t TCPState() override;

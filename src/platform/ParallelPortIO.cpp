@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <linux/major.h>
+#include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kStatusWatchMs = 250;
 constexpr int32_t kDefaultWriteTimeoutMs = 5000;
+// How long the initialise line is held low; printers ask for at least 50 µs.
+constexpr useconds_t kInitPulseUs = 100;
 
 } // namespace
 
@@ -48,6 +51,9 @@ bool DevicePortIO::ParallelPort::Open(const QString& devicePath)
             m_node = Node::Lp;
         else if (major(node.st_rdev) == PP_MAJOR)
             m_node = Node::Ppdev;
+        // lpN is bound to parportN unless the lp driver was told otherwise.
+        if (m_node != Node::Plain)
+            m_portNumber = int(minor(node.st_rdev));
     }
     // A parallel port node carries data only while this program holds the port.
     if (m_node == Node::Ppdev && ::ioctl(m_fd, PPCLAIM) != 0) {
@@ -109,5 +115,66 @@ int32_t DevicePortIO::ParallelPort::LineState()
 }
 
 int32_t DevicePortIO::ParallelPort::Handle() const { return m_fd; }
+
+QByteArray DevicePortIO::ParallelPort::Request(int32_t code, int32_t value, const QByteArray& input)
+{
+    return m_requests.Answer(code, value, input);
+}
+
+// Only a parallel port node negotiates; the lp driver writes in compatibility
+// mode and reads nothing back.
+bool DevicePortIO::ParallelPort::Negotiate(int mode)
+{
+    switch (m_node) {
+    case Node::Ppdev:
+        return ::ioctl(m_fd, PPNEGOT, &mode) == 0;
+    case Node::Lp:
+        return mode == IEEE1284_MODE_COMPAT;
+    case Node::Plain:
+        break;
+    }
+    return false;
+}
+
+std::optional<int> DevicePortIO::ParallelPort::CurrentMode()
+{
+    int mode = 0;
+    switch (m_node) {
+    case Node::Ppdev:
+        if (::ioctl(m_fd, PPGETMODE, &mode) == 0)
+            return mode;
+        break;
+    case Node::Lp:
+        return IEEE1284_MODE_COMPAT;
+    case Node::Plain:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool DevicePortIO::ParallelPort::Initialize()
+{
+    switch (m_node) {
+    case Node::Lp:
+        return ::ioctl(m_fd, LPRESET) == 0;
+    case Node::Ppdev: {
+        // nInit is active low; nSelectIn stays asserted throughout.
+        unsigned char control = PARPORT_CONTROL_SELECT;
+        if (::ioctl(m_fd, PPWCONTROL, &control) != 0)
+            return false;
+        ::usleep(kInitPulseUs);
+        control = PARPORT_CONTROL_SELECT | PARPORT_CONTROL_INIT;
+        return ::ioctl(m_fd, PPWCONTROL, &control) == 0;
+    }
+    case Node::Plain:
+        break;
+    }
+    return false;
+}
+
+QByteArray DevicePortIO::ParallelPort::DeviceId()
+{
+    return m_portNumber < 0 ? QByteArray() : ParportProbeDeviceId(QStringLiteral("/proc"), m_portNumber);
+}
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // A parallel port of the port I/O control: a printer node (/dev/lpN), a
 // parallel port node (/dev/parportN), or any other writable node or file.
 
+#include "ParallelModes.h"
 #include "PortIOPort.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 // The printer status register, as lp and ppdev give it, in ParallelLineState bits.
 int32_t ParallelStatusBits(uint8_t statusRegister);
 
-class DevicePortIO::ParallelPort final : public DevicePortIO::Port {
+class DevicePortIO::ParallelPort final : public DevicePortIO::Port, private ParallelDriver {
 public:
     explicit ParallelPort(DevicePortIO& owner);
     ~ParallelPort() override;
@@ -29,12 +30,23 @@ public:
     int32_t LineState() override;
     int32_t Handle() const override;
 
+    // A request of ParallelRequest's codes; empty when it failed.
+    QByteArray Request(int32_t code, int32_t value, const QByteArray& input);
+
 private:
+    bool Negotiate(int mode) override;
+    std::optional<int> CurrentMode() override;
+    bool Initialize() override;
+    QByteArray DeviceId() override;
+
     // The driver behind the node: lp, ppdev, or none that reports a status.
     enum class Node { Lp, Ppdev, Plain };
 
     int m_fd = -1;
     Node m_node = Node::Plain;
+    // The parport behind an lp or ppdev node.
+    int m_portNumber = -1;
+    ParallelRequests m_requests{*this};
     int32_t m_writeTimeout = 0;
 };
 

@@ -32,4 +32,8 @@ QString DevicePathForPort(const QString& portName);
 QString SerialDevicePath(const QString& portName);
 QString ParallelDevicePath(const QString& portName);
 
+// The product name the device database holds for a device node ("FT232R USB
+// UART"); empty when it has none.
+QString DeviceModelName(const QString& devicePath);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "JumpingClock.h"
 #include "ScriptedPortIO.h"
+#include "platform/ParallelModes.h"
 #include "support/ConnectionFixture.h"
 
 #include "core/clsGlobalObjects.h"
@@ -284,4 +285,96 @@ TEST_F(ScriptedConnectionTest, ByteListsTakeWholeNumbersUpTo255)
     EXPECT_TRUE(shownRecords.last().contains(QStringLiteral("Error Description: Long Assignment Overflow")));
     EXPECT_TRUE(connection->BuildByteSeq({QVariant(QStringLiteral("A"))}).isEmpty());
     EXPECT_TRUE(shownRecords.last().contains(QStringLiteral("Error Description: Illegal Data Type")));
+}
+
+TEST_F(ScriptedConnectionTest, ParallelPortNegotiatesItsModesOnOpeningAndForcedNegotiationNeedsBothDirections)
+{
+    const struct {
+        const char* what;
+        std::optional<platform::ParallelModeMasks> granted;
+        bool forced;
+        bool opens;
+    } cases[] = {
+        {"both directions, forced", platform::ParallelModeMasks{4, 1}, true, true},
+        {"forward only, forced", platform::ParallelModeMasks{0, 1}, true, false},
+        {"refused, forced", std::nullopt, true, false},
+        {"refused, not forced", std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray request;
+        port->answerRequest = [&](int32_t code, int32_t, const QByteArray& input) {
+            EXPECT_EQ(code, platform::ParallelRequest::Negotiate);
+            request = input;
+            return c.granted ? c.granted->ToBytes() : QByteArray();
+        };
+        connection->CommSettings->ForceParNeg = c.forced;
+        connection->CommSettings->ParReadNeg = 4;
+        connection->CommSettings->ParWriteNeg = 1;
+        connection->CommSettings->PollEnabled = false;
+        asked.clear();
+        UsePort(QStringLiteral("LPT1:"), true);
+        EXPECT_EQ(connection->QueryOpenPorts(false) == clsCommuncation::OpenDone, c.opens);
+        EXPECT_EQ(request, platform::ParallelModeMasks({4, 1}).ToBytes()) << "the settings' masks";
+        EXPECT_EQ(asked.size(), c.opens ? 0 : 1);
+        if (!c.opens) {
+            EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The parallel port failed to negotiate")));
+        }
+        connection->ClosePorts(true);
+    }
+}
+
+TEST_F(ScriptedConnectionTest, NegotiationAnywhereElseAsksNothingButStillReportsTheParallelStatus)
+{
+    UsePort(QStringLiteral("COM1:"), true);
+    ASSERT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenDone);
+    QStringList messages;
+    int parallelReports = 0;
+    QObject::connect(connection.get(), &clsCommuncation::StatusMessage,
+                     [&](const QString& text) { messages.append(text); });
+    QObject::connect(connection.get(), &clsCommuncation::ParallelStatusChange, [&](int32_t) { ++parallelReports; });
+    uint16_t readMask = 4;
+    uint16_t writeMask = 1;
+    bool bidirectional = true;
+    EXPECT_FALSE(connection->ParallelNegiotateMode(readMask, writeMask, bidirectional));
+    EXPECT_TRUE(port->requests.isEmpty());
+    EXPECT_EQ(readMask, 4);
+    EXPECT_EQ(writeMask, 1);
+    EXPECT_TRUE(bidirectional) << "left as it was";
+    EXPECT_EQ(parallelReports, 1);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("Quorvel is negotiating the parallel port protocol..."), {}}));
+    EXPECT_FALSE(connection->ParallelGetMode(readMask, writeMask));
+}
+
+TEST_F(ScriptedConnectionTest, ParallelDeviceIdIsReadWithTheSizeThePortReportsOrTheDefault)
+{
+    connection->CommSettings->PollEnabled = false;
+    UsePort(QStringLiteral("LPT1:"), true);
+    ASSERT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenDone);
+    port->handle = 7;
+    const QByteArray id(5000, 'k');
+    QByteArray size;
+    port->answerRequest = [&](int32_t code, int32_t, const QByteArray&) {
+        return code == platform::ParallelRequest::QueryDeviceIdSize ? size : id;
+    };
+    int32_t returned = -1;
+    EXPECT_EQ(connection->GetIEEE1284IDStringAsByteArray(7, returned), id.left(4094)) << "no size: 4,094 bytes";
+    EXPECT_EQ(returned, 4094);
+    size = QByteArray::fromHex("10000000");
+    EXPECT_EQ(connection->GetIEEE1284IDStringAsByteArray(7, returned), id.left(16));
+    EXPECT_EQ(returned, 16);
+    EXPECT_TRUE(connection->GetIEEE1284IDStringAsByteArray(8, returned).isEmpty()) << "not the open port's handle";
+    EXPECT_EQ(returned, 0);
+}
+
+TEST(ParallelModeText, EachModeValueAsAWhole)
+{
+    const std::pair<uint16_t, const char*> cases[] = {
+        {0, "None"},           {1, "Centronics"},         {2, "IEEE Compat."},    {4, "Nibble Mode"},
+        {8, "Channel Nibble"}, {16, "Byte Mode"},         {32, "EPP Mode"},       {64, "EPP Mode"},
+        {128, "ECP Mode"},     {256, "ECP Mode, No IRQ"}, {512, "ECP Mode, IRQ"}, {1024, "ECP Mode"},
+        {0x60, "Unknown"},     {2048, "Unknown"},
+    };
+    for (const auto& [mode, text] : cases)
+        EXPECT_EQ(clsCommuncation::GetParModeDescString(mode), QString::fromLatin1(text)) << mode;
 }

@@ -22,11 +22,15 @@ public:
     std::function<int32_t(const QByteArray&)> takeBytes; // how much a write takes; all when unset
     std::function<int32_t(uint8_t)> takeByte;            // the answer of SendByte; 1 when unset
     bool opens = true;
+    int32_t handle = -1;
+    // The answer of a device-control request; every request fails when unset.
+    std::function<QByteArray(int32_t code, int32_t value, const QByteArray& input)> answerRequest;
 
     // Record.
     QByteArray sent;
     int opened = 0;
     int closed = 0;
+    QList<int32_t> requests; // the codes of the device-control requests
     int32_t receiveTimeout = 0;
 
     // The printer sends data and the control reports it.
@@ -77,7 +81,12 @@ public:
     void SetQueueSizes(int32_t, int32_t) override {}
     void SetParallelWriteTimeout(int32_t) override {}
     void DelayMs(int32_t) override {}
-    int32_t PortHandle() const override { return -1; }
+    int32_t PortHandle() const override { return handle; }
+    QByteArray DeviceIoRequest(int32_t code, int32_t value, const QByteArray& data) override
+    {
+        requests.append(code);
+        return answerRequest ? answerRequest(code, value, data) : QByteArray();
+    }
     int32_t SerialLineState() override { return serialLineState; }
     int32_t ParallelLineState() override { return parallelLineState; }
     int32_t TCPState() override { return tcpState; }
