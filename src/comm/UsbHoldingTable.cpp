@@ -4,17 +4,24 @@
 
 #include <QHash>
 
+QString UsbHoldingTable::InterfacePath(const platform::UsbPrinterRecord& printer)
+{
+    return QStringLiteral("USB#VID_%1&PID_%2#%3#%4")
+        .arg(printer.vendorId, printer.productId, printer.serialNumber, printer.devicePath);
+}
+
 QStringList UsbHoldingTable::Rebuild(const QList<platform::UsbPrinterRecord>& printers, const Namer& namer)
 {
     m_rows.clear();
     QHash<QString, int> repeats;
     QStringList portStrings;
     for (const platform::UsbPrinterRecord& printer : printers) {
-        QString text = printer.devicePath;
+        const QString interfacePath = InterfacePath(printer);
+        QString text = interfacePath;
         QString guid;
         if (namer)
             namer(text, guid);
-        if (text == printer.devicePath) {
+        if (text == interfacePath) {
             if (printer.vendorId.isEmpty() && printer.productId.isEmpty())
                 continue;
             QString name = platform::Ieee1284DisplayName(printer.deviceId);

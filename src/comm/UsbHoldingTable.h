@@ -19,9 +19,13 @@ public:
         QString parentKey;   // the USB device's sysfs path
     };
 
-    // The owner may replace the text (the device path on entry) with a display
-    // string and fill in the GUID.
+    // The owner may replace the text (the printer's InterfacePath on entry)
+    // with a display string and fill in the GUID.
     using Namer = std::function<void(QString& text, QString& guid)>;
+
+    // The printer as a USB interface path, "USB#VID_04B8&PID_0E15#<serial>#<node>":
+    // the form the owner's printer profiles match their USB ids against.
+    static QString InterfacePath(const platform::UsbPrinterRecord& printer);
 
     // Empties the table and fills it from the printers in their order; no namer
     // leaves the naming to the IDs. Returns the port strings.

@@ -198,6 +198,7 @@ public:
     bool USBSoftReset(int32_t handle);
     // "Acme K1 (SN:123)" from the printer's IEEE 1284 device ID.
     QString GetIEEE1284FormattedNameString(int32_t handle);
+    // The name in the ID of the printer at a node or interface path; empty when none.
     QString GetUSBDeviceNameDirect(const QString& HIDNAME);
 
     // IEEE 1284 modes and device IDs of a parallel transmit port. The masks

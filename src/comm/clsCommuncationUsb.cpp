@@ -251,7 +251,7 @@ QString clsCommuncation::GetUSBDeviceNameDirect(const QString& HIDNAME)
 {
     // A printer another program holds cannot be opened; the ID its driver read at binding still names it.
     for (const platform::UsbPrinterRecord& printer : platform::ListUsbPrinters(m_usbRoots)) {
-        if (printer.devicePath == HIDNAME)
+        if (printer.devicePath == HIDNAME || UsbHoldingTable::InterfacePath(printer) == HIDNAME)
             return platform::Ieee1284DisplayName(printer.deviceId);
     }
     return {};

@@ -77,6 +77,7 @@ frmMain::frmMain(QWidget* parent)
             });
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
     connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
+    connect(clsIO.get(), &clsCommuncation::USBGiveFriendlyName, this, &frmMain::NameUsbPrinter);
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
     setWindowTitle(QStringLiteral("Quorvel"));

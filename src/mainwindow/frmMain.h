@@ -195,6 +195,8 @@ private:
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void AskAboutOccupiedPort(const QString& port, const QString& printerName);
+    // Names a USB printer (its interface path in text) by the printer profile that claims it.
+    void NameUsbPrinter(QString& text, QString& guid) const;
     void ConcatSignalData(int32_t code, int32_t count);
     // Updates (frmMainUpdates.cpp): the Help menu's updater item and the check at load.
     static QString UpdaterProgram();

@@ -8,6 +8,8 @@
 #include "comm/frmNetwork.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "printer/clsPrinter.h"
+#include "printer/mdlUSBIdentification.h"
 
 #include "comm/clsTransferSpeed.h"
 #include "core/RaisedError.h"
@@ -88,6 +90,17 @@ void frmMain::AskAboutOccupiedPort(const QString& port, const QString& printerNa
     stbStatus->repaint();
     clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
     stbStatus->showMessage(former);
+}
+
+void frmMain::NameUsbPrinter(QString& text, QString& guid) const
+{
+    QList<USBPrinterClaim> profiles;
+    for (const auto& printer : std::as_const(Globals()->objPrinters))
+        profiles.append(
+            {printer->PrinterName(), printer->PrinterGUID(), printer->USBVendorID(), printer->USBProductID()});
+    const USBPrinterIdentifier identifier(std::move(profiles), Globals()->objSettings->ForceUSBSerial(),
+                                          [this](const QString& path) { return clsIO->GetUSBDeviceNameDirect(path); });
+    text = identifier.IdentifyUSBPrinter(text, guid);
 }
 
 void frmMain::BuildToolbar()

@@ -17,8 +17,8 @@ struct ModeFamily {
     uint16_t shown;
 };
 
-constexpr uint16_t kEcpBits = ParallelMode::BoundedEcp | ParallelMode::EcpHardwareNoIrq |
-                              ParallelMode::EcpHardwareIrq | ParallelMode::EcpSoftware;
+constexpr uint16_t kEcpBits = ParallelMode::BoundedEcp | ParallelMode::EcpHardwareNoIrq | ParallelMode::EcpHardwareIrq |
+                              ParallelMode::EcpSoftware;
 
 constexpr std::array<ModeFamily, 3> kReverseFamilies{{
     {kEcpBits, IEEE1284_MODE_ECP, ParallelMode::BoundedEcp},
@@ -29,8 +29,7 @@ constexpr std::array<ModeFamily, 3> kReverseFamilies{{
 constexpr std::array<ModeFamily, 3> kForwardFamilies{{
     {kEcpBits, IEEE1284_MODE_ECP, ParallelMode::BoundedEcp},
     {ParallelMode::EppHardware | ParallelMode::EppSoftware, IEEE1284_MODE_EPP, ParallelMode::EppHardware},
-    {ParallelMode::Centronics | ParallelMode::IeeeCompatibility, IEEE1284_MODE_COMPAT,
-     ParallelMode::IeeeCompatibility},
+    {ParallelMode::Centronics | ParallelMode::IeeeCompatibility, IEEE1284_MODE_COMPAT, ParallelMode::IeeeCompatibility},
 }};
 
 constexpr qsizetype kMaskRecordSize = 4;
@@ -52,8 +51,7 @@ uint16_t NegotiateFamily(ParallelDriver& driver, const std::array<ModeFamily, N>
     return 0;
 }
 
-template <size_t N>
-uint16_t BitOfMode(const std::array<ModeFamily, N>& families, int mode)
+template <size_t N> uint16_t BitOfMode(const std::array<ModeFamily, N>& families, int mode)
 {
     for (const ModeFamily& family : families)
         if (family.driverMode == mode)

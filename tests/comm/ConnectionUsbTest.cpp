@@ -45,7 +45,7 @@ TEST_F(ConnectionUsbTest, ListsPrintersByTheirIdsAndFollowsArrivalAndRemoval)
     sys.AddPrinter("lp4", "1-5", "", "", "MFG:NoIds;MDL:X;");
     sys.AddPrinter("lp5", "1-6", "", "", "MFG:Named;MDL:Y;");
     QObject::connect(connection.get(), &clsCommuncation::USBGiveFriendlyName, [&](QString& text, QString& guid) {
-        if (text == sys.NodePath("lp5")) {
+        if (text.endsWith(u'#' + sys.NodePath("lp5"))) {
             text = QStringLiteral("USB Printer: Profile Printer");
             guid = QStringLiteral("{GUID-5}");
         }

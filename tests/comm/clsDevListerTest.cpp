@@ -8,15 +8,16 @@ namespace {
 
 clsDevLister::PortSource Fixture()
 {
-    return {[] {
-                return QList<platform::PortDevice>{{QStringLiteral("COM10:"), QStringLiteral("/dev/ttyUSB7")},
-                                                   {QStringLiteral("COM2:"), QStringLiteral("/dev/ttyS1")},
-                                                   {QStringLiteral("COM1:"), QStringLiteral("/dev/ttyS0")}};
-            },
-            [] { return QList<platform::PortDevice>{{QStringLiteral("LPT1:"), QStringLiteral("/dev/lp0")}}; },
-            [](const QString& path) {
-                return path == u"/dev/ttyUSB7" ? QStringLiteral("FT232R USB UART") : QString();
-            }};
+    return {
+        [] {
+            return QList<platform::PortDevice>{{QStringLiteral("COM10:"), QStringLiteral("/dev/ttyUSB7")},
+                                               {QStringLiteral("COM2:"), QStringLiteral("/dev/ttyS1")},
+                                               {QStringLiteral("COM1:"), QStringLiteral("/dev/ttyS0")}};
+        },
+        [] {
+            return QList<platform::PortDevice>{{QStringLiteral("LPT1:"), QStringLiteral("/dev/lp0")}};
+        },
+        [](const QString& path) { return path == u"/dev/ttyUSB7" ? QStringLiteral("FT232R USB UART") : QString(); }};
 }
 
 } // namespace
@@ -31,7 +32,8 @@ TEST(clsDevListerTest, ThePortsClassListsEveryPortInNaturalOrderWithItsDescripti
 
     ASSERT_EQ(lister.GetGUIDByName(QStringLiteral("Ports"), classes), QStringLiteral("OK"));
     ASSERT_EQ(classes.size(), 1);
-    EXPECT_EQ(classes.at(0).ToString(QStringLiteral("-")), QStringLiteral("4D36E978-E325-11CE-BF-C1-08-00-2B-E1-03-18"));
+    EXPECT_EQ(classes.at(0).ToString(QStringLiteral("-")),
+              QStringLiteral("4D36E978-E325-11CE-BF-C1-08-00-2B-E1-03-18"));
 
     const clsGUID_Storage otherClass(0x4D36E979, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18});
     EXPECT_EQ(lister.AddToList(otherClass, true), QStringLiteral("OK"));

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UsbPrinterWatch.h"
 #include "platform/WindowUnits.h"
+#include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "printer/clsPrinter.h"
 
 TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
 {
@@ -475,4 +477,32 @@ TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
     Close(window);
     mdlGeneral::SetPickListHandler(previous);
     QDir(printers).removeRecursively();
+}
+
+TEST_F(MainWindowTest, AUsbPrinterIsNamedByThePrinterProfileThatClaimsItsIds)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    auto profile = std::make_shared<clsPrinter>();
+    profile->setPrinterName(QStringLiteral("Kiosk K1"));
+    profile->setPrinterGUID(QStringLiteral("{5A1D3C00-0000-4000-8000-00000000C0DE}"));
+    profile->setUSBVendorID(QStringLiteral("04B8"));
+    profile->setUSBProductID(QStringLiteral("0E15~SN:Kiosk Printer"));
+    Globals()->objPrinters.append(profile);
+
+    QString text = QStringLiteral("USB#VID_04b8&PID_0e15#A1&B2#/dev/usb/lp0");
+    QString guid;
+    emit window->clsIO->USBGiveFriendlyName(text, guid);
+    EXPECT_EQ(text, QStringLiteral("USB Printer: Kiosk Printer (A1-B2)"));
+    EXPECT_EQ(guid, profile->PrinterGUID());
+
+    const QString unclaimed = QStringLiteral("USB#VID_0A5F&PID_00D1##/dev/usb/lp1");
+    text = unclaimed;
+    guid = QStringLiteral("kept");
+    emit window->clsIO->USBGiveFriendlyName(text, guid);
+    EXPECT_EQ(text, unclaimed);
+    EXPECT_EQ(guid, QStringLiteral("kept"));
+
+    Globals()->objPrinters.removeAll(profile);
+    Close(window);
 }

@@ -65,14 +65,20 @@ TEST(ParallelModesTest, NegotiationGrantsTheBestRequestedModeThePrinterTakesInEa
         std::optional<ParallelModeMasks> granted;
         int leftIn;
     } cases[] = {
-        {"nibble back, compatibility forward", {IEEE1284_MODE_NIBBLE, IEEE1284_MODE_COMPAT}, {4, 1}, {{4, 1}},
+        {"nibble back, compatibility forward",
+         {IEEE1284_MODE_NIBBLE, IEEE1284_MODE_COMPAT},
+         {4, 1},
+         {{4, 1}},
          IEEE1284_MODE_COMPAT},
         {"ECP preferred over byte and nibble",
          {IEEE1284_MODE_ECP, IEEE1284_MODE_BYTE, IEEE1284_MODE_NIBBLE, IEEE1284_MODE_COMPAT},
          {4 | 16 | 128, 2},
          {{128, 2}},
          IEEE1284_MODE_COMPAT},
-        {"byte refused: nibble", {IEEE1284_MODE_NIBBLE, IEEE1284_MODE_COMPAT}, {4 | 16, 1}, {{4, 1}},
+        {"byte refused: nibble",
+         {IEEE1284_MODE_NIBBLE, IEEE1284_MODE_COMPAT},
+         {4 | 16, 1},
+         {{4, 1}},
          IEEE1284_MODE_COMPAT},
         {"forward only: nothing back", {IEEE1284_MODE_COMPAT}, {4, 2}, {{0, 2}}, IEEE1284_MODE_COMPAT},
         {"EPP forward", {IEEE1284_MODE_EPP, IEEE1284_MODE_COMPAT}, {0, 32 | 1}, {{0, 32}}, IEEE1284_MODE_EPP},
