@@ -66,21 +66,6 @@ QString LineAt(const QByteArray& data, ptrdiff_t offset)
     return QString::fromUtf8(data.mid(start, end - start)).trimmed();
 }
 
-// Why the text cannot be the settings document, with the offset the fault lies at;
-// no value when the document is usable.
-std::optional<std::pair<QString, ptrdiff_t>> ParseSettings(pugi::xml_document& document, const QByteArray& bytes)
-{
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed)
-        return std::pair(QString::fromUtf8(parsed.description()), parsed.offset);
-    // Any other top element leaves no branch to store a setting in.
-    const pugi::xml_node top = document.document_element();
-    if (top && std::strcmp(top.name(), "Quorvel") != 0)
-        return std::pair(QStringLiteral("The top element is not Quorvel"), top.offset_debug());
-    return std::nullopt;
-}
-
 // True when the document is usable; asks the user about a file that does not parse.
 bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
 {
@@ -101,7 +86,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
                                            "will now exit."));
         return false;
     }
-    const auto fault = ParseSettings(document, *bytes);
+    const auto fault = ParseSettingsDocument(document, *bytes);
     if (!fault)
         return true;
 
@@ -110,7 +95,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
         QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
                        "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
                        "the settings file, the Quorvel will exit so that you can correct the error.")
-            .arg(kSettingsFileName, fault->first, LineAt(*bytes, fault->second));
+            .arg(kSettingsFileName, fault->why, fault->line);
     if (platform::MsgBox(question, platform::MsgButtons::YesNo) != platform::vbYes)
         return false;
     if (!QFile::remove(path))
@@ -203,6 +188,19 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
         mdlError::ReportCurrentException(QStringLiteral("mdlGeneral:LoadSettings"));
     }
     return result;
+}
+
+std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes)
+{
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        return SettingsFault{QString::fromUtf8(parsed.description()), LineAt(bytes, parsed.offset)};
+    // Any other top element leaves no branch to store a setting in.
+    const pugi::xml_node top = document.document_element();
+    if (top && std::strcmp(top.name(), "Quorvel") != 0)
+        return SettingsFault{QStringLiteral("The top element is not Quorvel"), LineAt(bytes, top.offset_debug())};
+    return std::nullopt;
 }
 
 } // namespace mdlGeneral

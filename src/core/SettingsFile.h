@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace pugi {
+class xml_document;
+}
+
 namespace mdlGeneral {
 
 inline const QString kSettingsFileName = QStringLiteral("QuorvelConfiguration.xml");
@@ -24,6 +28,16 @@ QString AddTrailingBackslash(QString& path);
 bool DirectoryExists(const QString& path);
 // Creates every missing level of the path, readable by its user only.
 void CreateFolderPath(const QString& path);
+
+// Why a settings file's text cannot be the settings document, and the line of
+// the text the fault lies on.
+struct SettingsFault {
+    QString why;
+    QString line;
+};
+// Parses the text into the document; a fault when it does not parse or its top
+// element is not the settings root.
+std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes);
 
 // Reads the whole settings file; no value when it cannot be read.
 using SettingsFileReader = std::function<std::optional<QByteArray>(const QString& path)>;

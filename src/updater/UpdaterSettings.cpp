@@ -1,6 +1,7 @@
 #include "UpdaterSettings.h"
 
 #include "core/RaisedError.h"
+#include "core/SettingsFile.h"
 #include "core/UpdateCheck.h"
 #include "core/clsXMLSaveHandler.h"
 #include "platform/MessageBox.h"
@@ -14,32 +15,6 @@
 namespace {
 const QString kTitle = QStringLiteral("Quorvel Update");
 constexpr int kLockWaitMs = 1000;
-
-// The line of the text that holds the byte at the offset.
-QString LineAt(const QByteArray& data, ptrdiff_t offset)
-{
-    const qsizetype at = qBound(qsizetype(0), qsizetype(offset), data.size());
-    const qsizetype start = at > 0 ? data.lastIndexOf('\n', at - 1) + 1 : 0;
-    qsizetype end = data.indexOf('\n', at);
-    if (end < 0)
-        end = data.size();
-    return QString::fromUtf8(data.mid(start, end - start)).trimmed();
-}
-
-// A document with any other top element is no settings file either.
-QString ParseFault(pugi::xml_document& document, const QByteArray& bytes, ptrdiff_t& offset)
-{
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.constData(), size_t(bytes.size()));
-    offset = parsed.offset;
-    if (!parsed)
-        return QString::fromUtf8(parsed.description());
-    const pugi::xml_node top = document.document_element();
-    if (top && std::strcmp(top.name(), "Quorvel") != 0) {
-        offset = top.offset_debug();
-        return QStringLiteral("The top element is not Quorvel");
-    }
-    return {};
-}
 
 pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, bool& changed)
 {
@@ -105,15 +80,13 @@ UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCr
     if (!bolSettingFileWasJustCreated) {
         QFile file(m_fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        ptrdiff_t offset = 0;
-        const QString fault = ParseFault(document, bytes, offset);
-        if (!fault.isEmpty()) {
+        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, bytes)) {
             const QString question =
                 QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was "
                                "%1 on the text %2. Do you want to delete the settings file? It will be recreated "
                                "as necessary. If you choose not to delete the settings file, the Quorvel will exit "
                                "so that you can correct the error.")
-                    .arg(fault, LineAt(bytes, offset));
+                    .arg(fault->why, fault->line);
             if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::None, kTitle) !=
                 platform::vbYes)
                 return LoadOutcome::KeptBrokenFile;
@@ -174,12 +147,10 @@ bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& cha
     if (QFileInfo::exists(m_fileName)) {
         QFile file(m_fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        ptrdiff_t offset = 0;
-        const QString fault = ParseFault(document, bytes, offset);
-        if (!fault.isEmpty()) {
+        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, bytes)) {
             platform::MsgBox(QStringLiteral("Quorvel Update could not change the settings file %1 because it did not "
                                             "parse correctly. The error was %2 on the text %3.")
-                                 .arg(m_fileName, fault, LineAt(bytes, offset)),
+                                 .arg(m_fileName, fault->why, fault->line),
                              platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
             return false;
         }
