@@ -4,6 +4,8 @@
 #include "fonteditor/FrmMain.h"
 #include "fonteditor/frmError.h"
 #include "fonteditor/frmSplash.h"
+#include "platform/FileDialog.h"
+#include "platform/FileDialogWindow.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     if (!platform::HasMessageBoxHandler())
         frmMessageBox::Install();
+    if (!platform::HasFileDialogHandler())
+        platform::InstallFileDialogs();
     GlyphoraError::EnableErrorTrapping();
     Glyphora::frmError::Install();
 

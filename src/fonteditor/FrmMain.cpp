@@ -2,10 +2,10 @@
 
 #include "ErrorHandler.h"
 #include "FontFile.h"
-#include "FontFileDialogs.h"
 #include "FrmEdit.h"
 #include "FrmToolBar.h"
 #include "frmSplash.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
@@ -17,7 +17,10 @@
 
 namespace {
 
-const QString GyfFilter = QStringLiteral("Glyphora File(*.GYF)|*.GYF");
+platform::FileDialogRequest GyfDialog(platform::FileDialogRequest::Kind kind)
+{
+    return {kind, QString(), {{QStringLiteral("Glyphora File"), QStringLiteral("*.GYF;*.gyf")}}, 1, {}, {}};
+}
 
 } // namespace
 
@@ -184,8 +187,8 @@ void FrmMain::mnuFileOpen_Click()
 {
     if (PromptSaveChanges() == SavePrompt::Cancel)
         return;
-    const FontFileDialogs::Choice choice = FontFileDialogs::Ask({false, GyfFilter});
-    if (choice.fileName.isEmpty() || !DeclareModule::ReadFontFile(m_font, choice.fileName))
+    const platform::FileDialogAnswer choice = platform::GetOpenFileName(GyfDialog(platform::FileDialogRequest::Open));
+    if (!choice.accepted || !DeclareModule::ReadFontFile(m_font, choice.fileName))
         return;
     m_drawing.DropUndo();
     ShowDocumentWindows();
@@ -193,8 +196,8 @@ void FrmMain::mnuFileOpen_Click()
 
 bool FrmMain::SaveAs()
 {
-    const FontFileDialogs::Choice choice = FontFileDialogs::Ask({true, GyfFilter});
-    if (choice.fileName.isEmpty())
+    const platform::FileDialogAnswer choice = platform::GetSaveFileName(GyfDialog(platform::FileDialogRequest::Save));
+    if (!choice.accepted)
         return false;
     const QString former = m_font.FontPath;
     m_font.FontPath = choice.fileName;

@@ -2,11 +2,11 @@
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
-#include "fonteditor/FontFileDialogs.h"
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmToolBar.h"
 #include "fonteditor/frmError.h"
 #include "fonteditor/frmSplash.h"
+#include "platform/FileDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,9 +219,9 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     }
     QStringList asked;
     QString answer;
-    const auto previous = FontFileDialogs::SetHandler([&](const FontFileDialogs::Request& request) {
-        asked.append(request.filter);
-        return FontFileDialogs::Choice{answer, 1};
+    const auto previous = platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+        asked.append(request.filters.value(0).DisplayText());
+        return platform::FileDialogAnswer{!answer.isEmpty(), answer, 1};
     });
     Editor editor;
     editor.Press(1, 1);
@@ -237,7 +237,7 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     // Save without a file name is Save As; the title then names the font.
     answer = saved;
     editor.Command(QStringLiteral("&Save"))->trigger();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Glyphora File(*.GYF)|*.GYF")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Glyphora File (*.GYF;*.gyf)")});
     EXPECT_EQ(editor.font.FontPath, saved);
     EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled"));
     EXPECT_EQ(QFile(saved).size(), GyfFile::FileSize);
@@ -265,7 +265,7 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     answer = saved;
     editor.Command(QStringLiteral("&Open"))->trigger();
     EXPECT_EQ(SetDots(editor.font, 0), (Dots{{1, 1}}));
-    FontFileDialogs::SetHandler(previous);
+    platform::SetFileDialogHandler(previous);
 }
 
 TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFrameIsGiven)
