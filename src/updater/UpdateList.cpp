@@ -36,12 +36,18 @@ QList<pugi::xml_node> UpdateList::Files() const
     return files;
 }
 
-pugi::xml_node UpdateList::FindByDest(const QString& dest) const
+bool UpdateList::Shown(const pugi::xml_node& file, bool disableCoreUpdate)
+{
+    return file.attribute("Dest") && file.attribute("Type") &&
+           !(disableCoreUpdate && std::strcmp(file.attribute("Type").value(), "AppEXE") == 0);
+}
+
+pugi::xml_node UpdateList::FindByDest(const QString& dest, bool disableCoreUpdate) const
 {
     // Compared as the tree's decoded text, so that a Dest that is not valid UTF-8 still finds its entry; an
-    // entry the tree does not show (no Type) never stands for a node.
+    // entry the tree does not show never stands for a node.
     for (const pugi::xml_node& file : Files())
-        if (file.attribute("Dest") && file.attribute("Type") && Attribute(file, "Dest") == dest)
+        if (Shown(file, disableCoreUpdate) && Attribute(file, "Dest") == dest)
             return file;
     return {};
 }
@@ -51,9 +57,7 @@ QList<PackageNode> UpdateList::PackageTree(const pugi::xml_node& settings, bool 
     QList<PackageNode> nodes;
     QSet<QString> keys;
     for (const pugi::xml_node& file : Files()) {
-        if (!file.attribute("Dest") || !file.attribute("Type"))
-            continue;
-        if (disableCoreUpdate && std::strcmp(file.attribute("Type").value(), "AppEXE") == 0)
+        if (!Shown(file, disableCoreUpdate))
             continue;
         QString oldVer;
         QString newVer;
@@ -84,10 +88,11 @@ QList<PackageNode> UpdateList::PackageTree(const pugi::xml_node& settings, bool 
     return nodes;
 }
 
-PackageOffer UpdateList::Offer(const QString& key, bool bold, const pugi::xml_node& settings) const
+PackageOffer UpdateList::Offer(const QString& key, bool bold, const pugi::xml_node& settings,
+                               bool disableCoreUpdate) const
 {
     PackageOffer offer;
-    const pugi::xml_node file = FindByDest(key);
+    const pugi::xml_node file = FindByDest(key, disableCoreUpdate);
     if (!file) {
         offer.caption = UpdateCaptions::kIdle;
         return offer;

@@ -49,14 +49,18 @@ public:
 
     // The File entries in document order.
     QList<pugi::xml_node> Files() const;
-    // The first shown File (one with a Type) whose Dest equals the key exactly; empty when there is none.
-    pugi::xml_node FindByDest(const QString& dest) const;
+    // The first File the tree shows whose Dest equals the key exactly; empty when there is none.
+    pugi::xml_node FindByDest(const QString& dest, bool disableCoreUpdate) const;
 
-    // The nodes of the tree in the order they are added; each key once.
+    // The nodes of the tree in the order they are added; each key once. With
+    // core updates off the program's own entries (AppEXE) are not shown.
     QList<PackageNode> PackageTree(const pugi::xml_node& settings, bool disableCoreUpdate) const;
-    PackageOffer Offer(const QString& key, bool bold, const pugi::xml_node& settings) const;
+    PackageOffer Offer(const QString& key, bool bold, const pugi::xml_node& settings, bool disableCoreUpdate) const;
 
 private:
+    // Entries without a Dest or a Type are never shown.
+    static bool Shown(const pugi::xml_node& file, bool disableCoreUpdate);
+
     pugi::xml_document m_document;
 };
 

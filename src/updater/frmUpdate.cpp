@@ -233,8 +233,9 @@ void frmUpdate::tvUpdatePacks_Click()
     const QTreeWidgetItem* item = tvUpdatePacks->currentItem();
     if (!item)
         return;
-    const PackageOffer offer = objUpdateList.Offer(item->data(0, kKeyRole).toString(),
-                                                   item->data(0, kBoldRole).toBool(), m_settings.Document());
+    const PackageOffer offer =
+        objUpdateList.Offer(item->data(0, kKeyRole).toString(), item->data(0, kBoldRole).toBool(),
+                            m_settings.Document(), m_settings.bolDisableCoreUpdate);
     if (!offer.isPackage) {
         m_selectedDest.clear();
         txtPackDesc->clear();
@@ -308,7 +309,7 @@ bool frmUpdate::ConfirmUnprotectedInstall(const QString& packageName)
 
 void frmUpdate::InstallPack(bool bolCore)
 {
-    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest);
+    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest, m_settings.bolDisableCoreUpdate);
     if (!file || !file.attribute("HostFileName"))
         return;
     const QString hostFileName = QString::fromUtf8(file.attribute("HostFileName").value());
@@ -388,7 +389,7 @@ void frmUpdate::InstallPack(bool bolCore)
 
 void frmUpdate::UninstallCurrentPack(bool bolLeaveNodes, bool bolNotIfCore, bool& bolWasCore)
 {
-    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest);
+    const pugi::xml_node file = objUpdateList.FindByDest(m_selectedDest, m_settings.bolDisableCoreUpdate);
     const pugi::xml_node package =
         file ? mdlUpdChk::FindInstalledPackage(m_settings.Document(), QString::fromUtf8(file.attribute("UUID").value()))
              : pugi::xml_node();

@@ -80,13 +80,13 @@ TEST_F(UpdateListTest, SelectingANodeOffersWhatItsPackageAllows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const PackageOffer offer = list.Offer(QString::fromLatin1(c.key), c.bold, settings);
+        const PackageOffer offer = list.Offer(QString::fromLatin1(c.key), c.bold, settings, false);
         EXPECT_EQ(offer.caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(offer.buttonEnabled, c.enabled);
         EXPECT_EQ(offer.note.left(qsizetype(std::strlen(c.note))), QString::fromLatin1(c.note));
     }
-    EXPECT_FALSE(list.Offer(QStringLiteral("Fonts\\"), false, settings).isPackage);
-    EXPECT_TRUE(list.Offer(QStringLiteral("Tools\\Old"), false, settings).keepDescription);
+    EXPECT_FALSE(list.Offer(QStringLiteral("Fonts\\"), false, settings, false).isPackage);
+    EXPECT_TRUE(list.Offer(QStringLiteral("Tools\\Old"), false, settings, false).keepDescription);
 }
 
 TEST_F(UpdateListTest, AListThatDoesNotParseIsReportedWithItsLineAndTheOldListStays)
@@ -96,7 +96,7 @@ TEST_F(UpdateListTest, AListThatDoesNotParseIsReportedWithItsLineAndTheOldListSt
     EXPECT_FALSE(list.Load("<Quorvel>\n<quorvelupdatelist>\n<File Dest=\"x\" \n</Quorvel>", reason, line));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(line, 4);
-    EXPECT_TRUE(list.FindByDest(QStringLiteral("Fonts\\Big")));
+    EXPECT_TRUE(list.FindByDest(QStringLiteral("Fonts\\Big"), false));
     EXPECT_FALSE(list.Load("", reason, line));
 }
 
@@ -112,13 +112,19 @@ TEST(UpdateListEntries, ASelectedPackageNodeOffersTheEntryItWasShownFor)
     struct Case {
         const char* name;
         QByteArray entries;
+        bool disableCoreUpdate;
     };
     const Case cases[] = {
         {"an earlier entry of the same Dest that is not shown",
          R"(<File Dest="Docs\Guide" UUID="20" Desc="Not shown"/>
-<File Dest="Docs\Guide" UUID="21" Type="DescOnly" Desc="The guide"/>)"},
-        {"a Dest that is not valid UTF-8", "<File Dest=\"Docs\\G\xF4\x90uide\" UUID=\"21\" Type=\"DescOnly\" "
-                                           "Desc=\"The guide\"/>"},
+<File Dest="Docs\Guide" UUID="21" Type="DescOnly" Desc="The guide"/>)",
+         false},
+        {"an earlier program entry of the same Dest while core updates are off",
+         R"(<File Dest="Docs\Guide" UUID="20" Type="AppEXE" Desc="The program"/>
+<File Dest="Docs\Guide" UUID="21" Type="DescOnly" Desc="The guide"/>)",
+         true},
+        {"a Dest that is not valid UTF-8",
+         "<File Dest=\"Docs\\G\xF4\x90uide\" UUID=\"21\" Type=\"DescOnly\" Desc=\"The guide\"/>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,11 +134,12 @@ TEST(UpdateListEntries, ASelectedPackageNodeOffersTheEntryItWasShownFor)
         ASSERT_TRUE(
             list.Load("<Quorvel><quorvelupdatelist>" + c.entries + "</quorvelupdatelist></Quorvel>", reason, line));
         pugi::xml_document settings;
-        const QList<PackageNode> nodes = list.PackageTree(settings, false);
+        const QList<PackageNode> nodes = list.PackageTree(settings, c.disableCoreUpdate);
         ASSERT_EQ(nodes.size(), 2);
         ASSERT_TRUE(nodes[1].package);
-        EXPECT_EQ(QString::fromUtf8(list.FindByDest(nodes[1].key).attribute("UUID").value()), QStringLiteral("21"));
-        const PackageOffer offer = list.Offer(nodes[1].key, nodes[1].bold, settings);
+        EXPECT_EQ(QString::fromUtf8(list.FindByDest(nodes[1].key, c.disableCoreUpdate).attribute("UUID").value()),
+                  QStringLiteral("21"));
+        const PackageOffer offer = list.Offer(nodes[1].key, nodes[1].bold, settings, c.disableCoreUpdate);
         EXPECT_TRUE(offer.isPackage);
         EXPECT_EQ(offer.description, QStringLiteral("The guide"));
         EXPECT_FALSE(offer.buttonEnabled);
