@@ -2,6 +2,7 @@
 
 #include "core/GeneralUtilities.h"
 #include "platform/CodePage1252.h"
+#include "script/LikePattern.h"
 #include "script/ScriptCaseTable.h"
 #include "script/ScriptErrors.h"
 
@@ -245,100 +246,13 @@ int Compare(const Value& left, const Value& right)
                                        platform::FromCp1252(right.text).toCaseFolded());
 }
 
-// One element of a Like pattern; all but the star match exactly one character.
-struct PatternItem {
-    enum class Kind : uint8_t { Star, Any, Digit, List } kind;
-    bool negated = false;
-    QString ranges; // List: pairs of first and last character
-};
-
-std::vector<PatternItem> ParsePattern(const QString& pattern)
-{
-    std::vector<PatternItem> items;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'*' || c == u'?' || c == u'#') {
-            const auto kind = c == u'*'   ? PatternItem::Kind::Star
-                              : c == u'?' ? PatternItem::Kind::Any
-                                          : PatternItem::Kind::Digit;
-            items.push_back({kind, false, {}});
-        } else if (c != u'[') {
-            items.push_back({PatternItem::Kind::List, false, QString(2, c)});
-        } else {
-            const qsizetype close = pattern.indexOf(u']', i + 1);
-            if (close < 0)
-                Fail(script::ErrInternal);
-            QStringView list = QStringView(pattern).sliced(i + 1, close - i - 1);
-            i = close;
-            // "[]" stands for no character at all.
-            if (list.isEmpty())
-                continue;
-            PatternItem item{PatternItem::Kind::List, list.front() == u'!', {}};
-            if (item.negated)
-                list = list.sliced(1);
-            for (qsizetype k = 0; k < list.size(); ++k) {
-                const bool range = k + 2 < list.size() && list[k + 1] == u'-';
-                const QChar last = range ? list[k + 2] : list[k];
-                if (last < list[k])
-                    Fail(script::ErrInternal);
-                item.ranges += list[k];
-                item.ranges += last;
-                if (range)
-                    k += 2;
-            }
-            items.push_back(std::move(item));
-        }
-    }
-    return items;
-}
-
-bool MatchesOne(const PatternItem& item, QChar c)
-{
-    switch (item.kind) {
-    case PatternItem::Kind::Any:
-        return true;
-    case PatternItem::Kind::Digit:
-        return c >= u'0' && c <= u'9';
-    case PatternItem::Kind::List:
-        break;
-    case PatternItem::Kind::Star:
-        return false;
-    }
-    bool inList = false;
-    for (qsizetype k = 0; k < item.ranges.size() && !inList; k += 2)
-        inList = c >= item.ranges[k] && c <= item.ranges[k + 1];
-    return inList != item.negated;
-}
-
-// Backtracks only to the last star, which is enough when every other item
-// matches one character: time grows with the product of the lengths, never
-// exponentially.
 bool IsLike(const QByteArray& text, const QByteArray& pattern)
 {
-    const QString subject = platform::FromCp1252(text).toCaseFolded();
-    const std::vector<PatternItem> items = ParsePattern(platform::FromCp1252(pattern).toCaseFolded());
-    const size_t itemCount = items.size();
-    size_t p = 0;
-    qsizetype s = 0;
-    size_t starItem = itemCount;
-    qsizetype starText = 0;
-    while (s < subject.size()) {
-        if (p < itemCount && items[p].kind == PatternItem::Kind::Star) {
-            starItem = p++;
-            starText = s;
-        } else if (p < itemCount && MatchesOne(items[p], subject[s])) {
-            ++p;
-            ++s;
-        } else if (starItem < itemCount) {
-            p = starItem + 1;
-            s = ++starText;
-        } else {
-            return false;
-        }
-    }
-    while (p < itemCount && items[p].kind == PatternItem::Kind::Star)
-        ++p;
-    return p == itemCount;
+    const std::optional<bool> match =
+        script::LikeMatch(platform::FromCp1252(text), platform::FromCp1252(pattern), {Qt::CaseInsensitive, false});
+    if (!match)
+        Fail(script::ErrInternal);
+    return *match;
 }
 
 Value ApplyPrefix(Op op, const Value& value)

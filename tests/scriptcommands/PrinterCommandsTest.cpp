@@ -4,7 +4,7 @@
 #include "script/commands/PrinterCommands.h"
 
 #include "../script/FakeCommandServices.h"
-#include "script/commands/LikePattern.h"
+#include "script/LikePattern.h"
 #include "support/ConnectionFixture.h"
 
 #include <gtest/gtest.h>
@@ -167,10 +167,12 @@ TEST(PrinterCommandsTest, LikePatternsMatchTheWholeText)
         {"ABC", "A?C", true},     {"ABC", "A*", true},      {"ABC", "*C", true},      {"ABC", "*B", false},
         {"A1C", "A#C", true},     {"AxC", "A#C", false},    {"ABC", "[A-C]BC", true}, {"ABC", "[!A-C]BC", false},
         {"abc", "ABC", false},    {"", "*", true},          {"", "?", false},         {"A[C", "A[C", true},
-        {"AXBXC", "*X*X*", true}, {"AXBC", "*X*X*", false}, {"OK\r\n", "OK*", true},
+        {"AXBXC", "*X*X*", true}, {"AXBC", "*X*X*", false}, {"OK\r\n", "OK*", true},  {"b", "[z-a]", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LikeMatch(QString::fromLatin1(c.text), QString::fromLatin1(c.pattern)), c.match)
+        EXPECT_EQ(
+            script::LikeMatch(QString::fromLatin1(c.text), QString::fromLatin1(c.pattern), {Qt::CaseSensitive, true}),
+            c.match)
             << c.text << " " << c.pattern;
 }
 

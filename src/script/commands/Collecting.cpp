@@ -5,10 +5,10 @@
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 #include "script/HandlerSupport.h"
+#include "script/LikePattern.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptRegExp.h"
 #include "script/commands/CommandSupport.h"
-#include "script/commands/LikePattern.h"
 
 #include <cmath>
 
@@ -103,7 +103,9 @@ bool ConditionHolds(clsScriptCommandServices& Services, const EndCondition& cond
     case EndCondition::Equals:
         return collected.startsWith(condition.expected);
     case EndCondition::Like:
-        return LikeMatch(platform::FromCp1252(collected), condition.pattern);
+        // A lenient pattern is never malformed.
+        return script::LikeMatch(platform::FromCp1252(collected), condition.pattern, {Qt::CaseSensitive, true})
+            .value_or(false);
     case EndCondition::None:
     case EndCondition::SinceLast:
         break;
