@@ -1,10 +1,10 @@
 #include "editor/EditorKeys.h"
 
+#include "core/RaisedError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
-#include "core/RaisedError.h"
 #include "editor/BlockIndent.h"
 #include "editor/CaretPosition.h"
 #include "editor/CrLfPositions.h"

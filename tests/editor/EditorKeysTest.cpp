@@ -104,7 +104,9 @@ TEST_F(EditorKeysTest, CtrlShiftCCopiesTheBytesTheSelectionProduces)
 TEST_F(EditorKeysTest, CtrlShiftVPastesClipboardBytesAsNotation)
 {
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"), QByteArray("\x1B" "A\r\n", 4));
+    data->setData(QStringLiteral("text/plain"), QByteArray("\x1B"
+                                                           "A\r\n",
+                                                           4));
     QGuiApplication::clipboard()->setMimeData(data);
     frmEdit* window = NewWindow(QStringLiteral("[]"));
     window->SetSelection(1, 0);
@@ -228,15 +230,16 @@ TEST_F(EditorKeysTest, TheCaretPanelFollowsTheCaret)
 TEST_F(EditorKeysTest, TheContextMenuIsTheProgramsEditMenu)
 {
     frmEdit* window = NewWindow(QStringLiteral("text"));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), window->txtEdit->viewport()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                           window->txtEdit->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(window->txtEdit->viewport(), &menu);
     EXPECT_EQ(mainWindow.editMenuPopups, 1);
 }
 
 TEST_F(EditorKeysTest, ClipboardAccessNeedsTheClipboardOpen)
 {
-    const QString source = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                           QStringLiteral(".cCustomClipboard");
+    const QString source =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".cCustomClipboard");
     clsCustomClipboard clipboard;
     QByteArray bytes;
     EXPECT_TRUE(qvtest::Raises([&] { (void)clipboard.SetBinaryData(clsCustomClipboard::CF_TEXT, "x"); },
