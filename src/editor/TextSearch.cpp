@@ -6,10 +6,7 @@ namespace {
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-Qt::CaseSensitivity Sensitivity(int32_t flags)
-{
-    return (flags & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
+Qt::CaseSensitivity Sensitivity(int32_t flags) { return (flags & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
 // An occurrence at position counts as a word when no word character touches it.
 bool StandsAlone(const QString& text, qsizetype position, qsizetype length)

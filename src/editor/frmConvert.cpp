@@ -26,14 +26,13 @@ QPushButton* Button(const QString& text, const QString& tip = QString())
 
 } // namespace
 
-frmConvert::frmConvert(std::function<frmEdit*()> activeEditor, std::function<frmEdit*()> createEditor,
-                       QWidget* owner)
+frmConvert::frmConvert(std::function<frmEdit*()> activeEditor, std::function<frmEdit*()> createEditor, QWidget* owner)
     : QWidget(owner, Qt::Tool),
       lblNumber(new QLabel(QStringLiteral("0"))),
       cmdBack(Button(QStringLiteral("< Back"), QStringLiteral("Back"))),
       cmdClear(Button(QStringLiteral("Clear"), QStringLiteral("Clear"))),
-      cmdInsertNumber(
-          Button(QStringLiteral("Insert in Data Window"), QStringLiteral("Inserts the number into the active data window"))),
+      cmdInsertNumber(Button(QStringLiteral("Insert in Data Window"),
+                             QStringLiteral("Inserts the number into the active data window"))),
       cmdClose(Button(QStringLiteral("Close"), QStringLiteral("Close this dialog window"))),
       m_activeEditor(std::move(activeEditor)),
       m_createEditor(std::move(createEditor))

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,28 @@ void NotFound(const QString& what)
     platform::MsgBox(QStringLiteral("Cannot find \"%1\".").arg(what), platform::MsgButtons::OK,
                      platform::MsgIcon::Information);
 }
+
+// Sends the quick command on Return; the key goes no further, so the box does
+// not hand it on to its text a second time.
+class ReturnKey final : public QObject {
+public:
+    ReturnKey(QObject* parent, std::function<void()> onReturn) : QObject(parent), m_onReturn(std::move(onReturn)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_onReturn();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onReturn;
+};
 
 // Brings a tool window up, shown or not.
 void ShowTool(QWidget& window)
@@ -121,7 +144,7 @@ void frmMain::BuildEditTools()
     m_quickCommands = std::make_unique<QuickCommands>(*Globals()->objSettings);
     CmbRecentCommands->addItems(m_quickCommands->Commands());
     CmbRecentCommands->setCurrentIndex(-1);
-    connect(CmbRecentCommands->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::SendQuickCommand);
+    CmbRecentCommands->lineEdit()->installEventFilter(new ReturnKey(CmbRecentCommands, [this] { SendQuickCommand(); }));
 }
 
 void frmMain::SetCaretPositionText(const QString& text)

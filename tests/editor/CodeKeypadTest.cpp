@@ -23,16 +23,11 @@ TEST(CodeKeypadTest, DigitsStayWithinTheRangeOfTheNotation)
         const char* display;
     };
     const Case cases[] = {
-        {"65535", CodeKeypad::Decimal, "65535"},
-        {"655350", CodeKeypad::Decimal, "65535"},
-        {"65536", CodeKeypad::Decimal, "6553"},
-        {"005", CodeKeypad::Decimal, "5"},
-        {"ffff", CodeKeypad::Hexadecimal, "FFFF"},
-        {"FFFF1", CodeKeypad::Hexadecimal, "FFFF"},
-        {"0a1", CodeKeypad::Hexadecimal, "A1"},
-        {"12a", CodeKeypad::Decimal, "12"},
-        {"1021", CodeKeypad::Binary, "00000101"},
-        {"11111111111111111", CodeKeypad::Binary, "1111111111111111"},
+        {"65535", CodeKeypad::Decimal, "65535"},   {"655350", CodeKeypad::Decimal, "65535"},
+        {"65536", CodeKeypad::Decimal, "6553"},    {"005", CodeKeypad::Decimal, "5"},
+        {"ffff", CodeKeypad::Hexadecimal, "FFFF"}, {"FFFF1", CodeKeypad::Hexadecimal, "FFFF"},
+        {"0a1", CodeKeypad::Hexadecimal, "A1"},    {"12a", CodeKeypad::Decimal, "12"},
+        {"1021", CodeKeypad::Binary, "00000101"},  {"11111111111111111", CodeKeypad::Binary, "1111111111111111"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Typed(c.keys, c.notation).Display(), QString::fromLatin1(c.display)) << c.keys;

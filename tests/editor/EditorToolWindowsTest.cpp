@@ -147,7 +147,8 @@ TEST_F(EditorToolWindowsTest, TheKeypadInsertsByteCommandsIntoTheActiveEditor)
 {
     frmEdit* editor = NewWindow(QStringLiteral("[]"));
     editor->SetSelection(1, 0);
-    frmConvert keypad(Active(), [this] { return NewWindow(QString()); }, nullptr);
+    frmConvert keypad(
+        Active(), [this] { return NewWindow(QString()); }, nullptr);
     keypad.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&keypad));
     EXPECT_FALSE(keypad.cmdLetter.at(0)->isEnabled());
@@ -175,7 +176,8 @@ TEST_F(EditorToolWindowsTest, TheKeypadInsertsByteCommandsIntoTheActiveEditor)
 
 TEST_F(EditorToolWindowsTest, TheKeypadAsksForAWindowWhenThereIsNone)
 {
-    frmConvert keypad(Active(), [this] { return NewWindow(QString()); }, nullptr);
+    frmConvert keypad(
+        Active(), [this] { return NewWindow(QString()); }, nullptr);
     QTest::keyClicks(&keypad, QStringLiteral("65"));
     answers = {platform::vbNo};
     QTest::mouseClick(keypad.cmdInsertNumber, Qt::LeftButton);
