@@ -139,7 +139,10 @@ void frmMain::BuildEditTools()
     m_caretStatus = new QLabel(this);
     m_caretStatus->setObjectName(QStringLiteral("CaretPosition"));
     m_caretStatus->hide();
-    stbStatus->addPermanentWidget(m_caretStatus);
+    // Left of the port's panels, which end the bar, also in the order of the
+    // bar's children.
+    stbStatus->insertPermanentWidget(0, m_caretStatus);
+    m_caretStatus->lower();
 
     m_quickCommands = std::make_unique<QuickCommands>(*Globals()->objSettings);
     CmbRecentCommands->addItems(m_quickCommands->Commands());

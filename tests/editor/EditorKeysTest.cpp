@@ -1,3 +1,4 @@
+#include "EditorAreaFixture.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
@@ -25,12 +26,8 @@
 namespace {
 
 // The status bar's caret panel and the Edit menu's popups.
-class RecordingMainWindow : public clsMainWindowServices {
+class RecordingMainWindow : public QuietMainWindow {
 public:
-    void AddText(const QString&, const QString&, int16_t, bool, bool, bool, int32_t, int16_t, bool) override {}
-    void RefreshComStatus() override {}
-    bool QueryUnload() override { return true; }
-    void EmergencyExit() override {}
     void SetCaretPositionText(const QString& text) override { caretText = text; }
     void PopupEditMenu(const QPoint&) override { ++editMenuPopups; }
 
@@ -38,32 +35,17 @@ public:
     int editMenuPopups = 0;
 };
 
-// Editor windows in a document area below their tab strip.
-class EditorKeysTest : public CoreFixture {
+class EditorKeysTest : public EditorAreaFixture<RecordingMainWindow> {
 protected:
     void SetUp() override
     {
-        CoreFixture::SetUp();
-        auto* layout = new QVBoxLayout(host.get());
-        layout->addWidget(tabs);
-        layout->addWidget(area);
-        host->resize(800, 500);
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        tabs->Attach(area);
-        Globals()->objEditWindows->SetWindowFactory([this] { return frmEdit::CreateNew(*area, tabs); });
-        Globals()->objMainWindow = &mainWindow;
+        EditorAreaFixture::SetUp();
         QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override
-    {
-        host.reset();
-        CoreFixture::TearDown();
     }
 
     frmEdit* NewWindow(const QString& text = QString())
     {
-        auto* window = static_cast<frmEdit*>(Globals()->objEditWindows->CreateNewVisableEditForm(true)->EditForm());
+        auto* window = static_cast<frmEdit*>(Windows().CreateNewVisableEditForm(true)->EditForm());
         QCoreApplication::processEvents();
         window->SetText(text);
         window->txtEdit->setFocus();
@@ -78,11 +60,6 @@ protected:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return data ? data->data(QStringLiteral("text/plain")) : QByteArray();
     }
-
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    cMDITabs* tabs = new cMDITabs;
-    QMdiArea* area = new QMdiArea;
-    RecordingMainWindow mainWindow;
 };
 
 TEST_F(EditorKeysTest, CtrlShiftCCopiesTheBytesTheSelectionProduces)
