@@ -32,9 +32,9 @@ public:
 
     // Raises ErrNotOpen while the clipboard is not open.
     [[nodiscard]] bool GetBinaryData(int32_t lFormatId, QByteArray& bData) const;
-    // The bytes as they are, without the terminating zero that Windows text
-    // carries: the desktop's text is not zero-terminated. Raises ErrNotOpen
-    // while the clipboard is not open.
+    // The bytes as they are, with no zero byte after them: the desktop's
+    // text is not zero-terminated. Raises ErrNotOpen while the clipboard is
+    // not open.
     [[nodiscard]] bool SetBinaryData(int32_t lFormatId, const QByteArray& bData);
     // Formats 1 and 13 are read as the desktop's text; other formats as
     // code page 1252 bytes. The text stays unchanged when there is none.
