@@ -7,6 +7,7 @@
 #include "script/commands/clsFormatter.h"
 
 static_assert(SaveLoadScripts::Cancelled == script::ErrCanceled);
+static_assert(EditorScripts::Cancelled == script::ErrCanceled);
 
 int32_t SaveLoadInterpreter::SimpleInToFile(const QString& Script, const QString& FileName, int32_t& FileSize,
                                             int32_t& Loops)
@@ -37,3 +38,27 @@ QByteArray SaveLoadInterpreter::FormatBytes(const QByteArray& bytes, int32_t con
 }
 
 int32_t SaveLoadInterpreter::ASCIIFormatID() const { return Globals()->ASCIIFormatID(); }
+
+QByteArray SaveLoadInterpreter::ScriptBytes(const QString& Script, int32_t& Status)
+{
+    clsScriptProcessor& interpreter = *Globals()->objScriptProcessor;
+    const bool wasSilent = interpreter.Silent();
+    interpreter.setSilent(true);
+    int32_t length = 0;
+    int32_t loops = 1;
+    QByteArray bytes = interpreter.SimpleIn(Script, Globals()->objCurrentPrinter.get(), Status, length, loops, 0);
+    interpreter.setSilent(wasSilent);
+    return bytes;
+}
+
+void SaveLoadInterpreter::ShowScriptError()
+{
+    // The failing text is the copied selection itself: there is nothing to reveal.
+    bool reveal = false;
+    (void)Globals()->objScriptProcessor->ShowErrorMessage(reveal);
+}
+
+QByteArray SaveLoadInterpreter::BytesAsNotation(const QByteArray& bytes) const
+{
+    return FormatBytes(bytes, ASCIIFormatID());
+}

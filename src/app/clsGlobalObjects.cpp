@@ -47,7 +47,9 @@ clsGlobalObjects::clsGlobalObjects()
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     Utilities = Create<clsUtititles>("Utilities Object");
     objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
-    objSaveLoadManager->SetScripts(std::make_shared<SaveLoadInterpreter>());
+    const auto interpreter = std::make_shared<SaveLoadInterpreter>();
+    objSaveLoadManager->SetScripts(interpreter);
+    objEditWindows->SetScripts(interpreter);
     g_creationStep = QStringLiteral("Internal Components");
     m_processId = int32_t(QCoreApplication::applicationPid());
 }

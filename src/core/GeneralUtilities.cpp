@@ -36,15 +36,6 @@ template <typename Integer> bool Fits(double value)
     return value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max();
 }
 
-// The number at the front of the text, after optional blanks and a sign; 0 when
-// the text starts with none. The decimal point is "." whatever the locale.
-double LeadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured().toDouble() : 0.0;
-}
-
 QString ThreeDecimals(double number)
 {
     QLocale locale;
@@ -64,6 +55,13 @@ QString TagName(int32_t tagKind)
                : QString();
 }
 } // namespace
+
+double LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured().toDouble() : 0.0;
+}
 
 QString RemoveSpaces(const QString& text) { return QString(text).remove(QLatin1Char(' ')); }
 
@@ -143,6 +141,15 @@ QStringList ParseStream(const QString& text, const QString& delimiter, int32_t p
         mdlError::ReportCurrentException(QStringLiteral("General:ParseStream"));
         return QStringList();
     }
+}
+
+QStringList PromoteToFront(QStringList list, const QString& item, qsizetype maxCount)
+{
+    list.removeAll(item);
+    list.prepend(item);
+    if (list.size() > maxCount)
+        list.resize(std::max<qsizetype>(maxCount, 0));
+    return list;
 }
 
 int32_t InStrReverse(const QString& text, const QString& searched, int32_t start)

@@ -16,6 +16,10 @@ namespace mdlGeneral {
 // The text without its blanks; tabs and line ends stay.
 QString RemoveSpaces(const QString& text);
 
+// The number at the front of the text, after optional blanks and a sign; 0 when
+// the text starts with none. The decimal point is "." whatever the locale.
+double LeadingNumber(const QString& text);
+
 // True when the number the text starts with (0 when it starts with none) lies
 // between minimum and maximum, both included.
 bool IsValueInRange(const QString& value, int32_t minimum, int32_t maximum);
@@ -42,6 +46,10 @@ QString DecToBin(double value, uint8_t digitCount);
 // the last part keeping the rest; no parts for an empty text. The upper index
 // the callers work with is size() - 1.
 QStringList ParseStream(const QString& text, const QString& delimiter, int32_t partLimit);
+
+// The list with the item first and nowhere else, cut to maxCount entries:
+// the order of a most-recently-used list.
+QStringList PromoteToFront(QStringList list, const QString& item, qsizetype maxCount);
 
 // The number of characters in front of the last occurrence of searched that
 // starts at or before the 1-based position start (out of range: the whole text);

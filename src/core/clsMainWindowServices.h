@@ -2,6 +2,7 @@
 // What the engine asks of the main window; the main window implements it and
 // tests use a fake.
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -37,4 +38,9 @@ public:
     // Runs the toolbar button of that key as a click would; "Save" saves the
     // active editor window. A window without a toolbar does nothing.
     virtual void tbrToolbar_ButtonClick(const QString&) {}
+
+    // The status bar's caret position panel; an empty text hides it.
+    virtual void SetCaretPositionText(const QString&) {}
+    // Pops the Edit menu up at a point of the screen.
+    virtual void PopupEditMenu(const QPoint&) {}
 };

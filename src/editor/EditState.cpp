@@ -1,8 +1,7 @@
 #include "editor/EditState.h"
 
+#include "core/GeneralUtilities.h"
 #include "core/clsUtititles.h"
-
-#include <QRegularExpression>
 
 void EditState::SetFilename(const QString& name)
 {
@@ -58,8 +57,5 @@ QString EditState::PathFilePart(const QString& path)
 QString EditState::LoopTimeCaption(const QString& loopCount)
 {
     // The number the text begins with, as a loop count is read; no number is 0.
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch match = number.match(loopCount);
-    const bool one = match.hasMatch() && match.captured(1).toDouble() == 1.0;
-    return one ? QStringLiteral("time") : QStringLiteral("times");
+    return mdlGeneral::LeadingNumber(loopCount) == 1.0 ? QStringLiteral("time") : QStringLiteral("times");
 }

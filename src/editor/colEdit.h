@@ -2,6 +2,7 @@
 // The open editor windows, keyed by a GUID text, in the order they were added;
 // new windows are numbered "Data Window n" by a counter that never goes back.
 
+#include "editor/EditorScripts.h"
 #include "editor/clsEdit.h"
 
 #include <QList>
@@ -16,6 +17,10 @@ class colEdit final : public QObject {
 public:
     // How new windows are made; set by the window that hosts them.
     void SetWindowFactory(clsEditWindowFactory factory) { m_factory = std::move(factory); }
+    // The interpreter and formatter of the windows' byte-level clipboard
+    // commands; set by the composition.
+    void SetScripts(std::shared_ptr<EditorScripts> scripts) { m_scripts = std::move(scripts); }
+    EditorScripts* Scripts() const { return m_scripts.get(); }
 
     // A new window, named "Data Window n" when numbered.
     std::shared_ptr<clsEdit> CreateNewVisableEditForm(bool numbered);
@@ -48,6 +53,7 @@ private:
     void Remove(const QString& key);
 
     clsEditWindowFactory m_factory;
+    std::shared_ptr<EditorScripts> m_scripts;
     QList<std::shared_ptr<clsEdit>> m_items;
     int32_t m_windowCounter = 0;
 };

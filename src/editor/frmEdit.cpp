@@ -10,6 +10,7 @@
 #include "editor/CrLfPositions.h"
 #include "editor/EditWindowForms.h"
 #include "editor/EditorFont.h"
+#include "editor/EditorKeys.h"
 #include "editor/UndoEditControl.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsUndo.h"
@@ -107,6 +108,7 @@ void frmEdit::Form_Load()
         txtLoop->setEnabled(false);
         txtEdit->setFont(EditorFont());
         m_undoControl = new UndoEditControl(*txtEdit, *Undo);
+        m_keys = new EditorKeys(*this, m_tabs);
         connect(Undo, &clsUndo::StateChanged, this, [this] { emit PropertyChanged(UndoStateChanged); });
         connect(txtEdit->document(), &QTextDocument::contentsChange, this, &frmEdit::txtEdit_Change);
         connect(txtEdit, &QPlainTextEdit::cursorPositionChanged, this, &frmEdit::txtEdit_SelChange);
@@ -115,6 +117,7 @@ void frmEdit::Form_Load()
         connect(txtLoop, &QLineEdit::textChanged, this, &frmEdit::txtLoop_Change);
         SetChanged(false);
         Activate();
+        m_keys->ShowCaretPosition();
     });
     m_loading = false;
 }
@@ -130,6 +133,8 @@ void frmEdit::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (clsMainWindowServices* main = (Globals() ? Globals()->objMainWindow : nullptr))
+        main->SetCaretPositionText(QString());
     if (colEdit* windows = (Globals() ? Globals()->objEditWindows.get() : nullptr))
         windows->FormIsUnloading(this, true);
 }
@@ -330,6 +335,7 @@ void frmEdit::txtEdit_Change(int, int charsRemoved, int charsAdded)
 
 void frmEdit::txtEdit_SelChange()
 {
+    m_keys->ShowCaretPosition();
     const int32_t start = SelStart();
     const int32_t length = SelLength();
     if (start == m_reportedSelStart && length == m_reportedSelLength)

@@ -20,6 +20,7 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class cMDITabs;
 class EditScriptForm;
+class EditorKeys;
 class clsQuorvelCollection;
 class clsREOObject;
 class clsStoredFilesByt;
@@ -160,6 +161,7 @@ private:
     QPointer<cMDITabs> m_tabs;
     std::shared_ptr<clsREOObject> m_reoObject;
     UndoEditControl* m_undoControl = nullptr;
+    EditorKeys* m_keys = nullptr;
     std::unique_ptr<EditScriptForm> m_scriptForm;
     std::unique_ptr<SaveLoadForm> m_collectionForm;
     bool m_loading = false;

@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include "core/GeneralUtilities.h"
 #include "core/clsSettingsSaverLoader.h"
 
 namespace {
@@ -22,11 +23,7 @@ void RecentFiles::Add(const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
-    QStringList files = Files();
-    files.removeAll(fileName);
-    files.prepend(fileName);
-    while (files.size() > kMaxFiles)
-        files.removeLast();
+    const QStringList files = mdlGeneral::PromoteToFront(Files(), fileName, kMaxFiles);
     const clsSettingsSaverLoader::Batch oneWrite(*m_store);
     for (int i = 0; i < files.size(); ++i)
         m_store->SS(Key(i), files[i]);

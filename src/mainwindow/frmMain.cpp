@@ -10,8 +10,10 @@
 #include "editor/EditorFont.h"
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
+#include "editor/mdlDesktopRgn.h"
 #include "emulator/FrmEmu.h"
 #include "mainwindow/DocumentWindows.h"
+#include "mainwindow/QuickCommands.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
@@ -32,8 +34,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QRegion>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -42,15 +42,6 @@
 
 namespace {
 clsSettings& Settings() { return *Globals()->objSettings; }
-
-// True when the rectangle lies wholly on the monitors' usable areas.
-bool OnMonitors(const QRect& rect)
-{
-    QRegion desktop;
-    for (const QScreen* screen : QGuiApplication::screens())
-        desktop += screen->availableGeometry();
-    return QRegion(rect).subtracted(desktop).isEmpty();
-}
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -85,7 +76,7 @@ frmMain::frmMain(QWidget* parent)
     txtReturnData->setReadOnly(true);
     lstCommands->setObjectName(QStringLiteral("lstCommands"));
     lstCommands->setHeaderHidden(true);
-    m_commandSplitter->addWidget(lstCommands);
+    m_commandSplitter->addWidget(BuildCommandPanel());
     m_commandSplitter->addWidget(BuildDocumentArea());
     m_commandSplitter->setStretchFactor(1, 1);
     m_splitter->addWidget(m_commandSplitter);
@@ -170,6 +161,7 @@ void frmMain::Form_Load()
     BuildPrintingCommands();
     ConnectScriptDialogue();
     BuildFontEditorCommand();
+    BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();
 }
@@ -181,7 +173,7 @@ void frmMain::RestorePlacement()
         return QRect(platform::PixelsFromTwips(settings.MDILeft()), platform::PixelsFromTwips(settings.MDITop()),
                      platform::PixelsFromTwips(settings.MDIWidth()), platform::PixelsFromTwips(settings.MDIHeight()));
     };
-    if (!OnMonitors(kept())) {
+    if (!mdlDesktopRgn::IsWindowInsideDesktop(kept())) {
         settings.SetToDefault(QStringLiteral("MDIWidth"));
         settings.SetToDefault(QStringLiteral("MDIHeight"));
     }

@@ -10,10 +10,13 @@
 #include "mainwindow/HostRequests.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -29,7 +32,12 @@ class DocumentWindows;
 class RecentFiles;
 class SaveLoadForm;
 class clsCommuncation;
+class clsPrinter;
 class clsExplain;
+class clsFindReplace;
+class frmConvert;
+class frmGoto;
+class QuickCommands;
 class clsFormatter;
 class InstanceMessages;
 class ReturnDataPanel;
@@ -218,6 +226,31 @@ private:
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
+
+public:
+    // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
+    // keypad, the caret panel and the quick command box.
+    void SetCaretPositionText(const QString& text) override;
+    void PopupEditMenu(const QPoint& position) override;
+    clsFindReplace* objFindReplace = nullptr;
+    QComboBox* CmbRecentCommands = nullptr;
+
+private:
+    // The menu bar's menu of that caption, made before Help when it is missing.
+    QMenu* TopMenu(const QString& caption);
+    QWidget* BuildCommandPanel();
+    void BuildEditTools();
+    void FindNextIn(const QString& what, int32_t flags);
+    void ReplaceIn(const QString& what, const QString& with, int32_t flags);
+    void ReplaceAllIn(const QString& what, const QString& with, int32_t flags);
+    void SendQuickCommand();
+    // Runs a script against the transmit port with the current printer, the
+    // progress window and the run state around it.
+    int32_t RunFramed(const std::function<int32_t(clsPrinter*)>& run);
+    QLabel* m_caretStatus = nullptr;
+    QPointer<frmGoto> m_goto;
+    QPointer<frmConvert> m_convert;
+    std::unique_ptr<QuickCommands> m_quickCommands;
 
     QSplitter* m_splitter;
     QSplitter* m_commandSplitter;

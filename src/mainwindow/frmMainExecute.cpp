@@ -31,6 +31,13 @@ void frmMain::SetupHandOffTimer()
 
 int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
 {
+    return RunFramed([&](clsPrinter* printer) {
+        return objScriptProcessor->FormIn(editor.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, useSelection);
+    });
+}
+
+int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
+{
     // The run keeps the profile it started with, whatever the user selects meanwhile.
     const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
     clsIO->ResetCancelPrint();
@@ -38,8 +45,7 @@ int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
     clsIO->BytesWritten = 0;
     objScriptProcessor->setSilent(false);
     UpdateDocumentCommands();
-    const int32_t status =
-        objScriptProcessor->FormIn(editor.ScriptForm(), printer.get(), clsScriptProcessor::RunOrdinary, useSelection);
+    const int32_t status = run(printer.get());
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
     return status;

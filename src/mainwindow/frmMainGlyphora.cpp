@@ -7,27 +7,13 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 
 QString frmMain::FontEditorProgram() { return platform::ProgramFolder() + QStringLiteral("/glyphora"); }
 
 void frmMain::BuildFontEditorCommand()
 {
-    QMenu* tools = nullptr;
-    QAction* help = nullptr;
-    for (QAction* action : menuBar()->actions()) {
-        if (action->menu() && action->text() == QStringLiteral("&Tools"))
-            tools = action->menu();
-        if (action->menu() && action->text() == QStringLiteral("&Help"))
-            help = action;
-    }
-    // The Help menu stays the last one.
-    if (!tools) {
-        tools = new QMenu(QStringLiteral("&Tools"), menuBar());
-        menuBar()->insertMenu(help, tools);
-    }
-    QAction* launch = tools->addAction(QStringLiteral("&Launch Font Editor"));
+    QAction* launch = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Launch Font Editor"));
     launch->setObjectName(QStringLiteral("mnuToolsFontEditor"));
     launch->setData(4);
     connect(launch, &QAction::triggered, this, [] {

@@ -1,5 +1,6 @@
 #include "editor/frmEdit.h"
 
+#include "EditorAreaFixture.h"
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
@@ -32,12 +33,8 @@ namespace {
 
 // The main window's save button: saves the active editor window, or fails as a
 // cancelled save dialog does.
-class SavingMainWindow : public clsMainWindowServices {
+class SavingMainWindow : public QuietMainWindow {
 public:
-    void AddText(const QString&, const QString&, int16_t, bool, bool, bool, int32_t, int16_t, bool) override {}
-    void RefreshComStatus() override {}
-    bool QueryUnload() override { return true; }
-    void EmergencyExit() override {}
     void tbrToolbar_ButtonClick(const QString& key) override
     {
         clicked.append(key);
@@ -68,32 +65,15 @@ public:
 
 // Editor windows in a document area with the tab strip above it, made through
 // the program's collection of windows.
-class frmEditTest : public CoreFixture {
+class frmEditTest : public EditorAreaFixture<SavingMainWindow> {
 protected:
     void SetUp() override
     {
-        CoreFixture::SetUp();
-        auto* layout = new QVBoxLayout(host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(tabs);
-        layout->addWidget(area);
-        host->resize(800, 500);
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        tabs->Attach(area);
+        EditorAreaFixture::SetUp();
         // The tab strip's close button closes the window, which asks its question.
         QObject::connect(tabs, &cMDITabs::CloseWindow, tabs, [](QMdiSubWindow* window) { window->close(); });
-        Windows().SetWindowFactory([this] { return frmEdit::CreateNew(*area, tabs); });
-        Globals()->objMainWindow = &mainWindow;
-    }
-    void TearDown() override
-    {
-        host.reset();
-        CoreFixture::TearDown();
     }
 
-    static colEdit& Windows() { return *Globals()->objEditWindows; }
     frmEdit* NewWindow()
     {
         auto* window = static_cast<frmEdit*>(Windows().CreateNewVisableEditForm(true)->EditForm());
@@ -122,11 +102,6 @@ protected:
         const QRect r = tabs->Strip().TabRect(position);
         return QPoint(r.center().x() - tabs->Strip().ScrollOffset(), r.center().y());
     }
-
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    cMDITabs* tabs = new cMDITabs;
-    QMdiArea* area = new QMdiArea;
-    SavingMainWindow mainWindow;
 };
 
 TEST_F(frmEditTest, NewWindowsAreNumberedAndNumbersAreNotReused)

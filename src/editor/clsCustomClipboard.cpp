@@ -1,0 +1,170 @@
+#include "editor/clsCustomClipboard.h"
+
+#include "core/RaisedError.h"
+#include "platform/CodePage1252.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStringList>
+
+namespace {
+
+// The object that holds the clipboard open, if any.
+const clsCustomClipboard* g_holder = nullptr;
+
+// Private formats by name, numbered from FirstRegisteredFormat + 1 in the order registered.
+QStringList& RegisteredFormats()
+{
+    static QStringList names;
+    return names;
+}
+
+const QString kPlainText = QStringLiteral("text/plain");
+
+[[noreturn]] void Raise(int32_t number, const QString& description)
+{
+    throw RaisedError(number,
+                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                          QStringLiteral(".cCustomClipboard"),
+                      description);
+}
+
+} // namespace
+
+clsCustomClipboard::~clsCustomClipboard() { ClipboardClose(); }
+
+int32_t clsCustomClipboard::AddFormat(const QString& name)
+{
+    if (name.isEmpty())
+        return 0;
+    QStringList& names = RegisteredFormats();
+    qsizetype index = names.indexOf(name);
+    if (index < 0) {
+        names.append(name);
+        index = names.size() - 1;
+    }
+    return FirstRegisteredFormat + 1 + int32_t(index);
+}
+
+QString clsCustomClipboard::FormatName(int32_t format) const
+{
+    static const QStringList standard = {
+        QStringLiteral("Text"),
+        QStringLiteral("Bitmap Picture"),
+        QStringLiteral("Meta-File Picture"),
+        QStringLiteral("Microsoft Symbolic Link (SYLK) data."),
+        QStringLiteral("Software Arts' Data Interchange information."),
+        QStringLiteral("Tagged Image File Format (TIFF) Picture"),
+        QStringLiteral("Text (OEM)"),
+        QStringLiteral("DIB Bitmap Picture"),
+        QStringLiteral("Color Palette"),
+        QStringLiteral("Pen Data"),
+        QStringLiteral("RIFF Audio data"),
+        QStringLiteral("Wave File"),
+        QStringLiteral("Text (Unicode)"),
+        QStringLiteral("Enhanced Meta-File Picture"),
+        QStringLiteral("File List"),
+    };
+    if (format >= 1 && format <= 17)
+        return standard.value(format - 1);
+    return RegisteredFormats().value(format - FirstRegisteredFormat - 1);
+}
+
+QString clsCustomClipboard::MimeType(int32_t format)
+{
+    if (format == CF_TEXT || format == CF_UNICODETEXT)
+        return kPlainText;
+    if (format > FirstRegisteredFormat)
+        return RegisteredFormats().value(format - FirstRegisteredFormat - 1);
+    return {};
+}
+
+bool clsCustomClipboard::IsDataAvailableForFormat(int32_t format) const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString type = MimeType(format);
+    return data && !type.isEmpty() && data->hasFormat(type);
+}
+
+void clsCustomClipboard::RequireOpen() const
+{
+    if (!IsOpen())
+        Raise(ErrNotOpen, QStringLiteral("Attempt to access the clipboard when clipboard not Open."));
+}
+
+bool clsCustomClipboard::GetBinaryData(int32_t lFormatId, QByteArray& bData) const
+{
+    RequireOpen();
+    bData.clear();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString type = MimeType(lFormatId);
+    if (!data || type.isEmpty() || !data->hasFormat(type))
+        return false;
+    bData = data->data(type);
+    return !bData.isEmpty();
+}
+
+bool clsCustomClipboard::SetBinaryData(int32_t lFormatId, const QByteArray& bData)
+{
+    RequireOpen();
+    const QString type = MimeType(lFormatId);
+    if (type.isEmpty())
+        return false;
+    m_written.insert(type, bData);
+    // The clipboard takes whole sets of formats: what was written before stays with the new one.
+    auto* data = new QMimeData;
+    for (auto written = m_written.cbegin(); written != m_written.cend(); ++written)
+        data->setData(written.key(), written.value());
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool clsCustomClipboard::GetTextData(int32_t lFormatId, QString& sTextOut)
+{
+    if (lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT) {
+        sTextOut = QGuiApplication::clipboard()->text();
+        return true;
+    }
+    QByteArray bytes;
+    if (!GetBinaryData(lFormatId, bytes))
+        return false;
+    sTextOut = platform::FromCp1252(bytes);
+    return true;
+}
+
+bool clsCustomClipboard::SetTextData(int32_t lFormatId, const QString& sText)
+{
+    if (sText.isEmpty())
+        return false;
+    return SetBinaryData(lFormatId, platform::ToCp1252(sText));
+}
+
+void clsCustomClipboard::ClearClipboard()
+{
+    RequireOpen();
+    m_written.clear();
+    QGuiApplication::clipboard()->clear();
+}
+
+bool clsCustomClipboard::ClipboardOpen(uintptr_t owner)
+{
+    if (owner == 0 || (g_holder && g_holder != this)) {
+        m_owner = 0;
+        Raise(ErrCannotOpen, QStringLiteral("Unable to Open Clipboard."));
+    }
+    m_owner = owner;
+    g_holder = this;
+    return true;
+}
+
+void clsCustomClipboard::ClipboardClose()
+{
+    if (!IsOpen())
+        return;
+    m_owner = 0;
+    m_written.clear();
+    g_holder = nullptr;
+}

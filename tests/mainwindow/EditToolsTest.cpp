@@ -1,0 +1,183 @@
+#include "MainWindowFixture.h"
+
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "editor/clsFindReplace.h"
+#include "editor/clsUndo.h"
+#include "editor/frmConvert.h"
+#include "editor/frmEdit.h"
+#include "editor/frmFind.h"
+#include "editor/frmGoto.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// The program's editor tools, driven through its menus, dialogs and boxes.
+class EditToolsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request);
+            return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
+        });
+    }
+
+    static QAction* MenuItem(frmMain* window, const QString& menu, const QString& item)
+    {
+        for (QAction* top : window->menuBar()->actions())
+            if (top->menu() && top->text() == menu)
+                for (QAction* action : top->menu()->actions())
+                    if (action->text() == item)
+                        return action;
+        return nullptr;
+    }
+    static frmEdit* Editor(frmMain* window, const QString& text)
+    {
+        frmEdit* editor = window->CreateNewEditForm();
+        editor->SetText(text);
+        editor->SetSelection(0, 0);
+        return editor;
+    }
+    template <typename Window> static Window* ToolWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* tool = qobject_cast<Window*>(widget); tool && tool->isVisible())
+                return tool;
+        return nullptr;
+    }
+
+    QList<platform::MessageRequest> asked;
+};
+
+TEST_F(EditToolsTest, FindAndReplaceActOnTheActiveEditor)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    frmEdit* editor = Editor(window, QStringLiteral("one two\r\none"));
+    asked.clear();
+    QAction* find = MenuItem(window, QStringLiteral("&Edit"), QStringLiteral("&Find..."));
+    ASSERT_NE(find, nullptr);
+    find->trigger();
+    frmFind* dialog = window->objFindReplace->hWndDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->chkWholeWord->isHidden());
+    QTest::keyClicks(dialog->txtFind, QStringLiteral("ONE"));
+    QTest::mouseClick(dialog->cmdFindNext, Qt::LeftButton);
+    EXPECT_EQ(editor->SelStart(), 0);
+    EXPECT_EQ(editor->SelText(), QStringLiteral("one"));
+    QTest::keyClick(dialog->txtFind, Qt::Key_Return);
+    EXPECT_EQ(editor->SelStart(), 9) << "the next one, past the line break";
+    QTest::keyClick(dialog->txtFind, Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).text, QStringLiteral("Cannot find \"ONE\"."));
+    EXPECT_EQ(editor->SelStart(), 9) << "the selection stays";
+
+    MenuItem(window, QStringLiteral("&Edit"), QStringLiteral("&Replace..."))->trigger();
+    frmFind* replace = window->objFindReplace->hWndDialog();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace->txtFind->text(), QStringLiteral("ONE")) << "the last search is offered";
+    replace->txtReplace->setText(QStringLiteral("1"));
+    editor->SetSelection(0, 0);
+    QTest::mouseClick(replace->cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(editor->Text(), QStringLiteral("one two\r\none")) << "the first Replace only finds";
+    EXPECT_EQ(editor->SelStart(), 0);
+    QTest::mouseClick(replace->cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(editor->Text(), QStringLiteral("1 two\r\none"));
+    EXPECT_EQ(editor->SelStart(), 7) << "and the next one is found";
+
+    editor->SetText(QStringLiteral("one one none"));
+    QTest::mouseClick(replace->cmdReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(editor->Text(), QStringLiteral("1 1 n1"));
+    editor->Undo->Undo();
+    EXPECT_EQ(editor->Text(), QStringLiteral("one one none")) << "Replace All is one undo step";
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("LastReplace")));
+    Close(window);
+}
+
+TEST_F(EditToolsTest, GoToKeypadAndCaretPanel)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    frmEdit* editor = Editor(window, QStringLiteral("abc\r\ndef"));
+    const QLabel* caret = window->stbStatus->findChild<QLabel*>(QStringLiteral("CaretPosition"));
+    ASSERT_NE(caret, nullptr);
+    editor->txtEdit->setFocus();
+    editor->SetSelection(6, 0);
+    EXPECT_TRUE(caret->isVisibleTo(window));
+    EXPECT_EQ(caret->text(), QStringLiteral("Line 2    Char 2    Pos 6 "));
+
+    MenuItem(window, QStringLiteral("&Edit"), QStringLiteral("&Go To..."))->trigger();
+    frmGoto* go = ToolWindow<frmGoto>();
+    ASSERT_NE(go, nullptr);
+    go->txtGo->setText(QStringLiteral("2"));
+    QTest::keyClick(go->txtGo, Qt::Key_Return);
+    EXPECT_EQ(editor->SelText(), QStringLiteral("c"));
+    EXPECT_EQ(caret->text(), QStringLiteral("Line 1    Char 3    Sel 1    Pos 2 "));
+
+    MenuItem(window, QStringLiteral("&Tools"), QStringLiteral("&Convert Numbers..."))->trigger();
+    frmConvert* keypad = ToolWindow<frmConvert>();
+    ASSERT_NE(keypad, nullptr);
+    editor->SetSelection(3, 0);
+    QTest::keyClicks(keypad, QStringLiteral("27"));
+    QTest::mouseClick(keypad->cmdInsertNumber, Qt::LeftButton);
+    EXPECT_EQ(editor->Text(), QStringLiteral("abc<27>\r\ndef"));
+    Close(window);
+}
+
+TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
+{
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&printer, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = printer.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer, &received] { received += peer->readAll(); });
+    });
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    const QString port = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    window->clsIO->CommSettings->TransmitPort = port;
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    window->clsIO->ChangePortName(port);
+    asked.clear();
+
+    QComboBox* box = window->CmbRecentCommands;
+    for (const QString& command : {QStringLiteral("AB<h 43>"), QStringLiteral("<LF>"), QStringLiteral("AB<h 43>")}) {
+        box->setEditText(command);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == QByteArray("ABC\nABC"); }, 5000))
+        << received.toHex().toStdString();
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("AB<h 43>")) << "the latest first, once";
+    EXPECT_EQ(box->itemText(1), QStringLiteral("<LF>"));
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+    window->clsIO->CommSettings->LeavePortsOpen = false;
+    window->clsIO->ClosePorts(false);
+    Close(window);
+
+    window = Start();
+    ASSERT_NE(window, nullptr);
+    box = window->CmbRecentCommands;
+    ASSERT_EQ(box->count(), 2) << "the list is kept";
+    EXPECT_EQ(box->itemText(0), QStringLiteral("AB<h 43>"));
+    EXPECT_EQ(box->currentText(), QString());
+    Close(window);
+}
+
+} // namespace
