@@ -102,10 +102,11 @@ Field ResourceField(const char* name, const QString& resource)
 {
     const QString field = QString::fromLatin1(name);
     const QString where = QStringLiteral("'%1' within resource '%2'").arg(field, resource);
-    return {name, "binary", where,
-            field == QLatin1String("compressed_data")
-                ? QStringLiteral("The attribute 'encoding' is missing from 'compressed_data'. This attribute is required")
-                : QStringLiteral("The attribute 'encoding' is missing from %1 . This attribute is required").arg(where)};
+    return {
+        name, "binary", where,
+        field == QLatin1String("compressed_data")
+            ? QStringLiteral("The attribute 'encoding' is missing from 'compressed_data'. This attribute is required")
+            : QStringLiteral("The attribute 'encoding' is missing from %1 . This attribute is required").arg(where)};
 }
 
 // Reads the document; the window is not touched.

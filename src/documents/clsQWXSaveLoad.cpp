@@ -57,7 +57,9 @@ void AppendWindow(pugi::xml_node windows, SaveLoadForm& form, const WorkspaceAre
 class WorkspaceReader {
 public:
     WorkspaceReader(WorkspaceArea& area, SaveLoadWindows& windows, clsSaveLoadManager* manager)
-        : m_area(area), m_windows(windows), m_manager(manager)
+        : m_area(area),
+          m_windows(windows),
+          m_manager(manager)
     {
     }
 

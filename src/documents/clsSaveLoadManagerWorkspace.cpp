@@ -34,9 +34,8 @@ int32_t clsSaveLoadManager::PromptWorkspaceSave(WorkspaceArea& frmMainForm, bool
     if (!format)
         return SaveLoadNothingToDo;
     const QList<SaveLoadForm*> forms = m_windows->Forms();
-    if (std::ranges::none_of(forms, [&](const SaveLoadForm* form) {
-            return frmMainForm.WorkspacePropertiesChanged(*form);
-        }))
+    if (std::ranges::none_of(forms,
+                             [&](const SaveLoadForm* form) { return frmMainForm.WorkspacePropertiesChanged(*form); }))
         return SaveLoadNothingToDo;
     const int answer =
         platform::MsgBox(QStringLiteral("The current workspace has changed. Would you like to save the current "
