@@ -158,9 +158,8 @@ TEST_F(XmlCollectionTest, DocumentWithResourcesIsWrittenInItsLayoutAndReadsBackE
     QStringList order;
     for (const Element& child : first.children)
         order << child.name;
-    EXPECT_EQ(order, QStringList({"name", "description", "original_file_name", "file_type",
-                                  "target_compression_format", "general_long", "general_byte_array",
-                                  "uncompressed_data"}));
+    EXPECT_EQ(order, QStringList({"name", "description", "original_file_name", "file_type", "target_compression_format",
+                                  "general_long", "general_byte_array", "uncompressed_data"}));
     EXPECT_EQ(first.Child("description")->text, "Café logo");
     EXPECT_EQ(first.Child("target_compression_format")->text, "compressed");
     EXPECT_EQ(first.Child("general_long")->text, "-12");
@@ -245,11 +244,10 @@ TEST_F(XmlCollectionTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
          SaveLoadFailedWithError,
          "The type specified by the 'encoding' field of 'script_text' is not supported in this version of Quorvel. "
          "This Quorvel only supports 'utf-16' in this field"},
-        {"missing encoding", document("<script_text>" + hello.toBase64() + "</script_text>"),
-         SaveLoadFailedWithError,
+        {"missing encoding", document("<script_text>" + hello.toBase64() + "</script_text>"), SaveLoadFailedWithError,
          "The attribute 'encoding' is missing from 'script_text'. This attribute is required."},
-        {"base64 that is none", document("<script_text encoding=\"utf-16\">a*b</script_text>"),
-         SaveLoadFailedWithError, "Type mismatch: the value of 'script_text' is not base64"},
+        {"base64 that is none", document("<script_text encoding=\"utf-16\">a*b</script_text>"), SaveLoadFailedWithError,
+         "Type mismatch: the value of 'script_text' is not base64"},
         {"foreign resource element", resource("<single_resource><name>a</name></single_resource><blob/>"),
          SaveLoadFailedWithError, resourceWord},
         {"other resource configuration", resource("<single_resource type=\"short\"><name>a</name></single_resource>"),
