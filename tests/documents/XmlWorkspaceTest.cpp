@@ -125,7 +125,8 @@ TEST_F(XmlWorkspaceTest, WindowsComeBackInTabOrderWithTheActiveAndTheMaximizedOn
     first.changed = true;
     ASSERT_TRUE(manager.AssignProcessor(first, CapabilityExport, QStringLiteral("PRNFile")));
     area.tabs = {{&named, 2}, {&big, 3}, {&first, 1}};
-    area.states = {{&named, WorkspaceArea::StateNormal}, {&big, WorkspaceArea::StateMaximized},
+    area.states = {{&named, WorkspaceArea::StateNormal},
+                   {&big, WorkspaceArea::StateMaximized},
                    {&first, WorkspaceArea::StateMinimized}};
     area.places[&named] = {1440.0, 720.0, 4320.0, 2880.0};
     area.active = &first;
@@ -189,11 +190,13 @@ TEST_F(XmlWorkspaceTest, DamagedWindowsAndUnknownFormatsAreReportedAndTheRestOpe
         DocumentData("second") + "</QVCDataArray><FileName>" + missing.toUtf8() +
         "</FileName><SaveFormat>QZZFile</SaveFormat><TabInterfaceIndex>2</TabInterfaceIndex></WindowData>"
         "<WindowData><QVCDataArray>" +
-        DocumentData("first") + "</QVCDataArray><ImportFormat>TXTFile</ImportFormat>"
-                                "<TabInterfaceIndex>1</TabInterfaceIndex></WindowData>"
-                                "<WindowData><QVCDataArray>" +
-        DocumentData("again") + "</QVCDataArray><TabInterfaceIndex>1</TabInterfaceIndex></WindowData>"
-                                "</quorvelwindow></Quorvel>";
+        DocumentData("first") +
+        "</QVCDataArray><ImportFormat>TXTFile</ImportFormat>"
+        "<TabInterfaceIndex>1</TabInterfaceIndex></WindowData>"
+        "<WindowData><QVCDataArray>" +
+        DocumentData("again") +
+        "</QVCDataArray><TabInterfaceIndex>1</TabInterfaceIndex></WindowData>"
+        "</quorvelwindow></Quorvel>";
     area.filename = Write("damaged.qwx", file);
     EXPECT_EQ(manager.HandleWorkspaceOpen(area, area.filename), SaveLoadDone);
     EXPECT_EQ(Scripts(windows), QStringList({"first", "second", "", "again"}))
