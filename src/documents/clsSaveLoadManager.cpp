@@ -74,6 +74,7 @@ clsSaveLoadManager::clsSaveLoadManager()
     m_processors.push_back(std::make_unique<clsQVFSaveLoad>());
     m_processors.push_back(std::make_unique<clsPRNSaveLoad>());
     m_processors.push_back(std::make_unique<clsTXTSaveLoad>());
+    // The test-slip import registers here, between the text import and the XML formats.
     m_processors.push_back(std::make_unique<clsQVXSaveLoad>());
     m_processors.push_back(std::make_unique<clsQWXSaveLoad>());
     for (const std::unique_ptr<clsISaveLoad>& processor : m_processors) {
