@@ -151,8 +151,12 @@ int Main(QApplication& application, const QStringList& arguments)
         window->tmrEnableTimer->start();
         window->setEnabled(true);
         // A workspace file is no document: it is never opened as one.
-        if (!commandLine.FileValue.isEmpty() && !commandLine.Workspace)
+        if (commandLine.Workspace && !commandLine.FileValue.isEmpty()) {
+            (void)window->Close_All();
+            window->OpenWorkspace(commandLine.FileValue);
+        } else if (!commandLine.FileValue.isEmpty()) {
             (void)window->OpenDocument(commandLine.FileValue);
+        }
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
             editor->txtEdit->setFocus();

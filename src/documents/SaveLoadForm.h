@@ -6,6 +6,7 @@
 #include "documents/SaveLoadTypes.h"
 
 class clsQuorvelCollection;
+class clsSingleStoredFileByt;
 
 class SaveLoadForm : public EditCollectionForm {
 public:
@@ -25,6 +26,11 @@ public:
     virtual void SetObjExportFormat(SaveLoadRegistration registration) = 0;
     // The collection document bound to this window.
     virtual clsQuorvelCollection& objCollection() = 0;
+    // Makes the record itself one of the window's resources, renamed when its
+    // name is taken; equal data are refused unless bolDuplicateOkay. 0 when added.
+    [[nodiscard]] virtual int32_t
+    EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
+                                      bool bolDuplicateOkay) = 0;
     // The window holds the script of an accessory object.
     virtual bool IsREOObject() const = 0;
     // The document was saved under Filename.

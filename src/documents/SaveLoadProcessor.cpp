@@ -3,6 +3,7 @@
 #include "core/FileFunctions.h"
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
+#include "documents/WorkspaceArea.h"
 #include "platform/SystemErrors.h"
 
 #include <QLocale>
@@ -21,6 +22,16 @@ int32_t SaveLoadProcessor::GrantNameAndSaveObject(const QString& strFileName, Sa
     return SaveLoadDone;
 }
 
+int32_t SaveLoadProcessor::GrantNameAndSaveObject(const QString& strFileName, WorkspaceArea& frmMainForm,
+                                                  const SaveLoadRegistration& objRegObj)
+{
+    if (objRegObj && (objRegObj->enuFlags & CapabilitySaveWorkspace)) {
+        frmMainForm.SetFilename(strFileName);
+        frmMainForm.SetObjWorkspaceSaveFormat(objRegObj);
+    }
+    return SaveLoadDone;
+}
+
 QString SaveLoadProcessor::GroupedNumber(qint64 value) { return QLocale().toString(value); }
 
 void SaveLoadProcessor::AddRegistration(clsSaveLoadCollection& collection, int32_t bit, const QString& description,
@@ -35,6 +46,14 @@ void SaveLoadProcessor::AddRegistration(clsSaveLoadCollection& collection, int32
     collection.Add(std::move(registration));
 }
 
+int32_t SaveLoadProcessor::GrantSaveName(const QString& strFileName, SaveLoadForm& form,
+                                         const SaveLoadRegistration& registration)
+{
+    form.SetObjSaveFormat(registration);
+    form.SetFilename(strFileName);
+    return SaveLoadDone;
+}
+
 void SaveLoadProcessor::SetError(int32_t number, const QString& description)
 {
     m_lastError = number;
@@ -43,17 +62,24 @@ void SaveLoadProcessor::SetError(int32_t number, const QString& description)
 
 int32_t SaveLoadProcessor::SaveBytes(SaveLoadForm& form, const QByteArray& bytes)
 {
-    const int32_t error = mdlFileFunctions::WriteWholeFile(form.Filename(), bytes);
+    const int32_t result = WriteReported(form.Filename(), bytes, QStringLiteral("Saved to file"));
+    if (result == SaveLoadDone)
+        form.FileSaved();
+    return result;
+}
+
+int32_t SaveLoadProcessor::WriteReported(const QString& fileName, const QByteArray& bytes, const QString& what)
+{
+    const int32_t error = mdlFileFunctions::WriteWholeFile(fileName, bytes);
     if (error != platform::ERROR_SUCCESS) {
         SetError(error, platform::SystemErrorText(error));
         return SaveLoadFailed;
     }
     m_resultMessage =
-        QStringLiteral("Saved to file ") + form.Filename() +
+        what + QLatin1Char(' ') + fileName +
         (bytes.isEmpty() ? QStringLiteral(".")
                          : QStringLiteral(". ") + GroupedNumber(bytes.size()) + QStringLiteral(" bytes written.")) +
         kCrLf;
-    form.FileSaved();
     return SaveLoadDone;
 }
 

@@ -22,11 +22,16 @@ public:
     // An export registration names the file the window is exported to.
     [[nodiscard]] int32_t GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                  const SaveLoadRegistration& objRegObj) override;
+    // A workspace registration names the main window's workspace file.
+    [[nodiscard]] int32_t GrantNameAndSaveObject(const QString& strFileName, WorkspaceArea& frmMainForm,
+                                                 const SaveLoadRegistration& objRegObj) override;
     [[nodiscard]] int32_t SaveFile(SaveLoadForm&) override { return SaveLoadDone; }
     [[nodiscard]] int32_t OpenFile(SaveLoadForm&) override { return SaveLoadDone; }
     bool ValidateSaveability(SaveLoadForm&, QString&) override { return true; }
     [[nodiscard]] int32_t ImportFile(SaveLoadForm&) override { return SaveLoadDone; }
     [[nodiscard]] int32_t ExportFile(SaveLoadForm&) override { return SaveLoadDone; }
+    [[nodiscard]] int32_t OpenWorkspace(WorkspaceArea&, SaveLoadWindows&) override { return SaveLoadDone; }
+    [[nodiscard]] int32_t SaveWorkspace(WorkspaceArea&, SaveLoadWindows&) override { return SaveLoadDone; }
 
     // A count as the user's locale groups its digits.
     static QString GroupedNumber(qint64 value);
@@ -35,8 +40,14 @@ protected:
     void AddRegistration(clsSaveLoadCollection& collection, int32_t bit, const QString& description,
                          const QString& filter, const QString& formatId);
     void SetError(int32_t number, const QString& description);
+    // Binds a chosen name and save registration to the window.
+    static int32_t GrantSaveName(const QString& strFileName, SaveLoadForm& form,
+                                 const SaveLoadRegistration& registration);
     // Writes the bytes to the window's Filename in one step and marks it saved.
     int32_t SaveBytes(SaveLoadForm& form, const QByteArray& bytes);
+    // Writes the bytes to the file in one step and reports the save as
+    // "<what> " + the file name and the count written.
+    int32_t WriteReported(const QString& fileName, const QByteArray& bytes, const QString& what);
     // Reads the file named by the window's ExportName and replaces the
     // window's text with what convert makes of its bytes. An empty or
     // unreadable file fails and leaves the window as it was.

@@ -7,6 +7,8 @@
 #include "documents/SaveLoadTypes.h"
 
 class SaveLoadForm;
+class SaveLoadWindows;
+class WorkspaceArea;
 class clsSaveLoadManager;
 
 class clsISaveLoad {
@@ -21,6 +23,9 @@ public:
     // result other than 0 refuses them.
     [[nodiscard]] virtual int32_t GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                          const SaveLoadRegistration& objRegObj) = 0;
+    // The same for the workspace of the main window.
+    [[nodiscard]] virtual int32_t GrantNameAndSaveObject(const QString& strFileName, WorkspaceArea& frmMainForm,
+                                                         const SaveLoadRegistration& objRegObj) = 0;
     // The registration the processor acts for.
     virtual SaveLoadRegistration Format() const = 0;
     virtual void SetFormat(SaveLoadRegistration registration) = 0;
@@ -34,4 +39,8 @@ public:
     virtual bool ValidateSaveability(SaveLoadForm& frmEditForm, QString& strReason) = 0;
     [[nodiscard]] virtual int32_t ImportFile(SaveLoadForm& frmEditForm) = 0;
     [[nodiscard]] virtual int32_t ExportFile(SaveLoadForm& frmEditForm) = 0;
+    // Reads the workspace file named by the main window into new editor windows.
+    [[nodiscard]] virtual int32_t OpenWorkspace(WorkspaceArea& frmMainForm, SaveLoadWindows& objEditWindows) = 0;
+    // Writes the open editor windows to the main window's workspace file.
+    [[nodiscard]] virtual int32_t SaveWorkspace(WorkspaceArea& frmMainForm, SaveLoadWindows& objEditWindows) = 0;
 };

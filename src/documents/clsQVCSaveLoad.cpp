@@ -8,9 +8,7 @@
 int32_t clsQVCSaveLoad::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                const SaveLoadRegistration& objRegObj)
 {
-    frmEditForm.SetObjSaveFormat(objRegObj);
-    frmEditForm.SetFilename(strFileName);
-    return SaveLoadDone;
+    return GrantSaveName(strFileName, frmEditForm, objRegObj);
 }
 
 void clsQVCSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)

@@ -8,9 +8,12 @@
 #include "core/clsSettingsSaverLoader.h"
 #include "core/clsUtititles.h"
 #include "documents/SaveLoadForm.h"
+#include "documents/WorkspaceArea.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "documents/clsQVCSaveLoad.h"
 #include "documents/clsQVFSaveLoad.h"
+#include "documents/clsQVXSaveLoad.h"
+#include "documents/clsQWXSaveLoad.h"
 #include "documents/clsTXTSaveLoad.h"
 #include "platform/SpecialFolders.h"
 
@@ -67,11 +70,13 @@ clsSaveLoadManager::clsSaveLoadManager()
     Collection(CapabilityOpenWorkspace).Mate = &Collection(CapabilitySaveWorkspace);
     Collection(CapabilitySaveWorkspace).Mate = &Collection(CapabilityOpenWorkspace);
 
-    // The XML formats and the test-slip import register with their own processors.
     m_processors.push_back(std::make_unique<clsQVCSaveLoad>());
     m_processors.push_back(std::make_unique<clsQVFSaveLoad>());
     m_processors.push_back(std::make_unique<clsPRNSaveLoad>());
     m_processors.push_back(std::make_unique<clsTXTSaveLoad>());
+    // The test-slip import registers here, between the text import and the XML formats.
+    m_processors.push_back(std::make_unique<clsQVXSaveLoad>());
+    m_processors.push_back(std::make_unique<clsQWXSaveLoad>());
     for (const std::unique_ptr<clsISaveLoad>& processor : m_processors) {
         for (const int32_t bit : kBits)
             processor->Register(bit, Collection(bit));
@@ -149,31 +154,53 @@ SaveLoadRegistration clsSaveLoadManager::FindMateRegistration(const clsSaveLoadC
 int32_t clsSaveLoadManager::ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollection& collection,
                                            const SaveLoadRegistration& current, int32_t bit)
 {
+    const bool exporting = bit == CapabilityExport;
+    return RunSaveDialog({&form, exporting ? form.ExportName() : form.Filename(),
+                          exporting ? form.Filename() : form.ExportName(),
+                          [&form](const QString& name, const SaveLoadRegistration& registration) {
+                              return registration->objProcessor->GrantNameAndSaveObject(name, form, registration);
+                          }},
+                         collection, current, bit);
+}
+
+int32_t clsSaveLoadManager::ShowWorkspaceSaveDialog(WorkspaceArea& area, const SaveLoadRegistration& current)
+{
+    return RunSaveDialog({nullptr, area.Filename(), QString(),
+                          [&area](const QString& name, const SaveLoadRegistration& registration) {
+                              return registration->objProcessor->GrantNameAndSaveObject(name, area, registration);
+                          }},
+                         Collection(CapabilitySaveWorkspace), current, CapabilitySaveWorkspace);
+}
+
+int32_t clsSaveLoadManager::RunSaveDialog(const SaveDialogTarget& target, clsSaveLoadCollection& collection,
+                                          const SaveLoadRegistration& current, int32_t bit)
+{
     platform::FileDialogRequest request;
     request.title = collection.Description;
-    request.filters = BuildFilterString(collection, &form);
+    request.filters = BuildFilterString(collection, target.form);
     if (Settings()) {
         if (bit == CapabilitySave) {
             request.initialFolder = Settings()->LastSavePath();
         } else if (bit == CapabilityExport) {
             request.initialFolder = Stored("LastExportFile", Documents());
             request.filterIndex = Stored("LastExportFilterIndex", QStringLiteral("1")).toInt();
+        } else if (bit == CapabilitySaveWorkspace) {
+            request.initialFolder = Stored("LastWorkspaceSaveFile", Documents());
         }
     }
     if (current && current->lngDiaIdx != -1)
         request.filterIndex = current->lngDiaIdx;
 
-    const QString source = bit == CapabilityExport ? form.ExportName() : form.Filename();
+    const QString& source = target.source;
     const QString name = source.mid(LastSeparator(source) + 1);
     if (!name.isEmpty()) {
         if (LastSeparator(source) >= 0)
             request.initialFolder = source.left(LastSeparator(source) + 1);
         request.proposedName = name;
     } else {
-        const QString other = bit == CapabilityExport ? form.Filename() : form.ExportName();
-        QString proposed = Globals() && Globals()->Utilities
-                               ? Globals()->Utilities->RemoveEXT(mdlFileFunctions::RemovePath(other))
-                               : QFileInfo(mdlFileFunctions::RemovePath(other)).completeBaseName();
+        const QString other = mdlFileFunctions::RemovePath(target.other);
+        QString proposed = Globals() && Globals()->Utilities ? Globals()->Utilities->RemoveEXT(other)
+                                                             : QFileInfo(other).completeBaseName();
         if (!proposed.isEmpty()) {
             for (const SaveLoadRegistration& registration : collection)
                 if (registration->lngDiaIdx == request.filterIndex) {
@@ -195,13 +222,15 @@ int32_t clsSaveLoadManager::ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollec
     const QString extension = registration->strFilter.right(4);
     if (chosen.right(4).toUpper() != extension.toUpper() && !HasExtension(chosen))
         chosen += extension;
-    const int32_t result = registration->objProcessor->GrantNameAndSaveObject(chosen, form, registration);
+    const int32_t result = target.grant(chosen, registration);
     if (Settings()) {
         if (bit == CapabilitySave) {
             Settings()->LastSavePath = chosen;
         } else if (bit == CapabilityExport) {
             Store("LastExportFile", chosen);
             Store("LastExportFilterIndex", QString::number(answer.filterIndex));
+        } else if (bit == CapabilitySaveWorkspace) {
+            Store("LastWorkspaceSaveFile", chosen);
         }
     }
     return result;

@@ -10,12 +10,14 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class SaveLoadForm;
 class SaveLoadScripts;
 class SaveLoadWindows;
+class WorkspaceArea;
 
 class clsSaveLoadManager {
 public:
@@ -56,6 +58,18 @@ public:
     // The script text an import of the file in that format gives, without
     // opening a document.
     QString GetImportDataToString(const QString& strFileName, const QString& strFormatID, int32_t& result);
+    // The same for a file chosen in the import dialog, in the format of its entry.
+    QString SelectImportFileToString(int32_t& result);
+
+    // Saves the open windows as the main window's workspace, asking for a file
+    // and a format when there is none or when asked to.
+    [[nodiscard]] int32_t HandleWorkspaceSave(bool& bolExplicitSaveAs, WorkspaceArea& frmMainForm);
+    // Opens the named workspace over the open documents, or one chosen in the
+    // open dialog once every open document is closed.
+    [[nodiscard]] int32_t HandleWorkspaceOpen(WorkspaceArea& frmMainForm, const QString& strFileName);
+    // Offers to save a workspace whose windows changed: NothingToDo when there
+    // was nothing to ask or the answer was No, Cancelled, or the save's result.
+    [[nodiscard]] int32_t PromptWorkspaceSave(WorkspaceArea& frmMainForm, bool bolCancelEnabled);
 
 private:
     QList<platform::FileDialogFilter> BuildFilterString(clsSaveLoadCollection& collection, SaveLoadForm* form);
@@ -63,8 +77,20 @@ private:
     static SaveLoadRegistration FindByDialogIndex(clsSaveLoadCollection& collection, int32_t index);
     static SaveLoadRegistration FindMateRegistration(const clsSaveLoadCollection& collection,
                                                      const SaveLoadRegistration& registration, int32_t bits);
+    // What a save dialog names: the window whose formats it offers (none:
+    // all), the name it proposes, the name whose base it proposes when there
+    // is none, and the binding of the chosen name and registration.
+    struct SaveDialogTarget {
+        SaveLoadForm* form;
+        QString source;
+        QString other;
+        std::function<int32_t(const QString&, const SaveLoadRegistration&)> grant;
+    };
     int32_t ShowSaveDialog(SaveLoadForm& form, clsSaveLoadCollection& collection, const SaveLoadRegistration& current,
                            int32_t bit);
+    int32_t ShowWorkspaceSaveDialog(WorkspaceArea& area, const SaveLoadRegistration& current);
+    int32_t RunSaveDialog(const SaveDialogTarget& target, clsSaveLoadCollection& collection,
+                          const SaveLoadRegistration& current, int32_t bit);
     int32_t ShowOpenDialog(QString& fileName, QList<SaveLoadRegistration>& registrations,
                            clsSaveLoadCollection& collection, int32_t bit);
     // The 0-based line picked (-1 cancelled, -2 cancel all) and its registration.
@@ -77,6 +103,11 @@ private:
     int32_t ImportOffer(SaveLoadForm& form, SaveLoadRegistration& tried);
     int32_t ImportByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
                              const QList<SaveLoadRegistration>& registrations);
+    // Closes every open document, asking to save the changed ones; false when
+    // the user cancelled or a save failed.
+    bool CloseAllForWorkspace(WorkspaceArea& area);
+    // Shows the failure of a workspace save.
+    void ReportWorkspaceSaveFailure(const clsISaveLoad& processor);
     // Brings a window the flow opened into the open windows.
     void Keep(SaveLoadForm& form);
     // Releases a window the flow made, unless it is the caller's.

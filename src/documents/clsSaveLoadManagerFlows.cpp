@@ -4,34 +4,18 @@
 #include "core/FileFunctions.h"
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
+#include "documents/SaveLoadSteps.h"
 #include "documents/clsISaveLoad.h"
 #include "platform/MessageBox.h"
+
+using SaveLoadSteps::FirstReader;
+using SaveLoadSteps::NamePart;
 
 namespace {
 
 const QString kNoReader = QStringLiteral(" No file file reader in this application knew how to decode this file");
 
-QString NamePart(const QString& path) { return mdlFileFunctions::RemovePath(path); }
-
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-// Tries the registrations in order until one reads the file as its format;
-// tried is the last one asked.
-template <typename Operation>
-int32_t FirstReader(const QList<SaveLoadRegistration>& registrations, SaveLoadRegistration& tried, bool setFormat,
-                    Operation&& operation)
-{
-    int32_t result = SaveLoadNotThisFormat;
-    for (const SaveLoadRegistration& registration : registrations) {
-        tried = registration;
-        if (setFormat)
-            registration->objProcessor->SetFormat(registration);
-        result = operation(*registration->objProcessor);
-        if (result != SaveLoadNotThisFormat)
-            break;
-    }
-    return result;
-}
 
 } // namespace
 
@@ -294,6 +278,20 @@ int32_t clsSaveLoadManager::OpenDirectToForm(const QString& strFileName, SaveLoa
     m_windows->DiscardForm(form);
     frmResultingForm = nullptr;
     return result;
+}
+
+QString clsSaveLoadManager::SelectImportFileToString(int32_t& result)
+{
+    QString fileName;
+    QList<SaveLoadRegistration> registrations;
+    result = ShowOpenDialog(fileName, registrations, Collection(CapabilityImport), CapabilityImport);
+    if (result != SaveLoadDone)
+        return {};
+    if (registrations.isEmpty()) {
+        result = SaveLoadFailedWithError;
+        return {};
+    }
+    return GetImportDataToString(fileName, registrations.first()->strFormatID, result);
 }
 
 QString clsSaveLoadManager::GetImportDataToString(const QString& strFileName, const QString& strFormatID,

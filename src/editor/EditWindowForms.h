@@ -54,6 +54,9 @@ public:
     SaveLoadRegistration objExportFormat() const override;
     void SetObjExportFormat(SaveLoadRegistration registration) override;
     clsQuorvelCollection& objCollection() override;
+    [[nodiscard]] int32_t
+    EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
+                                      bool bolDuplicateOkay) override;
     bool IsREOObject() const override;
     void FileSaved() override;
     void ResetUndo() override;

@@ -17,6 +17,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
+#include "mainwindow/WorkspaceWindows.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/UsbPrinters.h"
@@ -234,6 +235,8 @@ void frmMain::StorePlacement()
 // A document that could not be saved stays, and so does every one after it.
 bool frmMain::Close_All()
 {
+    if (PromptWorkspaceSave() == SaveLoadCancelled)
+        return false;
     bool answeredForAll = false;
     int answer = platform::vbNo;
     for (QMdiSubWindow* window : mdiArea->subWindowList()) {

@@ -31,6 +31,7 @@ class cMDITabs;
 class DocumentWindows;
 class RecentFiles;
 class SaveLoadForm;
+class WorkspaceWindows;
 class clsCommuncation;
 class clsPrinter;
 class clsExplain;
@@ -139,6 +140,16 @@ public:
     int32_t SaveDocument(frmEdit& editor, bool saveAs);
     void LoadRecentFiles();
 
+    // Workspaces (frmMainWorkspace.cpp).
+    // Opens the named workspace over the open documents, or one the user picks
+    // (after closing them) when the name is empty.
+    void OpenWorkspace(const QString& fileName);
+    void SaveWorkspace(bool saveAs);
+    // Offers to save a changed workspace; the file operation's result.
+    int32_t PromptWorkspaceSave();
+    // The workspace file and format, and the editor windows' places; exists once loaded.
+    WorkspaceWindows& Workspace() { return *m_workspace; }
+
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }
 
@@ -188,6 +199,8 @@ private:
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
     void AfterFileOpen(int32_t result, SaveLoadForm* form);
+    void AddWorkspaceCommands(QMenu* file);
+    void AfterWorkspaceOpen(int32_t result);
     void ImportDocument();
     void ExportDocument();
     // Appends the report of the last operation of the registration's processor to the panel.
@@ -273,6 +286,7 @@ private:
     platform::UsbPrinterWatch* m_usbWatch = nullptr;
     std::unique_ptr<DocumentWindows> m_documents;
     std::unique_ptr<RecentFiles> m_recentFiles;
+    std::unique_ptr<WorkspaceWindows> m_workspace;
     QMenu* m_recentMenu = nullptr;
     // The frame's corner and the client size while the window was last neither
     // maximized nor minimized.

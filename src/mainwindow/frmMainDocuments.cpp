@@ -3,6 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "documents/FileCommandConversion.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsEdit.h"
 #include "editor/clsUndo.h"
@@ -85,6 +86,11 @@ void frmMain::BuildDocumentMenus()
     edit->addAction(QStringLiteral("&Paste"), this, onText(&QPlainTextEdit::paste))->setShortcut(QKeySequence::Paste);
     edit->addAction(QStringLiteral("Select &All"), this, onText(&QPlainTextEdit::selectAll))
         ->setShortcut(QKeySequence::SelectAll);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("&Convert <FILE> to <RESOURCE>"), this, [this] {
+        frmEdit* editor = ActiveEditor();
+        FileCommandConversion::ConvertFileCommandsToResources(editor ? &editor->DocumentForm() : nullptr);
+    });
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* commands = view->addAction(QStringLiteral("&Command Window"));

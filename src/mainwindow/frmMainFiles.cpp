@@ -47,6 +47,7 @@ void frmMain::AddFileCommands(QMenu* file)
     });
     file->addAction(QStringLiteral("&Import..."), this, &frmMain::ImportDocument);
     file->addAction(QStringLiteral("&Export..."), this, &frmMain::ExportDocument);
+    AddWorkspaceCommands(file);
     m_recentMenu = file->addMenu(QStringLiteral("Recent &Files"));
     LoadRecentFiles();
 }

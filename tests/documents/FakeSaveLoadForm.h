@@ -24,6 +24,7 @@ public:
     clsQuorvelCollection collection;
     bool reo = false;
     int undoResets = 0;
+    int32_t addResult = 0;
     int32_t selStart = -1, selLength = -1;
 
     QString ExportName() const override { return exportName; }
@@ -38,6 +39,17 @@ public:
     SaveLoadRegistration objExportFormat() const override { return exportFormat; }
     void SetObjExportFormat(SaveLoadRegistration r) override { exportFormat = std::move(r); }
     clsQuorvelCollection& objCollection() override { return collection; }
+    // Files the record under a fresh key unless addResult says otherwise.
+    int32_t EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& record, bool) override
+    {
+        if (addResult != 0)
+            return addResult;
+        QString collectionKey, personalKey;
+        files->CreateStoredFile(collectionKey, personalKey);
+        files->SetWorkingObject(record);
+        files->FileComplete();
+        return 0;
+    }
     bool IsREOObject() const override { return reo; }
     void FileSaved() override { changed = false; }
     void ResetUndo() override { ++undoResets; }

@@ -105,7 +105,7 @@ TEST_F(SaveLoadManagerTest, DialogsListTheRegisteredTypesWithSharedDescriptionsT
 
     EXPECT_EQ(files.asked[0].kind, platform::FileDialogRequest::Open);
     EXPECT_EQ(files.asked[0].title, QStringLiteral("Open Quorvel Data File"));
-    EXPECT_EQ(Entries(files.asked[0]), QList<QString>{"Quorvel Data Files (*.qvc;*.qve;*.qvf)"});
+    EXPECT_EQ(Entries(files.asked[0]), QList<QString>{"Quorvel Data Files (*.qvc;*.qve;*.qvf;*.qvx)"});
     EXPECT_EQ(files.asked[1].title, QStringLiteral("Import File into Quorvel Data File"));
     EXPECT_EQ(Entries(files.asked[1]),
               (QList<QString>{"Binary PRN File (*.prn;*.*)", "RQL Binary File (*.prn)", "Text File (*.txt)",
@@ -113,7 +113,7 @@ TEST_F(SaveLoadManagerTest, DialogsListTheRegisteredTypesWithSharedDescriptionsT
     EXPECT_EQ(files.asked[2].kind, platform::FileDialogRequest::Save);
     EXPECT_EQ(files.asked[2].title, QStringLiteral("Save Quorvel Data File"));
     EXPECT_EQ(Entries(files.asked[2]), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)",
-                                                       "Quorvel Text File (*.qvf)"}));
+                                                       "Quorvel Text File (*.qvf)", "Quorvel XML Collection (*.qvx)"}));
     EXPECT_EQ(Entries(files.asked[3]), (QList<QString>{"Binary PRN File (*.prn)", "KDS Label File (*.kds)",
                                                        "MVRA Label File (*.lbl)", "Text File (*.txt)"}));
 
@@ -122,8 +122,8 @@ TEST_F(SaveLoadManagerTest, DialogsListTheRegisteredTypesWithSharedDescriptionsT
     window.files->CreateStoredFile(key, personal);
     window.files->FileComplete();
     EXPECT_EQ(manager.HandleSave(saveAs, window), SaveLoadCancelled);
-    EXPECT_EQ(Entries(files.asked.last()),
-              (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)"}));
+    EXPECT_EQ(Entries(files.asked.last()), (QList<QString>{"Quorvel Collection (*.qvc)", "Quorvel Executable (*.qve)",
+                                                           "Quorvel XML Collection (*.qvx)"}));
 }
 
 TEST_F(SaveLoadManagerTest, SaveAsCollectionWritesTheCollectionLayoutAndOpensBackEqual)
