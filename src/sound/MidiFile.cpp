@@ -79,7 +79,9 @@ struct TimeSignatureAt {
 class TrackReader {
 public:
     TrackReader(MidiTune& tune, TimeSignatureAt& signature, int32_t division)
-        : m_tune(tune), m_signature(signature), m_division(division)
+        : m_tune(tune),
+          m_signature(signature),
+          m_division(division)
     {
     }
 

@@ -51,12 +51,11 @@ std::optional<Format> ReadFormat(QByteArrayView chunk)
     // The extensible form names its real kind in the first two bytes of its sub-format.
     if (format.tag == kFormatExtensible && chunk.size() >= 26)
         format.tag = qFromLittleEndian<quint16>(chunk.data() + 24);
-    const bool pcm = format.tag == kFormatPcm &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 24 ||
-                      format.bitsPerSample == 32);
+    const bool pcm = format.tag == kFormatPcm && (format.bitsPerSample == 8 || format.bitsPerSample == 16 ||
+                                                  format.bitsPerSample == 24 || format.bitsPerSample == 32);
     const bool floating = format.tag == kFormatFloat && format.bitsPerSample == 32;
-    if ((!pcm && !floating) || format.channels < 1 || format.channels > kMaxChannels ||
-        format.sampleRate < kMinRate || format.sampleRate > kMaxRate)
+    if ((!pcm && !floating) || format.channels < 1 || format.channels > kMaxChannels || format.sampleRate < kMinRate ||
+        format.sampleRate > kMaxRate)
         return std::nullopt;
     return format;
 }

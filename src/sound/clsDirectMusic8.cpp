@@ -167,9 +167,9 @@ bool clsDirectMusic8::MIDI_Clear(int16_t identifier)
     if (!tune)
         return false;
     Silence(*tune);
-    const qsizetype index = std::find_if(m_tunes.cbegin(), m_tunes.cend(),
-                                         [tune](const auto& entry) { return entry.get() == tune; }) -
-                            m_tunes.cbegin();
+    const qsizetype index =
+        std::find_if(m_tunes.cbegin(), m_tunes.cend(), [tune](const auto& entry) { return entry.get() == tune; }) -
+        m_tunes.cbegin();
     // The last entry takes the cleared one's place.
     std::shared_ptr<Tune> last = m_tunes.takeLast();
     if (index < m_tunes.size())

@@ -108,9 +108,9 @@ bool clsDirectSound8::Wave_Clear(int16_t identifier)
     Sound* sound = FindEntry(identifier);
     if (!sound)
         return false;
-    const qsizetype index = std::find_if(m_sounds.cbegin(), m_sounds.cend(),
-                                         [sound](const auto& entry) { return entry.get() == sound; }) -
-                            m_sounds.cbegin();
+    const qsizetype index =
+        std::find_if(m_sounds.cbegin(), m_sounds.cend(), [sound](const auto& entry) { return entry.get() == sound; }) -
+        m_sounds.cbegin();
     // The last entry takes the cleared one's place.
     std::shared_ptr<Sound> last = m_sounds.takeLast();
     if (index < m_sounds.size())

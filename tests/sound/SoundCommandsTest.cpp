@@ -51,8 +51,8 @@ TEST(SoundCommandsTest, AScriptPlaysABuiltInTuneAndAWaveUntilStopped)
 {
     SKIP_WITHOUT_SOUND_FONT();
     SoundRun run;
-    ASSERT_EQ(Status(run.processor, QStringLiteral("<SUCCESS><SOUND PLAYWAV ") + Data(soundtest::SineWave(2.0)) +
-                                     QStringLiteral(">")),
+    ASSERT_EQ(Status(run.processor,
+                     QStringLiteral("<SUCCESS><SOUND PLAYWAV ") + Data(soundtest::SineWave(2.0)) + QStringLiteral(">")),
               0);
     sound::clsDirectMusic8& midi = *run.Sound().Midi();
     const double tuneLength = midi.PlayLengthTicks(1);
@@ -77,11 +77,9 @@ TEST(SoundCommandsTest, TuneNumbersAndTheirBounds)
         int32_t status;
         int tune; // the built-in tune that plays, 0 for none
     } cases[] = {
-        {"<SUCCESS>", 0, 200},      {"<SUCCESS 8>", 0, 208},
-        {"<SUCCESS 9>", script::ErrAboveMaximum, 0},
-        {"<FAILURE>", 0, 300},      {"<FAILURE 1>", 0, 301},
-        {"<FAILURE 3>", script::ErrAboveMaximum, 0}, {"<MYSTERY>", 0, 100},
-        {"<SHOCKED>", 0, 102},      {"<MYSTERY 1>", script::ErrTooManyParameters, 0},
+        {"<SUCCESS>", 0, 200}, {"<SUCCESS 8>", 0, 208}, {"<SUCCESS 9>", script::ErrAboveMaximum, 0},
+        {"<FAILURE>", 0, 300}, {"<FAILURE 1>", 0, 301}, {"<FAILURE 3>", script::ErrAboveMaximum, 0},
+        {"<MYSTERY>", 0, 100}, {"<SHOCKED>", 0, 102},   {"<MYSTERY 1>", script::ErrTooManyParameters, 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Status(run.processor, QStringLiteral("<SOUND CLEARMID>")), 0);
@@ -105,7 +103,7 @@ TEST(SoundCommandsTest, BuiltInTunesLoadOnceAndAgainAfterClearing)
     EXPECT_EQ(run.Sound().Midi()->State(2), sound::clsDirectMusic8::StateEmpty) << "one load for both";
     // After clearing, identifier 1 names a tune of the script's, never the old tune.
     ASSERT_EQ(Status(run.processor, QStringLiteral("<SOUND CLEARMID><SOUND PLAYMID ") + Data(BuiltInTune(208)) +
-                                     QStringLiteral("><SOUND STOPMID><MYSTERY>")),
+                                        QStringLiteral("><SOUND STOPMID><MYSTERY>")),
               0);
     EXPECT_EQ(run.Sound().Midi()->State(1), sound::clsDirectMusic8::StateStopped);
     EXPECT_EQ(run.Sound().Midi()->State(2), sound::clsDirectMusic8::StatePlaying);
@@ -126,8 +124,7 @@ TEST(SoundCommandsTest, BadInputGivesItsError)
         {QStringLiteral("<SOUND PLAYMID>"), script::ErrWrongParameterType},
         {QStringLiteral("<SOUND PLAYWAV>"), script::ErrWrongParameterType},
         {QStringLiteral("<SOUND>"), script::ErrNotEnoughParameters},
-        {QStringLiteral("<SOUND PLAYMID ") + Data(damagedHeader) + QStringLiteral(">"),
-         script::ErrMalformedParameter},
+        {QStringLiteral("<SOUND PLAYMID ") + Data(damagedHeader) + QStringLiteral(">"), script::ErrMalformedParameter},
         {QStringLiteral("<SOUND PLAYMID 'not a tune'>"), script::ErrMalformedParameter},
         {QStringLiteral("<SOUND PLAYWAV ") + Data(soundtest::SineWave(0.1).left(40)) + QStringLiteral(">"),
          script::ErrMalformedParameter},
@@ -155,7 +152,7 @@ TEST(SoundCommandsTest, VolumeAndTempoTakeTheirDefaults)
     EXPECT_FLOAT_EQ(sound.Midi()->TempoModifier(), 100.0f);
 
     ASSERT_EQ(Status(run.processor, QStringLiteral("<SOUND PLAYWAV ") + Data(soundtest::SineWave(0.1)) +
-                                     QStringLiteral("><SOUND VOLWAV 10>")),
+                                        QStringLiteral("><SOUND VOLWAV 10>")),
               0);
     EXPECT_EQ(sound.Wave()->Volume(1), -2000);
     ASSERT_EQ(Status(run.processor, QStringLiteral("<SOUND VOLWAV>")), 0);

@@ -104,9 +104,9 @@ TEST(MidiFileTest, EveryBuiltInTuneReads)
         const std::optional<MidiTune> tune = ReadMidiFile(resource.readAll(), error);
         ASSERT_TRUE(tune) << number << " " << error.toStdString();
         EXPECT_GT(tune->lengthTicks, kTicksPerQuarter) << number;
-        EXPECT_TRUE(std::any_of(tune->events.cbegin(), tune->events.cend(),
-                                [](const MidiEvent& event) { return (event.status & 0xF0) == 0x90; }))
-            << number;
+        EXPECT_TRUE(std::any_of(tune->events.cbegin(), tune->events.cend(), [](const MidiEvent& event) {
+            return (event.status & 0xF0) == 0x90;
+        })) << number;
     }
 }
 

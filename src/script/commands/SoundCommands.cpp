@@ -80,8 +80,8 @@ int32_t WaitForTune(clsScriptCommandServices& Services)
         if (cancelled)
             return true;
         const auto percent = int32_t(sound.MidiPercentDone());
-        Services.ShowCounter(QStringLiteral("Waiting: %1% complete")
-                                 .arg(percent == 0 ? QString() : QString::number(percent)));
+        Services.ShowCounter(
+            QStringLiteral("Waiting: %1% complete").arg(percent == 0 ? QString() : QString::number(percent)));
         return false;
     });
     return cancelled ? ErrCanceled : 0;
@@ -113,8 +113,7 @@ int32_t ExecSound(clsScriptCommandServices& Services, ParsedCommand& record, int
 {
     sound::ScriptSound& sound = Services.Sound();
     sound.InitSound();
-    if (!Services.CheckParmCount(2, 3, record, Status) ||
-        !Services.CheckParmKind(1, ElementKind::Word, record, Status))
+    if (!Services.CheckParmCount(2, 3, record, Status) || !Services.CheckParmKind(1, ElementKind::Word, record, Status))
         return Status;
     const ScriptElement& word = record.Elements[1];
     const QString subCommand = Services.GetScriptTextUpper(word.Start, word.Length);
