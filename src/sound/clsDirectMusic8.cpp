@@ -77,11 +77,7 @@ clsDirectMusic8::~clsDirectMusic8()
 
 clsDirectMusic8::Tune* clsDirectMusic8::FindEntry(int16_t identifier) const
 {
-    if (!m_created || !m_initOK || identifier < 1 || identifier > m_lastIdentifier)
-        return nullptr;
-    const auto found = std::find_if(m_tunes.cbegin(), m_tunes.cend(),
-                                    [identifier](const auto& tune) { return tune->identifier == identifier; });
-    return found == m_tunes.cend() ? nullptr : found->get();
+    return m_created && m_initOK ? m_tunes.Find(identifier) : nullptr;
 }
 
 int32_t clsDirectMusic8::CurrentTimeTicks(int16_t identifier) const
@@ -167,13 +163,7 @@ bool clsDirectMusic8::MIDI_Clear(int16_t identifier)
     if (!tune)
         return false;
     Silence(*tune);
-    const qsizetype index =
-        std::find_if(m_tunes.cbegin(), m_tunes.cend(), [tune](const auto& entry) { return entry.get() == tune; }) -
-        m_tunes.cbegin();
-    // The last entry takes the cleared one's place.
-    std::shared_ptr<Tune> last = m_tunes.takeLast();
-    if (index < m_tunes.size())
-        m_tunes[index] = std::move(last);
+    m_tunes.Remove(tune);
     return true;
 }
 
@@ -181,10 +171,7 @@ bool clsDirectMusic8::MIDI_ClearAll()
 {
     for (const auto& tune : m_tunes)
         Silence(*tune);
-    const bool any = !m_tunes.isEmpty();
-    m_tunes.clear();
-    m_lastIdentifier = 0;
-    return any;
+    return m_tunes.Clear();
 }
 
 bool clsDirectMusic8::MIDI_LoadFile(const QString& fileName, int16_t& identifier)
@@ -213,10 +200,8 @@ bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier
         return false;
     }
     auto tune = std::make_shared<Tune>();
-    tune->identifier = ++m_lastIdentifier;
     tune->music = std::move(*music);
-    m_tunes.append(tune);
-    identifier = tune->identifier;
+    identifier = m_tunes.Add(std::move(tune));
     return true;
 }
 

@@ -5,9 +5,9 @@
 
 #include "platform/AudioOutput.h"
 #include "sound/MidiFile.h"
+#include "sound/SoundTable.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -73,8 +73,7 @@ private:
     std::unique_ptr<SoundDevice> m_ownDevice;
     SoundDevice* m_device = nullptr;
     std::unique_ptr<MidiSynth> m_synth;
-    QList<std::shared_ptr<Tune>> m_tunes;
-    int16_t m_lastIdentifier = 0;
+    SoundTable<Tune> m_tunes;
     int32_t m_masterVolume = 0;
     double m_masterTempo = 1.0;
     uint64_t m_playCount = 0;

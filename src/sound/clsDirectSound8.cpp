@@ -56,11 +56,7 @@ clsDirectSound8::~clsDirectSound8()
 
 clsDirectSound8::Sound* clsDirectSound8::FindEntry(int16_t identifier) const
 {
-    if (!m_device || !m_initOK || identifier < 1 || identifier > m_lastIdentifier)
-        return nullptr;
-    const auto found = std::find_if(m_sounds.cbegin(), m_sounds.cend(),
-                                    [identifier](const auto& sound) { return sound->identifier == identifier; });
-    return found == m_sounds.cend() ? nullptr : found->get();
+    return m_device && m_initOK ? m_sounds.Find(identifier) : nullptr;
 }
 
 bool clsDirectSound8::LoopPlay(int16_t identifier) const
@@ -108,23 +104,11 @@ bool clsDirectSound8::Wave_Clear(int16_t identifier)
     Sound* sound = FindEntry(identifier);
     if (!sound)
         return false;
-    const qsizetype index =
-        std::find_if(m_sounds.cbegin(), m_sounds.cend(), [sound](const auto& entry) { return entry.get() == sound; }) -
-        m_sounds.cbegin();
-    // The last entry takes the cleared one's place.
-    std::shared_ptr<Sound> last = m_sounds.takeLast();
-    if (index < m_sounds.size())
-        m_sounds[index] = std::move(last);
+    m_sounds.Remove(sound);
     return true;
 }
 
-bool clsDirectSound8::Wave_ClearAll()
-{
-    const bool any = !m_sounds.isEmpty();
-    m_sounds.clear();
-    m_lastIdentifier = 0;
-    return any;
-}
+bool clsDirectSound8::Wave_ClearAll() { return m_sounds.Clear(); }
 
 bool clsDirectSound8::Wave_LoadFile(const QString& fileName, int16_t& identifier)
 {
@@ -145,22 +129,22 @@ bool clsDirectSound8::Wave_LoadData(const QByteArray& bytes, int16_t& identifier
     if (!wave)
         return false;
     auto sound = std::make_shared<Sound>();
-    sound->identifier = ++m_lastIdentifier;
     sound->wave = std::move(*wave);
-    m_sounds.append(sound);
-    identifier = sound->identifier;
+    identifier = m_sounds.Add(std::move(sound));
     return true;
 }
 
-bool clsDirectSound8::Wave_Pause(int16_t identifier)
+bool clsDirectSound8::Halt(int16_t identifier, SoundState state)
 {
     Sound* sound = FindEntry(identifier);
     if (!sound)
         return false;
     sound->sounding = false;
-    sound->state = StatePaused;
+    sound->state = state;
     return true;
 }
+
+bool clsDirectSound8::Wave_Pause(int16_t identifier) { return Halt(identifier, StatePaused); }
 
 bool clsDirectSound8::Wave_Play(int16_t identifier)
 {
@@ -175,15 +159,7 @@ bool clsDirectSound8::Wave_Play(int16_t identifier)
     return true;
 }
 
-bool clsDirectSound8::Wave_Stop(int16_t identifier)
-{
-    Sound* sound = FindEntry(identifier);
-    if (!sound)
-        return false;
-    sound->sounding = false;
-    sound->state = StateStopped;
-    return true;
-}
+bool clsDirectSound8::Wave_Stop(int16_t identifier) { return Halt(identifier, StateStopped); }
 
 void clsDirectSound8::Mix(Sound& sound, float* frames, int32_t count) const
 {

@@ -4,10 +4,10 @@
 // shares.
 
 #include "platform/AudioOutput.h"
+#include "sound/SoundTable.h"
 #include "sound/WaveFile.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -57,12 +57,13 @@ private:
     struct Sound;
 
     Sound* FindEntry(int16_t identifier) const;
+    // Pause and stop: the sound falls silent in that state.
+    bool Halt(int16_t identifier, SoundState state);
     void Mix(Sound& sound, float* frames, int32_t count) const;
 
     std::unique_ptr<SoundDevice> m_device;
     bool m_initOK = false;
-    QList<std::shared_ptr<Sound>> m_sounds;
-    int16_t m_lastIdentifier = 0;
+    SoundTable<Sound> m_sounds;
 };
 
 } // namespace sound

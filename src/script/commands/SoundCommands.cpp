@@ -79,7 +79,7 @@ int32_t WaitForTune(clsScriptCommandServices& Services)
         cancelled = (connection && connection->CancelPrint) || Services.HostCancels();
         if (cancelled)
             return true;
-        const auto percent = int32_t(sound.MidiPercentDone());
+        const auto percent = std::lround(sound.MidiPercentDone());
         Services.ShowCounter(
             QStringLiteral("Waiting: %1% complete").arg(percent == 0 ? QString() : QString::number(percent)));
         return false;
