@@ -1,5 +1,9 @@
 # The libraries the sources link, found once for the main build and for the
 # fuzz build that compiles the same sources with another compiler.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network SerialPort Gui Widgets PrintSupport)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network SerialPort Gui Widgets PrintSupport Multimedia)
+# The synthesizer of the MIDI player (through pkg-config: Debian's CMake
+# package of it asks for the command-line program too).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FLUIDSYNTH REQUIRED fluidsynth)
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -13,6 +13,7 @@
 #include "editor/frmEdit.h"
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AudioSinkOutput.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDialogWindow.h"
@@ -83,6 +84,7 @@ int Main(QApplication& application, const QStringList& arguments)
         if (!platform::HasFolderPickerHandler())
             platform::InstallFolderPicker();
     }
+    platform::InstallAudioSinkOutput();
 
     // The window object exists before its load, so that start-up can bind its connection's settings.
     auto* window = new frmMain;

@@ -4,6 +4,7 @@
 #include "script/ScriptTokenizer.h"
 #include "script/builtins/BuiltinCommands.h"
 #include "script/commands/PrinterCommands.h"
+#include "script/commands/SoundCommands.h"
 
 #include <algorithm>
 #include <bit>
@@ -83,7 +84,7 @@ constexpr Keyword kTable[] = {
     Interpreter("ENDTARGET", 1372, ExecEndTarget),
     Interpreter("EXITLOOP", 1356, ExecExitLoop),
     HostCommand("EXTERN", 1290, ExecExtern, commands::ExecExtern),
-    HostCommand("FAILURE", 1417, ExecFailure),
+    HostCommand("FAILURE", 1417, ExecFailure, commands::ExecFailure),
     HostCommand("FILE", 1291, ExecFile),
     HostCommand("FILECLOSE", 1380, ExecFileClose),
     HostCommand("FILEDELETE", 1386, ExecFileDelete),
@@ -130,7 +131,7 @@ constexpr Keyword kTable[] = {
     HostCommand("MSGBOX", 1308, ExecMsgBox),
     HostCommand("MESSAGEBOX", 1308, ExecMsgBox),
     Interpreter("MUL", 1354, ExecMul, builtins::ExecMul),
-    HostCommand("MYSTERY", 1409, ExecMystery),
+    HostCommand("MYSTERY", 1409, ExecMystery, commands::ExecMystery),
     Interpreter("NEXTLOOP", 1392, ExecNextLoop),
     Interpreter("NOT", 1362, ExecNot, builtins::ExecNot),
     HostCommand("OPENLOG", 1411, ExecOpenLog),
@@ -173,21 +174,21 @@ constexpr Keyword kTable[] = {
     Interpreter("SET", 1324, ExecSet),
     Interpreter("SHL", 1361, ExecShiftLeft, builtins::ExecShiftLeft),
     Interpreter("SHIFTLEFT", 1361, ExecShiftLeft, builtins::ExecShiftLeft),
-    HostCommand("SHOCKED", 1414, ExecShocked),
+    HostCommand("SHOCKED", 1414, ExecShocked, commands::ExecShocked),
     Interpreter("SHR", 1360, ExecShiftRight, builtins::ExecShiftRight),
     Interpreter("SHIFTRIGHT", 1360, ExecShiftRight, builtins::ExecShiftRight),
     Interpreter("SIN", 1407, ExecSin, builtins::ExecSin),
     HostCommand("SLEEP", 1325, ExecSleep, commands::ExecSleep),
     HostCommand("DELAY", 1325, ExecSleep, commands::ExecSleep),
     HostCommand("SNMP", 1450, ExecSnmp),
-    HostCommand("SOUND", 1416, ExecSound),
+    HostCommand("SOUND", 1416, ExecSound, commands::ExecSound),
     Interpreter("STATIC", 1404, ExecStatic),
     HostCommand("STATUSUPDATE", 1326, ExecStatusUpdate),
     Interpreter("STOP", 1327, ExecStop),
     Interpreter("STRING", 1328, ExecString, builtins::ExecString),
     Interpreter("SUB", 1352, ExecSub, builtins::ExecSub),
     Interpreter("SUBS", 1352, ExecSub, builtins::ExecSub),
-    HostCommand("SUCCESS", 1415, ExecSuccess),
+    HostCommand("SUCCESS", 1415, ExecSuccess, commands::ExecSuccess),
     Interpreter("TARGET", 1371, ExecTarget),
     Interpreter("TICKCOUNT", 1375, ExecTickCount, builtins::ExecTickCount),
     Interpreter("TIME", 1329, ExecTime, builtins::ExecTime),

@@ -25,6 +25,9 @@ class clsSingleStoredFileByt;
 class ScriptRegExp;
 class SettingsCapture;
 class XmlStatusReader;
+namespace sound {
+class ScriptSound;
+}
 
 class clsScriptCommandServices {
 public:
@@ -111,4 +114,9 @@ public:
     virtual SettingsCapture& CapturedSettings() = 0;
     // The program's general settings; null when there are none.
     virtual clsSettings* GeneralSettings() = 0;
+
+    // Sound: the players and built-in tunes, kept for the processor's life, and
+    // the progress window's counter line, where a tune's progress shows.
+    virtual sound::ScriptSound& Sound() = 0;
+    virtual void ShowCounter(const QString& text) = 0;
 };

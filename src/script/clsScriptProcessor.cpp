@@ -10,6 +10,7 @@
 #include "script/ScriptErrors.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
+#include "sound/ScriptSound.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>

@@ -352,6 +352,8 @@ private:
     XmlStatusReader& PrinterXML() override;
     SettingsCapture& CapturedSettings() override;
     clsSettings* GeneralSettings() override;
+    sound::ScriptSound& Sound() override;
+    void ShowCounter(const QString& text) override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.
@@ -442,4 +444,5 @@ private:
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<XmlStatusReader> m_printerXML;
     std::unique_ptr<SettingsCapture> m_capturedSettings;
+    std::unique_ptr<sound::ScriptSound> m_sound;
 };

@@ -7,6 +7,7 @@
 #include "printer/XmlStatusReader.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
+#include "sound/ScriptSound.h"
 
 using namespace script;
 
@@ -136,3 +137,16 @@ SettingsCapture& clsScriptProcessor::CapturedSettings()
 clsSettings* clsScriptProcessor::GeneralSettings() { return Globals() ? Globals()->objSettings.get() : nullptr; }
 
 clsCommuncation* clsScriptProcessor::Connection() { return m_connection; }
+
+sound::ScriptSound& clsScriptProcessor::Sound()
+{
+    if (!m_sound)
+        m_sound = std::make_unique<sound::ScriptSound>();
+    return *m_sound;
+}
+
+void clsScriptProcessor::ShowCounter(const QString& text)
+{
+    if (m_progressWindow && !m_silent)
+        m_progressWindow->SetCounterCaption(text);
+}

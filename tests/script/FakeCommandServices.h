@@ -13,6 +13,7 @@
 #include "script/clsScriptCommandServices.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
+#include "sound/ScriptSound.h"
 
 #include <QHash>
 #include <QList>
@@ -55,6 +56,8 @@ public:
     XmlStatusReader printerXML;
     SettingsCapture captured;
     int32_t saveRequest = -1;
+    sound::ScriptSound sound;
+    QStringList counter;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -187,4 +190,6 @@ public:
     XmlStatusReader& PrinterXML() override { return printerXML; }
     SettingsCapture& CapturedSettings() override { return captured; }
     clsSettings* GeneralSettings() override { return nullptr; }
+    sound::ScriptSound& Sound() override { return sound; }
+    void ShowCounter(const QString& text) override { counter.append(text); }
 };

@@ -152,7 +152,7 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
         // Known commands this build does not carry out yet.
         {"<LOOPPRINTERS 1>", ErrCommandNotAvailable, 1, 14},
-        {"<MYSTERY>", ErrCommandNotAvailable, 1, 7},
+        {"<CONFIGSLIP>", ErrCommandNotAvailable, 1, 10},
     };
     clsScriptProcessor processor;
     for (const auto& c : cases) {

@@ -1,0 +1,135 @@
+#include "sound/MidiSynth.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <fluidsynth.h>
+
+#include <cmath>
+
+namespace sound {
+namespace {
+
+constexpr int32_t kChannelsPerGroup = 16;
+constexpr int32_t kDrumChannel = 9;
+constexpr double kBaseGain = 0.2;
+constexpr uint8_t kResetControllers = 121;
+constexpr unsigned kDrumBank = 128;
+
+// The synthesizer's own log would write to standard error; its failures reach
+// the caller as results instead.
+void Quiet(int, const char*, void*) {}
+
+} // namespace
+
+QString MidiSynth::SoundFontPath()
+{
+    const QString names[] = {QStringLiteral("sounds/sf2/default-GM.sf2"), QStringLiteral("sounds/sf2/TimGM6mb.sf2")};
+    for (const QString& name : names) {
+        if (const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, name); !found.isEmpty())
+            return found;
+        // Where Debian's packages put them, also when the data folders are set elsewhere.
+        if (const QString system = QStringLiteral("/usr/share/") + name; QFileInfo(system).isFile())
+            return system;
+    }
+    return {};
+}
+
+std::unique_ptr<MidiSynth> MidiSynth::Create(const QString& soundFont, int32_t sampleRate, QString& error)
+{
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+        fluid_set_log_function(level, Quiet, nullptr);
+    std::unique_ptr<MidiSynth> synth(new MidiSynth);
+    synth->m_settings = new_fluid_settings();
+    if (synth->m_settings) {
+        fluid_settings_setnum(synth->m_settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setint(synth->m_settings, "synth.midi-channels", kGroups * kChannelsPerGroup);
+        fluid_settings_setint(synth->m_settings, "synth.cpu-cores", 1);
+        // A stopped tune falls silent at once, with no echo running on.
+        fluid_settings_setint(synth->m_settings, "synth.reverb.active", 0);
+        fluid_settings_setint(synth->m_settings, "synth.chorus.active", 0);
+        synth->m_synth = new_fluid_synth(synth->m_settings);
+    }
+    if (!synth->m_synth) {
+        error = QStringLiteral("The MIDI synthesizer could not be made.");
+        return nullptr;
+    }
+    if (fluid_synth_sfload(synth->m_synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
+        error = QStringLiteral("The sound font %1 could not be loaded.").arg(soundFont);
+        return nullptr;
+    }
+    for (int32_t group = 0; group < kGroups; ++group)
+        fluid_synth_set_channel_type(synth->m_synth, group * kChannelsPerGroup + kDrumChannel, CHANNEL_TYPE_DRUM);
+    for (int32_t group = 0; group < kGroups; ++group)
+        synth->Reset(group);
+    return synth;
+}
+
+MidiSynth::~MidiSynth()
+{
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+}
+
+void MidiSynth::Send(int32_t group, uint8_t status, uint8_t data1, uint8_t data2)
+{
+    const int channel = group * kChannelsPerGroup + (status & 0x0F);
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(m_synth, channel, data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(m_synth, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(m_synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(m_synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(m_synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(m_synth, channel, data1);
+        break;
+    default:
+        fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
+        break;
+    }
+}
+
+void MidiSynth::NotesOff(int32_t group)
+{
+    for (int32_t n = 0; n < kChannelsPerGroup; ++n)
+        fluid_synth_all_notes_off(m_synth, group * kChannelsPerGroup + n);
+}
+
+void MidiSynth::Reset(int32_t group)
+{
+    for (int32_t n = 0; n < kChannelsPerGroup; ++n) {
+        const int channel = group * kChannelsPerGroup + n;
+        fluid_synth_all_sounds_off(m_synth, channel);
+        fluid_synth_cc(m_synth, channel, kResetControllers, 0);
+        fluid_synth_pitch_bend(m_synth, channel, 0x2000);
+        fluid_synth_bank_select(m_synth, channel, n == kDrumChannel ? kDrumBank : 0);
+        fluid_synth_program_change(m_synth, channel, 0);
+    }
+}
+
+void MidiSynth::SetLevel(int32_t hundredthsOfDecibel)
+{
+    fluid_synth_set_gain(m_synth, float(kBaseGain * std::pow(10.0, hundredthsOfDecibel / 2000.0)));
+}
+
+void MidiSynth::Render(float* frames, int32_t count)
+{
+    m_block.resize(size_t(2 * count));
+    fluid_synth_write_float(m_synth, count, m_block.data(), 0, 2, m_block.data(), 1, 2);
+    for (size_t n = 0; n < m_block.size(); ++n)
+        frames[n] += m_block[n];
+}
+
+} // namespace sound
