@@ -3,3 +3,6 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network SerialPort Gui Widgets PrintSupport)
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
+# Script library calls: calls with an argument count known only at run time.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFI REQUIRED IMPORTED_TARGET GLOBAL libffi)

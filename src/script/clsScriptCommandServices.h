@@ -22,6 +22,7 @@ class clsConvertGraphics;
 class clsFormatter;
 class clsSettings;
 class clsSingleStoredFileByt;
+class HostResources;
 class ScriptRegExp;
 class SettingsCapture;
 class XmlStatusReader;
@@ -111,4 +112,10 @@ public:
     virtual SettingsCapture& CapturedSettings() = 0;
     // The program's general settings; null when there are none.
     virtual clsSettings* GeneralSettings() = 0;
+
+    // The local machine: the files, log, libraries and programs the script
+    // commands keep from command to command, and the system error number that
+    // goes with the "Windows error" status (0x1022) a command ends with.
+    virtual HostResources& LocalMachine() = 0;
+    virtual void SetWindowsError(int32_t code) = 0;
 };

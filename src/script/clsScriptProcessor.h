@@ -31,6 +31,7 @@ class EditScriptForm;
 class ExecuteScriptDisplay;
 class clsIFData;
 class clsLoopData;
+class HostResources;
 namespace mdlExp {
 struct Value;
 }
@@ -75,6 +76,8 @@ public:
     int32_t LoopMax() const { return m_loopMax; }
     // The status the last run ended with.
     int32_t LastError() const { return m_lastError; }
+    // The system error number that goes with a "Windows error" status.
+    int32_t LastWindowsError() const { return m_lastWindowsError; }
     int32_t BufferSize() const { return m_bufferSize; }
     // Kept between 4 (a number is written whole) and the block limit; raises
     // RaisedError while a run is in progress.
@@ -352,6 +355,8 @@ private:
     XmlStatusReader& PrinterXML() override;
     SettingsCapture& CapturedSettings() override;
     clsSettings* GeneralSettings() override;
+    HostResources& LocalMachine() override;
+    void SetWindowsError(int32_t code) override { m_lastWindowsError = code; }
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.
@@ -380,6 +385,7 @@ private:
     int32_t m_loopMax = 0;
     int32_t m_dispatchDepth = 0;
     int32_t m_lastError = 0;
+    int32_t m_lastWindowsError = 0;
     int32_t m_lastErrorLocation = 0;
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
@@ -442,4 +448,5 @@ private:
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<XmlStatusReader> m_printerXML;
     std::unique_ptr<SettingsCapture> m_capturedSettings;
+    std::unique_ptr<HostResources> m_localMachine;
 };

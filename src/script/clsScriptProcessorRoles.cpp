@@ -5,6 +5,7 @@
 #include "core/clsGlobalObjects.h"
 #include "documents/clsStoredFilesByt.h"
 #include "printer/XmlStatusReader.h"
+#include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 
@@ -131,6 +132,13 @@ SettingsCapture& clsScriptProcessor::CapturedSettings()
     if (!m_capturedSettings)
         m_capturedSettings = std::make_unique<SettingsCapture>();
     return *m_capturedSettings;
+}
+
+HostResources& clsScriptProcessor::LocalMachine()
+{
+    if (!m_localMachine)
+        m_localMachine = std::make_unique<HostResources>();
+    return *m_localMachine;
 }
 
 clsSettings* clsScriptProcessor::GeneralSettings() { return Globals() ? Globals()->objSettings.get() : nullptr; }

@@ -11,6 +11,7 @@
 #include "script/ScriptRegExp.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
+#include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 
@@ -55,6 +56,8 @@ public:
     XmlStatusReader printerXML;
     SettingsCapture captured;
     int32_t saveRequest = -1;
+    HostResources localMachine;
+    int32_t windowsError = 0;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -187,4 +190,6 @@ public:
     XmlStatusReader& PrinterXML() override { return printerXML; }
     SettingsCapture& CapturedSettings() override { return captured; }
     clsSettings* GeneralSettings() override { return nullptr; }
+    HostResources& LocalMachine() override { return localMachine; }
+    void SetWindowsError(int32_t code) override { windowsError = code; }
 };
