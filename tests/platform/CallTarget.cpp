@@ -9,18 +9,19 @@ __attribute__((visibility("default"))) int32_t qv_none() { return 42; }
 
 __attribute__((visibility("default"))) int32_t qv_add(int32_t a, int32_t b) { return a + b; }
 
-__attribute__((visibility("default"))) int32_t qv_order(int32_t a, int32_t b, int32_t c) { return a * 100 + b * 10 + c; }
+__attribute__((visibility("default"))) int32_t qv_order(int32_t a, int32_t b, int32_t c)
+{
+    return a * 100 + b * 10 + c;
+}
 
 __attribute__((visibility("default"))) int32_t qv_minus_one() { return -1; }
 
 // Argument i (from 1) counts i times, so a lost or moved argument shows.
-__attribute__((visibility("default"))) int32_t qv_weigh29(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                                                          int32_t a6, int32_t a7, int32_t a8, int32_t a9, int32_t a10,
-                                                          int32_t a11, int32_t a12, int32_t a13, int32_t a14,
-                                                          int32_t a15, int32_t a16, int32_t a17, int32_t a18,
-                                                          int32_t a19, int32_t a20, int32_t a21, int32_t a22,
-                                                          int32_t a23, int32_t a24, int32_t a25, int32_t a26,
-                                                          int32_t a27, int32_t a28, int32_t a29)
+__attribute__((visibility("default"))) int32_t
+qv_weigh29(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9,
+           int32_t a10, int32_t a11, int32_t a12, int32_t a13, int32_t a14, int32_t a15, int32_t a16, int32_t a17,
+           int32_t a18, int32_t a19, int32_t a20, int32_t a21, int32_t a22, int32_t a23, int32_t a24, int32_t a25,
+           int32_t a26, int32_t a27, int32_t a28, int32_t a29)
 {
     const int32_t values[] = {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12, a13, a14, a15,
                               a16, a17, a18, a19, a20, a21, a22, a23, a24, a25, a26, a27, a28, a29};

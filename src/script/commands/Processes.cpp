@@ -33,7 +33,8 @@ int32_t ExecProcessClose(clsScriptCommandServices& Services, ParsedCommand& reco
     const auto timeoutMs = record.ElementCount > 2 && Status == 0
                                ? int32_t(NumberParm(Services, record, 2, 0, 65535, Status))
                                : kDefaultCloseTimeoutMs;
-    const bool force = record.ElementCount > 3 && Status == 0 && NumberParm(Services, record, 3, 0, kMaxSigned, Status) != 0;
+    const bool force =
+        record.ElementCount > 3 && Status == 0 && NumberParm(Services, record, 3, 0, kMaxSigned, Status) != 0;
     if (Status != 0)
         return Status;
     const bool ended = Services.LocalMachine().Programs().Close(processId, timeoutMs, force);
