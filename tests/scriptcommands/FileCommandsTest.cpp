@@ -1,9 +1,12 @@
 // The file and log commands run in scripts against real files in a temporary
 // folder: the bytes on disk, the handles, and the errors scripts are told.
 
+#include "../script/FakeCommandServices.h"
 #include "../script/SimpleRun.h"
 #include "platform/SystemErrors.h"
 #include "script/commands/HostResources.h"
+#include "script/commands/LocalMachineCommands.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +83,8 @@ TEST_F(FileCommandsTest, ManyFilesAreOpenAtOnceUpToTheLimit)
     warnings.clear();
     EXPECT_EQ(Run(open).status, 0) << "the next run has every handle back";
     EXPECT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Warning: 1 file handle was left open"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Warning: 1 file handle was left open")))
+        << warnings[0].toStdString();
 }
 
 TEST_F(FileCommandsTest, TheLogAppendsOrStartsAfresh)
@@ -91,10 +95,12 @@ TEST_F(FileCommandsTest, TheLogAppendsOrStartsAfresh)
                   .status,
               0);
     EXPECT_EQ(Contents(QStringLiteral("log.txt")), QByteArray("old\r\nnew\r\nraw"
-                                                               "x\r\n\x03"));
+                                                              "x\r\n\x03"));
 
-    ASSERT_EQ(Run(QStringLiteral("<DECLARE @l><SET @l (OPENLOG \"%1/log.txt\" 2)><FILEWRITE @l \"direct\">")).status, 0);
-    EXPECT_EQ(Contents(QStringLiteral("log.txt")), "direct") << "disposition 2 empties the file; FILEWRITE reaches the log";
+    ASSERT_EQ(Run(QStringLiteral("<DECLARE @l><SET @l (OPENLOG \"%1/log.txt\" 2)><FILEWRITE @l \"direct\">")).status,
+              0);
+    EXPECT_EQ(Contents(QStringLiteral("log.txt")), "direct")
+        << "disposition 2 empties the file; FILEWRITE reaches the log";
 }
 
 TEST_F(FileCommandsTest, FailuresGiveTheirStatusAndSystemError)
@@ -144,7 +150,53 @@ TEST_F(FileCommandsTest, ExistenceAndDeletionTouchOnlyTheNamedPath)
                                              "<FILEDELETE \"\"><FILEDELETE \"%1/*\"><FILEEXISTS \"%1/*\">"
                                              "<(FILEDELETE \"%1/present\")>"));
     ASSERT_EQ(run.status, 0) << ErrorString(run.status).toStdString();
-    EXPECT_EQ(run.bytes.toHex(), "ff00000000" "00" "ff");
+    EXPECT_EQ(run.bytes.toHex(), "ff00000000"
+                                 "00"
+                                 "ff");
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("present"))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("folder"))));
+}
+
+TEST(FileSelectTest, TheDialogIsAskedWithTheScriptsChoicesAndItsAnswerDelivered)
+{
+    qvtest::ScriptedFileDialogs dialogs;
+    FakeCommandServices services;
+    const auto select = [&services](const QList<QByteArray>& parameters) {
+        services.output.clear();
+        ParsedCommand record = services.Command(parameters);
+        int32_t status = 0;
+        return commands::ExecFileSelect(services, record, status);
+    };
+    EXPECT_EQ(select({}), 0);
+    EXPECT_TRUE(services.output.isEmpty()) << "a cancelled dialog delivers nothing";
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, platform::FileDialogRequest::Open);
+    EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Quorvel Open File Dialog"));
+    ASSERT_EQ(dialogs.asked[0].filters.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].filters[0].DisplayText(), QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(services.requests, QList<int32_t>{0x5008});
+
+    dialogs.Choose(QStringLiteral("/tmp/caf\u00e9 list.txt"));
+    EXPECT_EQ(select({FakeCommandServices::Number(1), QByteArray("Text (*.txt)\0*.txt\0Logs\0*.log;*.prn\0\0", 38),
+                      FakeCommandServices::Number(2), "/tmp", "Keep", FakeCommandServices::Number(6), "start.txt"}),
+              0);
+    EXPECT_EQ(services.output, QByteArray("/tmp/caf\xE9 list.txt\0\0", 20)) << "the name ends with two NULs";
+    const platform::FileDialogRequest& save = dialogs.asked[1];
+    EXPECT_EQ(save.kind, platform::FileDialogRequest::Save);
+    EXPECT_EQ(save.title, QStringLiteral("Keep"));
+    ASSERT_EQ(save.filters.size(), 2);
+    EXPECT_EQ(save.filters[1].DisplayText(), QStringLiteral("Logs (*.log;*.prn)"));
+    EXPECT_EQ(save.filterIndex, 2);
+    EXPECT_EQ(save.initialFolder, QStringLiteral("/tmp"));
+    EXPECT_EQ(save.proposedName, QStringLiteral("start.txt"));
+    EXPECT_EQ(select({FakeCommandServices::Number(1), "", FakeCommandServices::Number(1), "", ""}), 0);
+    EXPECT_EQ(dialogs.asked[2].title, QStringLiteral("Quorvel Save File Dialog"));
+
+    EXPECT_EQ(select({FakeCommandServices::Number(2)}), ErrAboveMaximum);
+    const QByteArray one = FakeCommandServices::Number(1);
+    EXPECT_EQ(select({one, "", one, "", "", one, QByteArray(16380, 'n')}), ErrMalformedParameter);
+    EXPECT_EQ(services.markStart, FakeCommandServices::StartOf(7));
+    services.answerRequest = [](int32_t, QByteArray&, QByteArray&) { return int32_t(ErrExternalNotSupported); };
+    EXPECT_EQ(select({}), ErrExternalNotSupported) << "the host's refusal ends the command";
+    EXPECT_EQ(dialogs.asked.size(), 3);
 }

@@ -73,8 +73,7 @@ TEST(ProgramCommandsTest, AProgramThatIgnoresThePoliteRequestEndsOnlyByForce)
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     clsScriptProcessor processor;
-    const uint32_t child =
-        NumberFrom(processor, QStringLiteral("<(PROCESSEXECUTE \"%1 %2\")>").arg(program, ready));
+    const uint32_t child = NumberFrom(processor, QStringLiteral("<(PROCESSEXECUTE \"%1 %2\")>").arg(program, ready));
     ASSERT_NE(child, 0u);
     for (int i = 0; i < 500 && !QFile::exists(ready); ++i)
         QThread::msleep(10);
@@ -134,7 +133,8 @@ TEST(ProgramCommandsTest, LibraryFaultsAreScriptErrors)
         {"<LIBLOAD \"libc.so.6\" 2>", ErrAboveMaximum, 0},
         {"<LIBCALL @l \"qv_missing\">", ErrMalformedParameter, 0},
         {"<LIBCALL @l \"qv_add\" 1 4294967295>", ErrAboveMaximum, 0},
-        {"<LIBCALL @l \"qv_weigh29\" 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1>", ErrTooManyParameters, 0},
+        {"<LIBCALL @l \"qv_weigh29\" 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1>",
+         ErrTooManyParameters, 0},
         {"<LIBCALL 77 \"qv_none\">", ErrInvalidHandle, 0},
         {"<LIBFREE @l><LIBCALL @l \"qv_none\">", ErrInvalidHandle, 0},
         {"<LIBFREE @l><LIBFREE @l>", ErrInvalidHandle, 0},
@@ -159,7 +159,9 @@ TEST(ProgramCommandsTest, LibrariesLeftLoadedAreFreedAtTheEndOfAPass)
                      [&](const QString& text, int32_t) { warnings.append(text); });
     const QString script = QStringLiteral("<LIBLOAD \"%1\"><LIBLOAD \"%1\"><LIBLOAD \"libc.so.6\">").arg(kTarget);
     ASSERT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 2, 64), 0);
-    EXPECT_EQ(sent.toHex(), "010102" "030304") << "a second load keeps the first handle; no handle is given twice";
+    EXPECT_EQ(sent.toHex(), "010102"
+                            "030304")
+        << "a second load keeps the first handle; no handle is given twice";
     EXPECT_EQ(warnings, QStringList(2, QStringLiteral("Warning: 2 library handles were left open at script "
                                                       "termination. They have been closed.\r\n")));
 }
