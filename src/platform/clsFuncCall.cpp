@@ -26,18 +26,23 @@ bool clsFuncCall::FunctionExists(const QByteArray& name) const
     return m_module && !name.isEmpty() && dlsym(m_module, name.constData()) != nullptr;
 }
 
-std::optional<int32_t> clsFuncCall::CallFunction(const QByteArray& name, std::span<const int32_t> arguments) const
+std::optional<int32_t> clsFuncCall::CallFunction(const QByteArray& name, std::span<const Argument> arguments) const
 {
     if (!FunctionExists(name) || arguments.size() > size_t(MaxArguments))
         return std::nullopt;
     void* const function = dlsym(m_module, name.constData());
     std::array<ffi_type*, MaxArguments> types{};
     std::array<void*, MaxArguments> values{};
-    std::array<int32_t, MaxArguments> copies{};
+    std::array<Argument, MaxArguments> copies{};
     for (size_t i = 0; i < arguments.size(); ++i) {
-        types[i] = &ffi_type_sint32;
         copies[i] = arguments[i];
-        values[i] = &copies[i];
+        if (auto* number = std::get_if<int32_t>(&copies[i])) {
+            types[i] = &ffi_type_sint32;
+            values[i] = number;
+        } else {
+            types[i] = &ffi_type_pointer;
+            values[i] = std::get_if<char*>(&copies[i]);
+        }
     }
     ffi_cif description;
     if (ffi_prep_cif(&description, FFI_DEFAULT_ABI, unsigned(arguments.size()), &ffi_type_sint32, types.data()) !=

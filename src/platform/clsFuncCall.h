@@ -1,7 +1,7 @@
 #pragma once
 // Calls a function that a shared library exports, chosen by name at run time,
-// with any number of 32-bit arguments up to MaxArguments, and gives back its
-// 32-bit result.
+// with any number of arguments up to MaxArguments, each a 32-bit value or the
+// address of a buffer, and gives back its 32-bit result.
 
 #include <QByteArray>
 #include <QString>
@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 class clsFuncCall {
 public:
     static constexpr int MaxArguments = 29;
+    // A signed 32-bit parameter, or the address of bytes the function may
+    // read and write.
+    using Argument = std::variant<int32_t, char*>;
 
     clsFuncCall() = default;
     clsFuncCall(const clsFuncCall&) = delete;
@@ -31,10 +35,10 @@ public:
     const QString& LoadError() const { return m_loadError; }
 
     bool FunctionExists(const QByteArray& name) const;
-    // Calls the named export with the arguments in order, each a signed 32-bit
-    // parameter; its 32-bit result. Nothing when the library does not export
-    // the name or there are more than MaxArguments.
-    std::optional<int32_t> CallFunction(const QByteArray& name, std::span<const int32_t> arguments) const;
+    // Calls the named export with the arguments in order; its 32-bit result.
+    // Nothing when the library does not export the name or there are more
+    // than MaxArguments.
+    std::optional<int32_t> CallFunction(const QByteArray& name, std::span<const Argument> arguments) const;
 
 private:
     void* m_module = nullptr;

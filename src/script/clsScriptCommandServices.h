@@ -118,4 +118,7 @@ public:
     // goes with the "Windows error" status (0x1022) a command ends with.
     virtual HostResources& LocalMachine() = 0;
     virtual void SetWindowsError(int32_t code) = 0;
+    // The data of the variable whose VARADDR is handle, for a library function
+    // to read and write in place; null when no variable of the pass has it.
+    virtual QByteArray* VariableBuffer(int32_t handle) = 0;
 };

@@ -357,6 +357,7 @@ private:
     clsSettings* GeneralSettings() override;
     HostResources& LocalMachine() override;
     void SetWindowsError(int32_t code) override { m_lastWindowsError = code; }
+    QByteArray* VariableBuffer(int32_t handle) override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.

@@ -141,6 +141,11 @@ HostResources& clsScriptProcessor::LocalMachine()
     return *m_localMachine;
 }
 
+QByteArray* clsScriptProcessor::VariableBuffer(int32_t handle)
+{
+    return m_variables ? m_variables->DataAt(handle) : nullptr;
+}
+
 clsSettings* clsScriptProcessor::GeneralSettings() { return Globals() ? Globals()->objSettings.get() : nullptr; }
 
 clsCommuncation* clsScriptProcessor::Connection() { return m_connection; }

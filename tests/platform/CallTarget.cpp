@@ -16,6 +16,16 @@ __attribute__((visibility("default"))) int32_t qv_order(int32_t a, int32_t b, in
 
 __attribute__((visibility("default"))) int32_t qv_minus_one() { return -1; }
 
+// Turns the text to capitals in place; its length.
+__attribute__((visibility("default"))) int32_t qv_upper(char* text)
+{
+    int32_t length = 0;
+    for (; text[length] != '\0'; ++length)
+        if (text[length] >= 'a' && text[length] <= 'z')
+            text[length] = char(text[length] - 'a' + 'A');
+    return length;
+}
+
 // Argument i (from 1) counts i times, so a lost or moved argument shows.
 __attribute__((visibility("default"))) int32_t
 qv_weigh29(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9,

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -18,18 +17,29 @@ TEST(FuncCallTest, ArgumentsArriveInOrderFromNoneToTheMost)
     clsFuncCall call;
     ASSERT_TRUE(call.LibraryName(kTarget)) << call.LoadError().toStdString();
     EXPECT_EQ(call.CallFunction("qv_none", {}), 42);
-    const std::vector<int32_t> three{1, 2, 3};
+    const std::vector<clsFuncCall::Argument> three{1, 2, 3};
     EXPECT_EQ(call.CallFunction("qv_order", three), 123) << "the first argument is the first parameter";
     EXPECT_EQ(call.CallFunction("qv_minus_one", {}), -1);
 
-    std::vector<int32_t> most(clsFuncCall::MaxArguments);
-    std::iota(most.begin(), most.end(), 1);
+    std::vector<clsFuncCall::Argument> most;
     int32_t expected = 0;
-    for (int32_t i = 1; i <= clsFuncCall::MaxArguments; ++i)
+    for (int32_t i = 1; i <= clsFuncCall::MaxArguments; ++i) {
+        most.emplace_back(i);
         expected += i * i;
+    }
     EXPECT_EQ(call.CallFunction("qv_weigh29", most), expected);
-    most.push_back(30);
+    most.emplace_back(30);
     EXPECT_EQ(call.CallFunction("qv_weigh29", most), std::nullopt) << "more than the most is refused";
+}
+
+TEST(FuncCallTest, BuffersAreReadAndWrittenInPlace)
+{
+    clsFuncCall call;
+    ASSERT_TRUE(call.LibraryName(kTarget));
+    QByteArray text("Mixed 9");
+    const std::vector<clsFuncCall::Argument> arguments{text.data()};
+    EXPECT_EQ(call.CallFunction("qv_upper", arguments), 7) << "the text went in";
+    EXPECT_EQ(text, "MIXED 9") << "and came back changed";
 }
 
 TEST(FuncCallTest, MissingNamesAndLibrariesAreRefusedWithoutACall)
@@ -56,6 +66,6 @@ TEST(FuncCallTest, TheSameLibraryLoadedTwiceHasOneHandleAndTheCLibraryIsReached)
 
     clsFuncCall libc;
     ASSERT_TRUE(libc.LibraryName(QStringLiteral("libc.so.6")));
-    const std::vector<int32_t> negative{-7};
+    const std::vector<clsFuncCall::Argument> negative{-7};
     EXPECT_EQ(libc.CallFunction("abs", negative), 7);
 }

@@ -58,6 +58,8 @@ public:
     int32_t saveRequest = -1;
     HostResources localMachine;
     int32_t windowsError = 0;
+    // Variable data by VARADDR handle.
+    QHash<int32_t, QByteArray> buffers;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -192,4 +194,9 @@ public:
     clsSettings* GeneralSettings() override { return nullptr; }
     HostResources& LocalMachine() override { return localMachine; }
     void SetWindowsError(int32_t code) override { windowsError = code; }
+    QByteArray* VariableBuffer(int32_t handle) override
+    {
+        const auto found = buffers.find(handle);
+        return found == buffers.end() ? nullptr : &found.value();
+    }
 };

@@ -112,6 +112,9 @@ TEST(ProgramCommandsTest, LibraryFunctionsReturnTheirValue)
         {"<LIBCALL @l \"qv_add\" 2147483647 1>", "80000000"},
         {"<LIBCALL @l \"qv_weigh29\" 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1>", "01b3"},
         {"<DECLARE @c><SET @c (LIBLOAD \"libc.so.6\" 1)><LIBCALL @c \"abs\" 7>", "07"},
+        // A variable's VARADDR hands the function the variable's text, which it may change.
+        {"<DECLARE @s \"Mixed 9\"><LIBCALL @l \"qv_upper\" (VARADDR @s)><@s>", "07"
+                                                                               "4d495845442039"},
     };
     for (const auto& c : cases) {
         const ScriptRun run = RunSimple(processor, load + QLatin1String(c.call));

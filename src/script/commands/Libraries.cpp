@@ -60,11 +60,14 @@ int32_t ExecLibCall(clsScriptCommandServices& Services, ParsedCommand& record, i
         return Status;
     if (!library->FunctionExists(name))
         return ErrorAt(Services, record.Elements[2], ErrMalformedParameter);
-    std::vector<int32_t> arguments;
+    // A number that a variable's VARADDR gave stands for that variable's data.
+    std::vector<clsFuncCall::Argument> arguments;
     for (int32_t n = 3; n < record.ElementCount; ++n) {
-        arguments.push_back(int32_t(NumberParm(Services, record, n, 0, kMaxSigned, Status)));
+        const auto value = int32_t(NumberParm(Services, record, n, 0, kMaxSigned, Status));
         if (Status != 0)
             return Status;
+        QByteArray* data = Services.VariableBuffer(value);
+        arguments.push_back(data ? clsFuncCall::Argument(data->data()) : clsFuncCall::Argument(value));
     }
     const int32_t result = library->CallFunction(name, arguments).value_or(0);
     return Services.EmitNumber(uint32_t(result), record, Status);

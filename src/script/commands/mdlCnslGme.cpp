@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 ConsoleWindow::ConsoleWindow(QWidget* parent)
-    : QDialog(parent), m_screen(new QPlainTextEdit(this)), m_input(new QLineEdit(this))
+    : QDialog(parent),
+      m_screen(new QPlainTextEdit(this)),
+      m_input(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Quorvel"));
     setStyleSheet(QStringLiteral("background: black; color: lightgray;"));
