@@ -65,6 +65,12 @@ HostFile OpenNamed(clsScriptCommandServices& Services, const ParsedCommand& reco
     return file;
 }
 
+// FILECLOSE and FILEDELETE deliver one byte 255 when nested.
+int32_t Done(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
+{
+    return Nested(record) ? EmitTruth(Services, true, record, Status) : Status;
+}
+
 // The filter text of the standard dialogs, pairs of a description and its
 // patterns, each ended by a NUL.
 QList<platform::FileDialogFilter> DialogFilters(const QString& text)
@@ -191,7 +197,7 @@ int32_t ExecFileClose(clsScriptCommandServices& Services, ParsedCommand& record,
     int32_t winError = 0;
     if (!file.Close(winError))
         return SystemFailure(Services, record.Elements[0], winError);
-    return Nested(record) ? EmitTruth(Services, true, record, Status) : Status;
+    return Done(Services, record, Status);
 }
 
 int32_t ExecFileDelete(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
@@ -204,7 +210,7 @@ int32_t ExecFileDelete(clsScriptCommandServices& Services, ParsedCommand& record
     int32_t winError = 0;
     if (!platform::DeleteHostFile(name, winError))
         return SystemFailure(Services, record.Elements[0], winError);
-    return Nested(record) ? EmitTruth(Services, true, record, Status) : Status;
+    return Done(Services, record, Status);
 }
 
 int32_t ExecFileExists(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
