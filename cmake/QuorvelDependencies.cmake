@@ -7,3 +7,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FLUIDSYNTH REQUIRED fluidsynth)
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
+# Script library calls: calls with an argument count known only at run time.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFI REQUIRED IMPORTED_TARGET GLOBAL libffi)

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
 // of its host. Requests whose windows this build does not have (dedication,
-// console, kiosk upload, node browser) answer as unknown ones.
+// kiosk upload, node browser) answer as unknown ones.
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +33,8 @@ public:
     virtual void SaveRunningDocument() = 0;
     // The crash test request serves debugging sessions only.
     virtual bool DebugChecked() const = 0;
+    // Shows the console placeholder until the user leaves it.
+    virtual void RunConsole() = 0;
 };
 
 class HostRequests {
@@ -42,6 +44,7 @@ public:
         SelectPrinterByGUID = 0x5001,
         SelectPrinterByName = 0x5002,
         SelectWidth = 0x5003,
+        Console = 0x5005,
         ClearPanel = 0x5006,
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,

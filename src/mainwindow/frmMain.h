@@ -114,6 +114,8 @@ public:
     uint32_t WindowIdentifier() const override;
     void ActiveChildFileChanged() override;
     bool DebugChecked() const override;
+    // The console placeholder (frmMainConsole.cpp).
+    void RunConsole() override;
 
     bool IsAvailable() const override;
     bool RequestClose() override;

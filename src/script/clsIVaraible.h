@@ -35,6 +35,8 @@ public:
     virtual void SetData(const QByteArray& data) = 0;
     virtual void ClearData() = 0;
     virtual QByteArray Data() const = 0;
+    // The data itself, for a library function to read and write in place.
+    virtual QByteArray* DataBuffer() = 0;
 };
 
 using VariablePtr = std::shared_ptr<clsIVaraible>;

@@ -22,6 +22,7 @@ class clsConvertGraphics;
 class clsFormatter;
 class clsSettings;
 class clsSingleStoredFileByt;
+class HostResources;
 class ScriptRegExp;
 class SettingsCapture;
 class XmlStatusReader;
@@ -119,4 +120,12 @@ public:
     // the progress window's counter line, where a tune's progress shows.
     virtual sound::ScriptSound& Sound() = 0;
     virtual void ShowCounter(const QString& text) = 0;
+    // The local machine: the files, log, libraries and programs the script
+    // commands keep from command to command, and the system error number that
+    // goes with the "Windows error" status (0x1022) a command ends with.
+    virtual HostResources& LocalMachine() = 0;
+    virtual void SetWindowsError(int32_t code) = 0;
+    // The data of the variable whose VARADDR is handle, for a library function
+    // to read and write in place; null when no variable of the pass has it.
+    virtual QByteArray* VariableBuffer(int32_t handle) = 0;
 };

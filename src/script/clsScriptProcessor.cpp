@@ -8,6 +8,7 @@
 #include "printer/XmlStatusReader.h"
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
+#include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"

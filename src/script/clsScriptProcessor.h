@@ -31,6 +31,7 @@ class EditScriptForm;
 class ExecuteScriptDisplay;
 class clsIFData;
 class clsLoopData;
+class HostResources;
 namespace mdlExp {
 struct Value;
 }
@@ -75,6 +76,8 @@ public:
     int32_t LoopMax() const { return m_loopMax; }
     // The status the last run ended with.
     int32_t LastError() const { return m_lastError; }
+    // The system error number that goes with a "Windows error" status.
+    int32_t LastWindowsError() const { return m_lastWindowsError; }
     int32_t BufferSize() const { return m_bufferSize; }
     // Kept between 4 (a number is written whole) and the block limit; raises
     // RaisedError while a run is in progress.
@@ -354,6 +357,9 @@ private:
     clsSettings* GeneralSettings() override;
     sound::ScriptSound& Sound() override;
     void ShowCounter(const QString& text) override;
+    HostResources& LocalMachine() override;
+    void SetWindowsError(int32_t code) override { m_lastWindowsError = code; }
+    QByteArray* VariableBuffer(int32_t handle) override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.
@@ -382,6 +388,7 @@ private:
     int32_t m_loopMax = 0;
     int32_t m_dispatchDepth = 0;
     int32_t m_lastError = 0;
+    int32_t m_lastWindowsError = 0;
     int32_t m_lastErrorLocation = 0;
     int32_t m_lastErrorLength = 0;
     int32_t m_saveRequest = SaveNone;
@@ -445,4 +452,5 @@ private:
     std::unique_ptr<XmlStatusReader> m_printerXML;
     std::unique_ptr<SettingsCapture> m_capturedSettings;
     std::unique_ptr<sound::ScriptSound> m_sound;
+    std::unique_ptr<HostResources> m_localMachine;
 };

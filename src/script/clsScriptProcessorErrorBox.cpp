@@ -13,7 +13,7 @@ const QString kTitle = QStringLiteral("Quorvel Script Runtime Error");
 
 int32_t clsScriptProcessor::ShowErrorMessage(bool& Reveal) const
 {
-    const QString code = script::ErrorString(m_lastError);
+    const QString code = script::ErrorString(m_lastError, m_lastWindowsError);
     if (!m_functionError.wasInFunction) {
         platform::MsgBox(QStringLiteral("%1 at %2.").arg(code).arg(m_lastErrorLocation), platform::MsgButtons::OK,
                          platform::MsgIcon::None, kTitle);

@@ -5,6 +5,7 @@
 #include "core/clsGlobalObjects.h"
 #include "documents/clsStoredFilesByt.h"
 #include "printer/XmlStatusReader.h"
+#include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"
@@ -132,6 +133,18 @@ SettingsCapture& clsScriptProcessor::CapturedSettings()
     if (!m_capturedSettings)
         m_capturedSettings = std::make_unique<SettingsCapture>();
     return *m_capturedSettings;
+}
+
+HostResources& clsScriptProcessor::LocalMachine()
+{
+    if (!m_localMachine)
+        m_localMachine = std::make_unique<HostResources>();
+    return *m_localMachine;
+}
+
+QByteArray* clsScriptProcessor::VariableBuffer(int32_t handle)
+{
+    return m_variables ? m_variables->DataAt(handle) : nullptr;
 }
 
 clsSettings* clsScriptProcessor::GeneralSettings() { return Globals() ? Globals()->objSettings.get() : nullptr; }

@@ -6,6 +6,7 @@
 #include "editor/EditScriptForm.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
+#include "script/commands/HostResources.h"
 
 #include <algorithm>
 #include <limits>
@@ -34,6 +35,7 @@ public:
         processor.m_dispatchDepth = 0;
         processor.m_callDepth = 0;
         processor.m_functionError = {};
+        processor.m_lastWindowsError = 0;
         processor.m_callStackText = QStringLiteral("Call Stack:\r\n");
         processor.m_functionTable.clear();
         if (processor.m_connection)
@@ -168,6 +170,10 @@ int32_t clsScriptProcessor::RunPass()
         LeaveTargetMode();
         emit WindowData(QStringLiteral("Warning: Script ended in target mode.\r\n"), kMagenta);
     }
+    // Files never outlive their pass; libraries outlive the passes of a simple run.
+    if (m_localMachine)
+        for (const QString& warning : m_localMachine->EndPass(m_runKind != RunSimple))
+            emit WindowData(warning, kMagenta);
     m_controlStack.Purge();
     return status;
 }

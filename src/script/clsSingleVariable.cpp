@@ -4,12 +4,15 @@
 
 namespace {
 
-// 1 to 0x7FFFFFFF, then round again: a handle is only valid until the data
-// next changes, so reuse after two billion buffers is harmless.
+// 0x40000000 to 0x7FFFFFFF, then round again: a handle is only valid until
+// the data next changes, so reuse after a billion buffers is harmless. A
+// library call hands the buffer of a handle it is given to the function, so
+// handles stay clear of the small numbers scripts pass as plain values.
 int32_t NextDataHandle()
 {
+    constexpr uint32_t kFirst = 0x40000000u;
     static std::atomic<uint32_t> counter{0};
-    return int32_t(counter.fetch_add(1) % 0x7FFFFFFFu + 1);
+    return int32_t(kFirst + counter.fetch_add(1) % kFirst);
 }
 
 } // namespace

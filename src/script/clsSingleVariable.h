@@ -24,6 +24,7 @@ public:
     void SetData(const QByteArray& data) override;
     void ClearData() override;
     QByteArray Data() const override { return m_data; }
+    QByteArray* DataBuffer() override { return &m_data; }
 
 private:
     QByteArray m_data;

@@ -206,6 +206,20 @@ int32_t clsVaraibles::VarAddr(const QString& name) const
     return found ? ResolveAlias(found)->VarAddr() : 0;
 }
 
+QByteArray* clsVaraibles::DataAt(int32_t handle)
+{
+    if (handle == 0)
+        return nullptr;
+    for (const VariableScope* scope : {m_local.get(), &m_global}) {
+        if (!scope)
+            continue;
+        for (const VariablePtr& variable : *scope)
+            if (variable->VarAddr() == handle)
+                return variable->DataBuffer();
+    }
+    return nullptr;
+}
+
 bool clsVaraibles::MayDestroy(const Found& found) const { return found.Scope != &m_global || m_creationTarget == 0; }
 
 int32_t clsVaraibles::DestroyVar(const QString& name)

@@ -105,6 +105,9 @@ public:
     int32_t ClearValue(const QString& name);
     // The resolved variable's VarAddr; 0 when the name is not found.
     int32_t VarAddr(const QString& name) const;
+    // The data of the local or global variable whose own VarAddr is handle;
+    // null when none has it.
+    QByteArray* DataAt(int32_t handle);
 
     // Global variables can only go while CreationTarget is 0. A variable goes
     // from CurrentCollection only, the aliases that point at it from both scopes.

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1252.h"
 #include "script/builtins/BuiltinCommands.h"
+#include "script/commands/LocalMachineCommands.h"
 #include "script/commands/PrinterCommands.h"
 #include "script/commands/SoundCommands.h"
 #include "support/QtPrinters.h"
@@ -96,6 +97,10 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("CONFIGSET")->run, &commands::ExecConfigSet);
     EXPECT_EQ(FindKeyword("POSTRAW")->run, &commands::ExecPostRaw);
     EXPECT_EQ(FindKeyword("SUCCESS")->run, &commands::ExecSuccess);
+    EXPECT_EQ(FindKeyword("FILEWRITE")->run, &commands::ExecFileWrite);
+    EXPECT_EQ(FindKeyword("OPENLOG")->run, &commands::ExecOpenLog);
+    EXPECT_EQ(FindKeyword("PROCESSCLOSE")->run, &commands::ExecProcessClose);
+    EXPECT_EQ(FindKeyword("LIBCALL")->run, &commands::ExecLibCall);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

@@ -11,6 +11,7 @@
 #include "script/ScriptRegExp.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
+#include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"
@@ -58,6 +59,10 @@ public:
     int32_t saveRequest = -1;
     sound::ScriptSound sound;
     QStringList counter;
+    HostResources localMachine;
+    int32_t windowsError = 0;
+    // Variable data by VARADDR handle.
+    QHash<int32_t, QByteArray> buffers;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -192,4 +197,11 @@ public:
     clsSettings* GeneralSettings() override { return nullptr; }
     sound::ScriptSound& Sound() override { return sound; }
     void ShowCounter(const QString& text) override { counter.append(text); }
+    HostResources& LocalMachine() override { return localMachine; }
+    void SetWindowsError(int32_t code) override { windowsError = code; }
+    QByteArray* VariableBuffer(int32_t handle) override
+    {
+        const auto found = buffers.find(handle);
+        return found == buffers.end() ? nullptr : &found.value();
+    }
 };
