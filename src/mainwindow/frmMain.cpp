@@ -165,6 +165,7 @@ void frmMain::Form_Load()
     BuildEmulatorMenus();
     ConnectPrinterEvents();
     BuildReturnDataMenu();
+    BuildHelpCommands();
     BuildUpdateCommands();
     BuildPrintingCommands();
     ConnectScriptDialogue();

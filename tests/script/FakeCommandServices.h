@@ -11,6 +11,7 @@
 #include "script/ScriptRegExp.h"
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
+#include "script/commands/ScriptMenu.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 
@@ -55,6 +56,10 @@ public:
     XmlStatusReader printerXML;
     SettingsCapture captured;
     int32_t saveRequest = -1;
+    // The dialogue commands: status lines shown, the menu, and the script texts run.
+    QStringList statusLines;
+    ScriptMenu menu;
+    QList<QByteArray> scriptTexts;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -187,4 +192,12 @@ public:
     XmlStatusReader& PrinterXML() override { return printerXML; }
     SettingsCapture& CapturedSettings() override { return captured; }
     clsSettings* GeneralSettings() override { return nullptr; }
+    void ShowStatus(const QString& text) override { statusLines.append(text); }
+    ScriptMenu& WorkingMenu() override { return menu; }
+    int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand&,
+                           const QList<std::pair<QString, QByteArray>>&, QByteArray&) override
+    {
+        scriptTexts.append(Body);
+        return 0;
+    }
 };
