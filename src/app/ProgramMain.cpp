@@ -14,12 +14,15 @@
 #include "editor/frmMessageBox.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AudioSinkOutput.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/FolderPicker.h"
+#include "platform/InputBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
+#include "platform/ScriptDialogWindows.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
 #include "script/clsScriptProcessor.h"
@@ -83,6 +86,8 @@ int Main(QApplication& application, const QStringList& arguments)
             platform::InstallPrintDialog();
         if (!platform::HasFolderPickerHandler())
             platform::InstallFolderPicker();
+        if (!platform::HasInputBoxHandler())
+            platform::InstallScriptDialogs();
     }
     platform::InstallAudioSinkOutput();
 
@@ -115,35 +120,56 @@ int Main(QApplication& application, const QStringList& arguments)
         }
         platform::DebugOutput(QStringLiteral("Pre-launch complete, handing control to visible startup."));
 
+        // The splash window shows the start-up steps, except for a command-line run.
+        QPointer<Quorvel::frmSplash> splash;
+        const auto status = [&splash](const QString& text) {
+            if (splash)
+                splash->SetStatus(text);
+        };
+        if (!commandLine.Execute) {
+            splash = new Quorvel::frmSplash;
+            splash->bolForceStayOpen = true;
+            splash->Form_Load(nullptr);
+        }
+        const auto endStartup = [&](int code) {
+            delete splash.data();
+            window->close();
+            delete g_mainWindow.data();
+            return code;
+        };
         if (Globals()->objSettings->LogWindow())
             Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                       Globals()->DebugChecked());
         window->clsIO->LoadAllSettings();
+        status(QStringLiteral("Examining Startup Conditions..."));
         // The user has been told which port configuration the program cannot work with.
-        if (!window->clsIO->bolExamineStartupConditions()) {
-            window->close();
-            delete g_mainWindow.data();
-            return 1;
-        }
+        if (!window->clsIO->bolExamineStartupConditions())
+            return endStartup(1);
+        status(QStringLiteral("Setting up Ports..."));
         window->clsIO->StartupPorts();
+        status(QStringLiteral("Scanning Printers..."));
         // The user has been told why the program cannot go on without printers.
-        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew)) {
-            window->close();
-            delete g_mainWindow.data();
-            return 1;
-        }
+        if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew))
+            return endStartup(1);
+        status(QStringLiteral("Loading preferences..."));
+        window->OfferDedication(QDate::currentDate());
         if (commandLine.Execute) {
             window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
-            const bool ran = window->ExecuteFile(commandLine.FileValue);
-            window->close();
-            delete g_mainWindow.data();
-            return ran ? 0 : 1;
+            return endStartup(window->ExecuteFile(commandLine.FileValue) ? 0 : 1);
         }
+        status(QStringLiteral("Preparing Utilibar..."));
+        if (splash)
+            splash->setWindowFlag(Qt::WindowStaysOnTopHint);
         // The paper width is settled after the printer is shown.
         window->RefreshComStatus();
         window->ShowKeptPlacement();
         window->HandleNewDocAtStartup();
+        status(QString());
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
+        if (splash) {
+            splash->show();
+            splash->tmrhangtimer->start();
+        }
         QCoreApplication::processEvents();
         // The session may have ended during the start-up; no window would then end the loop.
         if (g_endRequested && g_mainWindow)
@@ -152,6 +178,8 @@ int Main(QApplication& application, const QStringList& arguments)
             return 0;
         window->tmrEnableTimer->start();
         window->setEnabled(true);
+        if (!commandLine.FileValue.isEmpty())
+            delete splash.data();
         // A workspace file is no document: it is never opened as one.
         if (commandLine.Workspace && !commandLine.FileValue.isEmpty()) {
             (void)window->Close_All();
@@ -162,6 +190,8 @@ int Main(QApplication& application, const QStringList& arguments)
         // The new document was made while the window was disabled; typing goes to it now.
         if (frmEdit* editor = window->ActiveEditor())
             editor->txtEdit->setFocus();
+        if (splash)
+            splash->bolForceStayOpen = false;
     } catch (...) {
         if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller)
             return 1;

@@ -2,6 +2,7 @@
 
 #include "editor/CrLfPositions.h"
 #include "editor/EditorFont.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/WindowUnits.h"
@@ -61,6 +62,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
       picOKHelp(new QWidget(this)),
       cmdOkErr(Button(QStringLiteral("&OK"), picOKHelp, 0, 0, 990)),
       cmdReveal(Button(QStringLiteral("&Reveal In Script"), picOKHelp, 1035, 0, 1590)),
+      cmdHelp(Button(QStringLiteral("&Help"), picOKHelp, 2685, 0, 990)),
       txtError(new QPlainTextEdit(this))
 {
     setWindowTitle(platform::ProgramTitle());
@@ -71,7 +73,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     lblMessage->setWordWrap(true);
     lblMessage->setTextFormat(Qt::PlainText);
     fraButtons->resize(PixelsFromTwips(3585), PixelsFromTwips(840));
-    picOKHelp->resize(PixelsFromTwips(2625), PixelsFromTwips(kButtonHeight));
+    picOKHelp->resize(PixelsFromTwips(3675), PixelsFromTwips(kButtonHeight));
     cmdReveal->setToolTip(
         QStringLiteral("This button will change the highlighted script window text to the origin of the error."));
     txtError->setReadOnly(true);
@@ -85,6 +87,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     connect(cmdNoToAll, &QPushButton::clicked, this, [this] { Answer(platform::vbNo, true); });
     connect(cmdOkErr, &QPushButton::clicked, this, [this] { Answer(platform::vbOK); });
     connect(cmdReveal, &QPushButton::clicked, this, [this] { Answer(platform::vbYes); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { platform::ShowHelpTopic(m_helpContext); });
 }
 
 void frmMessageBox::Answer(int32_t answer, bool toAll)
@@ -153,8 +156,10 @@ int32_t frmMessageBox::YesNoCancel(const QString& strText, const QString& strTit
 
 int32_t frmMessageBox::ScriptErrorBox(const QString& strText, const QString& strTitle, const QString& strScriptText,
                                       const QString& strLastErrorCallStack, int32_t lngStartSel, int32_t lngSelLen,
-                                      bool bolRevealOption, QWidget* objCenterOn)
+                                      bool bolRevealOption, QWidget* objCenterOn, int32_t lngHelpContext)
 {
+    m_helpContext = lngHelpContext;
+    cmdHelp->setVisible(lngHelpContext != platform::kNoHelp);
     setWindowTitle(strTitle);
     m_icon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     m_closeAnswer = platform::vbOK;
@@ -206,7 +211,8 @@ void frmMessageBox::Install()
             frmMessageBox box;
             const platform::ScriptErrorView& script = request.script;
             return box.ScriptErrorBox(request.text, request.title, script.scriptText, script.callStack, script.selStart,
-                                      script.selLength, script.revealOption, QApplication::activeWindow());
+                                      script.selLength, script.revealOption, QApplication::activeWindow(),
+                                      request.helpContext);
         }
         default:
             return (*systemBox)(request);

@@ -3,6 +3,8 @@
 // All and No to All, and the script runtime error box that shows the script
 // with the failing text selected.
 
+#include "platform/MessageBox.h"
+
 #include <QDialog>
 #include <QIcon>
 
@@ -21,11 +23,12 @@ public:
     // button gave it. Closing the box any other way is Cancel, so that no
     // unsaved work is discarded by it.
     int32_t YesNoCancel(const QString& strText, const QString& strTitle, bool& bolAllPicked, QWidget* objCenterOn);
-    // Answers 1 OK or 6 Reveal In Script (closing the box otherwise is OK).
+    // Answers 1 OK or 6 Reveal In Script (closing the box otherwise is OK);
+    // Help, offered with a help context, opens its topic and leaves the box open.
     // The selection counts the script's line breaks as CR LF.
     int32_t ScriptErrorBox(const QString& strText, const QString& strTitle, const QString& strScriptText,
                            const QString& strLastErrorCallStack, int32_t lngStartSel, int32_t lngSelLen,
-                           bool bolRevealOption, QWidget* objCenterOn);
+                           bool bolRevealOption, QWidget* objCenterOn, int32_t lngHelpContext = platform::kNoHelp);
 
     // The program's message boxes, with these two kinds shown by this window.
     static void Install();
@@ -40,6 +43,7 @@ public:
     QWidget* picOKHelp;
     QPushButton* cmdOkErr;
     QPushButton* cmdReveal;
+    QPushButton* cmdHelp;
     QPlainTextEdit* txtError;
 
 public slots:
@@ -58,5 +62,6 @@ private:
     int32_t m_answer = 0;
     int32_t m_closeAnswer = 0;
     bool m_toAll = false;
+    int32_t m_helpContext = 0;
     QIcon m_icon;
 };

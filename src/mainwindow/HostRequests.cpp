@@ -21,6 +21,9 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
     case SelectWidthOrFirst:
         ChooseWidth(text, Code == SelectWidthOrFirst, Result);
         return;
+    case Dedication:
+        m_target.ShowDedication();
+        return;
     case Console:
         m_target.RunConsole();
         return;

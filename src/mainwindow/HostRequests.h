@@ -1,7 +1,7 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
-// of its host. Requests whose windows this build does not have (dedication,
-// kiosk upload, node browser) answer as unknown ones.
+// of its host. Requests whose windows this build does not have (kiosk upload,
+// node browser) answer as unknown ones.
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +31,8 @@ public:
     virtual void ActiveChildFileChanged() = 0;
     // Saves the document whose script is running, as the Save command does.
     virtual void SaveRunningDocument() = 0;
+    // The dedication message of the Help menu.
+    virtual void ShowDedication() = 0;
     // The crash test request serves debugging sessions only.
     virtual bool DebugChecked() const = 0;
     // Shows the console placeholder until the user leaves it.
@@ -44,6 +46,7 @@ public:
         SelectPrinterByGUID = 0x5001,
         SelectPrinterByName = 0x5002,
         SelectWidth = 0x5003,
+        Dedication = 0x5004,
         Console = 0x5005,
         ClearPanel = 0x5006,
         CrashTest = 0x5007,

@@ -158,6 +158,7 @@ void frmMain::Form_Load()
     BuildEmulatorMenus();
     ConnectPrinterEvents();
     BuildReturnDataMenu();
+    BuildHelpCommands();
     BuildUpdateCommands();
     BuildPrintingCommands();
     ConnectScriptDialogue();

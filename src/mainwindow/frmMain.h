@@ -48,6 +48,8 @@ class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
 class FrmEmu;
+class HelpWindow;
+class QDate;
 struct CommandPanelNode;
 namespace platform {
 class InstanceMessenger;
@@ -182,6 +184,14 @@ public:
     // Passes USB printers that arrive and go (found below the roots) to the connection.
     void WatchUsbPrinters(const platform::UsbPrinterRoots& roots);
 
+    // Help (frmMainHelp.cpp): the Help menu, its help window, and F1 at the caret.
+    QMenu* mnuHelp = nullptr;
+    // Adds "&Dedication..." to the Help menu when today is one of its days.
+    void OfferDedication(const QDate& today);
+    void ShowDedication() override;
+    // Opens the help of the command at the active editor's caret.
+    void ShowHelpForWordAtCaret();
+
 signals:
     // The window has stored its placement; the program's shutdown follows.
     void Unloaded();
@@ -237,6 +247,9 @@ private:
     void BuildEmulatorMenus();
     void ExportEmulatorPrintout(bool bitmap);
     void SendFileDirectlyToEmulator();
+
+    void BuildHelpCommands();
+    HelpWindow* m_helpWindow = nullptr;
 
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -34,25 +35,66 @@ int MostCautiousAnswer(MsgButtons buttons)
     return vbCancel;
 }
 
-int Ask(MessageRequest request)
+// A script's box keeps the title it was given, even an empty one.
+int Ask(MessageRequest request, bool titleGiven = false)
 {
-    if (request.title.isEmpty())
+    if (request.title.isEmpty() && !titleGiven)
         request.title = ProgramTitle();
     if (Handler())
         return Handler()(request);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
     return MostCautiousAnswer(request.buttons);
 }
+
+MessageRequest Request(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon, int32_t helpContext)
+{
+    MessageRequest request;
+    request.text = text;
+    request.title = title;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.helpContext = helpContext;
+    return request;
+}
 } // namespace
 
-int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int32_t helpContext)
 {
-    return Ask({text, title, buttons, icon, {}});
+    return Ask(Request(text, title, buttons, icon, helpContext));
+}
+
+MessageRequest RequestFromStyle(uint32_t style)
+{
+    static constexpr MsgButtons kButtons[] = {
+        MsgButtons::OK,          MsgButtons::OKCancel, MsgButtons::AbortRetryIgnore,
+        MsgButtons::YesNoCancel, MsgButtons::YesNo,    MsgButtons::RetryCancel};
+    static constexpr int32_t kButtonCounts[] = {1, 2, 3, 3, 2, 2};
+    static constexpr MsgIcon kIcons[] = {MsgIcon::None, MsgIcon::Critical, MsgIcon::Question, MsgIcon::Exclamation,
+                                         MsgIcon::Information};
+    MessageRequest request;
+    const uint32_t buttons = style & 0xF;
+    const uint32_t icon = (style >> 4) & 0xF;
+    const auto defaultButton = int32_t((style >> 8) & 0xF);
+    if (buttons < std::size(kButtons)) {
+        request.buttons = kButtons[buttons];
+        request.defaultButton = defaultButton < kButtonCounts[buttons] ? defaultButton : 0;
+    }
+    if (icon < std::size(kIcons))
+        request.icon = kIcons[icon];
+    return request;
+}
+
+int MsgBoxStyled(const QString& text, uint32_t style, const QString& title)
+{
+    MessageRequest request = RequestFromStyle(style);
+    request.text = text;
+    request.title = title;
+    return Ask(request, true);
 }
 
 int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked)
 {
-    const int answer = Ask({text, title, MsgButtons::YesNoCancelToAll, MsgIcon::Question, {}});
+    const int answer = Ask(Request(text, title, MsgButtons::YesNoCancelToAll, MsgIcon::Question, kNoHelp));
     allPicked = answer == vbYesToAll || answer == vbNoToAll;
     switch (answer) {
     case vbYes:
@@ -66,9 +108,11 @@ int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked)
     }
 }
 
-int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script)
+int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script, int32_t helpContext)
 {
-    return Ask({text, title, MsgButtons::ScriptError, MsgIcon::Critical, script}) == vbYes ? vbYes : vbOK;
+    MessageRequest request = Request(text, title, MsgButtons::ScriptError, MsgIcon::Critical, helpContext);
+    request.script = script;
+    return Ask(request) == vbYes ? vbYes : vbOK;
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

@@ -39,11 +39,18 @@ struct ScriptErrorView {
     bool revealOption = false;
 };
 
+// No Help button.
+inline constexpr int32_t kNoHelp = -1;
+
 struct MessageRequest {
     QString text;
     QString title;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
+    // The button that Enter presses, counted from 0 in the order the buttons stand.
+    int32_t defaultButton = 0;
+    // The help topic of a Help button that leaves the box open; kNoHelp for none.
+    int32_t helpContext = kNoHelp;
     // Only for MsgButtons::ScriptError.
     ScriptErrorView script;
 };
@@ -54,14 +61,24 @@ using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 // to standard error and the most cautious answer is taken (Cancel, Abort or No;
 // OK where it is the only button), so that a run nobody watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
-           const QString& title = QString());
+           const QString& title = QString(), int32_t helpContext = kNoHelp);
+
+// A box described by a script's style number: the buttons in its low four
+// bits (0 to 5; any other value shows OK alone), the icon in the next four
+// (16 stop, 32 question, 48 exclamation, 64 information) and the default
+// button in the four above (0 to 3, the first when the box has fewer).
+MessageRequest RequestFromStyle(uint32_t style);
+// Asks with the box of the style number, under the title as it is, empty or not.
+int MsgBoxStyled(const QString& text, uint32_t style, const QString& title);
 
 // Asks with Yes, No, Cancel, Yes to All and No to All. Answers vbYes, vbNo or
 // vbCancel; allPicked tells whether the answer came from a "to All" button.
 int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked);
 
-// The script runtime error box. Answers vbOK, or vbYes for Reveal In Script.
-int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script);
+// The script runtime error box, with a Help button for the topic of
+// helpContext. Answers vbOK, or vbYes for Reveal In Script.
+int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script,
+                   int32_t helpContext = kNoHelp);
 
 // Installs the handler and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

@@ -1,5 +1,6 @@
 #include "MessageBoxDialog.h"
 
+#include "Help.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -69,13 +70,20 @@ int ShowMessageBox(const MessageRequest& request)
                     QApplication::activeWindow());
     for (const ButtonAnswer& b : buttons)
         box.addButton(b.button);
-    box.setDefaultButton(buttons.first().button);
+    box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()).button);
     box.setEscapeButton(buttons.last().button);
+    if (request.helpContext != kNoHelp)
+        box.addButton(QMessageBox::Help);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
-    const auto clicked = QMessageBox::StandardButton(box.exec());
+    auto clicked = QMessageBox::StandardButton(box.exec());
+    // Help shows its topic and leaves the question open.
+    while (clicked == QMessageBox::Help) {
+        ShowHelpTopic(request.helpContext);
+        clicked = QMessageBox::StandardButton(box.exec());
+    }
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)
             return b.answer;

@@ -13,9 +13,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 class clsCommuncation;
 class clsConvertGraphics;
@@ -23,6 +25,7 @@ class clsFormatter;
 class clsSettings;
 class clsSingleStoredFileByt;
 class HostResources;
+class ScriptMenu;
 class ScriptRegExp;
 class SettingsCapture;
 class XmlStatusReader;
@@ -128,4 +131,14 @@ public:
     // The data of the variable whose VARADDR is handle, for a library function
     // to read and write in place; null when no variable of the pass has it.
     virtual QByteArray* VariableBuffer(int32_t handle) = 0;
+    // The dialogue commands: the progress window's status line, the pop-up
+    // menu of the running pass, and the script text its items run.
+    // The progress window's second line; the window is not shown for it.
+    virtual void ShowStatus(const QString& text) = 0;
+    virtual ScriptMenu& WorkingMenu() = 0;
+    // Runs Body as a user function called by record, with Locals as system
+    // variables of its own scope: 0 at its end, StatusReturn with Returned
+    // holding what its RETURN gave, or the error that ended it.
+    virtual int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand& record,
+                                   const QList<std::pair<QString, QByteArray>>& Locals, QByteArray& Returned) = 0;
 };

@@ -9,6 +9,7 @@
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
 #include "script/commands/HostResources.h"
+#include "script/commands/ScriptMenu.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"
@@ -59,7 +60,10 @@ QString clsScriptProcessor::Label(const char* procedure)
     return QStringLiteral("clsScriptProcessor:") + QLatin1String(procedure);
 }
 
-clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent) { setBufferSize(kDefaultBufferSize); }
+clsScriptProcessor::clsScriptProcessor(QObject* parent) : QObject(parent), m_menu(std::make_unique<ScriptMenu>())
+{
+    setBufferSize(kDefaultBufferSize);
+}
 
 clsScriptProcessor::~clsScriptProcessor() = default;
 

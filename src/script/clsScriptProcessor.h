@@ -255,6 +255,9 @@ private:
     int32_t Run(const QByteArray& Body, const script::ParsedCommand& Call, const QString& Key,
                 std::shared_ptr<VariableScope> Locals);
     void RecordFunctionError(const QByteArray& body, const script::ParsedCommand& call, const QString& key);
+    // Makes the variables in Locals, through the store as the script's own are made.
+    void FillLocals(const std::shared_ptr<VariableScope>& Locals, const QList<std::pair<QString, VariablePtr>>& aliases,
+                    const QList<std::pair<QString, QByteArray>>& values, bool isSystem);
 
     // RAW, TARGET and PRAGMA blocks (clsScriptProcessorBlocks.cpp).
     int32_t ExecRaw(script::ParsedCommand& record);
@@ -360,6 +363,10 @@ private:
     HostResources& LocalMachine() override;
     void SetWindowsError(int32_t code) override { m_lastWindowsError = code; }
     QByteArray* VariableBuffer(int32_t handle) override;
+    void ShowStatus(const QString& text) override;
+    ScriptMenu& WorkingMenu() override { return *m_menu; }
+    int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand& record,
+                           const QList<std::pair<QString, QByteArray>>& Locals, QByteArray& Returned) override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
     // slice at most.
@@ -453,4 +460,6 @@ private:
     std::unique_ptr<SettingsCapture> m_capturedSettings;
     std::unique_ptr<sound::ScriptSound> m_sound;
     std::unique_ptr<HostResources> m_localMachine;
+    // MENU's menu of the running pass.
+    std::unique_ptr<ScriptMenu> m_menu;
 };

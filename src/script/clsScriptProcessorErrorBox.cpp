@@ -16,7 +16,7 @@ int32_t clsScriptProcessor::ShowErrorMessage(bool& Reveal) const
     const QString code = script::ErrorString(m_lastError, m_lastWindowsError);
     if (!m_functionError.wasInFunction) {
         platform::MsgBox(QStringLiteral("%1 at %2.").arg(code).arg(m_lastErrorLocation), platform::MsgButtons::OK,
-                         platform::MsgIcon::None, kTitle);
+                         platform::MsgIcon::None, kTitle, m_lastError);
         return 0;
     }
     // Without the function's place in the script there is nothing to reveal.
@@ -31,5 +31,5 @@ int32_t clsScriptProcessor::ShowErrorMessage(bool& Reveal) const
                          : QStringLiteral(" (physical location %1).").arg(position + m_functionError.offset);
     const platform::ScriptErrorView view{m_functionError.sourceText, m_callStackText, m_functionError.offset,
                                          std::max(m_functionError.length, 1), Reveal};
-    return platform::ScriptErrorBox(text, kTitle, view) == platform::vbYes ? 1 : 0;
+    return platform::ScriptErrorBox(text, kTitle, view, m_lastError) == platform::vbYes ? 1 : 0;
 }

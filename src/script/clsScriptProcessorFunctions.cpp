@@ -116,19 +116,7 @@ int32_t clsScriptProcessor::ExecCall(ParsedCommand& record)
         }
     }
     values.append({QStringLiteral(".ParmCount"), GetByteArrayFromDouble(record.ElementCount - 2, 0)});
-    {
-        // The function's local scope is filled through the store, so that its
-        // variables are made exactly as the script's own are.
-        const int32_t creationTarget = m_variables->CreationTarget();
-        m_variables->PushDirect(locals);
-        m_variables->SetCreationTarget(clsVaraibles::TargetLocal);
-        for (auto& [name, target] : aliases)
-            m_variables->CreateAliasVarDirect(name, target, false);
-        for (const auto& [name, value] : values)
-            m_variables->CreateAndSet(name, value, false);
-        m_variables->PopLocal();
-        m_variables->SetCreationTarget(creationTarget);
-    }
+    FillLocals(locals, aliases, values, false);
     status = Run(body, record, key, std::move(locals));
     QByteArray value;
     if (status == StatusReturn) {
@@ -136,6 +124,32 @@ int32_t clsScriptProcessor::ExecCall(ParsedCommand& record)
         status = 0;
     }
     return status == 0 ? XCMD_CompleteCommandFromByteArray(value, record, status) : status;
+}
+
+void clsScriptProcessor::FillLocals(const std::shared_ptr<VariableScope>& Locals,
+                                    const QList<std::pair<QString, VariablePtr>>& aliases,
+                                    const QList<std::pair<QString, QByteArray>>& values, bool isSystem)
+{
+    const int32_t creationTarget = m_variables->CreationTarget();
+    m_variables->PushDirect(Locals);
+    m_variables->SetCreationTarget(clsVaraibles::TargetLocal);
+    for (auto [name, target] : aliases)
+        m_variables->CreateAliasVarDirect(name, target, isSystem);
+    for (const auto& [name, value] : values)
+        m_variables->CreateAndSet(name, value, isSystem);
+    m_variables->PopLocal();
+    m_variables->SetCreationTarget(creationTarget);
+}
+
+int32_t clsScriptProcessor::CallScriptText(const QByteArray& Body, const ParsedCommand& record,
+                                           const QList<std::pair<QString, QByteArray>>& Locals, QByteArray& Returned)
+{
+    auto locals = std::make_shared<VariableScope>();
+    FillLocals(locals, {}, Locals, true);
+    const int32_t status = Run(Body, record, QString(), std::move(locals));
+    if (status == StatusReturn)
+        Returned = std::exchange(m_returnValue, QByteArray());
+    return status;
 }
 
 int32_t clsScriptProcessor::Run(const QByteArray& Body, const ParsedCommand& Call, const QString& Key,

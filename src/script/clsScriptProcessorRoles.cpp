@@ -106,6 +106,12 @@ void clsScriptProcessor::ShowProgress(const QString& text)
         m_progressWindow->SetBufferCaption(text);
 }
 
+void clsScriptProcessor::ShowStatus(const QString& text)
+{
+    if (m_progressWindow)
+        m_progressWindow->SetCounterCaption(text);
+}
+
 const clsSingleStoredFileByt* clsScriptProcessor::Resource(const QString& name)
 {
     if (!m_variables || !m_variables->objFiles || !m_variables->objFiles->SelectFirstOccuranceByName(name))

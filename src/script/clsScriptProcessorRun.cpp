@@ -7,6 +7,7 @@
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
 #include "script/commands/HostResources.h"
+#include "script/commands/ScriptMenu.h"
 
 #include <algorithm>
 #include <limits>
@@ -147,6 +148,7 @@ int32_t clsScriptProcessor::RunPass()
     m_lastIdleCheck = {};
     // Every pass starts with no variables but the document's STATIC ones.
     m_variables = std::make_unique<clsVaraibles>();
+    m_menu = std::make_unique<ScriptMenu>();
     if (m_currentForm)
         m_variables->objFiles = m_currentForm->StoredFiles();
     AddParameterVariables();

@@ -33,6 +33,7 @@ struct FakeTarget : HostRequestTarget {
     uint32_t WindowIdentifier() const override { return 0x01020304; }
     void ActiveChildFileChanged() override { log.append(QStringLiteral("changed")); }
     void SaveRunningDocument() override { log.append(QStringLiteral("save")); }
+    void ShowDedication() override { log.append(QStringLiteral("dedication")); }
     bool DebugChecked() const override { return debug; }
     void RunConsole() override { log.append(QStringLiteral("console")); }
 
@@ -116,9 +117,10 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     Ask(requests, HostRequests::ClearPanel, "");
     Ask(requests, HostRequests::DocumentChanged, "");
     EXPECT_EQ(Ask(requests, HostRequests::SaveDocument, "").result, 0) << "the requester's status stays";
+    EXPECT_EQ(Ask(requests, HostRequests::Dedication, "").result, 0);
     EXPECT_EQ(Ask(requests, HostRequests::Console, "").result, 0);
-    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save", "console"}));
-    for (int32_t code : {0x4FFF, 0x5004, 0x5009, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
+    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save", "dedication", "console"}));
+    for (int32_t code : {0x4FFF, 0x5009, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);

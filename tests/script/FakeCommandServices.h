@@ -12,6 +12,7 @@
 #include "script/ScriptValues.h"
 #include "script/clsScriptCommandServices.h"
 #include "script/commands/HostResources.h"
+#include "script/commands/ScriptMenu.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"
@@ -63,6 +64,10 @@ public:
     int32_t windowsError = 0;
     // Variable data by VARADDR handle.
     QHash<int32_t, QByteArray> buffers;
+    // The dialogue commands: status lines shown, the menu, and the script texts run.
+    QStringList statusLines;
+    ScriptMenu menu;
+    QList<QByteArray> scriptTexts;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -203,5 +208,12 @@ public:
     {
         const auto found = buffers.find(handle);
         return found == buffers.end() ? nullptr : &found.value();
+    void ShowStatus(const QString& text) override { statusLines.append(text); }
+    ScriptMenu& WorkingMenu() override { return menu; }
+    int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand&,
+                           const QList<std::pair<QString, QByteArray>>&, QByteArray&) override
+    {
+        scriptTexts.append(Body);
+        return 0;
     }
 };

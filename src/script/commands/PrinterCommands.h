@@ -45,4 +45,17 @@ int32_t ExecClearPanel(clsScriptCommandServices& Services, ParsedCommand& record
 int32_t ExecExtern(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecXmlLoad(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
+// Dialogs for the person watching the run (Dialogs.cpp).
+int32_t ExecMsgBox(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecInputBox(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPickList(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecUserMessage(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecDefaultMsg(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPresenter(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPower(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecStatusUpdate(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// The script's pop-up menu (Menu.cpp).
+int32_t ExecMenu(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
 } // namespace script::commands

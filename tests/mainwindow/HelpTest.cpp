@@ -1,0 +1,266 @@
+// Help: the topic of each help context, the word at an editor's caret, the
+// pages behind them, the splash window's fade and the Help menu of the window.
+
+#include "platform/Help.h"
+#include "MainWindowFixture.h"
+#include "core/clsGlobalObjects.h"
+#include "editor/frmEdit.h"
+#include "editor/frmMessageBox.h"
+#include "mainwindow/Dedication.h"
+#include "mainwindow/FrmEULA.h"
+#include "mainwindow/HelpTopics.h"
+#include "mainwindow/HelpWindow.h"
+#include "mainwindow/HostRequests.h"
+#include "mainwindow/SplashFade.h"
+#include "mainwindow/frmSplash.h"
+#include "script/CommandTable.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+QString Page(const QString& url)
+{
+    QFile file(QStringLiteral(":/help/") + url.section(u'/', -1).section(u'#', 0, 0));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every topic a context leads to is a page that holds its place.
+bool TopicExists(int32_t context)
+{
+    const QString url = HelpTopics::TopicUrl(context);
+    const QString page = Page(url);
+    const QString anchor = url.section(u'#', 1);
+    return !page.isEmpty() && (anchor.isEmpty() || page.contains(QStringLiteral("name=\"%1\"").arg(anchor)));
+}
+
+QAction* HelpItem(frmMain& window, const QString& name)
+{
+    for (QAction* item : window.mnuHelp->actions())
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+HelpWindow* ShownHelp(frmMain& window)
+{
+    auto* help = window.findChild<HelpWindow*>();
+    return help && help->isVisible() ? help : nullptr;
+}
+
+} // namespace
+
+TEST(HelpTopicsTest, EveryContextLeadsToAPlaceOnAPage)
+{
+    const struct {
+        int32_t context;
+        const char* url;
+    } cases[] = {
+        {0, "qrc:/help/index.html"},
+        {1, "qrc:/help/commands.html"},
+        {1308, "qrc:/help/commands.html#c1308"},
+        {script::ErrUnrecognizedCommand, "qrc:/help/errors.html#e4098"},
+        {8193, "qrc:/help/errors.html#e8193"},
+        {7, "qrc:/help/index.html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpTopics::TopicUrl(c.context), QString::fromLatin1(c.url)) << c.context;
+    for (int32_t id : script::CommandIds())
+        EXPECT_TRUE(TopicExists(id)) << "command id " << id;
+    for (int32_t code : {0x1001, 0x1002, 0x1016, 0x1022, 0x1027, 0x1028, 0x1300, 0x1501, 8192, 8194})
+        EXPECT_TRUE(TopicExists(code)) << "error " << code;
+    EXPECT_TRUE(TopicExists(0));
+    EXPECT_FALSE(Page(QStringLiteral("licence.html")).isEmpty());
+}
+
+TEST(HelpTopicsTest, TheCommandAtTheCaretNamesTheTopic)
+{
+    const auto lookup = [](const QString& word) {
+        return word == QStringLiteral("FILE") ? 1291 : word.isEmpty() ? 1341 : 0;
+    };
+    const struct {
+        const char* text;
+        int32_t caret;
+        int32_t context;
+    } cases[] = {
+        {"<FILE \"a\">", 1, 1291},   // right after the bracket
+        {"ab<FILE \"a\">", 7, 1291}, // inside the command
+        {"x (FILE>", 8, 1291},       // after a nested command's opening
+        {"<NOSUCH>", 3, 1},          // a word that names no command
+        {"plain text", 5, 1341},     // no bracket before the caret: the empty word
+        {"<", 1, 0},                 // a text of one character
+        {" <FILE>", 0, 0},           // the word ends where it starts
+        {"<FILE\r\n>", 3, 1291},     // a line end ends the word
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpTopics::ContextAtCaret(QString::fromLatin1(c.text), c.caret, lookup), c.context) << c.text;
+}
+
+TEST(HelpTopicsTest, DedicationDays)
+{
+    EXPECT_FALSE(Dedication::Offered(QDate(2027, 4, 17)));
+    EXPECT_TRUE(Dedication::Offered(QDate(2027, 4, 18)));
+    EXPECT_TRUE(Dedication::Offered(QDate(2027, 4, 23)));
+    EXPECT_FALSE(Dedication::Offered(QDate(2027, 4, 24)));
+    EXPECT_FALSE(Dedication::Offered(QDate(2027, 5, 20)));
+    EXPECT_EQ(Dedication::Text().split(QStringLiteral("\r\n\r\n")).size(), 3);
+}
+
+TEST(HelpTopicsTest, SplashFadeTakesAboutHalfASecond)
+{
+    const struct {
+        double seconds;
+        int step;
+    } cases[] = {{0.0, 8}, {0.01, 8}, {0.1, 51}, {0.125, 64}, {0.1254, 64}, {0.1255, 255}, {-1.0, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashFade::TimedInterval(c.seconds), c.step) << c.seconds;
+    EXPECT_EQ(SplashFade::TimedInterval(1.0 / 204.0), 8) << "2.5 rounds to even, then is raised to 8";
+    EXPECT_FALSE(SplashFade::FadeOption(16));
+    EXPECT_TRUE(SplashFade::FadeOption(24));
+}
+
+TEST(HelpTopicsTest, SplashWindowClosesOnlyWhenLetGo)
+{
+    auto* splash = new Quorvel::frmSplash;
+    QPointer<Quorvel::frmSplash> watched(splash);
+    splash->bolForceStayOpen = true;
+    splash->Form_Load(nullptr);
+    EXPECT_TRUE(splash->lblVersion->text().endsWith(clsGlobalObjects::FormattedApplicationVersion()));
+    EXPECT_TRUE(splash->lblVersion->text().startsWith(QStringLiteral("Version ")));
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QTest::mouseClick(splash, Qt::LeftButton, {}, splash->imgSplash->geometry().center());
+    EXPECT_TRUE(splash->isVisible()) << "held open";
+    splash->bolForceStayOpen = false;
+    QTest::keyClick(splash, Qt::Key_A);
+    QTest::mouseClick(splash, Qt::LeftButton, {}, splash->lblVersion->geometry().center());
+    EXPECT_TRUE(splash->isVisible()) << "other keys and the version line leave it open";
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+
+    splash = new Quorvel::frmSplash;
+    watched = splash;
+    splash->bolForceStayOpen = true;
+    splash->Form_Load(nullptr);
+    splash->tmrhangtimer->setInterval(1);
+    splash->tmrhangtimer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 5000);
+}
+
+TEST(HelpTopicsTest, TheScriptErrorBoxOpensTheErrorsHelpAndStaysOpen)
+{
+    QList<int32_t> opened;
+    platform::SetHelpHandler([&opened](int32_t context) { opened.append(context); });
+    frmMessageBox box;
+    bool helpShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<frmMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        helpShown = shown->cmdHelp->isVisible();
+        shown->cmdHelp->click();
+        EXPECT_TRUE(shown->isVisible()) << "Help leaves the box open";
+        shown->cmdOkErr->click();
+    });
+    EXPECT_EQ(box.ScriptErrorBox(QStringLiteral("Unrecognized command error"), QStringLiteral("Error"),
+                                 QStringLiteral("<X>"), QString(), 0, 3, false, nullptr, 0x1002),
+              platform::vbOK);
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(opened, QList<int32_t>{0x1002});
+    platform::SetHelpHandler({});
+}
+
+TEST_F(MainWindowTest, HelpMenuOpensThePagesTheLicenceAndTheVersion)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->mnuHelp, nullptr);
+    EXPECT_EQ(HelpItem(*window, QStringLiteral("mnuHelpDedication")), nullptr) << "offered only in its days";
+
+    HelpItem(*window, QStringLiteral("mnuHelpContents"))->trigger();
+    HelpWindow* help = ShownHelp(*window);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->txtPage->source().toString(), QStringLiteral("qrc:/help/index.html"));
+    EXPECT_TRUE(help->txtPage->toPlainText().contains(QStringLiteral("Script commands")));
+
+    QString licenceTitle;
+    QString licenceText;
+    QTimer::singleShot(0, [&] {
+        if (auto* licence = qobject_cast<FrmEULA*>(QApplication::activeModalWidget())) {
+            licenceTitle = licence->windowTitle();
+            licenceText = licence->RichTextBox1->toPlainText();
+            licence->CmdClose->click();
+        }
+    });
+    HelpItem(*window, QStringLiteral("mnuHelpLicence"))->trigger();
+    EXPECT_EQ(licenceTitle, QStringLiteral("End User Licence Agreement"));
+    EXPECT_TRUE(licenceText.contains(QStringLiteral("No warranty")));
+
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<Quorvel::frmSplash*>(widget))
+            splash->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    HelpItem(*window, QStringLiteral("mnuHelpAbout"))->trigger();
+    Quorvel::frmSplash* about = window->findChild<Quorvel::frmSplash*>();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<Quorvel::frmSplash*>(widget))
+            about = splash;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->lblVersion->text(), QStringLiteral("Version ") + clsGlobalObjects::FormattedApplicationVersion());
+    about->close();
+    Close(window);
+}
+
+TEST_F(MainWindowTest, F1OpensTheCommandAtTheCaret)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    frmEdit* editor = window->CreateNewEditForm();
+    ASSERT_NE(editor, nullptr);
+    editor->txtEdit->setPlainText(QStringLiteral("ab<MSGBOX \"x\">"));
+    editor->SetSelection(5, 0);
+    window->ShowHelpForWordAtCaret();
+    HelpWindow* help = ShownHelp(*window);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->txtPage->source().toString(), QStringLiteral("qrc:/help/commands.html#c1308"));
+    platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbNo); });
+    Close(window);
+}
+
+TEST_F(MainWindowTest, DedicationInItsDaysAndOnAScriptsRequest)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QStringList shown;
+    platform::SetMessageBoxHandler([&shown](const platform::MessageRequest& request) {
+        EXPECT_EQ(request.buttons, platform::MsgButtons::OK);
+        EXPECT_EQ(request.icon, platform::MsgIcon::None);
+        EXPECT_EQ(request.title, QStringLiteral("Quorvel"));
+        shown.append(request.text);
+        return int(platform::vbOK);
+    });
+    window->OfferDedication(QDate(2027, 4, 20));
+    QAction* dedication = HelpItem(*window, QStringLiteral("mnuHelpDedication"));
+    ASSERT_NE(dedication, nullptr);
+    EXPECT_EQ(dedication->text(), QStringLiteral("&Dedication..."));
+    dedication->trigger();
+    QByteArray input;
+    QByteArray output;
+    int32_t result = 0;
+    int32_t code = HostRequests::Dedication;
+    emit window->objScriptProcessor->ExternalRequest(code, input, output, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, QStringList({Dedication::Text(), Dedication::Text()}));
+    platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
+    Close(window);
+}
