@@ -32,8 +32,8 @@ struct clsKDSGraphicBlock {
 void AppendField(QByteArray& out, const MonochromeBitmap& bitmap, const clsKDSGraphicBlock& block)
 {
     const int64_t size = int64_t(block.lngByteWidth) * block.lngHeight;
-    out += "^FO" + Number(int64_t(block.lngXBytePos) * 8) + ',' + Number(block.lngYPos) + "^GFB," + Number(size) +
-           ',' + Number(size) + ',' + Number(block.lngByteWidth) + ',';
+    out += "^FO" + Number(int64_t(block.lngXBytePos) * 8) + ',' + Number(block.lngYPos) + "^GFB," + Number(size) + ',' +
+           Number(size) + ',' + Number(block.lngByteWidth) + ',';
     for (int32_t y = block.lngYPos; y < block.lngYPos + block.lngHeight; ++y)
         out += bitmap.pictureRow(y).mid(block.lngXBytePos, block.lngByteWidth);
     out += "^FS";

@@ -59,7 +59,9 @@ BitmapFault ReadMonochromeBitmap(QByteArrayView File, MonochromeBitmap& Bitmap)
         return BitmapFault::Size;
     const int64_t pixels = stride * height;
     const int64_t present = std::clamp<int64_t>(File.size() - pixelOffset, 0, pixels);
-    if (pixels - present > stride)
+    // Writers may leave off the last row's padding; a file missing dots pays
+    // for no raster.
+    if (pixels - present > stride - (width + 7) / 8)
         return BitmapFault::Signature;
 
     MonochromeBitmap read;

@@ -45,6 +45,6 @@ constexpr int64_t kMaxBitmapRaster = 64 * 1024 * 1024;
 
 // Reads the whole file into Bitmap; on a fault Bitmap is left unchanged.
 // Palette at 14 + the info header's size, pixels at the stated pixel offset,
-// uncompressed only. Bytes missing from the last row read as 0; a file that
-// lacks more than that is refused.
+// uncompressed only. Padding missing from the last row reads as 0; a file
+// that lacks any dots is refused.
 [[nodiscard]] BitmapFault ReadMonochromeBitmap(QByteArrayView File, MonochromeBitmap& Bitmap);

@@ -59,8 +59,8 @@ QByteArray CompressedBlock(const QByteArray& row, int32_t left, int32_t right)
     int32_t literal = left;
     int32_t p = left;
     while (p < right) {
-        const bool run = p + 3 <= right - 1 && bytes[p] == bytes[p + 1] && bytes[p] == bytes[p + 2] &&
-                         bytes[p] == bytes[p + 3];
+        const bool run =
+            p + 3 <= right - 1 && bytes[p] == bytes[p + 1] && bytes[p] == bytes[p + 2] && bytes[p] == bytes[p + 3];
         if (!run) {
             ++p;
             continue;

@@ -4,10 +4,10 @@
 #include <cstring>
 
 RasterRows::RasterRows(const QByteArray& Raster, int32_t Width, int32_t Height, uint8_t PadBits, bool TopDown)
-    : m_raster(Raster)
-    , m_height(std::max<int32_t>(Height, 0))
-    , m_rowBytes(Width > 0 ? int32_t((int64_t(Width) + 7) / 8) : 0)
-    , m_topDown(TopDown)
+    : m_raster(Raster),
+      m_height(std::max<int32_t>(Height, 0)),
+      m_rowBytes(Width > 0 ? int32_t((int64_t(Width) + 7) / 8) : 0),
+      m_topDown(TopDown)
 {
     const int64_t bits = std::max<int64_t>(int64_t(Width) + PadBits, 0);
     // bits / 8 rounded to the nearest whole number, halves to the even one.

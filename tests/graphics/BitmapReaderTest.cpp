@@ -15,7 +15,10 @@ using namespace graphicstest;
 
 namespace {
 
-Picture Diagonal() { return {16, 3, [](int32_t x, int32_t y) { return x == y * 6 || x == 15; }}; }
+Picture Diagonal()
+{
+    return {16, 3, [](int32_t x, int32_t y) { return x == y * 6 || x == 15; }};
+}
 
 class BitmapReaderTest : public CoreFixture {
 protected:
@@ -64,8 +67,8 @@ TEST_F(BitmapReaderTest, PaddingIsClearedAndRowsKeepTheFileOrder)
     EXPECT_EQ(bitmap.padBits, 31);
     EXPECT_EQ(bitmap.stride(), 8);
     EXPECT_EQ(bitmap.rowBytes(), 5);
-    EXPECT_EQ(bitmap.raster.toHex(' '), QByteArray::fromHex("FFFFFFFF80000000 0000000000000000 0000000000000000")
-                                            .toHex(' '));
+    EXPECT_EQ(bitmap.raster.toHex(' '),
+              QByteArray::fromHex("FFFFFFFF80000000 0000000000000000 0000000000000000").toHex(' '));
     EXPECT_EQ(bitmap.pictureRow(0), QByteArray::fromHex("FFFFFFFF80"));
     EXPECT_EQ(Read(BitmapFile({64, 1, [](int32_t, int32_t) { return true; }})).padBits, 0);
 }
@@ -128,7 +131,7 @@ TEST_F(BitmapReaderTest, FilesThatLieAreRefusedWithTheirMessage)
         {"lowest height", with32(22, uint32_t(std::numeric_limits<int32_t>::min())), badSize},
         {"taller than the file", with32(22, 100000), notValid},
         {"beyond the raster limit", with32(18, 0x7FFFFFFF), badSize},
-        {"missing more than a row", good.left(good.size() - 5), notValid},
+        {"missing dots of the last row", good.left(good.size() - 3), notValid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,10 +41,16 @@ Picture Mixed()
 
 // Wider than logotypes, MRXM graphics and the wide head take; its ink lies
 // more than 255 bytes from the left edge and its lines are longer than 255 bytes.
-Picture Wide() { return {2600, 5, [](int32_t x, int32_t y) { return (x >= 2400 && x < 2590 - y) || x == 2000 + y; }}; }
+Picture Wide()
+{
+    return {2600, 5, [](int32_t x, int32_t y) { return (x >= 2400 && x < 2590 - y) || x == 2000 + y; }};
+}
 
 // 31 padding bits in every row, and a dot in the last column.
-Picture Narrow() { return {33, 3, [](int32_t x, int32_t y) { return x == 32 || x == y * 5; }}; }
+Picture Narrow()
+{
+    return {33, 3, [](int32_t x, int32_t y) { return x == 32 || x == y * 5; }};
+}
 
 QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); }
 

@@ -62,10 +62,10 @@ TEST_F(RasterConverterTest, DotLinesFeedsAndCompressedBlocks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(converter.GraphicsConversion(c.raster, c.width, c.height, c.padBits, c.topDown, c.compressed, false,
-                                               false)
-                      .toHex(' '),
-                  c.expected.toHex(' '));
+        EXPECT_EQ(
+            converter.GraphicsConversion(c.raster, c.width, c.height, c.padBits, c.topDown, c.compressed, false, false)
+                .toHex(' '),
+            c.expected.toHex(' '));
     }
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -101,18 +101,17 @@ TEST_F(RasterConverterTest, WideHeadStream)
         {"repeated rows", printed.repeated(4), 10, 255, 20, Hex("1B5309 02 85123456789A 0103")},
         {"raw when compression does not pay", Hex("1234") + QByteArray(8, '\0'), 10, 255, 20, Hex("1B7302 1234")},
         {"long white run", white.repeated(300), 10, 255, 20, Hex("1B4AFF 1B4A2D")},
-        {"an unsettled tail starts the next block",
-         QByteArray(2, '\0') + Varied(126) + Repeat("FF", 128), 128, 255, 20,
+        {"an unsettled tail starts the next block", QByteArray(2, '\0') + Varied(126) + Repeat("FF", 128), 128, 255, 20,
          Hex("1B5380 02 80") + Varied(126) + Hex("1B5305 00 7FFF 80FF")},
         {"only the head's bytes are sent", Repeat("FF", 100), 100, 54, 0, Hex("1B5303 00 36FF")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t height = int32_t(c.rows.size() / c.rowBytes);
-        EXPECT_EQ(converter.UlvardAdvancedGraphicsConversion(c.rows, c.rowBytes * 8, height, 0, true, 0, c.head,
-                                                             c.whiteRun)
-                      .toHex(' '),
-                  c.expected.toHex(' '));
+        EXPECT_EQ(
+            converter.UlvardAdvancedGraphicsConversion(c.rows, c.rowBytes * 8, height, 0, true, 0, c.head, c.whiteRun)
+                .toHex(' '),
+            c.expected.toHex(' '));
     }
     EXPECT_TRUE(asked.isEmpty());
 }
