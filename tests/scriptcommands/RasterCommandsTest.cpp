@@ -73,9 +73,10 @@ TEST_F(RasterCommandsTest, EveryFormOfTheCommandPrintsTheScriptsRows)
     } forms[] = {{0, "\x1bs"}, {1, "\x1bs\x00\x01"}, {2, "\x1bS"}, {4, "\x1bS"}};
     for (const auto& form : forms) {
         SCOPED_TRACE(form.flags);
-        ASSERT_EQ(processor.ElementsIn(script + QStringLiteral("<RQLCOMPRESS @r %1 %2>").arg(kRowBytes * 8).arg(form.flags),
-                                       nullptr, clsScriptProcessor::RunOrdinary, 1, 1024),
-                  0);
+        ASSERT_EQ(
+            processor.ElementsIn(script + QStringLiteral("<RQLCOMPRESS @r %1 %2>").arg(kRowBytes * 8).arg(form.flags),
+                                 nullptr, clsScriptProcessor::RunOrdinary, 1, 1024),
+            0);
         const QByteArray commands = Received();
         EXPECT_TRUE(commands.startsWith(QByteArray(form.opening, form.flags == 1 ? 4 : 2)));
         const std::optional<QList<QByteArray>> printed = graphicstest::RasterDecoder::Decode(commands, kRowBytes);
