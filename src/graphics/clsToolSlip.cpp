@@ -3,6 +3,8 @@
 #include "comm/clsCommuncation.h"
 #include "core/RaisedError.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 namespace {
@@ -65,18 +67,19 @@ QByteArray clsToolSlip::PrintBytesAndReturnResult(const QByteArray& Bytes, qsize
 {
     m_result.clear();
     m_returnResult = true;
-    PrintBytes(Bytes, Count);
-    return m_result;
+    const auto keepNoMore = qScopeGuard([this] { m_returnResult = false; });
+    m_emulator.RecieveByteData(Bytes, Count);
+    return std::exchange(m_result, QByteArray());
 }
 
 void clsToolSlip::PageFinished(const QByteArray& Image, int32_t Lines)
 {
     const int32_t width = m_emulator.ImageBufferWidth();
-    m_result = m_converter.GraphicsConversion(Image, width * 8, Lines, 0, true, m_compress, false, m_advanced);
+    QByteArray page = m_converter.GraphicsConversion(Image, width * 8, Lines, 0, true, m_compress, false, m_advanced);
     if (AutoCut)
-        m_result += kCutAndEject;
+        page += kCutAndEject;
     if (m_returnResult) {
-        m_returnResult = false;
+        m_result += page;
         return;
     }
     if (CommunicationsObject == nullptr) {
@@ -84,7 +87,7 @@ void clsToolSlip::PageFinished(const QByteArray& Image, int32_t Lines)
         return;
     }
     // A failed write has been reported by the connection; the page is gone either way.
-    (void)CommunicationsObject->WriteDataByt(m_result, int32_t(m_result.size()), true, false);
+    (void)CommunicationsObject->WriteDataByt(page, int32_t(page.size()), true, false);
 }
 
 void clsToolSlip::ThrowPendingFailure()

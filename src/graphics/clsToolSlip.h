@@ -42,7 +42,7 @@ public:
     void ST();
     void PrintString(const QString& Text);
     void PrintBytes(const QByteArray& Bytes, qsizetype Count);
-    // The raster commands of the next page finished, kept instead of written.
+    // The raster commands of every page the bytes finish, kept instead of written.
     QByteArray PrintBytesAndReturnResult(const QByteArray& Bytes, qsizetype Count);
 
 private:
@@ -54,6 +54,7 @@ private:
     RasterGraphicsConverter m_converter;
     bool m_advanced = false;
     bool m_compress = false;
+    // Pages go to m_result instead of the connection while PrintBytesAndReturnResult runs.
     bool m_returnResult = false;
     bool m_pageWithoutConnection = false;
     QByteArray m_result;

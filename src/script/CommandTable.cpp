@@ -4,6 +4,7 @@
 #include "script/ScriptTokenizer.h"
 #include "script/builtins/BuiltinCommands.h"
 #include "script/commands/PrinterCommands.h"
+#include "script/commands/RasterCommands.h"
 
 #include <algorithm>
 #include <bit>
@@ -158,7 +159,7 @@ constexpr Keyword kTable[] = {
     Interpreter("REFRESHPRAGMA", 1405, ExecRefreshPragma),
     Interpreter("REGREPLACE", 1435, ExecRegReplace, builtins::ExecRegReplace),
     Interpreter("REGTEST", 1434, ExecRegTest, builtins::ExecRegTest),
-    HostCommand("RENDERTEXT", 1370, ExecRenderText),
+    HostCommand("RENDERTEXT", 1370, ExecRenderText, commands::ExecRenderText),
     Interpreter("REQUIRES", 1319, ExecRequires),
     HostCommand("RESOURCE", 1320, ExecResource),
     HostCommand("RESTORE", 1321, ExecRestore, commands::ExecRestore),

@@ -16,14 +16,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class clsCommuncation;
 class clsConvertGraphics;
 class clsFormatter;
+class clsPrinter;
 class clsSettings;
 class clsSingleStoredFileByt;
 class ScriptRegExp;
 class SettingsCapture;
+class clsToolSlip;
 class XmlStatusReader;
 
 class clsScriptCommandServices {
@@ -111,4 +114,8 @@ public:
     virtual SettingsCapture& CapturedSettings() = 0;
     // The program's general settings; null when there are none.
     virtual clsSettings* GeneralSettings() = 0;
+    // The printer profile the run was started with; null when it has none.
+    virtual clsPrinter* RunPrinter() = 0;
+    // The run's slip renderer: empty until a command makes it, released when the run ends.
+    virtual std::unique_ptr<clsToolSlip>& SlipRenderer() = 0;
 };

@@ -351,6 +351,8 @@ private:
     clsFormatter& Formatter() override;
     XmlStatusReader& PrinterXML() override;
     SettingsCapture& CapturedSettings() override;
+    clsPrinter* RunPrinter() override { return m_printer; }
+    std::unique_ptr<clsToolSlip>& SlipRenderer() override { return m_slipRenderer; }
     clsSettings* GeneralSettings() override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
@@ -442,4 +444,6 @@ private:
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<XmlStatusReader> m_printerXML;
     std::unique_ptr<SettingsCapture> m_capturedSettings;
+    // What a command keeps for the run only.
+    std::unique_ptr<clsToolSlip> m_slipRenderer;
 };

@@ -4,11 +4,10 @@
 
 #include "graphics/clsToolSlip.h"
 
+#include "GoldenImage.h"
 #include "RasterDecoder.h"
 #include "core/RaisedError.h"
 #include "support/ConnectionFixture.h"
-
-#include <QFile>
 
 using namespace graphicstest;
 
@@ -24,13 +23,6 @@ QByteArray Esc(char letter, char value) { return QByteArray("\x1B", 1) + letter 
 // Title, bold and plain lines, as the configuration page writes them.
 const QByteArray kSlip = Esc('N', 1) + "Quorvel slip\r\n" + Esc('N', 0) + Esc('B', 1) + "Bold: 0123456789" +
                          Esc('B', 0) + "\r\nPlain: ABCDEFGHIJKLM\r\n";
-
-// A binary portable bitmap: "P4", width, height, rows of dots, a set bit dark.
-QByteArray Pbm(const QList<QByteArray>& rows)
-{
-    return QByteArray("P4\n") + QByteArray::number(kWidth * 8) + ' ' + QByteArray::number(rows.size()) + '\n' +
-           rows.join();
-}
 
 class ToolSlipTest : public ConnectionFixture {
 protected:
@@ -62,44 +54,31 @@ TEST_F(ToolSlipTest, ARenderedSlipPrintsTheGoldenImage)
         ASSERT_TRUE(page.endsWith(QByteArray("\x1E\x00", 2)));
         const std::optional<QList<QByteArray>> rows = RasterDecoder::Decode(page.chopped(2), kWidth);
         ASSERT_TRUE(rows.has_value());
-        const QString golden = QStringLiteral(QV_GRAPHICS_GOLDEN "/slip.pbm");
-        if (qEnvironmentVariableIsSet("QV_WRITE_GOLDEN")) {
-            QFile file(golden);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(Pbm(*rows));
-        }
-        QFile file(golden);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(Pbm(*rows), file.readAll()) << "set QV_WRITE_GOLDEN to write the slip again, and look at it";
+        ExpectGoldenImage("slip.pbm", *rows, kWidth);
     }
     EXPECT_TRUE(Written().isEmpty());
 }
 
-TEST_F(ToolSlipTest, KeptAndWrittenPages)
+TEST_F(ToolSlipTest, PagesAreKeptForTheCallerOrWritten)
 {
     const auto printedRows = [](const QByteArray& commands) {
         return RasterDecoder::Decode(commands, kWidth).value_or(QList<QByteArray>()).size();
     };
     slip.CommunicationsObject = connection.get();
     slip.AutoCut = false;
-    const QByteArray first = slip.PrintBytesAndReturnResult(kSlip + kCut, kSlip.size() + 1);
-    EXPECT_GT(printedRows(first), 40);
+    const QByteArray one = slip.PrintBytesAndReturnResult(kSlip + kCut, kSlip.size() + 1);
+    EXPECT_GT(printedRows(one), 40);
+    // Every page a call finishes comes back, none is lost or written.
+    const QByteArray two = slip.PrintBytesAndReturnResult(kSlip + kCut + "second\r\n" + kCut, kSlip.size() + 10);
+    EXPECT_GT(printedRows(two), printedRows(one) + 10);
     EXPECT_TRUE(Written().isEmpty());
-    // Two pages in one call: the first is kept, the second (one short line) written and handed back.
-    const QByteArray second = slip.PrintBytesAndReturnResult(kSlip + kCut + "second\r\n" + kCut, kSlip.size() + 10);
-    EXPECT_EQ(Written(), second);
-    EXPECT_GT(printedRows(second), 10);
-    EXPECT_LT(printedRows(second), printedRows(first));
 
-    // A call that finishes no page hands back nothing, and the next page is kept.
-    emulatorBlocks.clear();
-    EXPECT_TRUE(slip.PrintBytesAndReturnResult("unfinished", 10).isEmpty());
+    // A call that finishes no page hands back nothing, and keeps no later page.
+    EXPECT_TRUE(slip.PrintBytesAndReturnResult("unfinished\r\n", 12).isEmpty());
     slip.AutoCut = true;
     slip.PrintBytes(kCut, 1);
-    EXPECT_TRUE(Written().isEmpty());
-    slip.PrintBytes(kSlip + kCut, kSlip.size() + 1);
     EXPECT_TRUE(Written().endsWith(QByteArray("\x1E\x00", 2)));
-    EXPECT_GT(printedRows(Written().chopped(2)), 40);
+    EXPECT_GT(printedRows(Written().chopped(2)), 10);
 }
 
 TEST_F(ToolSlipTest, ANewWidthDropsThePageBegun)

@@ -3,6 +3,7 @@
 #include "platform/CodePage1252.h"
 #include "script/builtins/BuiltinCommands.h"
 #include "script/commands/PrinterCommands.h"
+#include "script/commands/RasterCommands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("DELAY")->run, &commands::ExecSleep);
     EXPECT_EQ(FindKeyword("CONFIGSET")->run, &commands::ExecConfigSet);
     EXPECT_EQ(FindKeyword("POSTRAW")->run, &commands::ExecPostRaw);
+    EXPECT_EQ(FindKeyword("RENDERTEXT")->run, &commands::ExecRenderText);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

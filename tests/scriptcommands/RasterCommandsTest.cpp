@@ -1,10 +1,13 @@
-// RQLCOMPRESS in a running script: the raster commands reach a network printer
-// on loopback and print back into the script's rows.
+// RQLCOMPRESS and RENDERTEXT in a running script: their raster commands reach
+// a network printer on loopback and print the script's rows or its text.
 
 #include "graphics/RasterGraphicsConverter.h"
 #include "script/clsScriptProcessor.h"
 
+#include "graphics/GoldenImage.h"
 #include "graphics/RasterDecoder.h"
+#include "printer/clsPrinter.h"
+#include "script/ScriptErrors.h"
 #include "support/ConnectionFixture.h"
 
 #include <QTcpServer>
@@ -53,6 +56,11 @@ protected:
         return bytes;
     }
 
+    int32_t Run(const QString& script, clsPrinter* profile = nullptr)
+    {
+        return processor.ElementsIn(script, profile, clsScriptProcessor::RunOrdinary, 1, 1024);
+    }
+
     QTcpServer printer;
     QTcpSocket* socket = nullptr;
     clsScriptProcessor processor;
@@ -83,4 +91,42 @@ TEST_F(RasterCommandsTest, EveryFormOfTheCommandPrintsTheScriptsRows)
         ASSERT_TRUE(printed.has_value()) << commands.toHex(' ').toStdString();
         EXPECT_EQ(*printed, rows);
     }
+}
+
+class RenderTextTest : public RasterCommandsTest {
+protected:
+    RenderTextTest() { kiosk.setLegacyInterfaceEnum(11); }
+    clsPrinter kiosk;
+};
+
+TEST_F(RenderTextTest, PrinterLanguageTextComesOutAsTheRasterOfItsPage)
+{
+    ASSERT_EQ(Run(QStringLiteral("<RENDERTEXT \"Rendered \" \"text\" 0x0D0A \"Second line\" 0x0D0A 0x1E>"), &kiosk), 0);
+    const std::optional<QList<QByteArray>> rows = graphicstest::RasterDecoder::Decode(Received(), 80);
+    ASSERT_TRUE(rows.has_value());
+    graphicstest::ExpectGoldenImage("rendertext.pbm", *rows, 80);
+}
+
+TEST_F(RenderTextTest, OnePageSpansTheCommandsOfARunAndNestedGivesTheSameBytes)
+{
+    const QString lines = QStringLiteral("<RENDERTEXT \"one\" 0x0D0A><RENDERTEXT \"two\" 0x0D0A 0x1E>");
+    ASSERT_EQ(Run(lines, &kiosk), 0);
+    const QByteArray together = Received();
+    ASSERT_EQ(Run(QStringLiteral("<RENDERTEXT \"one\" 0x0D0A 0x1E>"), &kiosk), 0);
+    const QByteArray alone = Received();
+    EXPECT_GT(graphicstest::RasterDecoder::Decode(together, 80)->size(),
+              graphicstest::RasterDecoder::Decode(alone, 80)->size() + 10);
+
+    ASSERT_EQ(Run(QStringLiteral("<DECLARE @g (RENDERTEXT \"one\" 0x0D0A 0x1E)><@g>"), &kiosk), 0);
+    EXPECT_EQ(Received(), alone);
+}
+
+TEST_F(RenderTextTest, OtherPrintersAndEmptyTextGetNothing)
+{
+    clsPrinter other;
+    other.setLegacyInterfaceEnum(7);
+    EXPECT_EQ(Run(QStringLiteral("<RENDERTEXT>"), &other), script::ErrNotSupportedByProfile);
+    EXPECT_EQ(Run(QStringLiteral("<RENDERTEXT \"x\" 0x0D0A 0x1E>")), script::ErrInternal);
+    EXPECT_EQ(Run(QStringLiteral("x<RENDERTEXT \"\">y"), &kiosk), 0);
+    EXPECT_EQ(Received(), "xy");
 }
