@@ -18,7 +18,7 @@ constexpr qsizetype kLogotypeName = 13;
 constexpr int32_t kLogotypeHeader = 16;
 constexpr int32_t kMRXMMaxRowBytes = 48;
 
-QByteArray Number(int64_t value) { return QByteArray::number(value); }
+QByteArray Decimal(int64_t value) { return QByteArray::number(value); }
 
 // A block of consecutive inked rows, as the bounding box of their ink in whole bytes.
 struct clsKDSGraphicBlock {
@@ -32,8 +32,8 @@ struct clsKDSGraphicBlock {
 void AppendField(QByteArray& out, const MonochromeBitmap& bitmap, const clsKDSGraphicBlock& block)
 {
     const int64_t size = int64_t(block.lngByteWidth) * block.lngHeight;
-    out += "^FO" + Number(int64_t(block.lngXBytePos) * 8) + ',' + Number(block.lngYPos) + "^GFB," + Number(size) + ',' +
-           Number(size) + ',' + Number(block.lngByteWidth) + ',';
+    out += "^FO" + Decimal(int64_t(block.lngXBytePos) * 8) + ',' + Decimal(block.lngYPos) + "^GFB," + Decimal(size) +
+           ',' + Decimal(size) + ',' + Decimal(block.lngByteWidth) + ',';
     for (int32_t y = block.lngYPos; y < block.lngYPos + block.lngHeight; ++y)
         out += bitmap.pictureRow(y).mid(block.lngXBytePos, block.lngByteWidth);
     out += "^FS";
@@ -41,12 +41,12 @@ void AppendField(QByteArray& out, const MonochromeBitmap& bitmap, const clsKDSGr
 
 QByteArray LabelSize(const MonochromeBitmap& bitmap)
 {
-    return "^PW" + Number(int64_t(bitmap.rowBytes()) * 8) + "^LL" + Number(bitmap.height);
+    return "^PW" + Decimal(int64_t(bitmap.rowBytes()) * 8) + "^LL" + Decimal(bitmap.height);
 }
 
 QByteArray MRXMCommand(const MonochromeBitmap& bitmap)
 {
-    return "!F G N 1 1 1 " + Number(int64_t(bitmap.height) + 1) + ' ' + Number(bitmap.rowBytes()) + " 1 ";
+    return "!F G N 1 1 1 " + Decimal(int64_t(bitmap.height) + 1) + ' ' + Decimal(bitmap.rowBytes()) + " 1 ";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "graphics/RasterGraphicsConverter.h"
 
 #include "core/mdlError.h"
+#include "graphics/RasterPackets.h"
 #include "graphics/RasterRows.h"
 #include "graphics/WideHeadConversion.h"
 #include "platform/MessageBox.h"
@@ -33,15 +34,6 @@ void AppendWhiteRows(QByteArray& out, int32_t rows)
     }
 }
 
-// Literal bytes as packets of at most 127, each behind 128 + its count.
-void AppendLiterals(QByteArray& block, const char* bytes, qsizetype count)
-{
-    for (qsizetype done = 0; done < count; done += 127) {
-        const qsizetype step = std::min<qsizetype>(count - done, 127);
-        block.append(char(0x80 + step)).append(bytes + done, step);
-    }
-}
-
 // The compressed block of one row's content [left, right).
 QByteArray CompressedBlock(const QByteArray& row, int32_t left, int32_t right)
 {
@@ -59,13 +51,11 @@ QByteArray CompressedBlock(const QByteArray& row, int32_t left, int32_t right)
     int32_t literal = left;
     int32_t p = left;
     while (p < right) {
-        const bool run =
-            p + 3 <= right - 1 && bytes[p] == bytes[p + 1] && bytes[p] == bytes[p + 2] && bytes[p] == bytes[p + 3];
-        if (!run) {
+        if (p + 3 > right - 1 || !RasterPackets::RunStartsAt(bytes, p)) {
             ++p;
             continue;
         }
-        AppendLiterals(block, bytes + literal, p - literal);
+        RasterPackets::AppendLiterals(block, bytes + literal, p - literal);
         int32_t length = 1;
         while (p + length < right && bytes[p + length] == bytes[p])
             ++length;

@@ -1,5 +1,6 @@
 #include "graphics/WideHeadConversion.h"
 
+#include "graphics/RasterPackets.h"
 #include "platform/MessageBox.h"
 
 #include <QList>
@@ -28,17 +29,14 @@ QByteArray CompressRow(const QByteArray& row, int32_t start, int32_t last, std::
     int32_t pos = start;
     while (pos <= last) {
         int32_t p = pos;
-        while (p <= last - 3 && !(b[p] == b[p + 1] && b[p] == b[p + 2] && b[p] == b[p + 3]))
+        while (p <= last - 3 && !RasterPackets::RunStartsAt(b, p))
             ++p;
         if (p > last - 3) {
             tail = int32_t(packets.size());
             packets.append(char(0x80)).append(b + pos, last + 1 - pos);
             break;
         }
-        for (int32_t done = pos; done < p; done += 127) {
-            const int32_t step = std::min(p - done, 127);
-            packets.append(char(0x80 + step)).append(b + done, step);
-        }
+        RasterPackets::AppendLiterals(packets, b + pos, p - pos);
         int32_t length = 1;
         while (p + length <= last && b[p + length] == b[p])
             ++length;

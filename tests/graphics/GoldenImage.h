@@ -14,8 +14,8 @@ namespace graphicstest {
 
 inline void ExpectGoldenImage(const char* name, const QList<QByteArray>& rows, int rowBytes)
 {
-    const QByteArray image = "P4\n" + QByteArray::number(rowBytes * 8) + ' ' + QByteArray::number(rows.size()) +
-                             '\n' + rows.join();
+    const QByteArray image =
+        "P4\n" + QByteArray::number(rowBytes * 8) + ' ' + QByteArray::number(rows.size()) + '\n' + rows.join();
     QFile file(QStringLiteral(QV_GRAPHICS_GOLDEN "/") + QLatin1String(name));
     if (qEnvironmentVariableIsSet("QV_WRITE_GOLDEN")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
