@@ -9,6 +9,7 @@
 #include "documents/clsSaveLoadManager.h"
 #include "editor/colEdit.h"
 #include "emulator/clsEmulatorSettings.h"
+#include "graphics/RasterGraphicsConverter.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
 #include "printer/PrinterEvents.h"
@@ -45,6 +46,7 @@ clsGlobalObjects::clsGlobalObjects()
     objCurrentPrinter = Create<clsPrinter>("Printer Interface");
     objPrinterEvents = Create<PrinterEvents>("Printer Events");
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
+    objScriptProcessor->setGraphicsConverter(std::make_unique<RasterGraphicsConverter>());
     Utilities = Create<clsUtititles>("Utilities Object");
     objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
     const auto interpreter = std::make_shared<SaveLoadInterpreter>();

@@ -6,6 +6,7 @@
 #include "script/commands/LocalMachineCommands.h"
 #include "script/commands/PrinterCommands.h"
 #include "script/commands/SoundCommands.h"
+#include "script/commands/RasterCommands.h"
 
 #include <algorithm>
 #include <bit>
@@ -160,7 +161,7 @@ constexpr Keyword kTable[] = {
     Interpreter("REFRESHPRAGMA", 1405, ExecRefreshPragma),
     Interpreter("REGREPLACE", 1435, ExecRegReplace, builtins::ExecRegReplace),
     Interpreter("REGTEST", 1434, ExecRegTest, builtins::ExecRegTest),
-    HostCommand("RENDERTEXT", 1370, ExecRenderText),
+    HostCommand("RENDERTEXT", 1370, ExecRenderText, commands::ExecRenderText),
     Interpreter("REQUIRES", 1319, ExecRequires),
     HostCommand("RESOURCE", 1320, ExecResource),
     HostCommand("RESTORE", 1321, ExecRestore, commands::ExecRestore),

@@ -18,16 +18,19 @@
 
 #include <cstdint>
 #include <utility>
+#include <memory>
 
 class clsCommuncation;
 class clsConvertGraphics;
 class clsFormatter;
+class clsPrinter;
 class clsSettings;
 class clsSingleStoredFileByt;
 class HostResources;
 class ScriptMenu;
 class ScriptRegExp;
 class SettingsCapture;
+class clsToolSlip;
 class XmlStatusReader;
 namespace sound {
 class ScriptSound;
@@ -141,4 +144,8 @@ public:
     // holding what its RETURN gave, or the error that ended it.
     virtual int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand& record,
                                    const QList<std::pair<QString, QByteArray>>& Locals, QByteArray& Returned) = 0;
+    // The printer profile the run was started with; null when it has none.
+    virtual clsPrinter* RunPrinter() = 0;
+    // The run's slip renderer: empty until a command makes it, released when the run ends.
+    virtual std::unique_ptr<clsToolSlip>& SlipRenderer() = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/RaisedError.h"
 #include "core/mdlError.h"
 #include "editor/EditScriptForm.h"
+#include "graphics/clsToolSlip.h"
 #include "platform/CodePage1252.h"
 #include "printer/XmlStatusReader.h"
 #include "script/CommandTable.h"

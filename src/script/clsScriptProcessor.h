@@ -357,6 +357,8 @@ private:
     clsFormatter& Formatter() override;
     XmlStatusReader& PrinterXML() override;
     SettingsCapture& CapturedSettings() override;
+    clsPrinter* RunPrinter() override { return m_printer; }
+    std::unique_ptr<clsToolSlip>& SlipRenderer() override { return m_slipRenderer; }
     clsSettings* GeneralSettings() override;
     sound::ScriptSound& Sound() override;
     void ShowCounter(const QString& text) override;
@@ -462,4 +464,6 @@ private:
     std::unique_ptr<HostResources> m_localMachine;
     // MENU's menu of the running pass.
     std::unique_ptr<ScriptMenu> m_menu;
+    // What a command keeps for the run only.
+    std::unique_ptr<clsToolSlip> m_slipRenderer;
 };

@@ -4,6 +4,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
 #include "editor/EditScriptForm.h"
+#include "graphics/clsToolSlip.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
 #include "script/commands/HostResources.h"
@@ -49,6 +50,7 @@ public:
         m_processor.m_running = false;
         m_processor.m_runKind = 0;
         m_processor.m_printer = nullptr;
+        m_processor.m_slipRenderer.reset();
         m_processor.m_cancel = false;
         m_processor.m_controlStack.Purge();
         m_processor.m_variables.reset();

@@ -5,6 +5,7 @@
 #include "script/commands/LocalMachineCommands.h"
 #include "script/commands/PrinterCommands.h"
 #include "script/commands/SoundCommands.h"
+#include "script/commands/RasterCommands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("OPENLOG")->run, &commands::ExecOpenLog);
     EXPECT_EQ(FindKeyword("PROCESSCLOSE")->run, &commands::ExecProcessClose);
     EXPECT_EQ(FindKeyword("LIBCALL")->run, &commands::ExecLibCall);
+    EXPECT_EQ(FindKeyword("RENDERTEXT")->run, &commands::ExecRenderText);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

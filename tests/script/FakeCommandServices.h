@@ -4,6 +4,7 @@
 // record it builds starts at offset 10 * n + 1, so a mark names its element.
 
 #include "documents/clsSingleStoredFileByt.h"
+#include "graphics/clsToolSlip.h"
 #include "platform/CodePage1252.h"
 #include "printer/XmlStatusReader.h"
 #include "script/ScriptErrors.h"
@@ -68,6 +69,8 @@ public:
     QStringList statusLines;
     ScriptMenu menu;
     QList<QByteArray> scriptTexts;
+    clsPrinter* printer = nullptr;
+    std::unique_ptr<clsToolSlip> slipRenderer;
 
     static int32_t StartOf(int32_t element) { return 10 * element + 1; }
 
@@ -199,6 +202,8 @@ public:
     clsFormatter& Formatter() override { return formatter; }
     XmlStatusReader& PrinterXML() override { return printerXML; }
     SettingsCapture& CapturedSettings() override { return captured; }
+    clsPrinter* RunPrinter() override { return printer; }
+    std::unique_ptr<clsToolSlip>& SlipRenderer() override { return slipRenderer; }
     clsSettings* GeneralSettings() override { return nullptr; }
     sound::ScriptSound& Sound() override { return sound; }
     void ShowCounter(const QString& text) override { counter.append(text); }
