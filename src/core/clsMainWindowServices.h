@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class SaveLoadForm;
+
 class clsMainWindowServices {
 public:
     virtual ~clsMainWindowServices() = default;
@@ -37,4 +39,8 @@ public:
     // Runs the toolbar button of that key as a click would; "Save" saves the
     // active editor window. A window without a toolbar does nothing.
     virtual void tbrToolbar_ButtonClick(const QString&) {}
+
+    // The steps after a document was opened into a window with that result
+    // (recent files, the tabs); a window without them does nothing.
+    virtual void AfterFileOpen(int32_t, SaveLoadForm*) {}
 };

@@ -130,6 +130,7 @@ public:
     // saveAs; the file operation's result.
     int32_t SaveDocument(frmEdit& editor, bool saveAs);
     void LoadRecentFiles();
+    void AfterFileOpen(int32_t result, SaveLoadForm* form) override;
 
     // This copy's messages to and from the other running copies; exists once loaded.
     platform::InstanceMessenger& Messenger() { return *m_messenger; }
@@ -179,7 +180,6 @@ private:
     void BuildReturnDataMenu();
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
-    void AfterFileOpen(int32_t result, SaveLoadForm* form);
     void ImportDocument();
     void ExportDocument();
     // Appends the report of the last operation of the registration's processor to the panel.
