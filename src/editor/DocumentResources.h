@@ -26,7 +26,8 @@ public:
 
     // changed runs after every addition; the container is not owned.
     DocumentResources(clsStoredFilesByt& files, std::function<void()> changed)
-        : m_files(files), m_changed(std::move(changed))
+        : m_files(files),
+          m_changed(std::move(changed))
     {
     }
 

@@ -224,11 +224,10 @@ EditorDrop::Next EditorDrop::ProcessIndividually(const Item& item)
         return ProcessCollection(choice, item, dropped);
     }
     case clsQuorvelCollection::NotACollection: {
-        const int32_t choice =
-            Ask(kFileOptions + QStringList{kSkip}, QStringLiteral("Select Processing Option"),
-                QStringLiteral("Please select how you would like to process the file ") + Quoted(fileName) +
-                    QLatin1Char('.'),
-                LastImportOption());
+        const int32_t choice = Ask(kFileOptions + QStringList{kSkip}, QStringLiteral("Select Processing Option"),
+                                   QStringLiteral("Please select how you would like to process the file ") +
+                                       Quoted(fileName) + QLatin1Char('.'),
+                                   LastImportOption());
         if (choice < 0)
             return Next::Stop;
         if (choice > 0)
@@ -273,13 +272,14 @@ EditorDrop::Next EditorDrop::ProcessCollection(int32_t choice, const Item& item,
     clsStoredFilesByt& files = dropped.Files();
     QString key;
     if (choice == AddOneResource) {
-        const int32_t picked = Ask(files.EnumStoredFileNames(), QStringLiteral("Select Resource To Insert"),
-                                   QStringLiteral("Please select a resource you would like to insert from this file."),
-                                   -1);
+        const int32_t picked =
+            Ask(files.EnumStoredFileNames(), QStringLiteral("Select Resource To Insert"),
+                QStringLiteral("Please select a resource you would like to insert from this file."), -1);
         if (picked < 0)
             return Next::Stop;
         files.SelectFirstOccuranceByName(files.EnumStoredFileNames().at(picked));
-        const int32_t result = m_target.Resources().EasyAddResourceBySingleStoredFile(files.WorkingObject(), false, key);
+        const int32_t result =
+            m_target.Resources().EasyAddResourceBySingleStoredFile(files.WorkingObject(), false, key);
         Tally(result);
         return Next::Continue;
     }
@@ -320,8 +320,7 @@ EditorDrop::Next EditorDrop::ProcessCollection(int32_t choice, const Item& item,
     return Next::Continue;
 }
 
-int32_t EditorDrop::Ask(const QStringList& entries, const QString& caption, const QString& prompt,
-                        int32_t preselected)
+int32_t EditorDrop::Ask(const QStringList& entries, const QString& caption, const QString& prompt, int32_t preselected)
 {
     mdlGeneral::PickListRequest request;
     request.Items = entries;

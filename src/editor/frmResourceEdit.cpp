@@ -140,8 +140,7 @@ void frmResourceEdit::cmdSelectFile_Click()
     request.kind = platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Select File to Load Into Resource");
     request.filters = {{QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    request.initialFolder =
-        store.GS(kLastOpenResource, platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL));
+    request.initialFolder = store.GS(kLastOpenResource, platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL));
     const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
     if (!answer.accepted)
         return;

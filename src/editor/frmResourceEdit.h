@@ -23,8 +23,7 @@ public:
     std::shared_ptr<clsSingleStoredFileByt> AddResource(bool& cancel);
     // Shows the dialog over the record, which it changes in place; cancel is
     // set when the user cancelled. The record comes back.
-    std::shared_ptr<clsSingleStoredFileByt> EditResource(std::shared_ptr<clsSingleStoredFileByt> record,
-                                                         bool& cancel);
+    std::shared_ptr<clsSingleStoredFileByt> EditResource(std::shared_ptr<clsSingleStoredFileByt> record, bool& cancel);
 
     QLabel* lblResName;
     QLineEdit* txtResName;

@@ -1,5 +1,6 @@
 #include "frmResources.h"
 
+#include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -17,7 +18,6 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemErrors.h"
 #include "platform/WindowUnits.h"
-#include "core/FileFunctions.h"
 
 #include <QDropEvent>
 #include <QGridLayout>
@@ -169,8 +169,8 @@ bool frmResources::MakeNameUnique(std::shared_ptr<clsSingleStoredFileByt>& recor
         const QString exemptCollection = exemptKey.isEmpty() ? QString() : m_collectionKey;
         if (m_editor.StoredFilesByt->IsUniqueName(record->Name(), exemptCollection, exemptKey))
             return true;
-        platform::MsgBox(
-            QStringLiteral("Each resource must have a unique name. Please edit the name of this resource to be unique."));
+        platform::MsgBox(QStringLiteral(
+            "Each resource must have a unique name. Please edit the name of this resource to be unique."));
         record = ResourceEdit->EditResource(record, cancel);
     }
     return false;
@@ -210,8 +210,8 @@ void frmResources::cmdEdit_Click()
     if (rows.isEmpty())
         return;
     if (rows.size() > 1) {
-        platform::MsgBox(QStringLiteral(
-            "You cannot edit multiple items at once. Please select a single resource and select Edit."));
+        platform::MsgBox(
+            QStringLiteral("You cannot edit multiple items at once. Please select a single resource and select Edit."));
         return;
     }
     const QString key = RowKey(*rows.first());
