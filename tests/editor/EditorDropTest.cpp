@@ -30,7 +30,10 @@ public:
 
     void ReplaceSelection(const QString& text) override { inserted += text; }
     bool IsVirgin() const override { return virgin; }
-    DocumentResources Resources() override { return DocumentResources(files, [] {}); }
+    DocumentResources Resources() override
+    {
+        return DocumentResources(files, [] {});
+    }
     clsStoredFilesByt& StoredFiles() override { return files; }
     QString ImportText(const QString& path, const QString& formatId) override
     {
@@ -268,8 +271,8 @@ TEST_F(EditorDropTest, MergedResourcesKeepTheScriptPointingAtThem)
 
 TEST_F(EditorDropTest, OneChosenResourceOrTheScriptOfACollectionIsTaken)
 {
-    const QString withResources = WriteCollection(
-        QStringLiteral("two.qvc"), QStringLiteral("text"), {{QStringLiteral("a"), "A"}, {QStringLiteral("b"), "B"}});
+    const QString withResources = WriteCollection(QStringLiteral("two.qvc"), QStringLiteral("text"),
+                                                  {{QStringLiteral("a"), "A"}, {QStringLiteral("b"), "B"}});
     const QString scriptOnly = WriteCollection(QStringLiteral("plain.qvc"), QStringLiteral("<ESC>@"), {});
     window.inserted = QStringLiteral("typed");
 
