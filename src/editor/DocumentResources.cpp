@@ -5,11 +5,6 @@
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
 
-namespace {
-// Names listed in the "Insert Resource" submenu before "More...".
-constexpr qsizetype kListedNames = 10;
-} // namespace
-
 int32_t DocumentResources::EasyAddResourceByFilename(const QString& strFileName, const QString& strName,
                                                      QString& strResultingPersonalKey,
                                                      const QString& strOriginalFileName)
@@ -94,8 +89,8 @@ QString DocumentResources::GetAddErrorText(int32_t enuResError)
 
 QStringList DocumentResources::InsertResourceCaptions(const QStringList& names)
 {
-    QStringList captions = names.first(std::min(names.size(), kListedNames));
-    if (names.size() > kListedNames)
+    QStringList captions = names.first(std::min(names.size(), ListedNames));
+    if (names.size() > ListedNames)
         captions.append(MoreCaption());
     return captions;
 }

@@ -49,6 +49,8 @@ public:
 
     static QString GetAddErrorText(int32_t enuResError);
 
+    // How many names the "Insert Resource" submenu lists before "More...".
+    static constexpr qsizetype ListedNames = 10;
     // The "Insert Resource" entries for the names: at most ten, then "More...".
     static QStringList InsertResourceCaptions(const QStringList& names);
     static QString MoreCaption() { return QStringLiteral("More..."); }

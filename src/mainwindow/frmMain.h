@@ -157,6 +157,10 @@ public:
     // Loaded on first use, and kept while the program runs.
     FrmEmu* EmulatorWindow();
     void ShowEmulatorWindow();
+    // The Edit menu's "Insert Resource" submenu: the active document's
+    // resource names, and "More..." for the rest (frmMainResources.cpp).
+    QMenu* mnuResource = nullptr;
+
     // The "Emulator Context" menu of the emulator window's printout.
     QMenu* mnuEmu = nullptr;
     // Passes USB printers that arrive and go (found below the roots) to the connection.
@@ -212,6 +216,9 @@ private:
     void BuildEmulatorMenus();
     void ExportEmulatorPrintout(bool bitmap);
     void SendFileDirectlyToEmulator();
+
+    void BuildResourceMenu(QMenu* edit);
+    void RefreshResourceMenu();
 
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();

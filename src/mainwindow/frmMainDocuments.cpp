@@ -85,6 +85,8 @@ void frmMain::BuildDocumentMenus()
     edit->addAction(QStringLiteral("&Paste"), this, onText(&QPlainTextEdit::paste))->setShortcut(QKeySequence::Paste);
     edit->addAction(QStringLiteral("Select &All"), this, onText(&QPlainTextEdit::selectAll))
         ->setShortcut(QKeySequence::SelectAll);
+    edit->addSeparator();
+    BuildResourceMenu(edit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* commands = view->addAction(QStringLiteral("&Command Window"));

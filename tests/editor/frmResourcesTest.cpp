@@ -205,8 +205,9 @@ TEST_F(frmResourcesTest, AnEditChangesTheDocumentOnlyWhenConfirmed)
     QTest::mouseClick(window->cmdEdit, Qt::LeftButton);
     EXPECT_EQ(dialogsShown, 3);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].text,
-              QStringLiteral("Each resource must have a unique name. Please edit the name of this resource to be unique."));
+    EXPECT_EQ(
+        asked[0].text,
+        QStringLiteral("Each resource must have a unique name. Please edit the name of this resource to be unique."));
     EXPECT_EQ(Names(), QStringList({"logo", "header"}));
     editor->StoredFilesByt->SelectFirstOccuranceByName(QStringLiteral("logo"));
     EXPECT_EQ(editor->StoredFilesByt->WorkingObject()->Description(), QString());
@@ -312,7 +313,8 @@ TEST_F(frmResourcesTest, DroppedTextAndFilesBecomeResources)
     drop(text);
     EXPECT_EQ(Names(), QStringList{"Dragged Text"});
     editor->StoredFilesByt->SelectFirstOccuranceByName(QStringLiteral("Dragged Text"));
-    EXPECT_EQ(editor->StoredFilesByt->WorkingObject()->UncompressedData(), QByteArray("Gr\xfc\xdf" "e"));
+    EXPECT_EQ(editor->StoredFilesByt->WorkingObject()->UncompressedData(), QByteArray("Gr\xfc\xdf"
+                                                                                      "e"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, QStringLiteral("A resource could not be created from the dragged text."));
 
