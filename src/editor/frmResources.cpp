@@ -63,8 +63,13 @@ frmResources::frmResources(frmEdit& editor, QWidget* parent)
     lstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstView->setHeaderLabels({QStringLiteral("Resource Name"), QStringLiteral("Data Size"),
                               QStringLiteral("Size in Collection"), QStringLiteral("Original File Name")});
-    for (int column = 0; column < lstView->columnCount(); ++column)
+    int listWidth = 2 * lstView->frameWidth();
+    for (int column = 0; column < lstView->columnCount(); ++column) {
         lstView->setColumnWidth(column, platform::PixelsFromTwips(kColumnTwips[column]));
+        listWidth += lstView->columnWidth(column);
+    }
+    // Every column shows whole at the start.
+    lstView->setMinimumWidth(listWidth);
     lstView->header()->setSectionsClickable(true);
     lstView->header()->setSortIndicatorShown(false);
     lstView->viewport()->setAcceptDrops(true);
