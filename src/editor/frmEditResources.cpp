@@ -60,6 +60,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (FromTheScript(event))
+            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -86,6 +88,15 @@ protected:
     }
 
 private:
+    // Text dragged within the script moves as the text box moves it.
+    bool FromTheScript(const QEvent* event) const
+    {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
+            return false;
+        const auto* source = qobject_cast<const QWidget*>(static_cast<const QDropEvent*>(event)->source());
+        return source && (source == m_editor.txtEdit || m_editor.txtEdit->isAncestorOf(source));
+    }
+
     frmEdit& m_editor;
 };
 
