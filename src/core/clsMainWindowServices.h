@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class SaveLoadForm;
+
 class clsMainWindowServices {
 public:
     virtual ~clsMainWindowServices() = default;
@@ -43,4 +45,7 @@ public:
     virtual void SetCaretPositionText(const QString&) {}
     // Pops the Edit menu up at a point of the screen.
     virtual void PopupEditMenu(const QPoint&) {}
+    // The steps after a document was opened into a window with that result
+    // (recent files, the tabs); a window without them does nothing.
+    virtual void AfterFileOpen(int32_t, SaveLoadForm*) {}
 };

@@ -38,6 +38,14 @@ int32_t clsQVCSaveLoad::SaveFile(SaveLoadForm& frmEditForm)
     return SaveBytes(frmEditForm, bytes);
 }
 
+void clsQVCSaveLoad::WarnChecksumMismatch(const QString& name)
+{
+    platform::MsgBox(QStringLiteral("The internal checksum for %1 was not correct. The file may be corrupt. "
+                                    "Quorvel has attempted to load the corrupt file.")
+                         .arg(name),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Checksum Error"));
+}
+
 int32_t clsQVCSaveLoad::OpenFile(SaveLoadForm& frmEditForm)
 {
     QString description;
@@ -46,10 +54,7 @@ int32_t clsQVCSaveLoad::OpenFile(SaveLoadForm& frmEditForm)
     case clsQuorvelCollection::Loaded:
         return SaveLoadDone;
     case clsQuorvelCollection::ChecksumMismatch:
-        platform::MsgBox(QStringLiteral("The internal checksum for %1 was not correct. The file may be corrupt. "
-                                        "Quorvel has attempted to load the corrupt file.")
-                             .arg(frmEditForm.DisplayName()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Checksum Error"));
+        WarnChecksumMismatch(frmEditForm.DisplayName());
         return SaveLoadDone;
     case clsQuorvelCollection::FileMissing:
         SetError(54, QStringLiteral("File Not Found"));

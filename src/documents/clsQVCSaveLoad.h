@@ -12,4 +12,6 @@ public:
     [[nodiscard]] int32_t SaveFile(SaveLoadForm& frmEditForm) override;
     // Also reads legacy script files named like collections.
     [[nodiscard]] int32_t OpenFile(SaveLoadForm& frmEditForm) override;
+    // Tells the user that the named collection failed its checksum but was loaded.
+    static void WarnChecksumMismatch(const QString& name);
 };

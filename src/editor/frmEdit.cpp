@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -60,12 +61,15 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
     loopRow->addWidget(txtLoop);
     loopRow->addWidget(lblTime);
     loopRow->addStretch();
+    cmdResources = new QPushButton(QStringLiteral("Resources..."));
+    loopRow->addWidget(cmdResources);
     txtLoop->setMaximumWidth(txtLoop->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kLoopCountWidthChars +
                              txtLoop->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(loopRow);
     layout->addWidget(txtEdit, 1);
     setFocusProxy(txtEdit);
+    InstallResourceControls();
 
     Form_Load();
 }

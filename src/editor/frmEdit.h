@@ -3,6 +3,7 @@
 // history and resources, shown as a child of the document area.
 
 #include "documents/SaveLoadForm.h"
+#include "editor/DocumentResources.h"
 #include "editor/EditState.h"
 #include "editor/EditWindow.h"
 
@@ -18,6 +19,7 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
+class QPushButton;
 class cMDITabs;
 class EditScriptForm;
 class EditorKeys;
@@ -137,6 +139,13 @@ public:
     void ShowInWindowState() override;
     void Unload() override;
 
+    // Resources and drops (frmEditResources.cpp).
+    QPushButton* cmdResources = nullptr;
+    // The add operations on this document's resources; each addition marks it changed.
+    DocumentResources Resources();
+    // Replaces the selected script text; CR LF in the text are line breaks.
+    void ReplaceSelection(const QString& text);
+
 signals:
     void PropertyChanged(int32_t lngChangeType);
 
@@ -153,6 +162,8 @@ private:
     void txtLoop_Change();
     void txtEdit_Change(int position, int charsRemoved, int charsAdded);
     void txtEdit_SelChange();
+    void InstallResourceControls();
+    void cmdResources_Click();
     // The frame around this window in the document area, if any.
     QMdiSubWindow* SubWindow() const;
 

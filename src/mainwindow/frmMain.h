@@ -143,6 +143,7 @@ public:
     // saveAs; the file operation's result.
     int32_t SaveDocument(frmEdit& editor, bool saveAs);
     void LoadRecentFiles();
+    void AfterFileOpen(int32_t result, SaveLoadForm* form) override;
 
     // Workspaces (frmMainWorkspace.cpp).
     // Opens the named workspace over the open documents, or one the user picks
@@ -179,6 +180,10 @@ public:
     // Loaded on first use, and kept while the program runs.
     FrmEmu* EmulatorWindow();
     void ShowEmulatorWindow();
+    // The Edit menu's "Insert Resource" submenu: the active document's
+    // resource names, and "More..." for the rest (frmMainResources.cpp).
+    QMenu* mnuResource = nullptr;
+
     // The "Emulator Context" menu of the emulator window's printout.
     QMenu* mnuEmu = nullptr;
     // Passes USB printers that arrive and go (found below the roots) to the connection.
@@ -210,7 +215,6 @@ private:
     void BuildReturnDataMenu();
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
-    void AfterFileOpen(int32_t result, SaveLoadForm* form);
     void AddWorkspaceCommands(QMenu* file);
     void AfterWorkspaceOpen(int32_t result);
     void ImportDocument();
@@ -250,6 +254,8 @@ private:
 
     void BuildHelpCommands();
     HelpWindow* m_helpWindow = nullptr;
+    void BuildResourceMenu(QMenu* edit);
+    void RefreshResourceMenu();
 
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();

@@ -91,6 +91,7 @@ void frmMain::BuildDocumentMenus()
         frmEdit* editor = ActiveEditor();
         FileCommandConversion::ConvertFileCommandsToResources(editor ? &editor->DocumentForm() : nullptr);
     });
+    BuildResourceMenu(edit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* commands = view->addAction(QStringLiteral("&Command Window"));
