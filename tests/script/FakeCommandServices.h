@@ -213,6 +213,7 @@ public:
     {
         const auto found = buffers.find(handle);
         return found == buffers.end() ? nullptr : &found.value();
+    }
     void ShowStatus(const QString& text) override { statusLines.append(text); }
     ScriptMenu& WorkingMenu() override { return menu; }
     int32_t CallScriptText(const QByteArray& Body, const script::ParsedCommand&,
