@@ -66,10 +66,7 @@ QByteArray BytesFromNumber(uint32_t value)
     return bytes;
 }
 
-QByteArray BytesFromCounter64(uint32_t high, uint32_t low)
-{
-    return BytesFromNumber(low) + BytesFromNumber(high);
-}
+QByteArray BytesFromCounter64(uint32_t high, uint32_t low) { return BytesFromNumber(low) + BytesFromNumber(high); }
 
 QByteArray IpAddressText(const QByteArray& address)
 {

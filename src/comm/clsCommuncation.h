@@ -25,6 +25,7 @@ class QTimer;
 class clsDataLogger;
 class ExecuteScriptDisplay;
 class IncomingJoiner;
+class clsSNMP;
 namespace platform {
 class UsbClaim;
 }
@@ -218,6 +219,30 @@ public:
     enum class PortOccupiedChoice { UseDriver, Route, CancelPort };
     void ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText, const QString& printerName);
 
+    // SNMP sessions to the printer's address: one with the GET community for
+    // reads, one with the SET community for writes. An empty address follows
+    // the TCP/IP transmit port.
+    void SNMPConnect(const QString& address);
+    void SNMPDisconnect();
+    // Null before the first SNMPConnect.
+    clsSNMP* SNMPObject() const { return m_snmp.get(); }
+    int32_t SNMPGetCommunityHandle() const { return m_snmpGetHandle; }
+    int32_t SNMPSetCommunityHandle() const { return m_snmpSetHandle; }
+    bool SNMPIsConnected() const { return m_snmpGetHandle != 0 && m_snmpSetHandle != 0; }
+    QString SNMPCurrentIP() const;
+    // The live values; each change reopens the sessions and leaves the settings alone.
+    QString SNMPGetCommunity() const { return m_snmpGetCommunity; }
+    void setSNMPGetCommunity(const QString& community);
+    QString SNMPSetCommunity() const { return m_snmpSetCommunity; }
+    void setSNMPSetCommunity(const QString& community);
+    int32_t SNMPTimeout() const { return m_snmpTimeout; }
+    void setSNMPTimeout(int32_t milliseconds);
+    int32_t SNMPRetires() const { return m_snmpRetries; }
+    void setSNMPRetires(int32_t count);
+    // One ICMP echo to the TCP/IP printer; timeLimitMs becomes the round trip and
+    // data the echoed data. The ping status; 0 without sending on other ports.
+    int32_t TCP_IP_Ping(int32_t& timeLimitMs, QByteArray& data);
+
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
@@ -341,4 +366,14 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    // Copies the SNMP values from the settings and forgets an explicit address.
+    void LoadSnmpSettings();
+    std::unique_ptr<clsSNMP> m_snmp;
+    QString m_snmpAddress;
+    QString m_snmpGetCommunity;
+    QString m_snmpSetCommunity;
+    int32_t m_snmpTimeout = 0;
+    int32_t m_snmpRetries = 0;
+    int32_t m_snmpGetHandle = 0;
+    int32_t m_snmpSetHandle = 0;
 };

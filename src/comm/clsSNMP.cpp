@@ -39,10 +39,7 @@ bool IsAgentAddress(const QString& address)
     return match.hasMatch() && (match.captured(1).isEmpty() || match.captured(1).mid(1).toInt() <= 65535);
 }
 
-int32_t SystemError(int sysErrno)
-{
-    return sysErrno == 0 ? 0 : platform::WinErrorFromErrno(sysErrno);
-}
+int32_t SystemError(int sysErrno) { return sysErrno == 0 ? 0 : platform::WinErrorFromErrno(sysErrno); }
 
 // The library's error number and the system error of the session's last failure.
 std::pair<int, int32_t> SessionErrors(void* session)
@@ -90,10 +87,7 @@ struct clsSNMP::Reply {
     std::vector<uint32_t> oid;
 };
 
-clsSNMP::clsSNMP()
-{
-    InitLibrary();
-}
+clsSNMP::clsSNMP() { InitLibrary(); }
 
 clsSNMP::~clsSNMP()
 {
@@ -187,7 +181,7 @@ int32_t clsSNMP::Request(int32_t handle, int pduType, const QString& oidText, ui
         const auto [libError, systemError] = SessionErrors(session->second);
         detail = systemError;
         result = libError == SNMPERR_BAD_ASN1_BUILD || libError == SNMPERR_TOO_LONG ? ResultBuildFailed
-                                                                                      : ResultRequestFailed;
+                                                                                    : ResultRequestFailed;
     } else if (response->errstat != SNMP_ERR_NOERROR) {
         detail = int32_t(response->errstat);
         result = ResultAgentError;

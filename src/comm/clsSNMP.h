@@ -11,8 +11,13 @@
 class clsSNMP final {
 public:
     // Result codes of the requests.
-    enum Result : int32_t { ResultOk = 0, ResultBadOid = 1, ResultBuildFailed = 2, ResultRequestFailed = 3,
-                            ResultAgentError = 4 };
+    enum Result : int32_t {
+        ResultOk = 0,
+        ResultBadOid = 1,
+        ResultBuildFailed = 2,
+        ResultRequestFailed = 3,
+        ResultAgentError = 4
+    };
     // Identifier forms of SNMPGetNext.
     enum OidFormat : int32_t { FormatLibrary = 0, FormatNumeric = 1 };
 

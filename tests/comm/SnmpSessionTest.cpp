@@ -78,8 +78,7 @@ TEST_F(SnmpSessionTest, SetThenGetGivesTheNewValueAndTheReadCommunityMayNotWrite
     EXPECT_EQ(m_snmp.SNMPGet(m_read, kSysLocation, value, type, detail), clsSNMP::ResultOk);
     EXPECT_EQ(value, "Lab 4");
 
-    EXPECT_EQ(m_snmp.SNMPSet(m_read, kSysLocation, snmpvalues::OctetString, "Nope", detail),
-              clsSNMP::ResultAgentError);
+    EXPECT_EQ(m_snmp.SNMPSet(m_read, kSysLocation, snmpvalues::OctetString, "Nope", detail), clsSNMP::ResultAgentError);
     EXPECT_GT(detail, 0);
     EXPECT_EQ(m_snmp.SNMPGet(m_read, kSysLocation, value, type, detail), clsSNMP::ResultOk);
     EXPECT_EQ(value, "Lab 4");
@@ -114,8 +113,7 @@ TEST_F(SnmpSessionTest, BadIdentifiersAndUnsendableTypesFailBeforeAnyTraffic)
     uint8_t type = 0;
     int32_t detail = 0;
     for (const char* oid : {"x.y", "", "1", "1..3", "1.3.-6", "1.3.6 ", "1.3.4294967296", "+1.3", "1.3.6.1.", ".."})
-        EXPECT_EQ(m_snmp.SNMPGet(m_read, QString::fromLatin1(oid), value, type, detail), clsSNMP::ResultBadOid)
-            << oid;
+        EXPECT_EQ(m_snmp.SNMPGet(m_read, QString::fromLatin1(oid), value, type, detail), clsSNMP::ResultBadOid) << oid;
     for (const uint8_t unsendable : {uint8_t(snmpvalues::ObjectIdentifier), uint8_t(snmpvalues::IpAddress),
                                      uint8_t(snmpvalues::Counter64), uint8_t(0x99)})
         EXPECT_EQ(m_snmp.SNMPSet(m_write, kSysLocation, unsendable, "1", detail), clsSNMP::ResultBuildFailed)
