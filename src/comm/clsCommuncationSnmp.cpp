@@ -39,10 +39,10 @@ void clsCommuncation::SNMPConnect(const QString& address)
         return;
     int32_t errorCode = 0;
     int32_t systemError = 0;
-    m_snmpGetHandle = m_snmp->SNMPConnect(target, m_snmpGetCommunity, m_snmpTimeout, m_snmpRetries, errorCode,
-                                          systemError);
-    m_snmpSetHandle = m_snmp->SNMPConnect(target, m_snmpSetCommunity, m_snmpTimeout, m_snmpRetries, errorCode,
-                                          systemError);
+    m_snmpGetHandle =
+        m_snmp->SNMPConnect(target, m_snmpGetCommunity, m_snmpTimeout, m_snmpRetries, errorCode, systemError);
+    m_snmpSetHandle =
+        m_snmp->SNMPConnect(target, m_snmpSetCommunity, m_snmpTimeout, m_snmpRetries, errorCode, systemError);
 }
 
 QString clsCommuncation::SNMPCurrentIP() const

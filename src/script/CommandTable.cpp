@@ -179,7 +179,7 @@ constexpr Keyword kTable[] = {
     Interpreter("SIN", 1407, ExecSin, builtins::ExecSin),
     HostCommand("SLEEP", 1325, ExecSleep, commands::ExecSleep),
     HostCommand("DELAY", 1325, ExecSleep, commands::ExecSleep),
-    HostCommand("SNMP", 1450, ExecSnmp),
+    HostCommand("SNMP", 1450, ExecSnmp, commands::ExecSnmp),
     HostCommand("SOUND", 1416, ExecSound),
     Interpreter("STATIC", 1404, ExecStatic),
     HostCommand("STATUSUPDATE", 1326, ExecStatusUpdate),

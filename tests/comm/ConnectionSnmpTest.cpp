@@ -26,9 +26,8 @@ protected:
         QByteArray value;
         uint8_t type = 0;
         int32_t detail = 0;
-        const int32_t result = connection->SNMPObject()->SNMPGet(connection->SNMPGetCommunityHandle(),
-                                                                  QStringLiteral("1.3.6.1.2.1.1.5.0"), value, type,
-                                                                  detail);
+        const int32_t result = connection->SNMPObject()->SNMPGet(
+            connection->SNMPGetCommunityHandle(), QStringLiteral("1.3.6.1.2.1.1.5.0"), value, type, detail);
         return result == clsSNMP::ResultOk ? value : QByteArray("failed");
     }
 

@@ -94,6 +94,7 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("DELAY")->run, &commands::ExecSleep);
     EXPECT_EQ(FindKeyword("CONFIGSET")->run, &commands::ExecConfigSet);
     EXPECT_EQ(FindKeyword("POSTRAW")->run, &commands::ExecPostRaw);
+    EXPECT_EQ(FindKeyword("SNMP")->run, &commands::ExecSnmp);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

@@ -45,4 +45,7 @@ int32_t ExecClearPanel(clsScriptCommandServices& Services, ParsedCommand& record
 int32_t ExecExtern(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecXmlLoad(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
+// The printer's SNMP values and the connection's SNMP sessions (Snmp.cpp).
+int32_t ExecSnmp(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
 } // namespace script::commands
