@@ -95,6 +95,8 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("CONFIGSET")->run, &commands::ExecConfigSet);
     EXPECT_EQ(FindKeyword("POSTRAW")->run, &commands::ExecPostRaw);
     EXPECT_EQ(FindKeyword("SNMP")->run, &commands::ExecSnmp);
+    EXPECT_EQ(FindKeyword("BAUDB")->run, &commands::ExecBaudB);
+    EXPECT_EQ(FindKeyword("SERIALCONTROL")->run, &commands::ExecSerialControl);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

@@ -45,6 +45,14 @@ int32_t ExecClearPanel(clsScriptCommandServices& Services, ParsedCommand& record
 int32_t ExecExtern(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecXmlLoad(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
+// The open port and its settings (PortControl.cpp).
+int32_t ExecRecycleIO(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPollEnabled(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecLeavePortsOpen(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecSerialControl(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecBaudB(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
 // The printer's SNMP values and the connection's SNMP sessions (Snmp.cpp).
 int32_t ExecSnmp(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 

@@ -24,8 +24,8 @@ constexpr uint8_t kDefaultSetType = 4;
 struct ResultVariables {
     std::array<std::optional<QString>, 8> names;
 
-    bool Resolve(clsScriptCommandServices& Services, const ParsedCommand& record, std::initializer_list<int32_t> elements,
-                 int32_t& Status)
+    bool Resolve(clsScriptCommandServices& Services, const ParsedCommand& record,
+                 std::initializer_list<int32_t> elements, int32_t& Status)
     {
         for (const int32_t n : elements) {
             if (n < record.ElementCount && record.Elements[n].Kind == ElementKind::Variable)
@@ -58,8 +58,8 @@ int32_t Community(clsScriptCommandServices& Services, clsCommuncation& connectio
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     if (record.ElementCount == 2)
-        return Services.EmitString(getCommunity ? connection.SNMPGetCommunity() : connection.SNMPSetCommunity(),
-                                   record, Status);
+        return Services.EmitString(getCommunity ? connection.SNMPGetCommunity() : connection.SNMPSetCommunity(), record,
+                                   Status);
     static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9_-]{1,32}$"));
     const QString community = TextParm(Services, record, 2, Status);
     if (Status != 0)
@@ -118,9 +118,8 @@ int32_t Read(clsScriptCommandServices& Services, clsCommuncation& connection, Pa
     const int32_t result =
         next ? snmp.SNMPGetNext(connection.SNMPGetCommunityHandle(), oid, value, clsSNMP::FormatNumeric, type, detail)
              : snmp.SNMPGet(connection.SNMPGetCommunityHandle(), oid, value, type, detail);
-    for (const int32_t status :
-         {variables.StoreNumber(Services, 3, type), variables.StoreNumber(Services, 4, result),
-          variables.StoreNumber(Services, 5, detail)})
+    for (const int32_t status : {variables.StoreNumber(Services, 3, type), variables.StoreNumber(Services, 4, result),
+                                 variables.StoreNumber(Services, 5, detail)})
         if (status != 0)
             return status;
     if (next && result == clsSNMP::ResultOk) {
@@ -151,9 +150,8 @@ int32_t Set(clsScriptCommandServices& Services, clsCommuncation& connection, Par
         return Status;
     const QString oid = Identifier(Services, record, Status);
     const QByteArray value = Status == 0 ? BytesParm(Services, record, 3, Status) : QByteArray();
-    const auto type =
-        uint8_t(record.ElementCount > 4 && Status == 0 ? NumberParm(Services, record, 4, 0, 255, Status)
-                                                       : kDefaultSetType);
+    const auto type = uint8_t(record.ElementCount > 4 && Status == 0 ? NumberParm(Services, record, 4, 0, 255, Status)
+                                                                     : kDefaultSetType);
     ResultVariables variables;
     if (Status != 0 || !variables.Resolve(Services, record, {5, 6}, Status))
         return Status;
