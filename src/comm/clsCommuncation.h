@@ -4,6 +4,7 @@
 // blocks and reports to its owner through its signals.
 
 #include "NotationConverter.h"
+#include "PrinterDetection.h"
 #include "UsbHoldingTable.h"
 #include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
@@ -11,9 +12,11 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <cstdint>
@@ -219,6 +222,19 @@ public:
     enum class PortOccupiedChoice { UseDriver, Route, CancelPort };
     void ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText, const QString& printerName);
 
+    // Printer detection. The composition gives the descriptions that answers are
+    // held against, and makes a found printer's profile current.
+    std::function<QList<DetectableDescription>()> DetectableDescriptions;
+    std::function<bool(const QString& guid)> SelectPrinterProfile;
+    // The serial ports detection probes; none given: this machine's serial ports.
+    void SetDetectSerialPorts(QStringList ports) { m_detectSerialPorts = std::move(ports); }
+    // Searches the kinds of port in the mask (1 serial, 4 USB) for printers the
+    // descriptions recognise, without a word to the user; found receives the
+    // printers whose GUID passes the filter. With bolConnect the first of them
+    // becomes the transmit port and its profile current. True when one passed.
+    bool AutoDetectPrinter(int32_t enuDesiredInterface, const QString& strDesiredPrinterGUID, bool bolConnect,
+                           QList<clsDetectedPrinter>& colPrinterCollection);
+
     // SNMP sessions to the printer's address: one with the GET community for
     // reads, one with the SET community for writes. An empty address follows
     // the TCP/IP transmit port.
@@ -366,6 +382,10 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    // The printers one serial port answers for, at the first line setting that gets an answer.
+    QList<clsDetectedPrinter> ProbeSerialPort(const QString& port, const QList<DetectableDescription>& descriptions,
+                                              bool& cancelled);
+    QStringList m_detectSerialPorts;
     // Copies the SNMP values from the settings and forgets an explicit address.
     void LoadSnmpSettings();
     std::unique_ptr<clsSNMP> m_snmp;

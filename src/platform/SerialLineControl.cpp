@@ -40,3 +40,27 @@ int SerialLineEscape(int fd, SerialLineFunction function)
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool ReportsModemLines(int fd)
+{
+    int lines = 0;
+    return ::ioctl(fd, TIOCMGET, &lines) == 0;
+}
+
+bool SetLineSettings(int fd, int32_t baud, int dataBits, char parity)
+{
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0)
+        return false;
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    settings.c_cflag |= (dataBits == 7 ? CS7 : CS8) | CREAD | CLOCAL;
+    if (parity != 'N')
+        settings.c_cflag |= parity == 'O' ? tcflag_t(PARENB | PARODD) : tcflag_t(PARENB);
+    settings.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+    return ::cfsetspeed(&settings, speed_t(baud)) == 0 && ::tcsetattr(fd, TCSAFLUSH, &settings) == 0;
+}
+
+} // namespace platform

@@ -7,8 +7,8 @@
 namespace platform {
 
 enum class SerialLineFunction : int32_t {
-    SetXoff = 1,  // act as if XOFF was received: output stops
-    SetXon = 2,   // act as if XON was received: output goes on
+    SetXoff = 1, // act as if XOFF was received: output stops
+    SetXon = 2,  // act as if XON was received: output goes on
     SetRts = 3,
     ClearRts = 4,
     SetDtr = 5,
@@ -20,5 +20,15 @@ enum class SerialLineFunction : int32_t {
 // Carries the function out on the port's descriptor: 0, or the errno value of
 // the failure (a device without modem lines refuses them).
 int SerialLineEscape(int fd, SerialLineFunction function);
+
+} // namespace platform
+
+namespace platform {
+
+// Whether the device reports its modem lines (a pseudo-terminal has none).
+bool ReportsModemLines(int fd);
+// Sets the line speed, the data bits (7 or 8) and the parity ('N', 'O' or 'E')
+// with one stop bit and no flow control, discarding input not yet read.
+bool SetLineSettings(int fd, int32_t baud, int dataBits, char parity);
 
 } // namespace platform

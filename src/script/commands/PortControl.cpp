@@ -75,9 +75,8 @@ int32_t ExecRecycleIO(clsScriptCommandServices& Services, ParsedCommand& record,
 
 int32_t ExecPollEnabled(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
-    return SwitchCommand(Services, record, Status, [](clsCommuncation& connection, bool on) {
-        connection.setPollEnabled(on);
-    });
+    return SwitchCommand(Services, record, Status,
+                         [](clsCommuncation& connection, bool on) { connection.setPollEnabled(on); });
 }
 
 int32_t ExecLeavePortsOpen(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
@@ -174,8 +173,8 @@ int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, 
     case 48:
         return Services.EmitBytes(connection->GetUSBLPTStatus(connection->GetPortHandle(), count), record, Status);
     case 49:
-        return Services.EmitBytes(connection->GetUSBPrintIEEE1284IDStringAsByteArray(connection->GetPortHandle(), count),
-                                  record, Status);
+        return Services.EmitBytes(
+            connection->GetUSBPrintIEEE1284IDStringAsByteArray(connection->GetPortHandle(), count), record, Status);
     case 62:
         return Services.EmitString(connection->TCP_IP_Addr(), record, Status);
     case 63:
