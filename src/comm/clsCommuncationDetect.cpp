@@ -17,9 +17,8 @@ constexpr int32_t kAnswerWaitMs = 50;
 
 } // namespace
 
-QList<clsDetectedPrinter> clsCommuncation::ProbeSerialPort(const QString& port,
-                                                           const QList<DetectableDescription>& descriptions,
-                                                           bool& cancelled)
+QList<clsDetectedPrinter>
+clsCommuncation::ProbeSerialPort(const QString& port, const QList<DetectableDescription>& descriptions, bool& cancelled)
 {
     QList<clsDetectedPrinter> found;
     if (m_io->OpenPortWithSettings(port, QStringLiteral("baud=9600 parity=N data=8 stop=1")) == 0)
@@ -27,7 +26,8 @@ QList<clsDetectedPrinter> clsCommuncation::ProbeSerialPort(const QString& port,
     const int fd = m_io->PortHandle();
     // A port whose clear-to-send line is down has nothing listening; a device
     // without modem lines cannot tell, and is asked.
-    if (platform::ReportsModemLines(fd) && (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend) == 0)
+    if (platform::ReportsModemLines(fd) &&
+        (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend) == 0)
         return found;
     m_io->SetReceiveTimeouts(kAnswerWaitMs, kAnswerWaitMs);
     for (const int bits : kDataBits) {

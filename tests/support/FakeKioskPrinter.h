@@ -59,8 +59,8 @@ private:
             received.clear();
             ++m_enquiries;
             termios line{};
-            if (::tcgetattr(m_master, &line) == 0 && ::cfgetospeed(&line) == m_speed &&
-                (line.c_cflag & CSIZE) == CS8 && (line.c_cflag & PARENB) == 0)
+            if (::tcgetattr(m_master, &line) == 0 && ::cfgetospeed(&line) == m_speed && (line.c_cflag & CSIZE) == CS8 &&
+                (line.c_cflag & PARENB) == 0)
                 (void)!::write(m_master, m_answer.constData(), size_t(m_answer.size()));
         }
     }

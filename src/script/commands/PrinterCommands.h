@@ -53,6 +53,10 @@ int32_t ExecSerialControl(clsScriptCommandServices& Services, ParsedCommand& rec
 int32_t ExecBaudB(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
+// Finding printers and pinging the network printer (Detection.cpp).
+int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
 // The printer's SNMP values and the connection's SNMP sessions (Snmp.cpp).
 int32_t ExecSnmp(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
