@@ -52,8 +52,8 @@ int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int3
         return Status;
     if (connection->CurrentInterface() != clsCommuncation::InterfaceTCPIP)
         return ErrorAt(Services, record.Elements[0], ErrInvalidForPortType);
-    int32_t timeMs =
-        record.ElementCount >= 2 ? int32_t(NumberParm(Services, record, 1, 0, kMaxSigned, Status)) : kDefaultPingTimeoutMs;
+    int32_t timeMs = record.ElementCount >= 2 ? int32_t(NumberParm(Services, record, 1, 0, kMaxSigned, Status))
+                                              : kDefaultPingTimeoutMs;
     QString text = record.ElementCount >= 3 && Status == 0 ? TextParm(Services, record, 2, Status) : QString(32, u' ');
     if (Status != 0)
         return Status;
