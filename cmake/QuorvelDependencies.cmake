@@ -8,5 +8,6 @@ pkg_check_modules(FLUIDSYNTH REQUIRED fluidsynth)
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
 # Script library calls: calls with an argument count known only at run time.
-find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET GLOBAL libffi)
+# The SNMP manager library.
+pkg_check_modules(NETSNMP REQUIRED IMPORTED_TARGET GLOBAL netsnmp)

@@ -6,6 +6,8 @@
 #include "core/clsSettings.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
+#include "printer/clsPrinter.h"
+#include "printer/mdlPrinterDecFunctions.h"
 
 #include <QFile>
 
@@ -52,6 +54,14 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
     connection.SettingsObject(globals.objXMLSettings);
     BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
     globals.objCommSettings = connection.CommSettings;
+    connection.DetectableDescriptions = [] {
+        QList<DetectableDescription> descriptions;
+        for (const auto& printer : Globals()->objPrinters)
+            if (printer->CanDetect())
+                descriptions.append({printer->PrinterGUID(), printer->DetectMode(), printer->DetectReply()});
+        return descriptions;
+    };
+    connection.SelectPrinterProfile = mdlPrinterDecFunctions::SetCurrentPrinterByGUID;
     globals.objSettings = std::make_shared<clsSettings>();
     BindSettings(*globals.objSettings, QStringLiteral("/Quorvel/generalsettings"));
     globals.objEMUsettings = std::make_shared<clsEmulatorSettings>();

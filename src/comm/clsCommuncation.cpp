@@ -2,6 +2,7 @@
 
 #include "IncomingJoiner.h"
 #include "clsDataLogger.h"
+#include "clsSNMP.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/mdlError.h"
@@ -191,6 +192,8 @@ void clsCommuncation::LoadAllSettings()
         logger.SetRawModeInputDelim(settings.LogInDelimFormat());
         logger.SetRawModeOutputDelim(settings.LogOutDelimFormat());
         logger.SetRawModeRecordDelim(settings.LogEndDelimFormat());
+        LoadSnmpSettings();
+        m_snmpAddress.clear();
     });
 }
 

@@ -4,6 +4,7 @@
 // blocks and reports to its owner through its signals.
 
 #include "NotationConverter.h"
+#include "PrinterDetection.h"
 #include "UsbHoldingTable.h"
 #include "clsCommuncationSettings.h"
 #include "clsDetectedPrinter.h"
@@ -11,9 +12,11 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <cstdint>
@@ -25,6 +28,7 @@ class QTimer;
 class clsDataLogger;
 class ExecuteScriptDisplay;
 class IncomingJoiner;
+class clsSNMP;
 namespace platform {
 class UsbClaim;
 }
@@ -234,6 +238,43 @@ public:
     enum class PortOccupiedChoice { UseDriver, Route, CancelPort };
     void ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText, const QString& printerName);
 
+    // Printer detection. The composition gives the descriptions that answers are
+    // held against, and makes a found printer's profile current.
+    std::function<QList<DetectableDescription>()> DetectableDescriptions;
+    std::function<bool(const QString& guid)> SelectPrinterProfile;
+    // The serial ports detection probes; none given: this machine's serial ports.
+    void SetDetectSerialPorts(QStringList ports) { m_detectSerialPorts = std::move(ports); }
+    // Searches the kinds of port in the mask (1 serial, 4 USB) for printers the
+    // descriptions recognise, without a word to the user; found receives the
+    // printers whose GUID passes the filter. With bolConnect the first of them
+    // becomes the transmit port and its profile current. True when one passed.
+    bool AutoDetectPrinter(int32_t enuDesiredInterface, const QString& strDesiredPrinterGUID, bool bolConnect,
+                           QList<clsDetectedPrinter>& colPrinterCollection);
+
+    // SNMP sessions to the printer's address: one with the GET community for
+    // reads, one with the SET community for writes. An empty address follows
+    // the TCP/IP transmit port.
+    void SNMPConnect(const QString& address);
+    void SNMPDisconnect();
+    // Null before the first SNMPConnect.
+    clsSNMP* SNMPObject() const { return m_snmp.get(); }
+    int32_t SNMPGetCommunityHandle() const { return m_snmpGetHandle; }
+    int32_t SNMPSetCommunityHandle() const { return m_snmpSetHandle; }
+    bool SNMPIsConnected() const { return m_snmpGetHandle != 0 && m_snmpSetHandle != 0; }
+    QString SNMPCurrentIP() const;
+    // The live values; each change reopens the sessions and leaves the settings alone.
+    QString SNMPGetCommunity() const { return m_snmpGetCommunity; }
+    void setSNMPGetCommunity(const QString& community);
+    QString SNMPSetCommunity() const { return m_snmpSetCommunity; }
+    void setSNMPSetCommunity(const QString& community);
+    int32_t SNMPTimeout() const { return m_snmpTimeout; }
+    void setSNMPTimeout(int32_t milliseconds);
+    int32_t SNMPRetires() const { return m_snmpRetries; }
+    void setSNMPRetires(int32_t count);
+    // One ICMP echo to the TCP/IP printer; timeLimitMs becomes the round trip and
+    // data the echoed data. The ping status; 0 without sending on other ports.
+    int32_t TCP_IP_Ping(int32_t& timeLimitMs, QByteArray& data);
+
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
@@ -359,4 +400,18 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    // The printers one serial port answers for, at the first line setting that gets an answer.
+    QList<clsDetectedPrinter> ProbeSerialPort(const QString& port, const QList<DetectableDescription>& descriptions,
+                                              bool& cancelled);
+    QStringList m_detectSerialPorts;
+    // Copies the SNMP values from the settings and forgets an explicit address.
+    void LoadSnmpSettings();
+    std::unique_ptr<clsSNMP> m_snmp;
+    QString m_snmpAddress;
+    QString m_snmpGetCommunity;
+    QString m_snmpSetCommunity;
+    int32_t m_snmpTimeout = 0;
+    int32_t m_snmpRetries = 0;
+    int32_t m_snmpGetHandle = 0;
+    int32_t m_snmpSetHandle = 0;
 };

@@ -143,6 +143,8 @@ bool clsCommuncation::OpenTCPIP(const QString& port, bool quiet)
         return false;
     }
     m_interface = InterfaceTCPIP;
+    LoadSnmpSettings();
+    SNMPConnect(QString());
     return true;
 }
 
@@ -243,6 +245,8 @@ void clsCommuncation::ClosePorts(bool explicitClose)
             m_joiner->Discard();
         }
         bolPortIsOpen = false;
+        SNMPDisconnect();
+        m_snmpAddress.clear();
         m_parReadTimer->stop();
         m_usbWatchTimer->stop();
         m_io->ClosePort();

@@ -148,4 +148,11 @@ public:
     virtual clsPrinter* RunPrinter() = 0;
     // The run's slip renderer: empty until a command makes it, released when the run ends.
     virtual std::unique_ptr<clsToolSlip>& SlipRenderer() = 0;
+    // Results stored in script variables. Element n counts the keyword as 0:
+    // an @variable gives its name, a text "@name" the name it holds (0x1202
+    // for anything else); the declared form also wants it declared (0x1200).
+    virtual QString GetVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) = 0;
+    virtual QString GetDeclaredVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) = 0;
+    // 0, or 0x1200 when the variable is gone.
+    virtual int32_t StoreVariable(const QString& Name, const QByteArray& Value) = 0;
 };

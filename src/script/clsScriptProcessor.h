@@ -183,8 +183,9 @@ private:
     // clsScriptProcessorParameters.cpp).
     void AddParameterVariables();
     int32_t XCMD_SendVar(script::ParsedCommand& record, int32_t elementNumber);
-    QString GetVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
-    QString GetDeclaredVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status);
+    QString GetVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) override;
+    QString GetDeclaredVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) override;
+    int32_t StoreVariable(const QString& Name, const QByteArray& Value) override;
     bool CheckDeclared(const script::ParsedCommand& record, int32_t n, const QString& name, int32_t& Status);
     QString StatementName(const script::ParsedCommand& record, int32_t Min, int32_t Max, int32_t& Status);
     bool CheckWritable(const script::ParsedCommand& record, const QString& name, int32_t& Status);

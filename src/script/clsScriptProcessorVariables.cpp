@@ -56,6 +56,11 @@ QString clsScriptProcessor::GetDeclaredVarNameParm(const ParsedCommand& record, 
     return name;
 }
 
+int32_t clsScriptProcessor::StoreVariable(const QString& Name, const QByteArray& Value)
+{
+    return m_variables->SetValue(Name, Value) == clsVaraibles::ResultStored ? 0 : ErrVariableNotDeclared;
+}
+
 bool clsScriptProcessor::CheckDeclared(const ParsedCommand& record, int32_t n, const QString& name, int32_t& Status)
 {
     if (Status == 0 && !m_variables->Exists(name))

@@ -103,6 +103,10 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("PROCESSCLOSE")->run, &commands::ExecProcessClose);
     EXPECT_EQ(FindKeyword("LIBCALL")->run, &commands::ExecLibCall);
     EXPECT_EQ(FindKeyword("RENDERTEXT")->run, &commands::ExecRenderText);
+    EXPECT_EQ(FindKeyword("SNMP")->run, &commands::ExecSnmp);
+    EXPECT_EQ(FindKeyword("BAUDB")->run, &commands::ExecBaudB);
+    EXPECT_EQ(FindKeyword("SERIALCONTROL")->run, &commands::ExecSerialControl);
+    EXPECT_EQ(FindKeyword("DETECT")->run, &commands::ExecDetect);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

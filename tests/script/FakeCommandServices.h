@@ -222,4 +222,28 @@ public:
         scriptTexts.append(Body);
         return 0;
     }
+    // Parameter n names the variable "@name" when its value is that text.
+    QString GetVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) override
+    {
+        const QByteArray value = parameters.value(n - 1);
+        if (Status == 0 && !value.startsWith('@')) {
+            Status = script::ErrInvalidVariableName;
+            SetErrorLocation(record.Elements[n]);
+        }
+        return Status == 0 ? QString::fromLatin1(value.mid(1)) : QString();
+    }
+    QString GetDeclaredVarNameParm(const script::ParsedCommand& record, int32_t n, int32_t& Status) override
+    {
+        const QString name = GetVarNameParm(record, n, Status);
+        if (Status == 0 && !variables.contains(name)) {
+            Status = script::ErrVariableNotDeclared;
+            SetErrorLocation(record.Elements[n]);
+        }
+        return name;
+    }
+    int32_t StoreVariable(const QString& Name, const QByteArray& Value) override
+    {
+        variables[Name] = Value;
+        return 0;
+    }
 };

@@ -57,5 +57,19 @@ int32_t ExecStatusUpdate(clsScriptCommandServices& Services, ParsedCommand& reco
 
 // The script's pop-up menu (Menu.cpp).
 int32_t ExecMenu(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+// The open port and its settings (PortControl.cpp).
+int32_t ExecRecycleIO(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPollEnabled(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecLeavePortsOpen(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecSerialControl(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecBaudB(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// Finding printers and pinging the network printer (Detection.cpp).
+int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+
+// The printer's SNMP values and the connection's SNMP sessions (Snmp.cpp).
+int32_t ExecSnmp(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
 } // namespace script::commands

@@ -1,0 +1,23 @@
+#include "comm/PrinterDetection.h"
+
+namespace detection {
+
+bool AnswerMatches(const DetectableDescription& description, const QByteArray& answer)
+{
+    const QString text = QString::fromLatin1(answer);
+    switch (description.DetectMode) {
+    case 0:
+        return text == description.DetectReply;
+    case 1:
+        return !description.DetectReply.isEmpty() && text.contains(description.DetectReply);
+    default:
+        return false;
+    }
+}
+
+bool FilterPasses(const QString& filter, const QString& guid)
+{
+    return filter == QLatin1String("*") || guid.contains(filter);
+}
+
+} // namespace detection

@@ -1,0 +1,31 @@
+#pragma once
+// What printer detection knows of the printer descriptions, and how it holds
+// an answer against one of them.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// One printer description that can recognise its printer's answer.
+struct DetectableDescription {
+    QString PrinterGUID;
+    // 0: the answer equals DetectReply; 1: DetectReply occurs in the answer.
+    int32_t DetectMode = 0;
+    QString DetectReply;
+};
+
+namespace detection {
+
+// The enquiry sent to a serial port at each line setting.
+inline const QByteArray kSerialProbe("\x1b\x05\x63\x7e\x48\x49\x18", 7);
+// The most a serial answer may hold.
+inline constexpr int kSerialReplyLimit = 2048;
+
+// Whether the answer (one character per byte) is that description's printer;
+// any other mode never matches.
+bool AnswerMatches(const DetectableDescription& description, const QByteArray& answer);
+// A filter passes a GUID that contains it, and "*" passes every GUID.
+bool FilterPasses(const QString& filter, const QString& guid);
+
+} // namespace detection
