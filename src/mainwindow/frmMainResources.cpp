@@ -27,7 +27,9 @@ void frmMain::RefreshResourceMenu()
     mnuResource->clear();
     frmEdit* editor = ActiveEditor();
     const QStringList names = editor ? editor->StoredFilesByt->EnumStoredFileNames() : QStringList();
-    mnuResource->menuAction()->setEnabled(!names.isEmpty());
+    // On the menu itself: a window enabled again after start-up re-enables
+    // its child menus unless they were disabled themselves.
+    mnuResource->setEnabled(!names.isEmpty());
     const QStringList captions = DocumentResources::InsertResourceCaptions(names);
     for (qsizetype i = 0; i < captions.size(); ++i) {
         if (i < DocumentResources::ListedNames) {

@@ -5,8 +5,8 @@
 #include "script/builtins/BuiltinCommands.h"
 #include "script/commands/LocalMachineCommands.h"
 #include "script/commands/PrinterCommands.h"
-#include "script/commands/SoundCommands.h"
 #include "script/commands/RasterCommands.h"
+#include "script/commands/SoundCommands.h"
 
 #include <algorithm>
 #include <bit>

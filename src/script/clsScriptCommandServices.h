@@ -17,8 +17,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <utility>
 #include <memory>
+#include <utility>
 
 class clsCommuncation;
 class clsConvertGraphics;

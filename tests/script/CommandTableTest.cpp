@@ -4,8 +4,8 @@
 #include "script/builtins/BuiltinCommands.h"
 #include "script/commands/LocalMachineCommands.h"
 #include "script/commands/PrinterCommands.h"
-#include "script/commands/SoundCommands.h"
 #include "script/commands/RasterCommands.h"
+#include "script/commands/SoundCommands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
