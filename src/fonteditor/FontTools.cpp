@@ -114,7 +114,7 @@ QString Bind(FontDocument& font, const BindSettings& settings)
     return QString();
 }
 
-QString SetCanvasSize(FontDocument& font, int maxX, int maxY)
+QString CanvasSizeRefusal(int maxX, int maxY)
 {
     if (maxY < 15 || maxY > FontDocument::BufferMaxY)
         return QStringLiteral("The custom Y value is outside the acceptable range. Please enter a value between 15 and "
@@ -122,6 +122,14 @@ QString SetCanvasSize(FontDocument& font, int maxX, int maxY)
     if (maxX < 15 || maxX > FontDocument::BufferMaxX)
         return QStringLiteral("The custom X value is outside the acceptable range. Please enter a value between 15 and "
                               "127.");
+    return QString();
+}
+
+QString SetCanvasSize(FontDocument& font, int maxX, int maxY)
+{
+    const QString refusal = CanvasSizeRefusal(maxX, maxY);
+    if (!refusal.isEmpty())
+        return refusal;
     font.MaxX = maxX;
     font.MaxY = maxY;
     const auto sizes = font.CharSize;

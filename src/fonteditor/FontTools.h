@@ -48,8 +48,12 @@ struct BindSettings {
 // refuses the value, empty when it was applied.
 [[nodiscard]] QString Bind(FontDocument& font, const BindSettings& settings);
 
-// Sets the canvas to x by y dots (highest index) and clamps the character
-// bounds to it. Returns the message that refuses a custom size, empty when set.
+// The message that refuses a canvas of highest column maxX and row maxY,
+// empty when it may be set.
+QString CanvasSizeRefusal(int maxX, int maxY);
+
+// Sets the canvas and clamps the character bounds to it. Returns the refusal
+// of the size, empty when set.
 [[nodiscard]] QString SetCanvasSize(FontDocument& font, int maxX, int maxY);
 
 struct StrayDot {

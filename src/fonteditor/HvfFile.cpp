@@ -37,8 +37,8 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
 {
     ExportResult result;
     QStringList& log = result.Log;
-    log << QStringLiteral("Glyphora Export To HVF") << QStringLiteral("January 17 2001") << QStringLiteral("Mode is Base 0")
-        << QStringLiteral("Building Export Table...");
+    log << QStringLiteral("Glyphora Export To HVF") << QStringLiteral("January 17 2001")
+        << QStringLiteral("Mode is Base 0") << QStringLiteral("Building Export Table...");
     constexpr int Space = 32;
     if (options.Unoptimize && !font.IsDefined(Space)) {
         log << QStringLiteral("Error: Space undefined.");

@@ -29,14 +29,20 @@ TEST(FontToolsTest, BindSetsBoundsByOption)
         {"width from dots plus one", {.Option = BindOption::WidthPlus, .N = 1}, 11, 20, true},
         {"fixed width from the widest", {.Option = BindOption::FixedWidthPlus, .N = 2}, 32, 20, true},
         {"adjusted past the canvas pins", {.Option = BindOption::AdjustWidth, .N = 120}, 127, 20, true},
-        {"adjusted past the canvas kept", {.Option = BindOption::AdjustWidth, .N = 120, .KeepInvalid = true}, 12, 20,
+        {"adjusted past the canvas kept",
+         {.Option = BindOption::AdjustWidth, .N = 120, .KeepInvalid = true},
+         12,
+         20,
          true},
         {"adjusted below zero", {.Option = BindOption::AdjustWidth, .N = -20}, 0, 20, true},
         {"height adjusted", {.Option = BindOption::AdjustHeight, .N = -5}, 12, 15, true},
         {"height from dots", {.Option = BindOption::OptimizeHeight}, 12, 8, true},
         {"width set", {.Option = BindOption::SetWidth, .N = 7}, 7, 20, true},
         {"height set", {.Option = BindOption::SetHeight, .N = 7}, 12, 7, true},
-        {"other range untouched", {.Option = BindOption::SetWidth, .N = 7, .Range = QStringLiteral("66-70")}, 12, 20,
+        {"other range untouched",
+         {.Option = BindOption::SetWidth, .N = 7, .Range = QStringLiteral("66-70")},
+         12,
+         20,
          true},
     };
     for (const auto& test : cases) {
@@ -70,8 +76,8 @@ TEST(FontToolsTest, BoundsOffTheCanvasAreRefused)
 {
     FontDocument font;
     font.MaxX = 23;
-    for (const auto& [option, n] : {std::pair{BindOption::SetWidth, 24}, {BindOption::SetWidth, -1},
-                                    {BindOption::SetHeight, 256}}) {
+    for (const auto& [option, n] :
+         {std::pair{BindOption::SetWidth, 24}, {BindOption::SetWidth, -1}, {BindOption::SetHeight, 256}}) {
         Define(font, 65, 12, 20, 0, 0);
         EXPECT_FALSE(FontTools::Bind(font, {.Option = option, .N = n}).isEmpty());
         EXPECT_EQ(font.Width(65), 12);

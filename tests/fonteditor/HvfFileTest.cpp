@@ -49,8 +49,15 @@ QByteArray ExpectedSampleFile()
     file.append(char(9)).append(char(4)).append(char(2)).append(char(10)).append(char(20));
     file.append(QByteArray("Receipt").leftJustified(27, ' '));
     for (int c = 0; c < 256; ++c) {
-        const char entry[3] = {char(c == 32 ? 4 : c == 65 ? 10 : c == 66 ? 9 : 0), char(c == 65 ? 3 : 0),
-                               char(c == 32 ? 6 : c == 65 ? 17 : c == 66 ? 1 : 0)};
+        const char entry[3] = {char(c == 32   ? 4
+                                    : c == 65 ? 10
+                                    : c == 66 ? 9
+                                              : 0),
+                               char(c == 65 ? 3 : 0),
+                               char(c == 32   ? 6
+                                    : c == 65 ? 17
+                                    : c == 66 ? 1
+                                              : 0)};
         file.append(entry, 3);
     }
     file.append(QByteArray(2 * 6, '\0'));
