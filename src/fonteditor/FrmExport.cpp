@@ -39,8 +39,7 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
         form->addRow(option);
     form->addRow(TxTe);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* begin =
-        Named(buttons->addButton(QStringLiteral("&Begin"), QDialogButtonBox::ActionRole), "BtnBegin");
+    QPushButton* begin = Named(buttons->addButton(QStringLiteral("&Begin"), QDialogButtonBox::ActionRole), "BtnBegin");
     QPushButton* exit = buttons->addButton(QStringLiteral("&Exit"), QDialogButtonBox::RejectRole);
     connect(select, &QPushButton::clicked, this, &FrmExport::BtnSelectFile_Click);
     connect(begin, &QPushButton::clicked, this, &FrmExport::BtnBegin_Click);
@@ -52,9 +51,13 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
 
 void FrmExport::BtnSelectFile_Click()
 {
-    const platform::FileDialogAnswer choice = platform::GetSaveFileName(
-        {platform::FileDialogRequest::Save, QString(), {{QStringLiteral("Helvik Font File"), QStringLiteral("*.HVF;*.hvf")}},
-         1, {}, txtFileName->text()});
+    const platform::FileDialogAnswer choice =
+        platform::GetSaveFileName({platform::FileDialogRequest::Save,
+                                   QString(),
+                                   {{QStringLiteral("Helvik Font File"), QStringLiteral("*.HVF;*.hvf")}},
+                                   1,
+                                   {},
+                                   txtFileName->text()});
     if (choice.accepted)
         txtFileName->setText(choice.fileName);
 }
@@ -68,13 +71,12 @@ void FrmExport::AddText(const QString& text)
 void FrmExport::BtnBegin_Click()
 {
     const HvfFile::ExportOptions options{chkForever0->isChecked(), chk1013->isChecked(), ChkOp->isChecked()};
-    const HvfFile::ExportResult result =
-        DeclareModule::ExportHVF(m_font, txtFileName->text(), options, [](int c) {
-            return platform::MsgBox(QStringLiteral("Charcter %1 has no height but is not undefined. Do you want to "
-                                                   "undefine it now and continue with the export?")
-                                        .arg(c),
-                                    platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
-        });
+    const HvfFile::ExportResult result = DeclareModule::ExportHVF(m_font, txtFileName->text(), options, [](int c) {
+        return platform::MsgBox(QStringLiteral("Charcter %1 has no height but is not undefined. Do you want to "
+                                               "undefine it now and continue with the export?")
+                                    .arg(c),
+                                platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
+    });
     for (const QString& line : result.Log)
         AddText(line);
     if (!result.Refusal.isEmpty())

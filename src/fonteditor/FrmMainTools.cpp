@@ -1,5 +1,6 @@
 #include "FontFile.h"
 #include "FontTools.h"
+#include "FrmBind.h"
 #include "FrmCharSize.h"
 #include "FrmExport.h"
 #include "FrmMain.h"
@@ -11,8 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-template <typename Window>
-void FrmMain::RunToolWindow()
+template <typename Window> void FrmMain::RunToolWindow()
 {
     Window window(m_font, this);
     window.exec();
@@ -33,8 +33,7 @@ void FrmMain::AddCharacterToolCommands(QMenu* character)
 void FrmMain::AddFontMenu()
 {
     QMenu* font = menuBar()->addMenu(QStringLiteral("F&ont"));
-    AddCommand(font, QStringLiteral("&Font Canvas Size..."), QKeySequence(),
-               [this] { RunToolWindow<FrmCharSize>(); });
+    AddCommand(font, QStringLiteral("&Font Canvas Size..."), QKeySequence(), [this] { RunToolWindow<FrmCharSize>(); });
     AddCommand(font, QStringLiteral("Check for &Invalid Bounds"), QKeySequence(QStringLiteral("F6")), [this] {
         const std::optional<FontTools::StrayDot> stray = FontTools::FindStrayDot(m_font);
         if (!stray) {
@@ -49,6 +48,7 @@ void FrmMain::AddFontMenu()
         m_font.CurrentChar = stray->Char;
         Redraw();
     });
+    AddCommand(font, QStringLiteral("&Bind and Optimize"), QKeySequence(), [this] { RunToolWindow<FrmBind>(); });
 }
 
 bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)

@@ -2,6 +2,7 @@
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
+#include "fonteditor/FrmBind.h"
 #include "fonteditor/FrmCharSize.h"
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmExport.h"
@@ -447,6 +448,31 @@ TEST(FrmMainTest, ShiftAndCanvasSizeWindowsChangeTheFont)
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The canvas size is shrinking in size from 127,255 to 23,35. "
                                                          "Data outside this area will be lost. Are you sure you want "
                                                          "to do this?")});
+}
+
+TEST(FrmMainTest, BindWindowAppliesTheChosenOptionAndRefusesBadValues)
+{
+    Editor editor;
+    DefineWithDot(editor.font, 65, 9, 12);
+    DefineWithDot(editor.font, 66, 2, 30);
+    fonttest::MessageLog messages;
+    RunWindow<FrmBind>(editor.Command(QStringLiteral("&Bind and Optimize")), [](FrmBind& window) {
+        EXPECT_FALSE(window.txtData->isEnabled());
+        window.BindOption[0]->setChecked(true);
+        EXPECT_TRUE(window.txtData->isEnabled());
+        EXPECT_FALSE(window.ChkZeroUdef->isEnabled());
+        window.txtData->setText(QStringLiteral("1"));
+        window.txtRange->setText(QStringLiteral("65"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
+        window.BindOption[6]->setChecked(true);
+        window.txtData->setText(QStringLiteral("300"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
+    });
+    EXPECT_EQ(editor.font.Width(65), 11);
+    EXPECT_EQ(editor.font.Width(66), 20);
+    EXPECT_EQ(editor.font.Height(65), 20);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("You cannot set the selected bound to negitive values, or "
+                                                         "values greater than the total height of the charcter.")});
 }
 
 TEST(FrmMainTest, BoundCheckShowsTheFirstDotOutsideItsBox)
