@@ -25,8 +25,7 @@ FrmBind::FrmBind(FontDocument& font, QWidget* parent)
     : QDialog(parent),
       txtData(Named(new QLineEdit(QStringLiteral("0"), this), "txtData")),
       ChkIva(Named(new QCheckBox(QStringLiteral("If calculation makes bound invaild, do not apply"), this), "ChkIva")),
-      ChkZeroUdef(
-          Named(new QCheckBox(QStringLiteral("Undefine Charcters with Zero Height"), this), "ChkZeroUdef")),
+      ChkZeroUdef(Named(new QCheckBox(QStringLiteral("Undefine Charcters with Zero Height"), this), "ChkZeroUdef")),
       ChkNonDefined(Named(new QCheckBox(QStringLiteral("Ignore undefined charcters"), this), "ChkNonDefined")),
       txtRange(Named(new QLineEdit(QStringLiteral("0-255"), this), "txtRange")),
       m_font(font)

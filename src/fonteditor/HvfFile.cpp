@@ -214,7 +214,7 @@ bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop)
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+        bytes = file.read(HvfFile::LargestFile);
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         font.ClearFont();
         platform::MsgBox(QStringLiteral("The font failed to load because of a disk error."), platform::MsgButtons::OK,

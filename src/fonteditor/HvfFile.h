@@ -15,6 +15,8 @@ namespace HvfFile {
 constexpr qsizetype RecordSize = 32;
 constexpr qsizetype EntrySize = 3;
 constexpr qsizetype BitmapOffset = RecordSize + EntrySize * FontDocument::CharCount;
+// The most rows of the widest rows the entries and the record can describe.
+constexpr qsizetype LargestFile = BitmapOffset + qsizetype(255) * 255 * FontDocument::CharCount;
 
 struct ExportOptions {
     // Every character's stored rows start at row 0.
