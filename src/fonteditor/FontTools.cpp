@@ -3,6 +3,7 @@
 #include "DrawingTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -136,6 +137,28 @@ QString SetCanvasSize(FontDocument& font, int maxX, int maxY)
     font.ClampCharSizes();
     if (sizes != font.CharSize)
         font.MarkChanged();
+    return QString();
+}
+
+QString SetFontName(FontDocument& font, const QString& name, double fontNumber, double charSetNumber)
+{
+    FontRecord& record = font.Record;
+    if (name.size() > qsizetype(record.Name.size()))
+        return QStringLiteral("The length of the name of the font may not exceed 27 charcters including spaces. "
+                              "Please adjust the name and click OK again.");
+    const QByteArray text = name.trimmed().toLatin1();
+    record.Name.fill('\0');
+    std::copy(text.begin(), text.end(), record.Name.begin());
+    font.Named = true;
+    font.MarkChanged();
+    const long number = std::lround(fontNumber);
+    if (number < 0 || number > 255)
+        return QStringLiteral("The value for the font number is invalid. Select a number from 0 to 255.");
+    record.FontNumber = uint8_t(number);
+    const long charSet = std::lround(charSetNumber);
+    if (charSet < 0 || charSet > 255)
+        return QStringLiteral("The value for the charcter set number is invalid. Select a number from 0 to 255.");
+    record.CharSetNumber = uint8_t(charSet);
     return QString();
 }
 

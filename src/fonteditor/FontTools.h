@@ -56,6 +56,11 @@ QString CanvasSizeRefusal(int maxX, int maxY);
 // of the size, empty when set.
 [[nodiscard]] QString SetCanvasSize(FontDocument& font, int maxX, int maxY);
 
+// Takes over the font's name (trimmed, padded with zero bytes), then its font
+// and character set numbers, stopping at the first value it refuses. Returns
+// that refusal, empty when all were taken.
+[[nodiscard]] QString SetFontName(FontDocument& font, const QString& name, double fontNumber, double charSetNumber);
+
 struct StrayDot {
     int Char;
     int X;

@@ -1,5 +1,6 @@
 #include "FrmExport.h"
 
+#include "FrmFontName.h"
 #include "HvfFile.h"
 #include "NamedWidget.h"
 #include "platform/FileDialog.h"
@@ -35,6 +36,8 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
     file->addWidget(txtFileName);
     file->addWidget(select);
     form->addRow(QStringLiteral("Export Filename:"), file);
+    auto* naming = Named(new QPushButton(QStringLiteral("Edit &Font Namaing Options"), this), "BtnFontName");
+    form->addRow(naming);
     for (QCheckBox* option : {chkForever0, chk1013, ChkOp})
         form->addRow(option);
     form->addRow(TxTe);
@@ -42,6 +45,7 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
     QPushButton* begin = Named(buttons->addButton(QStringLiteral("&Begin"), QDialogButtonBox::ActionRole), "BtnBegin");
     QPushButton* exit = buttons->addButton(QStringLiteral("&Exit"), QDialogButtonBox::RejectRole);
     connect(select, &QPushButton::clicked, this, &FrmExport::BtnSelectFile_Click);
+    connect(naming, &QPushButton::clicked, this, [this] { FrmFontName(m_font, this).exec(); });
     connect(begin, &QPushButton::clicked, this, &FrmExport::BtnBegin_Click);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

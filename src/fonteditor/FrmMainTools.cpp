@@ -3,6 +3,7 @@
 #include "FrmBind.h"
 #include "FrmCharSize.h"
 #include "FrmExport.h"
+#include "FrmFontName.h"
 #include "FrmMain.h"
 #include "FrmShift.h"
 #include "HvfFile.h"
@@ -49,6 +50,8 @@ void FrmMain::AddFontMenu()
         Redraw();
     });
     AddCommand(font, QStringLiteral("&Bind and Optimize"), QKeySequence(), [this] { RunToolWindow<FrmBind>(); });
+    AddCommand(font, QStringLiteral("Font &Properities..."), QKeySequence(QStringLiteral("F9")),
+               [this] { RunToolWindow<FrmFontName>(); });
 }
 
 bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)

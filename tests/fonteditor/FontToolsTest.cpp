@@ -137,3 +137,39 @@ TEST(FontToolsTest, CanvasSizeClampsBoundsAndKeepsDotsOutsideIt)
     EXPECT_EQ(font.MaxX, 127);
     EXPECT_EQ(font.MaxY, 255);
 }
+
+TEST(FontToolsTest, FontNameIsTrimmedAndPaddedWithZeroBytesAndNumbersAreChecked)
+{
+    const QString longName = QString(28, QLatin1Char('n'));
+    const struct {
+        const char* name;
+        QString text;
+        double number, charSet;
+        QString refusal;
+        QByteArray stored;
+        int storedNumber, storedCharSet;
+    } cases[] = {
+        {"five characters", QStringLiteral("  Label "), 7.6, 3, QString(), QByteArray("Label").leftJustified(27, '\0'),
+         8, 3},
+        {"28 characters", longName, 7, 3,
+         QStringLiteral("The length of the name of the font may not exceed 27 charcters including spaces. Please "
+                        "adjust the name and click OK again."),
+         QByteArray("Untitled").leftJustified(27, ' '), 1, 2},
+        {"font number too large", QStringLiteral("Big"), 256, 3,
+         QStringLiteral("The value for the font number is invalid. Select a number from 0 to 255."),
+         QByteArray("Big").leftJustified(27, '\0'), 1, 2},
+        {"negative character set", QStringLiteral("Neg"), 9, -1,
+         QStringLiteral("The value for the charcter set number is invalid. Select a number from 0 to 255."),
+         QByteArray("Neg").leftJustified(27, '\0'), 9, 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        FontDocument font;
+        font.Record.FontNumber = 1;
+        font.Record.CharSetNumber = 2;
+        EXPECT_EQ(FontTools::SetFontName(font, test.text, test.number, test.charSet), test.refusal);
+        EXPECT_EQ(QByteArray(font.Record.Name.data(), 27), test.stored);
+        EXPECT_EQ(font.Record.FontNumber, test.storedNumber);
+        EXPECT_EQ(font.Record.CharSetNumber, test.storedCharSet);
+    }
+}

@@ -6,6 +6,7 @@
 #include "fonteditor/FrmCharSize.h"
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmExport.h"
+#include "fonteditor/FrmFontName.h"
 #include "fonteditor/FrmShift.h"
 #include "fonteditor/FrmToolBar.h"
 #include "fonteditor/frmError.h"
@@ -518,4 +519,18 @@ TEST(FrmMainTest, ExportWindowWritesTheFileThatOpenImportsBack)
     EXPECT_TRUE(editor.font.IsDefined(65));
     EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 6}}));
     EXPECT_TRUE(editor.font.FontPath.isEmpty());
+}
+
+TEST(FrmMainTest, FontNamingWindowRenamesTheFontAndTheTitle)
+{
+    Editor editor;
+    RunWindow<FrmFontName>(editor.Command(QStringLiteral("Font &Properities...")), [](FrmFontName& window) {
+        EXPECT_EQ(window.txtFontName->text(), QStringLiteral("Untitled").leftJustified(27));
+        EXPECT_EQ(window.txtNum1->text(), QStringLiteral("0"));
+        window.txtFontName->setText(QStringLiteral("Ticket"));
+        window.txtNum1->setText(QStringLiteral("12"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    EXPECT_EQ(editor.font.Record.FontNumber, 12);
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Ticket - Unsaved"));
 }
