@@ -1,5 +1,6 @@
 #include "FontDocument.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,7 +17,9 @@ void FontDocument::SetName(const QString& name)
 
 QString FontDocument::TrimmedName() const
 {
-    return QString::fromLatin1(Record.Name.data(), qsizetype(Record.Name.size())).trimmed();
+    // A name padded with zero bytes ends at the first of them.
+    return QString::fromLatin1(Record.Name.data(), qsizetype(qstrnlen(Record.Name.data(), Record.Name.size())))
+        .trimmed();
 }
 
 QString FontDocument::Title() const

@@ -69,6 +69,7 @@ void FrmMain::BuildMenus()
     AddCommand(file, QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O")), [this] { mnuFileOpen_Click(); });
     AddCommand(file, QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), [this] { mnuFileSave_Click(); });
     AddCommand(file, QStringLiteral("Save &As"), QKeySequence(), [this] { mnuFileSaveAs_Click(); });
+    AddFileToolCommands(file);
     file->addSeparator();
     AddCommand(file, QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
 
@@ -94,6 +95,7 @@ void FrmMain::BuildMenus()
     }
 
     QMenu* character = menuBar()->addMenu(QStringLiteral("&Character"));
+    AddCharacterToolCommands(character);
     AddCommand(character, QStringLiteral("&Invert..."), QKeySequence(), [this] {
         m_drawing.Invert();
         Redraw();
@@ -101,6 +103,7 @@ void FrmMain::BuildMenus()
     AddCommand(character, QStringLiteral("R&edraw Editing Window"), QKeySequence(QStringLiteral("F5")),
                [this] { Redraw(); });
 
+    AddFontMenu();
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     AddCommand(window, QStringLiteral("Resize Windows &to Fit Screen"), QKeySequence(QStringLiteral("F2")),
                [this] { ResizeWindowsToFit(); });
@@ -187,8 +190,10 @@ void FrmMain::mnuFileOpen_Click()
 {
     if (PromptSaveChanges() == SavePrompt::Cancel)
         return;
-    const platform::FileDialogAnswer choice = platform::GetOpenFileName(GyfDialog(platform::FileDialogRequest::Open));
-    if (!choice.accepted || !DeclareModule::ReadFontFile(m_font, choice.fileName))
+    platform::FileDialogRequest request = GyfDialog(platform::FileDialogRequest::Open);
+    request.filters.append({QStringLiteral("Helvik Font File"), QStringLiteral("*.HVF;*.hvf")});
+    const platform::FileDialogAnswer choice = platform::GetOpenFileName(request);
+    if (!choice.accepted || !ReadChosenFont(choice.fileName, choice.filterIndex))
         return;
     m_drawing.DropUndo();
     ShowDocumentWindows();

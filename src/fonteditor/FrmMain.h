@@ -41,6 +41,14 @@ private:
     QAction* AddCommand(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                         const std::function<void()>& command);
     void ShowDocumentWindows();
+
+    // The font tools' menu entries and windows (FrmMainTools.cpp).
+    void AddFileToolCommands(QMenu* file);
+    void AddCharacterToolCommands(QMenu* character);
+    void AddFontMenu();
+    bool ReadChosenFont(const QString& fileName, int filterIndex);
+    template <typename Window> void RunToolWindow();
+
     void Redraw();
     bool SaveAs();
 

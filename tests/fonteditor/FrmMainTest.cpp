@@ -2,7 +2,12 @@
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
+#include "fonteditor/FrmBind.h"
+#include "fonteditor/FrmCharSize.h"
 #include "fonteditor/FrmEdit.h"
+#include "fonteditor/FrmExport.h"
+#include "fonteditor/FrmFontName.h"
+#include "fonteditor/FrmShift.h"
 #include "fonteditor/FrmToolBar.h"
 #include "fonteditor/frmError.h"
 #include "fonteditor/frmSplash.h"
@@ -12,13 +17,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +105,31 @@ struct Editor {
     FrmMain window;
     QWidget* picture;
 };
+
+// Runs the command, handing its modal window to fill while it is open; the
+// window is closed afterwards.
+template <typename Window> void RunWindow(QAction* command, const std::function<void(Window&)>& fill)
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (window) {
+            reached = true;
+            fill(*window);
+            window->reject();
+        }
+    });
+    command->trigger();
+    EXPECT_TRUE(reached);
+}
+
+void DefineWithDot(FontDocument& font, int c, int x, int y)
+{
+    font.SetDefined(c, true);
+    font.Width(c) = 20;
+    font.Height(c) = 20;
+    font.Dot(x, y, c) = 255;
+}
 
 } // namespace
 
@@ -388,4 +421,116 @@ TEST(FrmMainTest, TheSplashShowsTheVersionAndClosesOnAClickOnlyWhenLetGo)
     splash.show();
     splash.StartHangTimer();
     EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 5000));
+}
+
+TEST(FrmMainTest, ShiftAndCanvasSizeWindowsChangeTheFont)
+{
+    Editor editor;
+    DefineWithDot(editor.font, 65, 4, 4);
+    DefineWithDot(editor.font, 66, 4, 4);
+    RunWindow<FrmShift>(editor.Command(QStringLiteral("&Shift...")), [](FrmShift& window) {
+        window.txtHS->setText(QStringLiteral("3"));
+        window.txtVS->setText(QStringLiteral("-1.5"));
+        window.txtRange->setText(QStringLiteral("65"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
+    });
+    EXPECT_EQ(SetDots(editor.font, 65), (Dots{{7, 3}}));
+    EXPECT_EQ(SetDots(editor.font, 66), (Dots{{4, 4}}));
+
+    fonttest::MessageLog messages(platform::vbYes);
+    RunWindow<FrmCharSize>(editor.Command(QStringLiteral("&Font Canvas Size...")), [](FrmCharSize& window) {
+        EXPECT_TRUE(window.optLarge->isChecked());
+        window.optSmall->setChecked(true);
+        window.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    EXPECT_EQ(editor.font.MaxX, 23);
+    EXPECT_EQ(editor.font.MaxY, 35);
+    EXPECT_EQ(editor.font.Width(65), 20);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The canvas size is shrinking in size from 127,255 to 23,35. "
+                                                         "Data outside this area will be lost. Are you sure you want "
+                                                         "to do this?")});
+}
+
+TEST(FrmMainTest, BindWindowAppliesTheChosenOptionAndRefusesBadValues)
+{
+    Editor editor;
+    DefineWithDot(editor.font, 65, 9, 12);
+    DefineWithDot(editor.font, 66, 2, 30);
+    fonttest::MessageLog messages;
+    RunWindow<FrmBind>(editor.Command(QStringLiteral("&Bind and Optimize")), [](FrmBind& window) {
+        EXPECT_FALSE(window.txtData->isEnabled());
+        window.BindOption[0]->setChecked(true);
+        EXPECT_TRUE(window.txtData->isEnabled());
+        EXPECT_FALSE(window.ChkZeroUdef->isEnabled());
+        window.txtData->setText(QStringLiteral("1"));
+        window.txtRange->setText(QStringLiteral("65"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
+        window.BindOption[6]->setChecked(true);
+        window.txtData->setText(QStringLiteral("300"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
+    });
+    EXPECT_EQ(editor.font.Width(65), 11);
+    EXPECT_EQ(editor.font.Width(66), 20);
+    EXPECT_EQ(editor.font.Height(65), 20);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("You cannot set the selected bound to negitive values, or "
+                                                         "values greater than the total height of the charcter.")});
+}
+
+TEST(FrmMainTest, BoundCheckShowsTheFirstDotOutsideItsBox)
+{
+    Editor editor;
+    DefineWithDot(editor.font, 70, 3, 3);
+    {
+        fonttest::MessageLog messages;
+        editor.Command(QStringLiteral("Check for &Invalid Bounds"))->trigger();
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Bounds are all valid!")});
+    }
+    editor.font.Dot(25, 2, 70) = 255;
+    fonttest::MessageLog messages;
+    editor.Command(QStringLiteral("Check for &Invalid Bounds"))->trigger();
+    EXPECT_EQ(messages.texts,
+              QStringList{QStringLiteral("Charcter 70 has a point at 25,2 that is outside the bounds.")});
+    EXPECT_EQ(editor.font.CurrentChar, 70);
+}
+
+TEST(FrmMainTest, ExportWindowWritesTheFileThatOpenImportsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("font.hvf"));
+    Editor editor;
+    DefineWithDot(editor.font, 65, 9, 6);
+    RunWindow<FrmExport>(editor.Command(QStringLiteral("&Export to HVF...")), [&](FrmExport& window) {
+        EXPECT_EQ(window.txtFileName->text(), QStringLiteral("Untitled.HVF"));
+        window.txtFileName->setText(path);
+        window.findChild<QPushButton*>(QStringLiteral("BtnBegin"))->click();
+        EXPECT_TRUE(window.TxTe->toPlainText().endsWith(QStringLiteral("Export Complete.")));
+    });
+    // Rows 6-19 of three bytes for the 20-dot box.
+    EXPECT_EQ(QFileInfo(path).size(), 800 + 14 * 3);
+
+    editor.window.mnuFileNew_Click();
+    ASSERT_FALSE(editor.font.IsDefined(65));
+    const auto previous = platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+        EXPECT_EQ(request.filters.value(1).DisplayText(), QStringLiteral("Helvik Font File (*.HVF;*.hvf)"));
+        return platform::FileDialogAnswer{true, path, 2};
+    });
+    editor.Command(QStringLiteral("&Open"))->trigger();
+    platform::SetFileDialogHandler(previous);
+    EXPECT_TRUE(editor.font.IsDefined(65));
+    EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 6}}));
+    EXPECT_TRUE(editor.font.FontPath.isEmpty());
+}
+
+TEST(FrmMainTest, FontNamingWindowRenamesTheFontAndTheTitle)
+{
+    Editor editor;
+    RunWindow<FrmFontName>(editor.Command(QStringLiteral("Font &Properities...")), [](FrmFontName& window) {
+        EXPECT_EQ(window.txtFontName->text(), QStringLiteral("Untitled").leftJustified(27));
+        EXPECT_EQ(window.txtNum1->text(), QStringLiteral("0"));
+        window.txtFontName->setText(QStringLiteral("Ticket"));
+        window.txtNum1->setText(QStringLiteral("12"));
+        window.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    EXPECT_EQ(editor.font.Record.FontNumber, 12);
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Ticket - Unsaved"));
 }

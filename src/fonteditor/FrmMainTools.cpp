@@ -1,0 +1,62 @@
+#include "FontFile.h"
+#include "FontTools.h"
+#include "FrmBind.h"
+#include "FrmCharSize.h"
+#include "FrmExport.h"
+#include "FrmFontName.h"
+#include "FrmMain.h"
+#include "FrmShift.h"
+#include "HvfFile.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+template <typename Window> void FrmMain::RunToolWindow()
+{
+    Window window(m_font, this);
+    window.exec();
+    Redraw();
+}
+
+void FrmMain::AddFileToolCommands(QMenu* file)
+{
+    AddCommand(file, QStringLiteral("&Export to HVF..."), QKeySequence(QStringLiteral("Ctrl+W")),
+               [this] { RunToolWindow<FrmExport>(); });
+}
+
+void FrmMain::AddCharacterToolCommands(QMenu* character)
+{
+    AddCommand(character, QStringLiteral("&Shift..."), QKeySequence(), [this] { RunToolWindow<FrmShift>(); });
+}
+
+void FrmMain::AddFontMenu()
+{
+    QMenu* font = menuBar()->addMenu(QStringLiteral("F&ont"));
+    AddCommand(font, QStringLiteral("&Font Canvas Size..."), QKeySequence(), [this] { RunToolWindow<FrmCharSize>(); });
+    AddCommand(font, QStringLiteral("Check for &Invalid Bounds"), QKeySequence(QStringLiteral("F6")), [this] {
+        const std::optional<FontTools::StrayDot> stray = FontTools::FindStrayDot(m_font);
+        if (!stray) {
+            platform::MsgBox(QStringLiteral("Bounds are all valid!"));
+            return;
+        }
+        QApplication::beep();
+        platform::MsgBox(QStringLiteral("Charcter %1 has a point at %2,%3 that is outside the bounds.")
+                             .arg(stray->Char)
+                             .arg(stray->X)
+                             .arg(stray->Y));
+        m_font.CurrentChar = stray->Char;
+        Redraw();
+    });
+    AddCommand(font, QStringLiteral("&Bind and Optimize"), QKeySequence(), [this] { RunToolWindow<FrmBind>(); });
+    AddCommand(font, QStringLiteral("Font &Properities..."), QKeySequence(QStringLiteral("F9")),
+               [this] { RunToolWindow<FrmFontName>(); });
+}
+
+bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)
+{
+    // The file type follows the chosen filter entry, not the file's name.
+    return filterIndex == 2 ? DeclareModule::LoadHVFFile(m_font, fileName, false)
+                            : DeclareModule::ReadFontFile(m_font, fileName);
+}
