@@ -45,8 +45,8 @@ void FrmFontName::showEvent(QShowEvent* event)
 
 void FrmFontName::cmdOk_Click()
 {
-    const QString refusal = FontTools::SetFontName(m_font, txtFontName->text(), txtNum1->text().toDouble(),
-                                                   txtNum2->text().toDouble());
+    const QString refusal =
+        FontTools::SetFontName(m_font, txtFontName->text(), txtNum1->text().toDouble(), txtNum2->text().toDouble());
     if (refusal.isEmpty())
         accept();
     else
