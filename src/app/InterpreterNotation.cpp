@@ -13,6 +13,6 @@ NotationConverter InterpreterNotation()
     return [interpreter, profile](const QString& text, int32_t& status) {
         int32_t length = 0;
         int32_t loops = 1;
-        return interpreter->SimpleIn(text, profile.get(), status, length, loops, 0);
+        return interpreter->PreviewIn(text, profile.get(), status, length, loops);
     };
 }

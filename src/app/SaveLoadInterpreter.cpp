@@ -46,7 +46,7 @@ QByteArray SaveLoadInterpreter::ScriptBytes(const QString& Script, int32_t& Stat
     interpreter.setSilent(true);
     int32_t length = 0;
     int32_t loops = 1;
-    QByteArray bytes = interpreter.SimpleIn(Script, Globals()->objCurrentPrinter.get(), Status, length, loops, 0);
+    QByteArray bytes = interpreter.PreviewIn(Script, Globals()->objCurrentPrinter.get(), Status, length, loops);
     interpreter.setSilent(wasSilent);
     return bytes;
 }

@@ -56,6 +56,9 @@ public:
     virtual bool CheckNotExpression(const script::ParsedCommand& record, int32_t& Status) = 0;
     // Quiet refuses without an error.
     virtual bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) = 0;
+    // Refuses (0x1003) the commands that change the machine (files, logs,
+    // programs, libraries) while a run only looks at a script's bytes.
+    virtual bool CheckSideEffectsAllowed(const script::ParsedCommand& record, int32_t& Status) = 0;
     virtual void SetErrorLocation(const script::ScriptElement& element) = 0;
     // Marks from element elementNumber to the command's end.
     virtual void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) = 0;

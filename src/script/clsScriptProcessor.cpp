@@ -17,6 +17,7 @@
 
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,14 @@ int32_t clsScriptProcessor::GetCIDfromCMDString(const QString& name)
         m_readPosition = 0;
         return record.CommandId;
     });
+}
+
+QByteArray clsScriptProcessor::PreviewIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
+                                         int32_t& Loops)
+{
+    const bool wasPreview = std::exchange(m_previewOnly, true);
+    const auto restore = qScopeGuard([&] { m_previewOnly = wasPreview; });
+    return SimpleIn(Script, Printer, Status, Length, Loops, 0);
 }
 
 QByteArray clsScriptProcessor::SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,

@@ -134,6 +134,10 @@ public:
     int32_t GetCIDfromCMDString(const QString& name);
     [[nodiscard]] QByteArray SimpleIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
                                       int32_t& Loops, int32_t Reserved) override;
+    // SimpleIn for a look at the bytes only (explaining, copying as bytes,
+    // reading notation): nothing on the machine changes.
+    [[nodiscard]] QByteArray PreviewIn(const QString& Script, clsPrinter* Printer, int32_t& Status, int32_t& Length,
+                                       int32_t& Loops);
     // Writes the output into FileName; after an error no new file is left behind.
     [[nodiscard]] int32_t SimpleInToFile(const QString& Script, clsPrinter* Printer, const QString& FileName,
                                          int32_t& FileSize, int32_t& Loops);
@@ -297,6 +301,7 @@ private:
     bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) override;
     bool CheckNotExpression(const script::ParsedCommand& record, int32_t& Status) override;
     bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) override;
+    bool CheckSideEffectsAllowed(const script::ParsedCommand& record, int32_t& Status) override;
     QByteArray XCMD_GetByteArrayFromMany(const script::ScriptElement& element, int32_t& Status, int32_t Start,
                                          int32_t& Count);
     QString XCMD_GetStringFromMany(const script::ScriptElement& element, int32_t& Status, int32_t Start,
@@ -388,7 +393,8 @@ private:
     QByteArray m_script;
     int32_t m_readPosition = 0;
     bool m_running = false;
-    int32_t m_runKind = 0; // a RunKindCode while a run is in progress
+    int32_t m_runKind = 0;      // a RunKindCode while a run is in progress
+    bool m_previewOnly = false; // the run is PreviewIn's
     bool m_cancel = false;
     // The clock is read only every few commands: most take far less time than
     // reading it.

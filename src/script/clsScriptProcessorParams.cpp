@@ -98,6 +98,15 @@ bool clsScriptProcessor::CheckNotSimpleMode(const ParsedCommand& record, int32_t
     return false;
 }
 
+bool clsScriptProcessor::CheckSideEffectsAllowed(const ParsedCommand& record, int32_t& Status)
+{
+    if (!m_previewOnly)
+        return true;
+    MarkCommand(record);
+    Status = ErrInvalidInSimpleMode;
+    return false;
+}
+
 QByteArray clsScriptProcessor::XCMD_GetByteArrayFromMany(const ScriptElement& element, int32_t& Status, int32_t Start,
                                                          int32_t& Count)
 {

@@ -109,6 +109,7 @@ public:
     }
     bool CheckNotExpression(const script::ParsedCommand&, int32_t&) override { return true; }
     bool CheckNotSimpleMode(const script::ParsedCommand&, int32_t&, bool) override { return true; }
+    bool CheckSideEffectsAllowed(const script::ParsedCommand&, int32_t&) override { return true; }
     void SetErrorLocation(const script::ScriptElement& element) override
     {
         markStart = element.Start;

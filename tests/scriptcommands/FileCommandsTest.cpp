@@ -157,6 +157,26 @@ TEST_F(FileCommandsTest, ExistenceAndDeletionTouchOnlyTheNamedPath)
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("folder"))));
 }
 
+// Explaining a selection or copying it as bytes must not delete files or start programs.
+TEST_F(FileCommandsTest, ALookAtTheBytesChangesNothingOnTheMachine)
+{
+    Put(QStringLiteral("kept"), "x");
+    for (const char* command : {"<FILEDELETE \"%1/kept\">", "<FILEOPEN \"%1/made\" 2>", "<OPENLOG \"%1/log\" 1>",
+                                "<PROCESSEXECUTE \"true\">", "<LIBLOAD \"libc.so.6\">"}) {
+        SCOPED_TRACE(command);
+        int32_t status = 0;
+        int32_t length = 0;
+        int32_t loops = 1;
+        const QString script =
+            QStringLiteral("A") + QString::fromLatin1(command).replace(QLatin1String("%1"), m_folder.path());
+        EXPECT_TRUE(processor.PreviewIn(script, nullptr, status, length, loops).isEmpty());
+        EXPECT_EQ(status, ErrInvalidInSimpleMode);
+    }
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(Run(QStringLiteral("<FILEDELETE \"%1/kept\">")).status, 0) << "an ordinary simple run still may";
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("kept"))));
+}
+
 TEST(FileSelectTest, TheDialogIsAskedWithTheScriptsChoicesAndItsAnswerDelivered)
 {
     qvtest::ScriptedFileDialogs dialogs;

@@ -94,6 +94,8 @@ QList<platform::FileDialogFilter> DialogFilters(const QString& text)
 
 int32_t ExecFileOpen(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     if (!Services.LocalMachine().CanAddFile())
@@ -107,6 +109,8 @@ int32_t ExecFileOpen(clsScriptCommandServices& Services, ParsedCommand& record, 
 
 int32_t ExecFileSeek(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     HostFile* file = FileParm(Services, record, Status);
@@ -121,6 +125,8 @@ int32_t ExecFileSeek(clsScriptCommandServices& Services, ParsedCommand& record, 
 
 int32_t ExecFileRead(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     HostFile* file = FileParm(Services, record, Status);
@@ -148,6 +154,8 @@ int32_t ExecFileRead(clsScriptCommandServices& Services, ParsedCommand& record, 
 
 int32_t ExecFileWrite(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(3, 32, record, Status))
         return Status;
     const uint32_t handle = HandleParm(Services, record, 1, Status);
@@ -172,6 +180,8 @@ int32_t ExecFileWrite(clsScriptCommandServices& Services, ParsedCommand& record,
 
 int32_t ExecFileSize(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 2, record, Status))
         return Status;
     HostFile* file = FileParm(Services, record, Status);
@@ -186,6 +196,8 @@ int32_t ExecFileSize(clsScriptCommandServices& Services, ParsedCommand& record, 
 
 int32_t ExecFileClose(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 2, record, Status))
         return Status;
     const uint32_t handle = HandleParm(Services, record, 1, Status);
@@ -202,6 +214,8 @@ int32_t ExecFileClose(clsScriptCommandServices& Services, ParsedCommand& record,
 
 int32_t ExecFileDelete(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 2, record, Status))
         return Status;
     const QString name = TextParm(Services, record, 1, Status);
@@ -215,6 +229,8 @@ int32_t ExecFileDelete(clsScriptCommandServices& Services, ParsedCommand& record
 
 int32_t ExecFileExists(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 2, record, Status))
         return Status;
     const QString name = TextParm(Services, record, 1, Status);
@@ -223,6 +239,8 @@ int32_t ExecFileExists(clsScriptCommandServices& Services, ParsedCommand& record
 
 int32_t ExecFileSelect(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(1, 8, record, Status))
         return Status;
     QByteArray input;
@@ -262,6 +280,8 @@ int32_t ExecFileSelect(clsScriptCommandServices& Services, ParsedCommand& record
 
 int32_t ExecOpenLog(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     HostFile& log = Services.LocalMachine().Log();
     int32_t winError = 0;
     log.Close(winError);
@@ -278,6 +298,8 @@ int32_t ExecOpenLog(clsScriptCommandServices& Services, ParsedCommand& record, i
 
 int32_t ExecLog(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     HostFile& log = Services.LocalMachine().Log();

@@ -32,6 +32,8 @@ clsFuncCall* LibraryParm(clsScriptCommandServices& Services, const ParsedCommand
 // Windows; this platform has one, and the value is only checked.
 int32_t ExecLibLoad(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 3, record, Status))
         return Status;
     const QString name = TextParm(Services, record, 1, Status);
@@ -49,6 +51,8 @@ int32_t ExecLibLoad(clsScriptCommandServices& Services, ParsedCommand& record, i
 
 int32_t ExecLibCall(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(3, 3 + clsFuncCall::MaxArguments, record, Status))
         return Status;
     uint32_t handle = 0;
@@ -75,6 +79,8 @@ int32_t ExecLibCall(clsScriptCommandServices& Services, ParsedCommand& record, i
 
 int32_t ExecLibFree(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckNotExpression(record, Status) || !Services.CheckParmCount(2, 2, record, Status))
         return Status;
     uint32_t handle = 0;

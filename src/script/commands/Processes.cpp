@@ -15,6 +15,8 @@ constexpr int32_t kDefaultCloseTimeoutMs = 7500;
 // A program that cannot be started is no error: its process id is 0.
 int32_t ExecProcessExecute(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 2, record, Status))
         return Status;
     const QString commandLine = TextParm(Services, record, 1, Status);
@@ -27,6 +29,8 @@ int32_t ExecProcessExecute(clsScriptCommandServices& Services, ParsedCommand& re
 // Whether the program ended is the command's only answer; it raises no error.
 int32_t ExecProcessClose(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
 {
+    if (!Services.CheckSideEffectsAllowed(record, Status))
+        return Status;
     if (!Services.CheckParmCount(2, 4, record, Status))
         return Status;
     const auto processId = uint32_t(NumberParm(Services, record, 1, 0, kMaxSigned, Status));

@@ -123,7 +123,7 @@ void clsExplain::Explain(ExplainSelection& editor, clsPrinter* printer)
     int32_t status = 0;
     int32_t length = 0;
     int32_t loops = 1;
-    const QByteArray bytes = processor.SimpleIn(editor.SelText(), printer, status, length, loops, 0);
+    const QByteArray bytes = processor.PreviewIn(editor.SelText(), printer, status, length, loops);
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
         processor.ShowErrorMessage(reveal);
