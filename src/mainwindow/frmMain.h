@@ -134,6 +134,8 @@ public:
     void PrintReturnData();
     // Saves the last posted bytes to a file the user chooses.
     void SaveLastPostedData();
+    // The Ctrl form of the same item: the data become a resource of the active document.
+    void CreateResourceFromLastPosted();
     // Documents and their files (frmMainFiles.cpp).
     void tbrToolbar_ButtonClick(const QString& button) override;
     void SaveRunningDocument() override;

@@ -2,6 +2,9 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/DocumentResources.h"
+#include "editor/frmEdit.h"
+#include "editor/mdlKeyboardHook.h"
 #include "mainwindow/ReturnDataPanel.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -17,6 +20,9 @@
 #include <QTextEdit>
 
 namespace {
+
+// The number of "Save Last Posted Data" in the Return Data menu's item array.
+constexpr int kSaveLastPostedItem = 13;
 
 Qt::Alignment AlignmentOf(int16_t intAlignment)
 {
@@ -113,10 +119,32 @@ void frmMain::BuildReturnDataMenu()
         PostDataByt(last, int32_t(last.size()), m_returnData->LastCaption(), QString(), ReturnDataPanel::PanelFormat);
     });
     QAction* save = mnuReturnData->addAction(QStringLiteral("Save Last Posted Data as Binary File..."));
-    connect(save, &QAction::triggered, this, &frmMain::SaveLastPostedData);
+    // The keyboard watch finds the item by its number to show its Ctrl caption.
+    save->setData(kSaveLastPostedItem);
+    connect(save, &QAction::triggered, this, [this] {
+        if (mdlKeyboardHook::bolControlCaptions())
+            CreateResourceFromLastPosted();
+        else
+            SaveLastPostedData();
+    });
     connect(mnuReturnData, &QMenu::aboutToShow, save,
             [this, save] { save->setEnabled(!m_returnData->LastPosted().isEmpty()); });
     connect(mnuReturnData->addAction(QStringLiteral("&Clear")), &QAction::triggered, txtReturnData, &QTextEdit::clear);
+}
+
+void frmMain::CreateResourceFromLastPosted()
+{
+    frmEdit* editor = ActiveEditor();
+    if (!editor) {
+        platform::MsgBox(QStringLiteral("Open the script that is to keep the posted data as a resource first."));
+        return;
+    }
+    QString name = m_returnData->LastCaption().isEmpty() ? QStringLiteral("Posted Data") : m_returnData->LastCaption();
+    QString key;
+    const int32_t result =
+        editor->Resources().EasyAddResourceByDataByt(m_returnData->LastPosted(), name, QString(), key);
+    if (result < 0)
+        platform::MsgBox(DocumentResources::GetAddErrorText(result));
 }
 
 void frmMain::SaveLastPostedData()

@@ -8,6 +8,7 @@
 #include "documents/clsStoredFilesByt.h"
 #include "editor/frmEdit.h"
 #include "editor/frmResources.h"
+#include "editor/mdlKeyboardHook.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 #include "support/ScriptedFileDialogs.h"
@@ -146,6 +147,30 @@ TEST_F(ResourceMenuTest, TheSubmenuListsTheActiveDocumentsResources)
     });
     window->mnuResource->actions().last()->trigger();
     EXPECT_EQ(listed, 15) << "More... shows every resource in the Resources window";
+}
+
+TEST_F(ResourceMenuTest, WithCtrlHeldTheLastPostedDataBecomeAResourceOfTheActiveDocument)
+{
+    QAction* item = nullptr;
+    for (QAction* action : window->mnuReturnData->actions())
+        if (action->text() == QStringLiteral("Save Last Posted Data as Binary File..."))
+            item = action;
+    ASSERT_NE(item, nullptr);
+    const QByteArray posted("\x1B@reply", 7);
+    window->PostDataByt(posted, int32_t(posted.size()), QStringLiteral("Received"), QString(), -1);
+
+    frmEdit* editor = window->CreateNewEditForm();
+    ASSERT_NE(editor, nullptr);
+    mdlKeyboardHook::ShowCtrlMenuCaptions();
+    EXPECT_EQ(item->text(), QStringLiteral("Create Resource From Last Posted Data..."));
+    item->trigger();
+    item->trigger();
+    mdlKeyboardHook::ShowStandardMenuCaptions();
+    EXPECT_EQ(item->text(), QStringLiteral("Save Last Posted Data as Binary File..."));
+    EXPECT_EQ(editor->StoredFilesByt->EnumStoredFileNames(), QStringList{QStringLiteral("Received")})
+        << "the same data are kept once";
+    EXPECT_TRUE(editor->StoredFilesByt->SelectFirstOccuranceByData(posted, false));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(ResourceMenuTest, FilesDroppedOnTheTextAreImportedOrOpened)
