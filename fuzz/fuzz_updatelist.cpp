@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::Bytes(data, size);
@@ -38,13 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             keys.insert(node.key);
             fuzz::Require(node.package || !node.bold);
 
-            const PackageOffer offer = list.Offer(node.key, node.bold, settings);
+            const PackageOffer offer = list.Offer(node.key, node.bold, settings, disableCoreUpdate);
             fuzz::Require(!offer.caption.isEmpty());
             if (!node.package)
                 continue;
-            // A package's node stands for a listed File with what the tree needs.
-            const pugi::xml_node file = list.FindByDest(node.key);
+            // A package's node stands for a listed File the tree shows.
+            const pugi::xml_node file = list.FindByDest(node.key, disableCoreUpdate);
             fuzz::Require(file && file.attribute("Dest") && file.attribute("Type"));
+            fuzz::Require(!disableCoreUpdate || std::strcmp(file.attribute("Type").value(), "AppEXE") != 0);
             fuzz::Require(offer.isPackage);
         }
     }
