@@ -3,6 +3,7 @@
 #include "core/RaisedError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
+#include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 
 #include <QPlainTextEdit>
@@ -16,9 +17,6 @@
 namespace {
 
 constexpr int32_t kInvalidPropertyValue = 380;
-// Results of adding a resource: equal data present, no unique name.
-constexpr int32_t kSameDataExists = 1;
-constexpr int32_t kNoUniqueName = -2;
 // The stored values of the check box: unticked 0, ticked 1, greyed 2.
 constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
 
@@ -114,23 +112,10 @@ clsQuorvelCollection& EditWindowCollectionForm::objCollection() { return *m_form
 int32_t EditWindowCollectionForm::EasyAddResourceBySingleStoredFile(
     const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile, bool bolDuplicateOkay)
 {
-    clsStoredFilesByt& files = *m_form.StoredFilesByt;
-    if (!bolDuplicateOkay &&
-        files.SelectFirstOccuranceByData(objSingleStoredFile->GetData(), objSingleStoredFile->CompressionFormat() ==
-                                                                             clsSingleStoredFileByt::FormatCompressed))
-        return kSameDataExists;
-    QString name = objSingleStoredFile->Name();
-    if (!files.BuildUniqueName(name))
-        return kNoUniqueName;
-    objSingleStoredFile->SetName(name);
-    QString collectionKey = files.CollectionKey();
-    QString personalKey = clsStoredFilesByt::GetUniqueKey();
-    objSingleStoredFile->SetCollectionKey(collectionKey);
-    objSingleStoredFile->SetPersonalKey(personalKey);
-    files.CreateStoredFile(collectionKey, personalKey);
-    files.SetWorkingObject(objSingleStoredFile);
-    files.FileComplete();
-    return 0;
+    // The readers and converters that call this mark the document changed themselves, where it is.
+    QString personalKey;
+    return DocumentResources(*m_form.StoredFilesByt, [] {})
+        .EasyAddResourceBySingleStoredFile(objSingleStoredFile, bolDuplicateOkay, personalKey);
 }
 
 bool EditWindowCollectionForm::IsREOObject() const { return m_form.IsREOObject(); }
