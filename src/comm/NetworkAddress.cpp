@@ -1,5 +1,7 @@
 #include "NetworkAddress.h"
 
+#include "core/GeneralUtilities.h"
+
 #include <QRegularExpression>
 
 namespace NetworkAddress {
@@ -37,13 +39,7 @@ PortCheck CheckPort(const QString& portText, QString& normalised)
 
 QStringList PromoteRecent(QStringList recent, const QString& address)
 {
-    const QString trimmed = address.trimmed();
-    if (!trimmed.isEmpty())
-        recent.removeOne(trimmed);
-    recent.prepend(trimmed);
-    while (recent.size() > kRecentAddressCount)
-        recent.removeLast();
-    return recent;
+    return mdlGeneral::PromoteToFront(std::move(recent), address.trimmed(), kRecentAddressCount);
 }
 
 } // namespace NetworkAddress
