@@ -52,30 +52,27 @@ QString clsCommuncation::SNMPCurrentIP() const
     return m_interface == InterfaceTCPIP ? TCP_IP_Addr() : QString();
 }
 
+// Each change opens the sessions again, which closes the old ones first.
 void clsCommuncation::setSNMPGetCommunity(const QString& community)
 {
-    SNMPDisconnect();
     m_snmpGetCommunity = community;
     SNMPConnect(m_snmpAddress);
 }
 
 void clsCommuncation::setSNMPSetCommunity(const QString& community)
 {
-    SNMPDisconnect();
     m_snmpSetCommunity = community;
     SNMPConnect(m_snmpAddress);
 }
 
 void clsCommuncation::setSNMPTimeout(int32_t milliseconds)
 {
-    SNMPDisconnect();
     m_snmpTimeout = milliseconds;
     SNMPConnect(m_snmpAddress);
 }
 
 void clsCommuncation::setSNMPRetires(int32_t count)
 {
-    SNMPDisconnect();
     m_snmpRetries = count;
     SNMPConnect(m_snmpAddress);
 }
