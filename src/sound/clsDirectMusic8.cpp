@@ -77,7 +77,7 @@ clsDirectMusic8::~clsDirectMusic8()
 
 clsDirectMusic8::Tune* clsDirectMusic8::FindEntry(int16_t identifier) const
 {
-    return m_created && m_initOK ? m_tunes.Find(identifier) : nullptr;
+    return m_initOK ? m_tunes.Find(identifier) : nullptr;
 }
 
 int32_t clsDirectMusic8::CurrentTimeTicks(int16_t identifier) const
@@ -110,22 +110,22 @@ clsDirectMusic8::TuneState clsDirectMusic8::State(int16_t identifier) const
     return tune ? tune->state : StateEmpty;
 }
 
-float clsDirectMusic8::TempoModifier() const { return m_created && m_initOK ? float(m_masterTempo * 100.0) : 0.0f; }
+float clsDirectMusic8::TempoModifier() const { return m_initOK ? float(m_masterTempo * 100.0) : 0.0f; }
 
 void clsDirectMusic8::SetTempoModifier(float percent)
 {
-    if (m_created && m_initOK)
+    if (m_initOK)
         m_masterTempo = std::clamp(double(percent), 1.0, 1000.0) / 100.0;
 }
 
 int32_t clsDirectMusic8::Volume() const
 {
-    return m_created && m_initOK ? int32_t(std::nearbyint((m_masterVolume + 3000) / 42.0)) : 0;
+    return m_initOK ? int32_t(std::nearbyint((m_masterVolume + 3000) / 42.0)) : 0;
 }
 
 void clsDirectMusic8::SetVolume(int32_t volume)
 {
-    if (!m_created || !m_initOK)
+    if (!m_initOK)
         return;
     m_masterVolume = MasterVolumeOf(volume);
     m_synth->SetLevel(m_masterVolume);
@@ -178,7 +178,7 @@ bool clsDirectMusic8::MIDI_LoadFile(const QString& fileName, int16_t& identifier
 {
     identifier = -1;
     const QString name = fileName.trimmed();
-    if (!m_created || !m_initOK || name.isEmpty() || !QFile::exists(name))
+    if (!m_initOK || name.isEmpty() || !QFile::exists(name))
         return false;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -191,7 +191,7 @@ bool clsDirectMusic8::MIDI_LoadFile(const QString& fileName, int16_t& identifier
 bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier)
 {
     identifier = -1;
-    if (!m_created || !m_initOK)
+    if (!m_initOK)
         return false;
     QString error;
     std::optional<MidiTune> music = ReadMidiFile(bytes, error);

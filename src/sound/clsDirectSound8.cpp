@@ -56,7 +56,7 @@ clsDirectSound8::~clsDirectSound8()
 
 clsDirectSound8::Sound* clsDirectSound8::FindEntry(int16_t identifier) const
 {
-    return m_device && m_initOK ? m_sounds.Find(identifier) : nullptr;
+    return m_initOK ? m_sounds.Find(identifier) : nullptr;
 }
 
 bool clsDirectSound8::LoopPlay(int16_t identifier) const
@@ -114,7 +114,7 @@ bool clsDirectSound8::Wave_LoadFile(const QString& fileName, int16_t& identifier
 {
     identifier = -1;
     QFile file(fileName.trimmed());
-    if (!m_device || !m_initOK || !file.open(QIODevice::ReadOnly))
+    if (!m_initOK || !file.open(QIODevice::ReadOnly))
         return false;
     return Wave_LoadData(file.readAll(), identifier);
 }
@@ -122,7 +122,7 @@ bool clsDirectSound8::Wave_LoadFile(const QString& fileName, int16_t& identifier
 bool clsDirectSound8::Wave_LoadData(const QByteArray& bytes, int16_t& identifier)
 {
     identifier = -1;
-    if (!m_device || !m_initOK)
+    if (!m_initOK)
         return false;
     QString error;
     std::optional<WaveSound> wave = ReadWaveFile(bytes, error);
