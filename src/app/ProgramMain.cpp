@@ -12,6 +12,7 @@
 #include "core/mdlError.h"
 #include "editor/frmEdit.h"
 #include "editor/frmMessageBox.h"
+#include "editor/frmProgress.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/AudioSinkOutput.h"
@@ -88,6 +89,7 @@ int Main(QApplication& application, const QStringList& arguments)
             platform::InstallFolderPicker();
         if (!platform::HasInputBoxHandler())
             platform::InstallScriptDialogs();
+        frmProgress::InstallFileLoads();
     }
     platform::InstallAudioSinkOutput();
 

@@ -14,12 +14,14 @@
 #include "platform/MessageBox.h"
 #include "printer/PrinterEvents.h"
 #include "printer/clsPrinter.h"
+#include "printer/clsQPDSaveLoad.h"
 #include "printer/colCommands.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 std::unique_ptr<clsGlobalObjects>& Registry()
@@ -31,10 +33,10 @@ std::unique_ptr<clsGlobalObjects>& Registry()
 // The step of creation in progress, named in the message when it fails.
 QString g_creationStep;
 
-template <typename T> std::shared_ptr<T> Create(const char* step)
+template <typename T, typename... Args> std::shared_ptr<T> Create(const char* step, Args&&... args)
 {
     g_creationStep = QString::fromLatin1(step);
-    return std::make_shared<T>();
+    return std::make_shared<T>(std::forward<Args>(args)...);
 }
 } // namespace
 
@@ -48,7 +50,7 @@ clsGlobalObjects::clsGlobalObjects()
     objScriptProcessor = Create<clsScriptProcessor>("Script Processor");
     objScriptProcessor->setGraphicsConverter(std::make_unique<RasterGraphicsConverter>());
     Utilities = Create<clsUtititles>("Utilities Object");
-    objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager");
+    objSaveLoadManager = Create<clsSaveLoadManager>("File Operations Manager", std::make_unique<clsQPDSaveLoad>());
     const auto interpreter = std::make_shared<SaveLoadInterpreter>();
     objSaveLoadManager->SetScripts(interpreter);
     objEditWindows->SetScripts(interpreter);

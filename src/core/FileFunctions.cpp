@@ -1,20 +1,28 @@
 #include "FileFunctions.h"
 
+#include "FileLoadProgress.h"
+
 #include "RaisedError.h"
 #include "SettingsFile.h"
 #include "mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemErrors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 namespace mdlFileFunctions {
 namespace {
@@ -31,6 +39,33 @@ int32_t SystemError(QFileDevice::FileError error)
         return platform::WinErrorFromErrno(errno);
     return error == QFileDevice::ResourceError ? platform::ERROR_DISK_FULL : platform::ERROR_GEN_FAILURE;
 }
+
+FileLoadProgressFactory& ProgressFactory()
+{
+    static FileLoadProgressFactory factory;
+    return factory;
+}
+
+// The load speed over the last blocks, as the progress display shows it.
+class BlockSpeed {
+public:
+    QString Add(qint64 nanoseconds, int32_t blockSize)
+    {
+        m_times.push_back(nanoseconds);
+        if (m_times.size() > kKeptBlocks)
+            m_times.pop_front();
+        const double average = double(std::accumulate(m_times.begin(), m_times.end(), qint64(0))) / m_times.size();
+        // Blocks read faster than the clock can tell have no speed to show.
+        if (average <= 0)
+            return {};
+        const double kilobytesPerSecond = blockSize / (average / 1e9) / 1024.0;
+        return QLocale::c().toString(kilobytesPerSecond, 'f', 1) + QStringLiteral("kb\\s");
+    }
+
+private:
+    static constexpr size_t kKeptBlocks = 15;
+    std::deque<qint64> m_times;
+};
 } // namespace
 
 bool FileExists(const QString& name)
@@ -115,6 +150,72 @@ int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)
         return SystemError(file.error());
     bytes = std::move(read);
     return platform::ERROR_SUCCESS;
+}
+
+FileLoadProgressFactory SetFileLoadProgressFactory(FileLoadProgressFactory factory)
+{
+    return std::exchange(ProgressFactory(), std::move(factory));
+}
+
+QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool showProgress, int32_t blockSize)
+{
+    if (!FileExists(fileName))
+        return {};
+    const auto failed = [&](const QString& description) {
+        platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + RemovePath(fileName) +
+                         QStringLiteral(" from disk because the following error occurred: ") + description +
+                         QStringLiteral(". The read operation has been aborted."));
+        size = -1;
+        return QByteArray();
+    };
+    errno = 0;
+    QFile file(platform::SystemPath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(platform::SystemErrorText(SystemError(file.error())));
+    if (size < 0) {
+        if (file.size() > kLargestSize)
+            return failed(platform::SystemErrorText(platform::ERROR_NOT_ENOUGH_MEMORY));
+        size = static_cast<int32_t>(file.size());
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    // Empty, or what went wrong; a file shorter than asked reads past its end.
+    const auto readAt = [&](qint64 offset, qint64 count) {
+        errno = 0;
+        if (file.seek(offset) && file.read(bytes.data() + offset, count) == count)
+            return QString();
+        return file.error() == QFileDevice::NoError ? QStringLiteral("Input past end of file")
+                                                    : platform::SystemErrorText(SystemError(file.error()));
+    };
+
+    if (!showProgress || blockSize <= 0) {
+        const QString failure = readAt(0, size);
+        return failure.isEmpty() ? bytes : failed(failure);
+    }
+    const int32_t blocks = size / blockSize;
+    const int32_t rest = size % blockSize;
+    std::unique_ptr<FileLoadProgress> progress;
+    if (blocks > 8 && ProgressFactory()) {
+        progress = ProgressFactory()();
+        progress->Show(QStringLiteral("Quorvel is loading the file '") + RemovePath(fileName) +
+                           QStringLiteral("'. Click Cancel to abort the load."),
+                       blocks);
+    }
+    BlockSpeed speed;
+    for (int32_t block = blocks - 1; block >= 0; --block) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString failure = readAt(qint64(block) * blockSize, blockSize);
+        if (!failure.isEmpty())
+            return failed(failure);
+        if (!progress)
+            continue;
+        if (progress->CancelRequested())
+            return {};
+        progress->SetProgress(block + 1, speed.Add(timer.nsecsElapsed(), blockSize));
+    }
+    progress.reset();
+    const QString failure = rest > 0 ? readAt(qint64(blocks) * blockSize, rest) : QString();
+    return failure.isEmpty() ? bytes : failed(failure);
 }
 
 } // namespace mdlFileFunctions

@@ -34,4 +34,14 @@ int32_t GetFileSizeByName(const QString& fileName);
 // failure (a file of 2 GiB or more does not fit and gives ERROR_NOT_ENOUGH_MEMORY).
 [[nodiscard]] int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes);
 
+// The block size of the program's file loads.
+inline constexpr int32_t kLoadBlockSize = 0x10000;
+
+// Reads a file into bytes; size -1 reads all of it and receives its length.
+// With showProgress the file is read in blocks, and more than eight of them
+// show the installed progress display, whose Cancel gives empty bytes. A
+// missing file gives empty bytes and leaves size alone; a failed read tells
+// the user, gives empty bytes and sets size to -1.
+QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool showProgress, int32_t blockSize);
+
 } // namespace mdlFileFunctions

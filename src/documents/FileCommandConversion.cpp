@@ -5,7 +5,6 @@
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
 #include "platform/MessageBox.h"
-#include "platform/SystemErrors.h"
 
 namespace FileCommandConversion {
 namespace {
@@ -56,13 +55,19 @@ int32_t ConvertFileCommandsToResources(SaveLoadForm* form)
         }
         const QString reference = text.mid(p + kFile.size() + 1, q - p - kFile.size() - 1);
         const QString fileName = QString(reference).remove(QLatin1Char('"'));
-        QByteArray bytes;
-        if (!mdlFileFunctions::FileExists(fileName) ||
-            mdlFileFunctions::ReadWholeFile(fileName, bytes) != platform::ERROR_SUCCESS) {
+        if (!mdlFileFunctions::FileExists(fileName)) {
             platform::MsgBox(QStringLiteral("Quorvel cannot find the file %1 located in the script at position %2. "
                                             "Please repair or remove the file references and retry the process. The "
                                             "process may have already been partly completed.")
                                  .arg(fileName, position));
+            result = -1;
+            break;
+        }
+        // A file that exists but does not read has been reported by the load.
+        int32_t size = -1;
+        const QByteArray bytes =
+            mdlFileFunctions::LoadFileWithProgress(fileName, size, false, mdlFileFunctions::kLoadBlockSize);
+        if (size < 0) {
             result = -1;
             break;
         }

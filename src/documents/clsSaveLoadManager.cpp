@@ -61,7 +61,7 @@ bool HasExtension(const QString& name)
 
 } // namespace
 
-clsSaveLoadManager::clsSaveLoadManager()
+clsSaveLoadManager::clsSaveLoadManager(std::unique_ptr<clsISaveLoad> testSlipImport)
 {
     Collection(CapabilitySave).Mate = &Collection(CapabilityOpen);
     Collection(CapabilityOpen).Mate = &Collection(CapabilitySave);
@@ -74,7 +74,9 @@ clsSaveLoadManager::clsSaveLoadManager()
     m_processors.push_back(std::make_unique<clsQVFSaveLoad>());
     m_processors.push_back(std::make_unique<clsPRNSaveLoad>());
     m_processors.push_back(std::make_unique<clsTXTSaveLoad>());
-    // The test-slip import registers here, between the text import and the XML formats.
+    // The test-slip import registers between the text import and the XML formats.
+    if (testSlipImport)
+        m_processors.push_back(std::move(testSlipImport));
     m_processors.push_back(std::make_unique<clsQVXSaveLoad>());
     m_processors.push_back(std::make_unique<clsQWXSaveLoad>());
     for (const std::unique_ptr<clsISaveLoad>& processor : m_processors) {

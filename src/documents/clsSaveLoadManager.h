@@ -21,7 +21,9 @@ class WorkspaceArea;
 
 class clsSaveLoadManager {
 public:
-    clsSaveLoadManager();
+    // The test-slip import reads printer descriptions, which this layer does
+    // not know: the composition hands it in.
+    explicit clsSaveLoadManager(std::unique_ptr<clsISaveLoad> testSlipImport = {});
     ~clsSaveLoadManager();
     clsSaveLoadManager(const clsSaveLoadManager&) = delete;
     clsSaveLoadManager& operator=(const clsSaveLoadManager&) = delete;

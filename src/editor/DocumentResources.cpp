@@ -11,8 +11,10 @@ int32_t DocumentResources::EasyAddResourceByFilename(const QString& strFileName,
 {
     if (!mdlFileFunctions::FileExists(strFileName))
         return ResFileNotFound;
-    QByteArray bytes;
-    if (mdlFileFunctions::ReadWholeFile(strFileName, bytes) != 0 || bytes.isEmpty())
+    int32_t size = -1;
+    const QByteArray bytes =
+        mdlFileFunctions::LoadFileWithProgress(strFileName, size, true, mdlFileFunctions::kLoadBlockSize);
+    if (bytes.isEmpty())
         return ResFileNotLoaded;
     QString name = strName.isEmpty() ? mdlFileFunctions::RemovePath(strFileName) : strName;
     const QString original = strOriginalFileName.isEmpty() ? strFileName : strOriginalFileName;

@@ -13,6 +13,9 @@ class frmProgress final : public QDialog {
 public:
     explicit frmProgress(QWidget* parent = nullptr);
 
+    // Makes this window the progress display of long file loads.
+    static void InstallFileLoads();
+
     QPushButton* cmdCancel;
     QLabel* lblSup;
     QLabel* lblProgress;
@@ -21,7 +24,7 @@ public:
     bool bolCancel = false;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The close box asks to cancel; the operation closes the window itself.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

@@ -145,10 +145,11 @@ void frmResourceEdit::cmdSelectFile_Click()
     if (!answer.accepted)
         return;
     store.SS(kLastOpenResource, answer.fileName);
-    QByteArray bytes;
     // A file that is gone, unreadable or empty gives the resource no data.
-    if (!mdlFileFunctions::FileExists(answer.fileName) ||
-        mdlFileFunctions::ReadWholeFile(answer.fileName, bytes) != 0 || bytes.isEmpty())
+    int32_t size = -1;
+    const QByteArray bytes =
+        mdlFileFunctions::LoadFileWithProgress(answer.fileName, size, false, mdlFileFunctions::kLoadBlockSize);
+    if (bytes.isEmpty())
         return;
     m_record->SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);
     m_record->SetUncompressedData(bytes);
