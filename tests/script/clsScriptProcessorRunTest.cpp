@@ -156,6 +156,21 @@ TEST(clsScriptProcessorRunTest, TheSaveRequestServesOneRunOnly)
     EXPECT_EQ(host.log, QStringList{"window handle"}) << "a refused save is dropped, not carried over";
 }
 
+TEST(clsScriptProcessorRunTest, TheSaveOptionMustBeAWord)
+{
+    clsScriptProcessor processor;
+    RunHost host(processor);
+    processor.setSilent(true);
+    FakeEditScriptForm form;
+    form.text = QStringLiteral("<SAVEFILE \"NOW\">");
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, false), ErrWrongParameterType);
+    EXPECT_EQ(host.log, QStringList{"window handle"}) << "nothing is saved";
+    host.log.clear();
+    form.text = QStringLiteral("<SAVEFILE FORCED>");
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, false), 0);
+    EXPECT_EQ(host.log, (QStringList{"window handle", "save after 0"}));
+}
+
 TEST(clsScriptProcessorRunTest, TheRequestIsMadeOncePerRunAndItsAnswerChangesNothing)
 {
     clsScriptProcessor processor;

@@ -120,6 +120,7 @@ TEST(SoundCommandsTest, BadInputGivesItsError)
         int32_t status;
     } cases[] = {
         {QStringLiteral("<SOUND HUSH>"), 0},
+        {QStringLiteral("<SOUND 'HUSH'>"), script::ErrWrongParameterType},
         {QStringLiteral("<SOUND 'PLAYMID'>"), script::ErrWrongParameterType},
         {QStringLiteral("<SOUND PLAYMID>"), script::ErrWrongParameterType},
         {QStringLiteral("<SOUND PLAYWAV>"), script::ErrWrongParameterType},

@@ -33,7 +33,7 @@ int32_t ExecSaveFile(clsScriptCommandServices& Services, ParsedCommand& record, 
         Services.SetSaveRequest(clsScriptCommandServices::SaveOnSuccess);
         return 0;
     }
-    if (!Services.CheckParmKind(1, ElementKind::Word, record, Status))
+    if (!Services.CheckParmKind(2, ElementKind::Word, record, Status))
         return Status;
     const ScriptElement& option = record.Elements[1];
     const QString word = Services.GetScriptTextUpper(option.Start, option.Length);

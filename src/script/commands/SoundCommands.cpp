@@ -113,7 +113,7 @@ int32_t ExecSound(clsScriptCommandServices& Services, ParsedCommand& record, int
 {
     sound::ScriptSound& sound = Services.Sound();
     sound.InitSound();
-    if (!Services.CheckParmCount(2, 3, record, Status) || !Services.CheckParmKind(1, ElementKind::Word, record, Status))
+    if (!Services.CheckParmCount(2, 3, record, Status) || !Services.CheckParmKind(2, ElementKind::Word, record, Status))
         return Status;
     const ScriptElement& word = record.Elements[1];
     const QString subCommand = Services.GetScriptTextUpper(word.Start, word.Length);
