@@ -62,6 +62,7 @@ void HttpGet::Start(const Request& request)
     m_failureText.clear();
     m_announced = -1;
     m_failed = false;
+    m_refused = false;
 
     QNetworkRequest get(RequestUrl(request.server, request.path));
     const QString agent = request.userAgentLine.section(QStringLiteral(": "), 1);
@@ -107,6 +108,14 @@ void HttpGet::Fail(const QString& text)
     m_body.clear();
 }
 
+void HttpGet::FailWithStatus()
+{
+    if (m_failed)
+        return;
+    Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
+    m_refused = true;
+}
+
 QString HttpGet::HeaderText() const
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -123,7 +132,7 @@ void HttpGet::OnReadyRead()
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
-        Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
+        FailWithStatus();
         m_reply->abort();
         return;
     }
@@ -161,7 +170,7 @@ void HttpGet::OnFinished()
     if (m_failed) {
         // Already told why.
     } else if (status.isValid() && status.toInt() != 200) {
-        Fail(QStringLiteral("The server returned: ") + kCrLf + HeaderText());
+        FailWithStatus();
     } else if (IsConnectionFailure(error)) {
         Fail(QStringLiteral("The connection to the internet failed to open."));
     } else if (!status.isValid()) {

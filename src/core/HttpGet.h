@@ -52,6 +52,8 @@ public:
     const QByteArray& Body() const { return m_body; }
     // Why the transfer failed, as the user is told.
     const QString& FailureText() const { return m_failureText; }
+    // The server answered, with a status other than 200.
+    bool Refused() const { return m_refused; }
 
 signals:
     // received and total in bytes; total is -1 while the size is unknown.
@@ -62,6 +64,7 @@ private:
     void OnReadyRead();
     void OnFinished();
     void Fail(const QString& text);
+    void FailWithStatus();
     QString HeaderText() const;
 
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -71,4 +74,5 @@ private:
     QString m_failureText;
     qint64 m_announced = -1;
     bool m_failed = false;
+    bool m_refused = false;
 };

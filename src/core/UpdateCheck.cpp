@@ -120,8 +120,7 @@ void UpdateCheck::CheckForUpdates(const pugi::xml_node& settingsDocument)
 void UpdateCheck::OnListFetched()
 {
     if (m_get->Failed()) {
-        emit Finished(
-            m_get->FailureText().startsWith(QStringLiteral("The server returned:")) ? ListUnreadable : CheckFailed, {});
+        emit Finished(m_get->Refused() ? ListUnreadable : CheckFailed, {});
         return;
     }
     pugi::xml_document list;

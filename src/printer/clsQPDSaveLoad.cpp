@@ -96,8 +96,8 @@ int32_t clsQPDSaveLoad::ImportFile(SaveLoadForm& frmEditForm)
     if (record.CanGreyTest)
         kinds.append({QStringLiteral("Grey Test Pages"), QStringLiteral("grey test"), &record.GreyTestSlips, true});
     if (kinds.isEmpty()) {
-        platform::MsgBox(Aborted(
-            QStringLiteral("The printer description file you selected has no slips that can be imported.")));
+        platform::MsgBox(
+            Aborted(QStringLiteral("The printer description file you selected has no slips that can be imported.")));
         return SaveLoadCancelled;
     }
 

@@ -1,13 +1,13 @@
 #include "printer/clsQPDSaveLoad.h"
 
 #include "FakeSaveLoadForm.h"
+#include "PrinterDescriptionWriter.h"
 #include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "documents/clsBytCompressor.h"
 #include "documents/clsSaveLoadManager.h"
 #include "platform/CodePage1252.h"
 #include "printer/PrinterDescriptionRecord.h"
-#include "PrinterDescriptionWriter.h"
 #include "support/CoreFixture.h"
 
 #include <QFile>
@@ -190,15 +190,18 @@ TEST_F(TestSlipImportTest, RefusedFilesAndSlipsShowTheirMessageAndKeepTheText)
     const QString path = folder.filePath(QStringLiteral("k80.qpd"));
     const QList<Case> cases = {
         {"QPD\x03\x00", {QStringLiteral("The printer description file ") + path + notQpd}},
-        {"qpd" + WritePrinterDescription(Record()).mid(3), {QStringLiteral("The printer description file ") + path + notQpd}},
+        {"qpd" + WritePrinterDescription(Record()).mid(3),
+         {QStringLiteral("The printer description file ") + path + notQpd}},
         {newer,
          {QStringLiteral("The printer description file ") + path +
           QStringLiteral(" is designed for a newer version of the Quorvel application. Import aborted.")}},
         {WritePrinterDescription(none),
          {QStringLiteral("The printer description file you selected has no slips that can be imported. Import "
                          "aborted.")}},
-        {WritePrinterDescription(unnamed), {QStringLiteral("There are no graphic test pages to import. Import aborted.")}},
-        {WritePrinterDescription(emptyGrey), {QStringLiteral("There are no grey test pages to import. Import aborted.")}},
+        {WritePrinterDescription(unnamed),
+         {QStringLiteral("There are no graphic test pages to import. Import aborted.")}},
+        {WritePrinterDescription(emptyGrey),
+         {QStringLiteral("There are no grey test pages to import. Import aborted.")}},
     };
     for (const Case& c : cases) {
         asked.clear();
