@@ -99,6 +99,12 @@ private:
     int32_t PickImportFormat(const QString& prompt, const QString& caption, SaveLoadRegistration& registration);
     void CopyProcessorError(const clsISaveLoad& processor);
 
+    // Finds the open window whose nameOf is the file. An unchanged one is the
+    // result (NothingToDo); a changed one is the target when the user agrees
+    // to the question (Cancelled otherwise). Done means go on with target.
+    int32_t FindHoldingWindow(const QString& strFileName, QString (SaveLoadForm::*nameOf)() const,
+                              const QString& question, const QString& title, SaveLoadForm*& frmResultingForm,
+                              SaveLoadForm*& target);
     int32_t Internal_OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
                                     const QList<SaveLoadRegistration>& colLoaders,
                                     clsSaveLoadCollection& colFiltersCollection);

@@ -117,28 +117,39 @@ int32_t clsSaveLoadManager::HandleOpen(SaveLoadForm*& frmResultingForm)
     return Internal_OpenByFilename(fileName, frmResultingForm, registrations, open);
 }
 
-int32_t clsSaveLoadManager::Internal_OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
-                                                    const QList<SaveLoadRegistration>& colLoaders,
-                                                    clsSaveLoadCollection& colFiltersCollection)
+int32_t clsSaveLoadManager::FindHoldingWindow(const QString& strFileName, QString (SaveLoadForm::*nameOf)() const,
+                                              const QString& question, const QString& title,
+                                              SaveLoadForm*& frmResultingForm, SaveLoadForm*& target)
 {
-    SaveLoadForm* target = nullptr;
+    target = nullptr;
     for (SaveLoadForm* open : m_windows->Forms()) {
-        if (open->Filename() != strFileName)
+        if ((open->*nameOf)() != strFileName)
             continue;
         if (!open->Changed()) {
             frmResultingForm = open;
             return SaveLoadNothingToDo;
         }
-        if (platform::MsgBox(QStringLiteral("The file %1 is already open. Would you like to reopen the file from "
-                                            "disk? Unsaved changes will be lost.")
-                                 .arg(Quoted(NamePart(strFileName))),
-                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
-                             QStringLiteral("Reload file from disk?")) != platform::vbYes) {
+        if (platform::MsgBox(question.arg(Quoted(NamePart(strFileName))), platform::MsgButtons::YesNo,
+                             platform::MsgIcon::None, title) != platform::vbYes) {
             frmResultingForm = nullptr;
             return SaveLoadCancelled;
         }
         target = open;
     }
+    return SaveLoadDone;
+}
+
+int32_t clsSaveLoadManager::Internal_OpenByFilename(const QString& strFileName, SaveLoadForm*& frmResultingForm,
+                                                    const QList<SaveLoadRegistration>& colLoaders,
+                                                    clsSaveLoadCollection& colFiltersCollection)
+{
+    SaveLoadForm* target = nullptr;
+    if (const int32_t held = FindHoldingWindow(strFileName, &SaveLoadForm::Filename,
+                                               QStringLiteral("The file %1 is already open. Would you like to reopen "
+                                                              "the file from disk? Unsaved changes will be lost."),
+                                               QStringLiteral("Reload file from disk?"), frmResultingForm, target);
+        held != SaveLoadDone)
+        return held;
     const bool isNew = !target && !frmResultingForm;
     SaveLoadForm& form = target ? *target : frmResultingForm ? *frmResultingForm : *m_windows->NewForm();
     form.SetFilename(strFileName);
@@ -207,23 +218,13 @@ int32_t clsSaveLoadManager::ImportByFilename(const QString& strFileName, SaveLoa
                                              const QList<SaveLoadRegistration>& registrations)
 {
     SaveLoadForm* target = nullptr;
-    for (SaveLoadForm* open : m_windows->Forms()) {
-        if (open->ExportName() != strFileName)
-            continue;
-        if (!open->Changed()) {
-            frmResultingForm = open;
-            return SaveLoadNothingToDo;
-        }
-        if (platform::MsgBox(QStringLiteral("An imported version of the file %1 is already open. Would you like to "
-                                            "re-import the file from disk? Unsaved changes will be lost.")
-                                 .arg(Quoted(NamePart(strFileName))),
-                             platform::MsgButtons::YesNo, platform::MsgIcon::None,
-                             QStringLiteral("Re-import file from disk?")) != platform::vbYes) {
-            frmResultingForm = nullptr;
-            return SaveLoadCancelled;
-        }
-        target = open;
-    }
+    if (const int32_t held = FindHoldingWindow(
+            strFileName, &SaveLoadForm::ExportName,
+            QStringLiteral("An imported version of the file %1 is already open. Would you like to re-import the file "
+                           "from disk? Unsaved changes will be lost."),
+            QStringLiteral("Re-import file from disk?"), frmResultingForm, target);
+        held != SaveLoadDone)
+        return held;
     const bool isNew = !target && !frmResultingForm;
     SaveLoadForm& form = target ? *target : frmResultingForm ? *frmResultingForm : *m_windows->NewForm();
     form.SetExportName(strFileName);
