@@ -38,7 +38,9 @@ FontImport::Outcome FontImport::Convert(const Settings& settings, std::array<int
         if (hooks.Progress)
             hooks.Progress(status, time);
     };
-    const auto stepStops = [&hooks](int code, const GlyphImage* glyph) { return hooks.Step && hooks.Step(code, glyph); };
+    const auto stepStops = [&hooks](int code, const GlyphImage* glyph) {
+        return hooks.Step && hooks.Step(code, glyph);
+    };
 
     std::vector<int> codes;
     for (int c = 0; c < FontDocument::CharCount; ++c)
@@ -80,11 +82,10 @@ FontImport::Outcome FontImport::Convert(const Settings& settings, std::array<int
         } else {
             clock.start();
         }
-        const QString time =
-            done == 0 ? QString()
-            : measured <= 8
-                ? QStringLiteral("Estimating Ti..")
-                : TimeLeft(secondsSpent / measured * double(qsizetype(codes.size()) - done - 1) + 1);
+        const QString time = done == 0 ? QString()
+                             : measured <= 8
+                                 ? QStringLiteral("Estimating Ti..")
+                                 : TimeLeft(secondsSpent / measured * double(qsizetype(codes.size()) - done - 1) + 1);
         progress(QStringLiteral("Charcter: %1 of 255").arg(c), time);
         if (stepStops(c, nullptr)) {
             stopped = true;

@@ -131,8 +131,7 @@ void FrmImport::btnbegin_Click()
         txtTime->setText(time);
     };
     hooks.Confirm = [](const QString& question) {
-        return platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) ==
-               platform::vbYes;
+        return platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
     };
     hooks.Step = [this](int, const GlyphImage* glyph) {
         if (glyph) {

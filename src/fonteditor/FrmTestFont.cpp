@@ -89,12 +89,9 @@ FrmTestFont::FrmTestFont(FontDocument& font, QWidget* parent)
     slotForm->addRow(QStringLiteral("New font will be in pos:"), slot);
 
     auto* commands = new QGridLayout;
-    const std::pair<const char*, const char*> buttons[] = {{"BtnUL", "Upload the Font"},
-                                                           {"BtnParTest", "Paragraph Test"},
-                                                           {"BtnAscii", "Complete ASCII Set"},
-                                                           {"BtnEraseAll", "Erase All"},
-                                                           {"BtnErase4", "Erase 4-7"},
-                                                           {"BtnExit", "&Exit"}};
+    const std::pair<const char*, const char*> buttons[] = {
+        {"BtnUL", "Upload the Font"}, {"BtnParTest", "Paragraph Test"}, {"BtnAscii", "Complete ASCII Set"},
+        {"BtnEraseAll", "Erase All"}, {"BtnErase4", "Erase 4-7"},       {"BtnExit", "&Exit"}};
     QList<QPushButton*> made;
     for (const auto& [name, caption] : buttons) {
         made << Named(new QPushButton(QString::fromLatin1(caption), this), name);
@@ -114,11 +111,10 @@ FrmTestFont::FrmTestFont(FontDocument& font, QWidget* parent)
     connect(made.at(3), &QPushButton::clicked, this, &FrmTestFont::BtnEraseAll_Click);
     connect(made.at(4), &QPushButton::clicked, this, &FrmTestFont::BtnErase4_Click);
     connect(made.at(5), &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QRadioButton*, PrinterFontTest::Model> modelButtons[] = {
-        {Opt68, PrinterFontTest::Model::Mrx68XX},
-        {opt3410, PrinterFontTest::Model::Mrx3410},
-        {Opt3430, PrinterFontTest::Model::Mrx3430},
-        {Opt8k, PrinterFontTest::Model::Mrx8100}};
+    const std::pair<QRadioButton*, PrinterFontTest::Model> modelButtons[] = {{Opt68, PrinterFontTest::Model::Mrx68XX},
+                                                                             {opt3410, PrinterFontTest::Model::Mrx3410},
+                                                                             {Opt3430, PrinterFontTest::Model::Mrx3430},
+                                                                             {Opt8k, PrinterFontTest::Model::Mrx8100}};
     for (const auto& [button, model] : modelButtons)
         connect(button, &QRadioButton::clicked, this, [this, model = model] { ChooseModel(model); });
     connect(OptPara, &QRadioButton::clicked, this, [this] { ListPorts(true, false); });
@@ -152,8 +148,9 @@ void FrmTestFont::ListPorts(bool parallel, bool serial)
     cmbPorts->clear();
     for (QComboBox* setting : {cmbBaud, CmbHands, CmbDataBits, CMBParity})
         setting->setEnabled(serial);
-    const QList<platform::PortDevice> ports =
-        serial ? platform::SerialPortDevices() : parallel ? platform::ParallelPortDevices() : QList<platform::PortDevice>{};
+    const QList<platform::PortDevice> ports = serial     ? platform::SerialPortDevices()
+                                              : parallel ? platform::ParallelPortDevices()
+                                                         : QList<platform::PortDevice>{};
     for (const platform::PortDevice& port : ports)
         cmbPorts->addItem(QString(port.portName).remove(QLatin1Char(':')));
     if (cmbPorts->count() > 0)
@@ -163,7 +160,7 @@ void FrmTestFont::ListPorts(bool parallel, bool serial)
 PrinterFontTest::Model FrmTestFont::ChosenModel() const
 {
     using Model = PrinterFontTest::Model;
-    return opt3410->isChecked() ? Model::Mrx3410
+    return opt3410->isChecked()   ? Model::Mrx3410
            : Opt3430->isChecked() ? Model::Mrx3430
            : Opt8k->isChecked()   ? Model::Mrx8100
                                   : Model::Mrx68XX;
@@ -186,8 +183,7 @@ bool FrmTestFont::OpenOrReport()
     if (m_test.OpenPort(ChosenPort()))
         return true;
     platform::MsgBox(QStringLiteral("The communcation port failed to open. Please check the settings and try again."),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
-                     QStringLiteral("Communications Error"));
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Communications Error"));
     return false;
 }
 

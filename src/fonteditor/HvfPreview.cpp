@@ -60,7 +60,8 @@ CharacterView DrawCharacter(const QByteArray& bytes, const Header& header, int c
             for (int n = 1; n <= dots; ++n) {
                 const bool ink = uint8_t(bytes.at(row + (n - 1) / 8)) & (0x80 >> ((n - 1) % 8));
                 const bool inside = n <= entry.CWide;
-                line += ink ? (inside ? QChar(0x2588) : QLatin1Char('!')) : (inside ? QLatin1Char(' ') : QLatin1Char('.'));
+                line +=
+                    ink ? (inside ? QChar(0x2588) : QLatin1Char('!')) : (inside ? QLatin1Char(' ') : QLatin1Char('.'));
             }
             view.Lines << line + QStringLiteral("X <-%1 - %2").arg(row + 1).arg(row + 1 + byteWide);
         }
