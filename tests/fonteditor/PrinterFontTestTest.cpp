@@ -1,7 +1,7 @@
 #include "fonteditor/PrinterFontTest.h"
 
-#include "support/PseudoTerminal.h"
 #include "platform/DevicePortIO.h"
+#include "support/PseudoTerminal.h"
 
 #include <QTimer>
 
