@@ -1,4 +1,5 @@
 #include "fonteditor/FontImport.h"
+#include "FontDots.h"
 
 #include <QStringList>
 
@@ -9,17 +10,8 @@
 
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;
-
-Dots SetDots(const FontDocument& font, int c)
-{
-    Dots dots;
-    for (int y = 0; y < FontDocument::Rows; ++y)
-        for (int x = 0; x < FontDocument::Columns; ++x)
-            if (font.Dot(x, y, c) == FontDocument::Ink)
-                dots.emplace(x, y);
-    return dots;
-}
+using fonttest::Dots;
+using fonttest::SetDots;
 
 // Glyphs made of the given ink pixels, each in a box of the given size.
 class FakeSource : public GlyphSource {

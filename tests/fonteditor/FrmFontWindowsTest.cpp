@@ -1,3 +1,4 @@
+#include "FontDots.h"
 #include "MessageLog.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmCompare.h"
@@ -13,19 +14,19 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,22 +34,14 @@
 
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;
-
-Dots SetDots(const FontDocument& font, int c)
-{
-    Dots dots;
-    for (int y = 0; y < FontDocument::Rows; ++y)
-        for (int x = 0; x < FontDocument::Columns; ++x)
-            if (font.Dot(x, y, c) == FontDocument::Ink)
-                dots.emplace(x, y);
-    return dots;
-}
+using fonttest::Dots;
+using fonttest::SetDots;
 
 // The shipped monospaced face, loaded from its file so that no installed font matters.
 std::optional<QFont> MonoFace(double points)
 {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
     if (id < 0)
         return std::nullopt;
     QFont font(QFontDatabase::applicationFontFamilies(id).value(0));

@@ -1,4 +1,5 @@
 #include "fonteditor/FrmMain.h"
+#include "FontDots.h"
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
@@ -45,17 +46,8 @@
 
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;
-
-Dots SetDots(const FontDocument& font, int c)
-{
-    Dots dots;
-    for (int y = 0; y < FontDocument::Rows; ++y)
-        for (int x = 0; x < FontDocument::Columns; ++x)
-            if (font.Dot(x, y, c) == 255)
-                dots.emplace(x, y);
-    return dots;
-}
+using fonttest::Dots;
+using fonttest::SetDots;
 
 // The main window on a fresh font, shown, with the canvas at the top left.
 struct Editor {
