@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whatever lies beyond this falls off the canvas at any multiplier ratio up to four.
+constexpr int LargestSide = 4 * FontDocument::Rows;
+
+} // namespace
+
 FontGlyphSource::FontGlyphSource(const QFont& font) : m_font(font)
 {
     // Smoothed edges would be grey: every pixel has to be ink or paper.
@@ -22,9 +29,10 @@ GlyphImage FontGlyphSource::Render(int code)
     GlyphImage glyph;
     glyph.AdvanceX = metrics.horizontalAdvance(text);
     glyph.LineHeight = metrics.height();
-    // Room for parts that reach beyond the advance or below the line.
-    glyph.Width = std::max({glyph.AdvanceX, bounds.right() + 1, 1});
-    glyph.Height = std::max({glyph.LineHeight, metrics.ascent() + bounds.bottom() + 1, 1});
+    // Room for parts that reach beyond the advance or below the line, but no
+    // more than the canvas can take: a tab measures up to its far tab stop.
+    glyph.Width = std::clamp(std::max(glyph.AdvanceX, bounds.right() + 1), 1, LargestSide);
+    glyph.Height = std::clamp(std::max(glyph.LineHeight, metrics.ascent() + bounds.bottom() + 1), 1, LargestSide);
     QImage image(glyph.Width, glyph.Height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

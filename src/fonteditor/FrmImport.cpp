@@ -36,6 +36,7 @@ FrmImport::FrmImport(FontDocument& font, std::array<int, 3>& markers, QWidget* p
 {
     setWindowTitle(QStringLiteral("Import Windows Font"));
     TxtFontName->setReadOnly(true);
+    TxtFontName->setMinimumWidth(240);
     btnbegin[1]->hide();
     PicConvert->setMinimumSize(160, 160);
     PicConvert->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -324,7 +324,7 @@ TEST(FrmImportTest, ImportedCharactersMatchTheTypefaceDrawnIndependently)
     FrmImport window(font, markers);
     window.SetSourceFont(*face);
     EXPECT_EQ(window.TxtFontName->text(), face->family() + QStringLiteral(" 24pt"));
-    window.txtRange->setText(QStringLiteral("65-90,109"));
+    window.txtRange->setText(QStringLiteral("*"));
     window.show();
     window.btnbegin[0]->click();
     EXPECT_TRUE(font.FontChanged);
@@ -341,8 +341,8 @@ TEST(FrmImportTest, ImportedCharactersMatchTheTypefaceDrawnIndependently)
     const QFontMetrics metrics(*face, &paper);
     EXPECT_EQ(font.Width('A'), metrics.horizontalAdvance(QLatin1Char('A')));
     EXPECT_EQ(font.Height('A'), metrics.height());
-    EXPECT_FALSE(font.IsDefined(97));
-    EXPECT_TRUE(font.IsDefined(90));
+    EXPECT_TRUE(font.IsDefined(9));
+    EXPECT_TRUE(font.IsDefined(255));
 }
 
 TEST(FrmImportTest, AVerticalMultiplierDrawsTheCharactersTwiceAsHigh)
