@@ -154,7 +154,6 @@ void FrmImport::btnbegin_Click()
         PicConvert->clear();
     if (outcome == FontImport::Outcome::Stopped) {
         m_stop = false;
-        hide();
         QDialog::reject();
     }
 }

@@ -63,6 +63,7 @@ FrmTestFont::FrmTestFont(FontDocument& font, QWidget* parent)
     setWindowTitle(QStringLiteral("Test font in printer"));
     // A device node or a network printer's address may be typed in as well.
     cmbPorts->setEditable(true);
+    cmbPorts->setMinimumWidth(180);
     progress->hide();
 
     auto* models = new QGroupBox(QStringLiteral("Printer Model"), this);

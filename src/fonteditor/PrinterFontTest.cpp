@@ -13,6 +13,9 @@ QByteArray EscBytes(char first, char second)
     return QByteArray(command, sizeof command);
 }
 
+// A printer that never ends its answer is not listened to for longer than this many bytes a part.
+constexpr qsizetype LongestAnswer = 4096;
+
 // The slot list the printer answers ESC ENQ EOT with.
 const QByteArray SlotListRequest = QByteArrayLiteral("\x1b\x05\x04");
 
@@ -53,7 +56,7 @@ QByteArray PrinterFontTest::ReadLine()
 {
     QByteArray line;
     int zeros = 0;
-    for (;;) {
+    while (line.size() < LongestAnswer) {
         // No answer in time reads as a zero byte, so a silent printer ends the line too.
         const char byte = char(m_io.ReceiveByte());
         if (byte == '\n')
@@ -64,6 +67,7 @@ QByteArray PrinterFontTest::ReadLine()
         if (byte == '\0' && ++zeros == 2)
             return line;
     }
+    return line;
 }
 
 PrinterFontTest::SlotSearch PrinterFontTest::FindFreeSlot(Model model)
@@ -99,7 +103,7 @@ PrinterFontTest::SlotSearch PrinterFontTest::FindFreeSlot(Model model)
         }
         // The answer ends with two zero-terminated parts that say nothing about the slots.
         for (int part = 0; part < 2; ++part)
-            while (m_io.ReceiveByte() != 0) {
+            for (int read = 0; read < LongestAnswer && m_io.ReceiveByte() != 0; ++read) {
             }
     }
     if (!search.FreeSlot)
