@@ -75,12 +75,8 @@ void FrmExport::AddText(const QString& text)
 void FrmExport::BtnBegin_Click()
 {
     const HvfFile::ExportOptions options{chkForever0->isChecked(), chk1013->isChecked(), ChkOp->isChecked()};
-    const HvfFile::ExportResult result = DeclareModule::ExportHVF(m_font, txtFileName->text(), options, [](int c) {
-        return platform::MsgBox(QStringLiteral("Charcter %1 has no height but is not undefined. Do you want to "
-                                               "undefine it now and continue with the export?")
-                                    .arg(c),
-                                platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
-    });
+    const HvfFile::ExportResult result =
+        DeclareModule::ExportHVF(m_font, txtFileName->text(), options, HvfFile::AskUndefineZeroHeight);
     for (const QString& line : result.Log)
         AddText(line);
     if (!result.Refusal.isEmpty())

@@ -114,6 +114,7 @@ void FrmMain::BuildMenus()
         });
     markers->setCheckable(true);
     markers->setChecked(true);
+    AddWindowToolCommands(window);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Index"), QKeySequence(QStringLiteral("F1")), {});

@@ -46,6 +46,7 @@ private:
     void AddFileToolCommands(QMenu* file);
     void AddCharacterToolCommands(QMenu* character);
     void AddFontMenu();
+    void AddWindowToolCommands(QMenu* window);
     bool ReadChosenFont(const QString& fileName, int filterIndex);
     template <typename Window> void RunToolWindow();
 

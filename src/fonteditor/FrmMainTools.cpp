@@ -2,14 +2,21 @@
 #include "FontTools.h"
 #include "FrmBind.h"
 #include "FrmCharSize.h"
+#include "FrmColors.h"
+#include "FrmCompare.h"
+#include "FrmEdit.h"
 #include "FrmExport.h"
 #include "FrmFontName.h"
+#include "FrmImport.h"
+#include "FrmImportOptions.h"
 #include "FrmMain.h"
 #include "FrmShift.h"
+#include "FrmTestFont.h"
 #include "HvfFile.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -24,6 +31,8 @@ void FrmMain::AddFileToolCommands(QMenu* file)
 {
     AddCommand(file, QStringLiteral("&Export to HVF..."), QKeySequence(QStringLiteral("Ctrl+W")),
                [this] { RunToolWindow<FrmExport>(); });
+    AddCommand(file, QStringLiteral("&Test in Printer..."), QKeySequence(), [this] { RunToolWindow<FrmTestFont>(); });
+    AddCommand(file, QStringLiteral("Compare Font &Files..."), QKeySequence(), [this] { FrmCompare(this).exec(); });
 }
 
 void FrmMain::AddCharacterToolCommands(QMenu* character)
@@ -34,6 +43,10 @@ void FrmMain::AddCharacterToolCommands(QMenu* character)
 void FrmMain::AddFontMenu()
 {
     QMenu* font = menuBar()->addMenu(QStringLiteral("F&ont"));
+    AddCommand(font, QStringLiteral("&Import from Windows Font"), QKeySequence(QStringLiteral("Ctrl+I")), [this] {
+        FrmImport(m_font, m_tools.MarkerRows, this).exec();
+        Redraw();
+    });
     AddCommand(font, QStringLiteral("&Font Canvas Size..."), QKeySequence(), [this] { RunToolWindow<FrmCharSize>(); });
     AddCommand(font, QStringLiteral("Check for &Invalid Bounds"), QKeySequence(QStringLiteral("F6")), [this] {
         const std::optional<FontTools::StrayDot> stray = FontTools::FindStrayDot(m_font);
@@ -54,9 +67,20 @@ void FrmMain::AddFontMenu()
                [this] { RunToolWindow<FrmFontName>(); });
 }
 
+void FrmMain::AddWindowToolCommands(QMenu* window)
+{
+    AddCommand(window, QStringLiteral("&Set Grid Color"), QKeySequence(), [this] {
+        FrmColors(m_canvas->GridColor, this).exec();
+        Redraw();
+    });
+}
+
 bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)
 {
     // The file type follows the chosen filter entry, not the file's name.
-    return filterIndex == 2 ? DeclareModule::LoadHVFFile(m_font, fileName, false)
-                            : DeclareModule::ReadFontFile(m_font, fileName);
+    if (filterIndex != 2)
+        return DeclareModule::ReadFontFile(m_font, fileName);
+    FrmImportOptions options(fileName, this);
+    options.exec();
+    return options.Success && DeclareModule::LoadHVFFile(m_font, fileName, options.Check2->isChecked());
 }

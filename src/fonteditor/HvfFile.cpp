@@ -33,6 +33,14 @@ QString Bounds(int top, int lastRow) { return QStringLiteral(" [B_Y:%1 E_Y:%2]")
 
 namespace HvfFile {
 
+bool AskUndefineZeroHeight(int c)
+{
+    return platform::MsgBox(QStringLiteral("Charcter %1 has no height but is not undefined. Do you want to undefine it "
+                                           "now and continue with the export?")
+                                .arg(c),
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
+}
+
 ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight)
 {
     ExportResult result;

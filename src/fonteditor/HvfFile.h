@@ -38,6 +38,9 @@ struct ExportResult {
 // Asked for a defined character without height: true undefines it and goes on.
 using UndefineQuestion = std::function<bool(int c)>;
 
+// Asks the user whether to undefine the character and go on.
+bool AskUndefineZeroHeight(int c);
+
 // Builds the file of the document. Only a Yes to the question changes the
 // document (the character becomes undefined).
 ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight);

@@ -1,4 +1,5 @@
 #include "fonteditor/DrawingTools.h"
+#include "FontDots.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,8 @@
 
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;
-
-Dots SetDots(const FontDocument& font, int c)
-{
-    Dots dots;
-    for (int y = 0; y < FontDocument::Rows; ++y)
-        for (int x = 0; x < FontDocument::Columns; ++x)
-            if (font.Dot(x, y, c) == 255)
-                dots.emplace(x, y);
-    return dots;
-}
+using fonttest::Dots;
+using fonttest::SetDots;
 
 void Put(FontDocument& font, int c, const Dots& dots)
 {

@@ -1,14 +1,18 @@
 #include "fonteditor/FrmMain.h"
+#include "FontDots.h"
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
 #include "fonteditor/FrmBind.h"
 #include "fonteditor/FrmCharSize.h"
+#include "fonteditor/FrmColors.h"
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmExport.h"
 #include "fonteditor/FrmFontName.h"
+#include "fonteditor/FrmImportOptions.h"
 #include "fonteditor/FrmShift.h"
 #include "fonteditor/FrmToolBar.h"
+#include "fonteditor/HvfFile.h"
 #include "fonteditor/frmError.h"
 #include "fonteditor/frmSplash.h"
 #include "platform/FileDialog.h"
@@ -42,17 +46,8 @@
 
 namespace {
 
-using Dots = std::set<std::pair<int, int>>;
-
-Dots SetDots(const FontDocument& font, int c)
-{
-    Dots dots;
-    for (int y = 0; y < FontDocument::Rows; ++y)
-        for (int x = 0; x < FontDocument::Columns; ++x)
-            if (font.Dot(x, y, c) == 255)
-                dots.emplace(x, y);
-    return dots;
-}
+using fonttest::Dots;
+using fonttest::SetDots;
 
 // The main window on a fresh font, shown, with the canvas at the top left.
 struct Editor {
@@ -514,6 +509,10 @@ TEST(FrmMainTest, ExportWindowWritesTheFileThatOpenImportsBack)
         EXPECT_EQ(request.filters.value(1).DisplayText(), QStringLiteral("Helvik Font File (*.HVF;*.hvf)"));
         return platform::FileDialogAnswer{true, path, 2};
     });
+    QTimer::singleShot(0, [] {
+        if (auto* options = qobject_cast<FrmImportOptions*>(QApplication::activeModalWidget()))
+            options->accept();
+    });
     editor.Command(QStringLiteral("&Open"))->trigger();
     platform::SetFileDialogHandler(previous);
     EXPECT_TRUE(editor.font.IsDefined(65));
@@ -533,4 +532,52 @@ TEST(FrmMainTest, FontNamingWindowRenamesTheFontAndTheTitle)
     });
     EXPECT_EQ(editor.font.Record.FontNumber, 12);
     EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Ticket - Unsaved"));
+}
+
+TEST(FrmMainTest, OpeningAPrinterFontGoesThroughItsOptionsWindow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("font.hvf"));
+    Editor editor;
+    DefineWithDot(editor.font, 65, 9, 6);
+    ASSERT_FALSE(DeclareModule::ExportHVF(editor.font, path, {}, [](int) { return false; }).Bytes.isEmpty());
+    editor.window.mnuFileNew_Click();
+    const auto previous = platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) {
+        return platform::FileDialogAnswer{true, path, 2};
+    });
+    const auto openWith = [&editor, &path](const std::function<void(FrmImportOptions&)>& answer) {
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* options = qobject_cast<FrmImportOptions*>(QApplication::activeModalWidget())) {
+                reached = options->FileName == path;
+                answer(*options);
+            }
+        });
+        editor.Command(QStringLiteral("&Open"))->trigger();
+        EXPECT_TRUE(reached);
+    };
+    openWith([](FrmImportOptions& options) { options.reject(); });
+    EXPECT_FALSE(editor.font.IsDefined(65));
+    openWith([](FrmImportOptions& options) {
+        options.Check2->setChecked(true);
+        options.accept();
+    });
+    platform::SetFileDialogHandler(previous);
+    EXPECT_TRUE(editor.font.IsDefined(65));
+    // Rows are placed one higher when a start row of one means zero.
+    EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 5}}));
+}
+
+TEST(FrmMainTest, GridColorWindowSetsTheCanvasGridGrey)
+{
+    Editor editor;
+    RunWindow<FrmColors>(editor.Command(QStringLiteral("&Set Grid Color")), [](FrmColors& window) {
+        EXPECT_EQ(window.HBarBlack->value(), 0);
+        window.HBarBlack->setValue(100);
+        EXPECT_EQ(window.picPreview->palette().color(QPalette::Window), QColor(100, 100, 100));
+        window.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+    });
+    EXPECT_EQ(editor.window.Canvas()->GridColor, QColor(100, 100, 100));
+    for (const char* command : {"&Import from Windows Font", "&Test in Printer...", "Compare Font &Files..."})
+        EXPECT_NE(editor.Command(QString::fromLatin1(command)), nullptr) << command;
 }

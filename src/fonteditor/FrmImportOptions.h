@@ -1,0 +1,52 @@
+#pragma once
+// "Import HVF Options": previews a printer font file's characters under the
+// chosen decoding options before it is imported.
+
+#include "HvfPreview.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+
+class FrmImportOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmImportOptions(const QString& fileName, QWidget* parent = nullptr);
+
+    QString FileName;
+    // True once the window was left with OK.
+    bool Success = false;
+
+    QLabel* lblName;
+    QLabel* lblPitch;
+    QLabel* lblWide;
+    QLabel* lblHigh;
+    QListWidget* lstChars;
+    QLabel* lblCWide;
+    QLabel* lblYH;
+    QLabel* lblYS;
+    QLabel* lblEmpty;
+    QPlainTextEdit* TxtCharView;
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    QCheckBox* Check4;
+    QCheckBox* Check5;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+
+    // Reads the file again and draws the selected character.
+    void Reload();
+    void DrawCharacter();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    QByteArray m_bytes;
+    std::optional<HvfPreview::Header> m_header;
+};
