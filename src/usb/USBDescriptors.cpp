@@ -15,8 +15,7 @@ quint16 Word(const QByteArray& bytes, qint32 at) { return quint16(Byte(bytes, at
 
 // A record and its wire image, so that a short descriptor overwrites only the
 // bytes it covers and leaves the rest of the record as it was.
-template <int N>
-using Wire = std::array<quint8, N>;
+template <int N> using Wire = std::array<quint8, N>;
 
 Wire<9> ToWire(const USBRawConfigurationDescriptor& r)
 {
@@ -32,16 +31,20 @@ void FromWire(const Wire<9>& w, USBRawConfigurationDescriptor& r)
 
 Wire<9> ToWire(const USBRawInterfaceDescriptor& r)
 {
-    return {r.bLength,         r.bDescriptorType, r.bInterfaceNumber,   r.bAlternateSetting, r.bNumEndpoints,
+    return {r.bLength,         r.bDescriptorType,    r.bInterfaceNumber,   r.bAlternateSetting, r.bNumEndpoints,
             r.bInterfaceClass, r.bInterfaceSubClass, r.bInterfaceProtocol, r.iInterface};
 }
 
-void FromWire(const Wire<9>& w, USBRawInterfaceDescriptor& r) { r = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]}; }
+void FromWire(const Wire<9>& w, USBRawInterfaceDescriptor& r)
+{
+    r = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]};
+}
 
 Wire<7> ToWire(const USBRawEndpointDescriptor& r)
 {
-    return {r.bLength,      r.bDescriptorType,            r.bEndpointAddress, r.bmAttributes, quint8(r.wMaxPacketSize),
-            quint8(r.wMaxPacketSize >> 8), r.bInterval};
+    return {r.bLength,      r.bDescriptorType,        r.bEndpointAddress,
+            r.bmAttributes, quint8(r.wMaxPacketSize), quint8(r.wMaxPacketSize >> 8),
+            r.bInterval};
 }
 
 void FromWire(const Wire<7>& w, USBRawEndpointDescriptor& r)
@@ -125,12 +128,12 @@ bool CheckReadRange(const QByteArray& bytes, qint32& start, qint32& length)
 bool ReadConfigurationDescriptor(USBRawConfigurationDescriptor& record, const QByteArray& bytes, qint32& start,
                                  qint32& length, bool advanceStart, bool advanceLength)
 {
-    return ReadDescriptor<USBConfigurationDescriptorLength>("ReadConfigurationDescriptor", record, bytes, start,
-                                                            length, advanceStart, advanceLength);
+    return ReadDescriptor<USBConfigurationDescriptorLength>("ReadConfigurationDescriptor", record, bytes, start, length,
+                                                            advanceStart, advanceLength);
 }
 
-bool ReadInterfaceDescriptor(USBRawInterfaceDescriptor& record, const QByteArray& bytes, qint32& start,
-                             qint32& length, bool advanceStart, bool advanceLength)
+bool ReadInterfaceDescriptor(USBRawInterfaceDescriptor& record, const QByteArray& bytes, qint32& start, qint32& length,
+                             bool advanceStart, bool advanceLength)
 {
     return ReadDescriptor<USBInterfaceDescriptorLength>("ReadInterfaceDescriptor", record, bytes, start, length,
                                                         advanceStart, advanceLength);

@@ -200,8 +200,8 @@ bool AddHostControllerNode(USBNodeList& list, const USBHostControllerInfo& info,
 
 bool AddRootHubNode(USBNodeList& list, const USBHubInfo& info, qint32 parent, qint32& newIndex)
 {
-    return AddDetailNode(list, list.Data.RootHubs, list.Data.RootHubCount, info, USBNodeKind::RootHub, parent,
-                         newIndex, QStringLiteral("AddRootHubNode"));
+    return AddDetailNode(list, list.Data.RootHubs, list.Data.RootHubCount, info, USBNodeKind::RootHub, parent, newIndex,
+                         QStringLiteral("AddRootHubNode"));
 }
 
 bool AddHubNode(USBNodeList& list, const USBHubNodeInfo& info, qint32 parent, qint32& newIndex)

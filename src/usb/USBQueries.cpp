@@ -19,8 +19,8 @@ bool ReadConfiguration(const USBSysfs& sysfs, const USBConnectionInfo& connectio
         raw.Descriptor, sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("configuration")));
     for (const USBRawInterface& interface : raw.Interfaces) {
         USBInterfaceInfo info;
-        info.Descriptor =
-            CountedInterface(interface.Descriptor, sysfs.InterfaceText(connection, interface.Descriptor.bInterfaceNumber));
+        info.Descriptor = CountedInterface(interface.Descriptor,
+                                           sysfs.InterfaceText(connection, interface.Descriptor.bInterfaceNumber));
         for (const USBRawEndpointDescriptor& endpoint : interface.Endpoints) {
             info.Endpoints.append(CountedEndpoint(endpoint));
             pipes.append({CountedEndpoint(endpoint), 0});
@@ -75,8 +75,7 @@ bool USBGetHubPortList(const USBSysfs& sysfs, const QString& hubName, USBPortLis
     }
     USBPortList result;
     for (qint32 port = 1; port <= node.NumberOfPorts; ++port)
-        result.Ports.append(
-            {hubName, port, node.PortRemovable[port - 1], sysfs.PortConnectionStatus(hubName, port)});
+        result.Ports.append({hubName, port, node.PortRemovable[port - 1], sysfs.PortConnectionStatus(hubName, port)});
     result.PortCount = node.NumberOfPorts;
     ports = result;
     hubType = USBHubTypeHub;
@@ -170,20 +169,10 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
 
 USBDeviceInfo PortDeviceToDeviceInfo(const USBPortDeviceInfo& device)
 {
-    return {device.DeviceRemovable,
-            device.ConnectionStatus,
-            device.DeviceDescriptor,
-            device.CurrentConfigurationValue,
-            device.Speed,
-            device.DeviceAddress,
-            device.NumberOfOpenPipes,
-            device.PipeCount,
-            device.Pipes,
-            device.DriverKeyName,
-            device.DriverDescription,
-            device.HasConfiguration,
-            device.Configuration,
-            device.NodeName};
+    return {device.DeviceRemovable, device.ConnectionStatus, device.DeviceDescriptor,  device.CurrentConfigurationValue,
+            device.Speed,           device.DeviceAddress,    device.NumberOfOpenPipes, device.PipeCount,
+            device.Pipes,           device.DriverKeyName,    device.DriverDescription, device.HasConfiguration,
+            device.Configuration,   device.NodeName};
 }
 
 USBHubNodeInfo PortDeviceToHubNodeInfo(const USBPortDeviceInfo& device)

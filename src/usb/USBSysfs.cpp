@@ -121,8 +121,8 @@ bool USBSysfs::USBGetHostControllerList(USBHostControllerList& list) const
 {
     ClearUSBErrors();
     static const QRegularExpression rootHub(QStringLiteral("^usb([0-9]{1,3})$"));
-    QStringList names = QDir(m_root + QStringLiteral("/bus/usb/devices"))
-                            .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(m_root + QStringLiteral("/bus/usb/devices")).entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     names.removeIf([](const QString& name) { return !rootHub.match(name).hasMatch(); });
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.mid(3).toInt() < b.mid(3).toInt(); });
@@ -231,7 +231,7 @@ bool USBSysfs::GetNodeConnectionInformation(const QString& hubName, qint32 port,
 qint32 USBSysfs::PortConnectionStatus(const QString& hubName, qint32 port) const
 {
     return QFileInfo::exists(PortDeviceLink(hubName, port)) ? USBConnectionStatus::DeviceConnected
-                                                             : USBConnectionStatus::NoDeviceConnected;
+                                                            : USBConnectionStatus::NoDeviceConnected;
 }
 
 QString USBSysfs::InterfaceText(const USBConnectionInfo& connection, quint8 interfaceNumber) const
@@ -248,7 +248,7 @@ QString USBSysfs::PortDeviceLink(const QString& hubName, qint32 port) const
 {
     // A root hub "usb<n>" has the devices "<n>-<port>", any other hub "<hub>.<port>".
     const QString name = hubName.startsWith(QLatin1String("usb")) ? hubName.mid(3) + u'-' + QString::number(port)
-                                                                   : hubName + u'.' + QString::number(port);
+                                                                  : hubName + u'.' + QString::number(port);
     return m_root + QStringLiteral("/bus/usb/devices/") + name;
 }
 

@@ -20,9 +20,14 @@ TEST(CheckReadRangeTest, RangesMustLieWithinTheBytes)
         bool ok;
         qint32 startOut, lengthOut;
     } cases[] = {
-        {four, USBNullIndex, 0, true, 0, 4}, {four, 1, 0, true, 1, 3}, {four, 3, 1, true, 3, 1},
-        {four, 4, 0, false, 4, 0},           {four, -1, 0, false, -1, 0}, {four, 1, 4, false, 1, 4},
-        {four, 0, -1, false, 0, -1},         {QByteArray(), USBNullIndex, 0, false, USBNullIndex, 0},
+        {four, USBNullIndex, 0, true, 0, 4},
+        {four, 1, 0, true, 1, 3},
+        {four, 3, 1, true, 3, 1},
+        {four, 4, 0, false, 4, 0},
+        {four, -1, 0, false, -1, 0},
+        {four, 1, 4, false, 1, 4},
+        {four, 0, -1, false, 0, -1},
+        {QByteArray(), USBNullIndex, 0, false, USBNullIndex, 0},
     };
     for (const auto& c : cases) {
         qint32 start = c.start, length = c.length;
@@ -82,10 +87,10 @@ TEST(DescriptorReaderTest, LengthByteDecidesHowMuchIsReadAndIsChecked)
 TEST(ConfigurationReaderTest, ReadsInterfacesAndEndpointsPastClassDescriptors)
 {
     // Two interfaces: a printer, then a vendor interface with a vendor descriptor before its endpoint.
-    const QByteArray bytes = Bytes({0x09, 0x02, 0x2d, 0x00, 0x02, 0x01, 0x00, 0xc0, 0x32, 0x09, 0x04, 0x00, 0x00,
-                                    0x01, 0x07, 0x01, 0x01, 0x00, 0x07, 0x05, 0x01, 0x02, 0x40, 0x00, 0x00, 0x09,
-                                    0x04, 0x01, 0x00, 0x01, 0xff, 0x00, 0x00, 0x00, 0x04, 0x24, 0x01, 0x02, 0x07,
-                                    0x05, 0x83, 0x03, 0x10, 0x00, 0x01});
+    const QByteArray bytes =
+        Bytes({0x09, 0x02, 0x2d, 0x00, 0x02, 0x01, 0x00, 0xc0, 0x32, 0x09, 0x04, 0x00, 0x00, 0x01, 0x07,
+               0x01, 0x01, 0x00, 0x07, 0x05, 0x01, 0x02, 0x40, 0x00, 0x00, 0x09, 0x04, 0x01, 0x00, 0x01,
+               0xff, 0x00, 0x00, 0x00, 0x04, 0x24, 0x01, 0x02, 0x07, 0x05, 0x83, 0x03, 0x10, 0x00, 0x01});
     ASSERT_EQ(bytes.size(), 0x2d);
     USBRawConfiguration configuration;
     ASSERT_TRUE(GetConnectedDeviceConfiguration(bytes, configuration));
@@ -120,8 +125,8 @@ TEST(ConfigurationReaderTest, LyingLengthsAreRefusedWithoutReadingPastTheBytes)
         {"total length 9 with an interface", QByteArray(good).replace(2, 1, "\x09"), "GetConnectedDeviceConfiguration",
          20, USBError::InvalidData},
         {"total length past the bytes", good.left(33), "GetConnectedDeviceConfiguration", 22, USBError::OutOfData},
-        {"class descriptor of length 1", QByteArray(good).replace(18, 1, "\x01"), "GetConnectedDeviceConfiguration",
-         25, USBError::InvalidData},
+        {"class descriptor of length 1", QByteArray(good).replace(18, 1, "\x01"), "GetConnectedDeviceConfiguration", 25,
+         USBError::InvalidData},
         {"class descriptor longer than the rest", QByteArray(good).replace(18, 1, "\x30"),
          "GetConnectedDeviceConfiguration", 25, USBError::InvalidData},
         {"two interfaces announced, one there", QByteArray(good).replace(4, 1, "\x02"),

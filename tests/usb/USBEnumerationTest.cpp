@@ -38,12 +38,10 @@ TEST(USBGetNodeListTest, FixtureTreeGivesItsNodesInDiscoveryOrderAndTreeOrderByP
     const qint32 N = USBNullIndex;
     // Ports are expanded last pushed first; the child chains keep port order.
     const Expected nodes[] = {
-        {0, USBNodeKind::Root, N, N, N},       {1, USBNodeKind::HostController, 0, N, N},
-        {2, USBNodeKind::RootHub, 1, N, N},    {3, USBNodeKind::Port, 2, N, 4},
-        {4, USBNodeKind::Port, 2, 3, N},       {5, USBNodeKind::Hub, 3, N, N},
-        {6, USBNodeKind::Port, 5, N, 7},       {7, USBNodeKind::Port, 5, 6, 8},
-        {8, USBNodeKind::Port, 5, 7, 9},       {9, USBNodeKind::Port, 5, 8, N},
-        {10, USBNodeKind::Device, 8, N, N},    {11, USBNodeKind::Device, 6, N, N},
+        {0, USBNodeKind::Root, N, N, N}, {1, USBNodeKind::HostController, 0, N, N}, {2, USBNodeKind::RootHub, 1, N, N},
+        {3, USBNodeKind::Port, 2, N, 4}, {4, USBNodeKind::Port, 2, 3, N},           {5, USBNodeKind::Hub, 3, N, N},
+        {6, USBNodeKind::Port, 5, N, 7}, {7, USBNodeKind::Port, 5, 6, 8},           {8, USBNodeKind::Port, 5, 7, 9},
+        {9, USBNodeKind::Port, 5, 8, N}, {10, USBNodeKind::Device, 8, N, N},        {11, USBNodeKind::Device, 6, N, N},
     };
     ASSERT_EQ(list.NodeCount, 12);
     ASSERT_EQ(list.Nodes.size(), USBNodeCapacityStep);

@@ -24,10 +24,17 @@ TEST(USBErrorListTest, TracesCarryTheCauseAndAnEmptyListGetsAPlainTrace)
 
 TEST(USBErrorListTest, InternalCodesHaveTheirTexts)
 {
-    const QStringList texts = {"Internal error",         "Illegal function call", "Unknown Windows API error",
-                               "Data error",             "Invalid data",          "Out of data",
-                               "Missing node name",      "No device connected",   "Port not found",
-                               "Unsupported USB hub type", "Unsupported registry value"};
+    const QStringList texts = {"Internal error",
+                               "Illegal function call",
+                               "Unknown Windows API error",
+                               "Data error",
+                               "Invalid data",
+                               "Out of data",
+                               "Missing node name",
+                               "No device connected",
+                               "Port not found",
+                               "Unsupported USB hub type",
+                               "Unsupported registry value"};
     for (int code = 1; code <= 11; ++code)
         EXPECT_EQ(USBErrorText(code), texts[code - 1]);
     for (int code : {0, -1, 12})

@@ -135,8 +135,8 @@ TEST(AddNodeTest, DetailCountBeyondItsListIsAnInternalErrorAndAFailedNodeKeepsTh
     EXPECT_EQ(empty.NodeCount, 0);
     const USBErrorList errors = USBGetErrorList();
     ASSERT_EQ(errors.ErrorCount, 2);
-    EXPECT_EQ(errors.Errors[1], (USBErrorRecord{USBError::IllegalFunctionCall, "AddHubNode", 10,
-                                                USBErrorKind::Internal}));
+    EXPECT_EQ(errors.Errors[1],
+              (USBErrorRecord{USBError::IllegalFunctionCall, "AddHubNode", 10, USBErrorKind::Internal}));
 }
 
 } // namespace
