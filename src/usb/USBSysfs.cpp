@@ -2,6 +2,7 @@
 
 #include "USBDescriptors.h"
 #include "USBErrors.h"
+#include "platform/SysfsAttribute.h"
 #include "platform/SystemErrors.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,35 +20,15 @@ constexpr qint64 kAttributeLimit = 18 + 255 * 65535;
 constexpr quint8 kHubClass = 9;
 constexpr quint8 kSelfPowered = 0x40;
 
-// Reads a whole file; the errno value of the failure, or 0.
-int ReadFile(const QString& path, QByteArray& data)
+// A failure is recorded, unless the file is absent and may be.
+bool ReadAttribute(const QString& path, bool mayBeAbsent, QByteArray& data)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    QByteArray bytes;
-    char buffer[4096];
-    int error = 0;
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (count == 0)
-            break;
-        if (bytes.size() + count > kAttributeLimit) {
-            error = EFBIG;
-            break;
-        }
-        bytes.append(buffer, count);
-    }
-    ::close(fd);
+    const int error = platform::ReadSysfsAttribute(path, kAttributeLimit, data);
     if (error == 0)
-        data = bytes;
-    return error;
+        return true;
+    if (!(mayBeAbsent && error == ENOENT))
+        AddUSBApiError(platform::WinErrorFromErrno(error), QStringLiteral("GetDeviceData"), 10);
+    return false;
 }
 
 QString LinkName(const QString& link) { return QFileInfo(QFileInfo(link).symLinkTarget()).fileName(); }
@@ -71,25 +50,13 @@ USBSysfs::USBSysfs(QString root) : m_root(std::move(root)) {}
 
 bool USBSysfs::GetDeviceData(const QString& folder, const QString& attribute, QByteArray& data) const
 {
-    const int error = ReadFile(folder + u'/' + attribute, data);
-    if (error != 0) {
-        AddUSBApiError(platform::WinErrorFromErrno(error), QStringLiteral("GetDeviceData"), 10);
-        return false;
-    }
-    return true;
+    return ReadAttribute(folder + u'/' + attribute, false, data);
 }
 
 QString USBSysfs::OptionalText(const QString& folder, const QString& attribute) const
 {
     QByteArray data;
-    const int error = ReadFile(folder + u'/' + attribute, data);
-    if (error == ENOENT)
-        return {};
-    if (error != 0) {
-        AddUSBApiError(platform::WinErrorFromErrno(error), QStringLiteral("GetDeviceData"), 10);
-        return {};
-    }
-    return QString::fromUtf8(data).trimmed();
+    return ReadAttribute(folder + u'/' + attribute, true, data) ? QString::fromUtf8(data).trimmed() : QString();
 }
 
 QString USBSysfs::DeviceFolder(const QString& name) const

@@ -10,12 +10,9 @@ TEST(USBNamesTest, ClassNamesFollowTheHexCode)
         quint8 code;
         QString text;
     } cases[] = {
-        {0x00, " (Device)"},
-        {0x03, QString::fromUtf8(" (HID \u2013 Human Interface Device)")},
-        {0x04, " (Unknown)"},
-        {0x08, " (Mass Storage)"},
-        {0x0C, " (Unknown)"},
-        {0xFE, " (Application Specific)"},
+        {0x00, " (Device)"},          {0x03, QString::fromUtf8(" (HID \u2013 Human Interface Device)")},
+        {0x04, " (Unknown)"},         {0x08, " (Mass Storage)"},
+        {0x0C, " (Unknown)"},         {0xFE, " (Application Specific)"},
         {0xFF, " (Vendor Specific)"},
     };
     for (const auto& c : cases)
