@@ -127,6 +127,53 @@ TEST(USBGetNodeListTest, FixtureTreeGivesItsNodesInDiscoveryOrderAndTreeOrderByP
     EXPECT_EQ(keyboard.Configuration.Interfaces[0].Endpoints[0].Interval, 10);
 }
 
+// Two controllers A and B, each with a two-port root hub; the device sits on B's port 1.
+struct TwoControllers {
+    UsbTreeFixture tree;
+    QString hubB;
+
+    explicit TwoControllers(int portsOfB = 2)
+    {
+        const QMap<QString, QByteArray> attributes{{"devnum", "1"}, {"bConfigurationValue", "1"}};
+        tree.AddDevice(tree.AddController("0000:00:1a.0", "ehci-pci"), "usb1", RootHubDescriptors(), attributes, "hub",
+                       2);
+        hubB = tree.AddDevice(tree.AddController("0000:00:1d.0", "ehci-pci"), "usb2", RootHubDescriptors(), attributes,
+                              "hub", portsOfB);
+        tree.AddDevice(hubB, "2-1", PrinterDescriptors(), {{"devnum", "3"}, {"bConfigurationValue", "1"}});
+    }
+};
+
+TEST(USBGetNodeListTest, NodeIndicesFollowDiscoveryLastPushedFirst)
+{
+    TwoControllers fixture;
+    USBNodeList list;
+    ASSERT_TRUE(USBGetNodeList(list, USBSysfs(fixture.tree.Root())));
+    ASSERT_EQ(list.NodeCount, 10);
+    const quint8 kinds[] = {USBNodeKind::Root,    USBNodeKind::HostController,
+                            USBNodeKind::RootHub, USBNodeKind::HostController,
+                            USBNodeKind::RootHub, USBNodeKind::Port,
+                            USBNodeKind::Port,    USBNodeKind::Device,
+                            USBNodeKind::Port,    USBNodeKind::Port};
+    const qint32 parents[] = {USBNullIndex, 0, 1, 0, 3, 4, 4, 5, 2, 2};
+    for (qint32 i = 0; i < 10; ++i) {
+        EXPECT_EQ(list.Nodes[i].Kind, kinds[i]) << i;
+        EXPECT_EQ(list.Nodes[i].Parent, parents[i]) << i;
+    }
+    EXPECT_EQ(list.Nodes[1].NextSibling, 3) << "the tree keeps the controllers' order";
+    EXPECT_EQ(list.Data.HostControllers[1].RootHubName, "usb2");
+    EXPECT_EQ(list.Data.Ports[list.Nodes[5].DataIndex].PortNumber, 1);
+}
+
+TEST(USBGetNodeListTest, MoreThan255PendingNodesIsAnInternalError)
+{
+    TwoControllers fixture(255);
+    USBNodeList list;
+    EXPECT_FALSE(USBGetNodeList(list, USBSysfs(fixture.tree.Root())));
+    EXPECT_EQ(list.NodeCount, 0);
+    EXPECT_EQ(USBGetErrorList().Errors.last(),
+              (USBErrorRecord{USBError::Internal, "USBGetNodeList", 23, USBErrorKind::Internal}));
+}
+
 TEST(USBGetNodeListTest, NoUsbBusGivesTheRootAlone)
 {
     UsbTreeFixture empty;
