@@ -95,7 +95,7 @@ bool ExpandPort(const USBSysfs& sysfs, USBNodeList& list, QStack<qint32>& stack,
     qint32 index = 0;
     if (!device.DeviceIsHub)
         return AddDeviceNode(list, PortDeviceToDeviceInfo(device), node, index) || Trace(31);
-    if (device.NodeName.isEmpty()) {
+    if (device.Device.NodeName.isEmpty()) {
         AddUSBInternalError(USBError::Internal, QStringLiteral("USBGetNodeList"), 32);
         return false;
     }

@@ -4,6 +4,8 @@
 #include "USBErrors.h"
 #include "USBSysfs.h"
 
+#include <optional>
+
 namespace {
 
 // One configuration with its texts, and its endpoints as pipes; false (the
@@ -31,22 +33,35 @@ bool ReadConfiguration(const USBSysfs& sysfs, const USBConnectionInfo& connectio
     return true;
 }
 
-} // namespace
-
-bool USBGetHub(const USBSysfs& sysfs, const QString& hubName, USBHubInfo& hub, quint8& hubType)
+// The start every hub query shares: a cleared error list, hub type 0, the
+// arguments checked and the hub's own information read.
+bool StartHubQuery(const USBSysfs& sysfs, const QString& source, const QString& hubName, std::optional<qint32> port,
+                   qint32 traceLocation, quint8& hubType, USBNodeInformation& node)
 {
-    const QString source = QStringLiteral("USBGetHub");
     ClearUSBErrors();
     hubType = USBHubTypeNone;
     if (hubName.isEmpty()) {
         AddUSBInternalError(USBError::IllegalFunctionCall, source, 1);
         return false;
     }
-    USBNodeInformation node;
-    if (!sysfs.GetNodeInformation(hubName, node)) {
-        AddUSBErrorTrace(source, 11);
+    if (port && (*port < 1 || *port > 255)) {
+        AddUSBInternalError(USBError::IllegalFunctionCall, source, 2);
         return false;
     }
+    if (!sysfs.GetNodeInformation(hubName, node)) {
+        AddUSBErrorTrace(source, traceLocation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool USBGetHub(const USBSysfs& sysfs, const QString& hubName, USBHubInfo& hub, quint8& hubType)
+{
+    USBNodeInformation node;
+    if (!StartHubQuery(sysfs, QStringLiteral("USBGetHub"), hubName, std::nullopt, 11, hubType, node))
+        return false;
     // What the hub descriptor says of power switching, over-current protection
     // and timing is not in sysfs; those fields stay 0.
     USBHubInfo result;
@@ -61,18 +76,9 @@ bool USBGetHub(const USBSysfs& sysfs, const QString& hubName, USBHubInfo& hub, q
 
 bool USBGetHubPortList(const USBSysfs& sysfs, const QString& hubName, USBPortList& ports, quint8& hubType)
 {
-    const QString source = QStringLiteral("USBGetHubPortList");
-    ClearUSBErrors();
-    hubType = USBHubTypeNone;
-    if (hubName.isEmpty()) {
-        AddUSBInternalError(USBError::IllegalFunctionCall, source, 1);
-        return false;
-    }
     USBNodeInformation node;
-    if (!sysfs.GetNodeInformation(hubName, node)) {
-        AddUSBErrorTrace(source, 10);
+    if (!StartHubQuery(sysfs, QStringLiteral("USBGetHubPortList"), hubName, std::nullopt, 10, hubType, node))
         return false;
-    }
     USBPortList result;
     for (qint32 port = 1; port <= node.NumberOfPorts; ++port)
         result.Ports.append({hubName, port, node.PortRemovable[port - 1], sysfs.PortConnectionStatus(hubName, port)});
@@ -86,22 +92,10 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
                          quint8& hubType, qint32& connectionStatus)
 {
     const QString source = QStringLiteral("USBGetHubPortDevice");
-    ClearUSBErrors();
-    hubType = USBHubTypeNone;
     connectionStatus = -1;
-    if (hubName.isEmpty()) {
-        AddUSBInternalError(USBError::IllegalFunctionCall, source, 1);
-        return false;
-    }
-    if (port < 1 || port > 255) {
-        AddUSBInternalError(USBError::IllegalFunctionCall, source, 2);
-        return false;
-    }
     USBNodeInformation node;
-    if (!sysfs.GetNodeInformation(hubName, node)) {
-        AddUSBErrorTrace(source, 10);
+    if (!StartHubQuery(sysfs, source, hubName, port, 10, hubType, node))
         return false;
-    }
     if (port > node.NumberOfPorts) {
         AddUSBInternalError(USBError::PortNotFound, source, 12);
         return false;
@@ -118,6 +112,7 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
     }
 
     USBPortDeviceInfo result;
+    result.DeviceIsHub = connection.DeviceIsHub;
     if (connection.DeviceIsHub) {
         quint8 innerType = USBHubTypeNone;
         if (!USBGetHub(sysfs, connection.DeviceName, result.Hub, innerType)) {
@@ -125,16 +120,16 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
             return false;
         }
     }
-    result.DeviceRemovable = node.PortRemovable[port - 1];
-    result.ConnectionStatus = connection.ConnectionStatus;
+    USBDeviceInfo& info = result.Device;
+    info.DeviceRemovable = node.PortRemovable[port - 1];
+    info.ConnectionStatus = connection.ConnectionStatus;
     const USBDeviceStrings strings{sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("manufacturer")),
                                    sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("product")),
                                    sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("serial"))};
-    result.DeviceDescriptor = CountedDeviceDescriptor(connection.DeviceDescriptor, strings);
-    result.CurrentConfigurationValue = connection.CurrentConfigurationValue;
-    result.Speed = connection.Speed;
-    result.DeviceIsHub = connection.DeviceIsHub;
-    result.DeviceAddress = connection.DeviceAddress;
+    info.DeviceDescriptor = CountedDeviceDescriptor(connection.DeviceDescriptor, strings);
+    info.CurrentConfigurationValue = connection.CurrentConfigurationValue;
+    info.Speed = connection.Speed;
+    info.DeviceAddress = connection.DeviceAddress;
 
     // The first configuration is the one shown; the open pipes are the
     // endpoints of the one in use.
@@ -148,36 +143,30 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
         QList<USBPipeInfo> pipes;
         const bool read = ReadConfiguration(sysfs, connection, bytes, configuration, pipes);
         if (read && active)
-            result.Pipes = pipes;
+            info.Pipes = pipes;
         if (i == 0 && read) {
-            result.HasConfiguration = true;
-            result.Configuration = configuration;
+            info.HasConfiguration = true;
+            info.Configuration = configuration;
         }
     }
-    result.NumberOfOpenPipes = qint32(result.Pipes.size());
-    result.PipeCount = result.NumberOfOpenPipes;
+    info.NumberOfOpenPipes = qint32(info.Pipes.size());
+    info.PipeCount = info.NumberOfOpenPipes;
 
-    result.DriverKeyName = sysfs.DriverName(connection);
-    if (!result.DriverKeyName.isEmpty())
-        result.DriverDescription = strings.Product;
+    info.DriverKeyName = sysfs.DriverName(connection);
+    if (!info.DriverKeyName.isEmpty())
+        info.DriverDescription = strings.Product;
     if (connection.DeviceIsHub)
-        result.NodeName = connection.DeviceName;
+        info.NodeName = connection.DeviceName;
     device = result;
     hubType = USBHubTypeHub;
     return true;
 }
 
-USBDeviceInfo PortDeviceToDeviceInfo(const USBPortDeviceInfo& device)
-{
-    return {device.DeviceRemovable, device.ConnectionStatus, device.DeviceDescriptor,  device.CurrentConfigurationValue,
-            device.Speed,           device.DeviceAddress,    device.NumberOfOpenPipes, device.PipeCount,
-            device.Pipes,           device.DriverKeyName,    device.DriverDescription, device.HasConfiguration,
-            device.Configuration,   device.NodeName};
-}
+USBDeviceInfo PortDeviceToDeviceInfo(const USBPortDeviceInfo& device) { return device.Device; }
 
 USBHubNodeInfo PortDeviceToHubNodeInfo(const USBPortDeviceInfo& device)
 {
-    USBHubNodeInfo hub{device.Hub, PortDeviceToDeviceInfo(device)};
+    USBHubNodeInfo hub{device.Hub, device.Device};
     hub.Device.NodeName.clear();
     return hub;
 }

@@ -13,21 +13,8 @@ struct USBPortList {
 
 // The device on a port: a USBDeviceInfo with DeviceIsHub and Hub added.
 struct USBPortDeviceInfo {
-    bool DeviceRemovable = false;
-    qint32 ConnectionStatus = 0;
-    USBDeviceDescriptorInfo DeviceDescriptor;
-    quint8 CurrentConfigurationValue = 0;
-    quint8 Speed = 0;
+    USBDeviceInfo Device; // its NodeName is the hub's name for a hub on the port
     bool DeviceIsHub = false;
-    qint16 DeviceAddress = 0;
-    qint32 NumberOfOpenPipes = 0;
-    qint32 PipeCount = 0;
-    QList<USBPipeInfo> Pipes;
-    QString DriverKeyName;
-    QString DriverDescription;
-    bool HasConfiguration = false;
-    USBConfigurationInfo Configuration;
-    QString NodeName;
     USBHubInfo Hub; // filled only when DeviceIsHub
 };
 

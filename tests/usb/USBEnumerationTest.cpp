@@ -290,10 +290,10 @@ TEST(USBGetHubPortDeviceTest, LyingConfigurationLengthsKeepTheDeviceWithoutItsCo
         qint32 status = -1;
         ASSERT_TRUE(USBGetHubPortDevice(USBSysfs(fixture.tree.Root()), "1-1", 3, keyboard, hubType, status));
         EXPECT_TRUE(HasRecord(c.source, c.location, c.code));
-        EXPECT_FALSE(keyboard.HasConfiguration);
-        EXPECT_EQ(keyboard.Configuration, USBConfigurationInfo{});
-        EXPECT_EQ(keyboard.PipeCount, 0);
-        EXPECT_EQ(keyboard.DeviceDescriptor.Product, "Keyboard");
+        EXPECT_FALSE(keyboard.Device.HasConfiguration);
+        EXPECT_EQ(keyboard.Device.Configuration, USBConfigurationInfo{});
+        EXPECT_EQ(keyboard.Device.PipeCount, 0);
+        EXPECT_EQ(keyboard.Device.DeviceDescriptor.Product, "Keyboard");
         EXPECT_EQ(status, USBConnectionStatus::DeviceConnected);
     }
 }
@@ -341,12 +341,12 @@ TEST(USBGetHubPortDeviceTest, HubOnAPortComesWithItsOwnHubRecordAndName)
     ASSERT_TRUE(USBGetHubPortDevice(USBSysfs(fixture.tree.Root()), "usb1", 1, device, hubType, status));
     EXPECT_EQ(hubType, USBHubTypeHub);
     EXPECT_TRUE(device.DeviceIsHub);
-    EXPECT_EQ(device.NodeName, "1-1");
+    EXPECT_EQ(device.Device.NodeName, "1-1");
     EXPECT_EQ(device.Hub.HubName, "1-1");
     EXPECT_EQ(device.Hub.PortRemovable.size(), 4);
     EXPECT_EQ(PortDeviceToHubNodeInfo(device).Device.NodeName, QString());
     EXPECT_EQ(PortDeviceToHubNodeInfo(device).Hub, device.Hub);
-    EXPECT_EQ(PortDeviceToDeviceInfo(device).DeviceDescriptor, device.DeviceDescriptor);
+    EXPECT_EQ(PortDeviceToDeviceInfo(device), device.Device);
 }
 
 TEST(USBGetNodeListTest, UnreadableOptionalTextLeavesItEmptyAndIsRecorded)
