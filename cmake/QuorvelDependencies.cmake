@@ -11,3 +11,6 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET GLOBAL libffi)
 # The SNMP manager library.
 pkg_check_modules(NETSNMP REQUIRED IMPORTED_TARGET GLOBAL netsnmp)
+# The USB vendor names, turned into a table at build time (src/usb).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_file(QV_USB_IDS usb.ids PATHS /usr/share/misc /usr/share/hwdata NO_DEFAULT_PATH REQUIRED)

@@ -1,5 +1,7 @@
 #include "UsbPrinters.h"
 
+#include "SysfsAttribute.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +24,8 @@ constexpr qint64 kAttributeLimit = 4096;
 
 QByteArray ReadAttribute(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(kAttributeLimit).trimmed();
+    QByteArray data;
+    return ReadSysfsAttribute(path, kAttributeLimit, data) == 0 ? data.trimmed() : QByteArray();
 }
 
 QString HexId(const QString& path)
