@@ -12,6 +12,7 @@
 #include "usb/UsbReportIcons.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QHostInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +65,9 @@ frmUSBReport::frmUSBReport(UsbEnumeration enumeration, UsbNameTables names, QWid
         tree->setHeaderHidden(true);
         tree->setIndentation(platform::PixelsFromTwips(200));
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Long lines scroll sideways rather than being cut short.
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        tree->header()->setStretchLastSection(false);
     }
     tvUSB->setRootIsDecorated(false);
     tvUSB->setObjectName(QStringLiteral("tvUSB"));
