@@ -70,31 +70,18 @@ QString ConnectionStatus(qint32 status)
 
 namespace {
 
-QString PowerSwitching(quint8 mode)
+// The hub's power switching (zero "Ganged") or over-current protection (zero "Global") mode.
+QString HubMode(quint8 mode, const char* zero, const char* unknown)
 {
     switch (mode) {
     case 0:
-        return QStringLiteral("Ganged");
+        return QString::fromLatin1(zero);
     case 1:
         return QStringLiteral("Individual");
     case 2:
         return QStringLiteral("None");
     default:
-        return Plain(mode) + QStringLiteral(" - [Unknown]");
-    }
-}
-
-QString OverCurrent(quint8 mode)
-{
-    switch (mode) {
-    case 0:
-        return QStringLiteral("Global");
-    case 1:
-        return QStringLiteral("Individual");
-    case 2:
-        return QStringLiteral("None");
-    default:
-        return Plain(mode) + QStringLiteral(" - <Unknown>");
+        return Plain(mode) + QString::fromLatin1(unknown);
     }
 }
 
@@ -102,8 +89,10 @@ void AddHubLines(UsbDetailLines& lines, qint32 top, const USBHubInfo& hub, const
 {
     lines.Add(nameLabel + hub.HubName, top);
     lines.Add(QStringLiteral("Number of ports: ") + Grouped(hub.NumberOfPorts), top);
-    lines.Add(QStringLiteral("Power switching mode: ") + PowerSwitching(hub.PowerSwitchingMode), top);
-    lines.Add(QStringLiteral("Over-current protection mode: ") + OverCurrent(hub.OverCurrentMode), top);
+    lines.Add(QStringLiteral("Power switching mode: ") + HubMode(hub.PowerSwitchingMode, "Ganged", " - [Unknown]"),
+              top);
+    lines.Add(QStringLiteral("Over-current protection mode: ") + HubMode(hub.OverCurrentMode, "Global", " - <Unknown>"),
+              top);
     lines.Add(QStringLiteral("Power on time interval: ") + Grouped(2 * qint64(hub.PowerOnToPowerGood)) +
                   QStringLiteral(" ms"),
               top);

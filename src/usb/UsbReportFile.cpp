@@ -16,14 +16,14 @@ const QByteArray kSignature = QByteArrayLiteral("QVU");
 constexpr qsizetype kHeaderSize = 11;
 constexpr qsizetype kChecksumSize = 4;
 
-// The record rules of the file, writing.
+// The record rules of the file, writing; each field type has its own width.
 class RecordWriter {
 public:
-    void Byte(quint8 value) { m_bytes.append(char(value)); }
-    void Integer(qint16 value) { ByteFields::AppendUInt16(m_bytes, quint16(value)); }
-    void Boolean(bool value) { Integer(value ? -1 : 0); }
-    void Long(qint32 value) { ByteFields::AppendInt32(m_bytes, value); }
-    void Text(const QString& text)
+    void Field(quint8 value) { m_bytes.append(char(value)); }
+    void Field(qint16 value) { ByteFields::AppendUInt16(m_bytes, quint16(value)); }
+    void Field(bool value) { Field(qint16(value ? -1 : 0)); }
+    void Field(qint32 value) { ByteFields::AppendInt32(m_bytes, value); }
+    void Field(const QString& text)
     {
         const QByteArray bytes = platform::ToCp1252(text).left(std::numeric_limits<quint16>::max());
         ByteFields::AppendUInt16(m_bytes, quint16(bytes.size()));
@@ -32,12 +32,12 @@ public:
     template <typename T, typename Write> void Array(const QList<T>& elements, qint32 lowerBound, Write write)
     {
         if (elements.isEmpty()) {
-            Integer(0);
+            Field(qint16(0));
             return;
         }
-        Integer(1);
-        Long(qint32(elements.size()));
-        Long(lowerBound);
+        Field(qint16(1));
+        Field(qint32(elements.size()));
+        Field(lowerBound);
         for (const T& element : elements)
             write(element);
     }
@@ -54,23 +54,23 @@ class RecordReader {
 public:
     explicit RecordReader(QByteArrayView bytes) : m_reader(bytes) {}
 
-    quint8 Byte()
+    void Field(quint8& value)
     {
         const QByteArray byte = m_reader.Bytes(1);
-        return byte.isEmpty() ? 0 : quint8(byte[0]);
+        value = byte.isEmpty() ? 0 : quint8(byte[0]);
     }
-    qint16 Integer() { return qint16(m_reader.UInt16()); }
-    bool Boolean() { return Integer() != 0; }
-    qint32 Long() { return m_reader.Int32(); }
-    QString Text() { return platform::FromCp1252(m_reader.Bytes(m_reader.UInt16())); }
+    void Field(qint16& value) { value = qint16(m_reader.UInt16()); }
+    void Field(bool& value) { value = m_reader.UInt16() != 0; }
+    void Field(qint32& value) { value = m_reader.Int32(); }
+    void Field(QString& text) { text = platform::FromCp1252(m_reader.Bytes(m_reader.UInt16())); }
     template <typename T, typename Read> void Array(QList<T>& elements, qint32 lowerBound, Read read)
     {
         elements.clear();
         const quint16 dimensions = m_reader.UInt16();
         if (dimensions == 0 || Failed())
             return;
-        const qint32 count = Long();
-        const qint32 bound = Long();
+        const qint32 count = m_reader.Int32();
+        const qint32 bound = m_reader.Int32();
         // Every element takes at least one byte, so a count the bytes cannot hold is refused before anything grows.
         if (dimensions != 1 || count < 0 || count > m_reader.Remaining() || (count > 0 && bound != lowerBound)) {
             m_bad = true;
@@ -95,45 +95,7 @@ private:
 // that the two directions cannot disagree.
 template <typename Io, typename R> using Field = std::conditional_t<std::is_same_v<Io, RecordWriter>, const R&, R&>;
 
-template <typename Io> void Byte(Io& io, Field<Io, quint8> value)
-{
-    if constexpr (std::is_same_v<Io, RecordWriter>)
-        io.Byte(value);
-    else
-        value = io.Byte();
-}
-
-template <typename Io> void Integer(Io& io, Field<Io, qint16> value)
-{
-    if constexpr (std::is_same_v<Io, RecordWriter>)
-        io.Integer(value);
-    else
-        value = io.Integer();
-}
-
-template <typename Io> void Boolean(Io& io, Field<Io, bool> value)
-{
-    if constexpr (std::is_same_v<Io, RecordWriter>)
-        io.Boolean(value);
-    else
-        value = io.Boolean();
-}
-
-template <typename Io> void Long(Io& io, Field<Io, qint32> value)
-{
-    if constexpr (std::is_same_v<Io, RecordWriter>)
-        io.Long(value);
-    else
-        value = io.Long();
-}
-
-template <typename Io> void Text(Io& io, Field<Io, QString> value)
-{
-    if constexpr (std::is_same_v<Io, RecordWriter>)
-        io.Text(value);
-    else
-        value = io.Text();
-}
+template <typename Io, typename T> void Single(Io& io, Field<Io, T> value) { io.Field(value); }
 
 template <typename Io, typename T, typename Record>
 void Array(Io& io, Field<Io, QList<T>> elements, Record record, qint32 lowerBound = 0)
@@ -143,126 +105,126 @@ void Array(Io& io, Field<Io, QList<T>> elements, Record record, qint32 lowerBoun
 
 template <typename Io> void Link(Io& io, Field<Io, USBNodeLink> r)
 {
-    Byte(io, r.Kind);
-    Long(io, r.DataIndex);
-    Long(io, r.Parent);
-    Long(io, r.FirstChild);
-    Long(io, r.LastChild);
-    Long(io, r.PrevSibling);
-    Long(io, r.NextSibling);
+    io.Field(r.Kind);
+    io.Field(r.DataIndex);
+    io.Field(r.Parent);
+    io.Field(r.FirstChild);
+    io.Field(r.LastChild);
+    io.Field(r.PrevSibling);
+    io.Field(r.NextSibling);
 }
 
 template <typename Io> void HostController(Io& io, Field<Io, USBHostControllerInfo> r)
 {
-    Long(io, r.ControllerIndex);
-    Text(io, r.ControllerPath);
-    Text(io, r.ClassName);
-    Text(io, r.ClassGuid);
-    Text(io, r.DriverKeyName);
-    Text(io, r.DriverDescription);
-    Text(io, r.RootHubName);
+    io.Field(r.ControllerIndex);
+    io.Field(r.ControllerPath);
+    io.Field(r.ClassName);
+    io.Field(r.ClassGuid);
+    io.Field(r.DriverKeyName);
+    io.Field(r.DriverDescription);
+    io.Field(r.RootHubName);
 }
 
 template <typename Io> void Hub(Io& io, Field<Io, USBHubInfo> r)
 {
-    Text(io, r.HubName);
-    Long(io, r.NumberOfPorts);
-    Byte(io, r.PowerSwitchingMode);
-    Byte(io, r.OverCurrentMode);
-    Long(io, r.PowerOnToPowerGood);
-    Long(io, r.HubControlCurrent);
-    Boolean(io, r.IsCompoundDevice);
-    Boolean(io, r.IsBusPowered);
+    io.Field(r.HubName);
+    io.Field(r.NumberOfPorts);
+    io.Field(r.PowerSwitchingMode);
+    io.Field(r.OverCurrentMode);
+    io.Field(r.PowerOnToPowerGood);
+    io.Field(r.HubControlCurrent);
+    io.Field(r.IsCompoundDevice);
+    io.Field(r.IsBusPowered);
     // The ports are numbered from 1.
-    Array<Io, bool>(io, r.PortRemovable, Boolean<Io>, 1);
+    Array<Io, bool>(io, r.PortRemovable, Single<Io, bool>, 1);
 }
 
 template <typename Io> void Port(Io& io, Field<Io, USBPortInfo> r)
 {
-    Text(io, r.HubName);
-    Long(io, r.PortNumber);
-    Boolean(io, r.DeviceRemovable);
-    Long(io, r.ConnectionStatus);
+    io.Field(r.HubName);
+    io.Field(r.PortNumber);
+    io.Field(r.DeviceRemovable);
+    io.Field(r.ConnectionStatus);
 }
 
 template <typename Io> void DeviceDescriptor(Io& io, Field<Io, USBDeviceDescriptorInfo> r)
 {
-    Byte(io, r.FieldCount);
-    Byte(io, r.DescriptorType);
-    Byte(io, r.USBVersionMajor);
-    Byte(io, r.USBVersionMinor);
-    Byte(io, r.DeviceClass);
-    Byte(io, r.DeviceSubClass);
-    Byte(io, r.DeviceProtocol);
-    Byte(io, r.MaxPacketSize0);
-    Integer(io, r.VendorID);
-    Integer(io, r.ProductID);
-    Byte(io, r.DeviceVersionMajor);
-    Byte(io, r.DeviceVersionMinor);
-    Text(io, r.Manufacturer);
-    Text(io, r.Product);
-    Text(io, r.SerialNumber);
-    Byte(io, r.NumConfigurations);
+    io.Field(r.FieldCount);
+    io.Field(r.DescriptorType);
+    io.Field(r.USBVersionMajor);
+    io.Field(r.USBVersionMinor);
+    io.Field(r.DeviceClass);
+    io.Field(r.DeviceSubClass);
+    io.Field(r.DeviceProtocol);
+    io.Field(r.MaxPacketSize0);
+    io.Field(r.VendorID);
+    io.Field(r.ProductID);
+    io.Field(r.DeviceVersionMajor);
+    io.Field(r.DeviceVersionMinor);
+    io.Field(r.Manufacturer);
+    io.Field(r.Product);
+    io.Field(r.SerialNumber);
+    io.Field(r.NumConfigurations);
 }
 
 template <typename Io> void Endpoint(Io& io, Field<Io, USBEndpointInfo> r)
 {
-    Byte(io, r.FieldCount);
-    Byte(io, r.DescriptorType);
-    Byte(io, r.EndpointAddress);
-    Byte(io, r.Attributes);
-    Integer(io, r.MaxPacketSize);
-    Byte(io, r.Interval);
+    io.Field(r.FieldCount);
+    io.Field(r.DescriptorType);
+    io.Field(r.EndpointAddress);
+    io.Field(r.Attributes);
+    io.Field(r.MaxPacketSize);
+    io.Field(r.Interval);
 }
 
 template <typename Io> void Pipe(Io& io, Field<Io, USBPipeInfo> r)
 {
     Endpoint(io, r.Endpoint);
-    Long(io, r.ScheduleOffset);
+    io.Field(r.ScheduleOffset);
 }
 
 template <typename Io> void Interface(Io& io, Field<Io, USBInterfaceInfo> r)
 {
-    Byte(io, r.Descriptor.FieldCount);
-    Byte(io, r.Descriptor.DescriptorType);
-    Byte(io, r.Descriptor.InterfaceNumber);
-    Byte(io, r.Descriptor.AlternateSetting);
-    Long(io, r.Descriptor.NumEndpoints);
-    Byte(io, r.Descriptor.InterfaceClass);
-    Byte(io, r.Descriptor.InterfaceSubClass);
-    Byte(io, r.Descriptor.InterfaceProtocol);
-    Text(io, r.Descriptor.Interface);
+    io.Field(r.Descriptor.FieldCount);
+    io.Field(r.Descriptor.DescriptorType);
+    io.Field(r.Descriptor.InterfaceNumber);
+    io.Field(r.Descriptor.AlternateSetting);
+    io.Field(r.Descriptor.NumEndpoints);
+    io.Field(r.Descriptor.InterfaceClass);
+    io.Field(r.Descriptor.InterfaceSubClass);
+    io.Field(r.Descriptor.InterfaceProtocol);
+    io.Field(r.Descriptor.Interface);
     Array<Io, USBEndpointInfo>(io, r.Endpoints, Endpoint<Io>);
 }
 
 template <typename Io> void Configuration(Io& io, Field<Io, USBConfigurationInfo> r)
 {
-    Byte(io, r.Descriptor.FieldCount);
-    Byte(io, r.Descriptor.DescriptorType);
-    Long(io, r.Descriptor.NumInterfaces);
-    Byte(io, r.Descriptor.ConfigurationValue);
-    Text(io, r.Descriptor.Configuration);
-    Byte(io, r.Descriptor.Attributes);
-    Byte(io, r.Descriptor.MaxPower);
+    io.Field(r.Descriptor.FieldCount);
+    io.Field(r.Descriptor.DescriptorType);
+    io.Field(r.Descriptor.NumInterfaces);
+    io.Field(r.Descriptor.ConfigurationValue);
+    io.Field(r.Descriptor.Configuration);
+    io.Field(r.Descriptor.Attributes);
+    io.Field(r.Descriptor.MaxPower);
     Array<Io, USBInterfaceInfo>(io, r.Interfaces, Interface<Io>);
 }
 
 template <typename Io> void Device(Io& io, Field<Io, USBDeviceInfo> r)
 {
-    Boolean(io, r.DeviceRemovable);
-    Long(io, r.ConnectionStatus);
+    io.Field(r.DeviceRemovable);
+    io.Field(r.ConnectionStatus);
     DeviceDescriptor(io, r.DeviceDescriptor);
-    Byte(io, r.CurrentConfigurationValue);
-    Byte(io, r.Speed);
-    Integer(io, r.DeviceAddress);
-    Long(io, r.NumberOfOpenPipes);
-    Long(io, r.PipeCount);
+    io.Field(r.CurrentConfigurationValue);
+    io.Field(r.Speed);
+    io.Field(r.DeviceAddress);
+    io.Field(r.NumberOfOpenPipes);
+    io.Field(r.PipeCount);
     Array<Io, USBPipeInfo>(io, r.Pipes, Pipe<Io>);
-    Text(io, r.DriverKeyName);
-    Text(io, r.DriverDescription);
-    Boolean(io, r.HasConfiguration);
+    io.Field(r.DriverKeyName);
+    io.Field(r.DriverDescription);
+    io.Field(r.HasConfiguration);
     Configuration(io, r.Configuration);
-    Text(io, r.NodeName);
+    io.Field(r.NodeName);
 }
 
 template <typename Io> void HubNode(Io& io, Field<Io, USBHubNodeInfo> r)
@@ -273,17 +235,17 @@ template <typename Io> void HubNode(Io& io, Field<Io, USBHubNodeInfo> r)
 
 template <typename Io> void NodeList(Io& io, Field<Io, USBNodeList> r)
 {
-    Long(io, r.NodeCount);
+    io.Field(r.NodeCount);
     Array<Io, USBNodeLink>(io, r.Nodes, Link<Io>);
-    Long(io, r.Data.HostControllerCount);
+    io.Field(r.Data.HostControllerCount);
     Array<Io, USBHostControllerInfo>(io, r.Data.HostControllers, HostController<Io>);
-    Long(io, r.Data.RootHubCount);
+    io.Field(r.Data.RootHubCount);
     Array<Io, USBHubInfo>(io, r.Data.RootHubs, Hub<Io>);
-    Long(io, r.Data.HubCount);
+    io.Field(r.Data.HubCount);
     Array<Io, USBHubNodeInfo>(io, r.Data.Hubs, HubNode<Io>);
-    Long(io, r.Data.PortCount);
+    io.Field(r.Data.PortCount);
     Array<Io, USBPortInfo>(io, r.Data.Ports, Port<Io>);
-    Long(io, r.Data.DeviceCount);
+    io.Field(r.Data.DeviceCount);
     Array<Io, USBDeviceInfo>(io, r.Data.Devices, Device<Io>);
 }
 
