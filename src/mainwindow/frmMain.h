@@ -8,6 +8,8 @@
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
 #include "mainwindow/HostRequests.h"
+#include "usb/UsbDeviceDetail.h"
+#include "usb/UsbReportTree.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -262,6 +264,17 @@ private:
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
+
+public:
+    // USB device report (frmMainUsbReport.cpp): the Tools menu's item that opens
+    // the report window on what the enumeration finds, named by the tables.
+    void SetUsbReportSources(UsbEnumeration enumeration, UsbNameTables names);
+
+private:
+    void BuildUsbReportCommand();
+    UsbEnumeration m_usbEnumeration;
+    UsbNameTables m_usbNames;
+    QAction* m_usbReportAction = nullptr;
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
