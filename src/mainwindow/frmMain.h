@@ -267,14 +267,14 @@ private:
 
 public:
     // USB device report (frmMainUsbReport.cpp): the Tools menu's item that opens
-    // the report window on what the enumeration finds, named by the tables.
+    // the report window on what the enumeration finds, named by the tables;
+    // the computer's own unless replaced here.
     void SetUsbReportSources(UsbEnumeration enumeration, UsbNameTables names);
 
 private:
     void BuildUsbReportCommand();
     UsbEnumeration m_usbEnumeration;
     UsbNameTables m_usbNames;
-    QAction* m_usbReportAction = nullptr;
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code

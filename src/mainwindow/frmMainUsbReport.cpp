@@ -4,6 +4,9 @@
 #include "frmMain.h"
 
 #include "comm/clsCommuncation.h"
+#include "usb/USBEnumeration.h"
+#include "usb/USBErrors.h"
+#include "usb/USBNames.h"
 #include "usb/frmUSBReport.h"
 
 #include <QAction>
@@ -13,17 +16,17 @@ void frmMain::SetUsbReportSources(UsbEnumeration enumeration, UsbNameTables name
 {
     m_usbEnumeration = std::move(enumeration);
     m_usbNames = std::move(names);
-    if (m_usbReportAction)
-        m_usbReportAction->setEnabled(bool(m_usbEnumeration.GetNodeList));
 }
 
 void frmMain::BuildUsbReportCommand()
 {
-    m_usbReportAction = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&USB Device Report..."));
-    m_usbReportAction->setObjectName(QStringLiteral("mnuToolsUSBReport"));
-    // Without an enumeration there is nothing to report.
-    m_usbReportAction->setEnabled(bool(m_usbEnumeration.GetNodeList));
-    connect(m_usbReportAction, &QAction::triggered, this, [this] {
+    // The computer's own USB picture, unless a test puts another in its place.
+    m_usbEnumeration = {[](USBNodeList& list) { return USBGetNodeList(list); },
+                        [] { return USBGetErrorList().ErrorCount; }};
+    m_usbNames = {GetUSBClassName, GetUSBSubClassName, GetUSBVendorName};
+    QAction* item = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&USB Device Report..."));
+    item->setObjectName(QStringLiteral("mnuToolsUSBReport"));
+    connect(item, &QAction::triggered, this, [this] {
         frmUSBReport window(m_usbEnumeration, m_usbNames, this);
         window.strSelectDeviceKey = clsIO->TrueUSBParentName(true);
         window.exec();

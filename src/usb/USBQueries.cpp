@@ -152,9 +152,12 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
     info.NumberOfOpenPipes = qint32(info.Pipes.size());
     info.PipeCount = info.NumberOfOpenPipes;
 
-    info.DriverKeyName = sysfs.DriverName(connection);
-    if (!info.DriverKeyName.isEmpty())
-        info.DriverDescription = strings.Product;
+    // A device with a bound driver is keyed by its sysfs folder, the key the
+    // printer listing gives a USB printer, so the report can find the
+    // transmit port's device; the description names the driver.
+    info.DriverDescription = sysfs.DriverName(connection);
+    if (!info.DriverDescription.isEmpty())
+        info.DriverKeyName = connection.DeviceFolder;
     if (connection.DeviceIsHub)
         info.NodeName = connection.DeviceName;
     device = result;

@@ -102,8 +102,8 @@ TEST(USBGetNodeListTest, FixtureTreeGivesItsNodesInDiscoveryOrderAndTreeOrderByP
     EXPECT_EQ(printer.Speed, USBSpeed::Full);
     EXPECT_EQ(printer.DeviceAddress, 5);
     EXPECT_EQ(printer.CurrentConfigurationValue, 1);
-    EXPECT_EQ(printer.DriverKeyName, "usblp");
-    EXPECT_EQ(printer.DriverDescription, "K1 Kiosk");
+    EXPECT_TRUE(printer.DriverKeyName.endsWith(QStringLiteral("/1-1.1"))) << printer.DriverKeyName.toStdString();
+    EXPECT_EQ(printer.DriverDescription, "usblp");
     ASSERT_EQ(printer.PipeCount, 2);
     EXPECT_EQ(printer.NumberOfOpenPipes, 2);
     EXPECT_EQ(printer.Pipes[1].Endpoint.EndpointAddress, 0x82);
@@ -120,7 +120,7 @@ TEST(USBGetNodeListTest, FixtureTreeGivesItsNodesInDiscoveryOrderAndTreeOrderByP
     const USBDeviceInfo& keyboard = list.Data.Devices[list.Nodes[10].DataIndex];
     EXPECT_EQ(keyboard.Speed, USBSpeed::Low);
     EXPECT_EQ(keyboard.DeviceDescriptor.SerialNumber, QString()) << "string index 0";
-    EXPECT_EQ(keyboard.DriverKeyName, "usbhid");
+    EXPECT_EQ(keyboard.DriverDescription, "usbhid");
     ASSERT_TRUE(keyboard.HasConfiguration) << "its HID class descriptor is passed over";
     ASSERT_EQ(keyboard.Configuration.Interfaces.size(), 1);
     ASSERT_EQ(keyboard.Configuration.Interfaces[0].Endpoints.size(), 1);
