@@ -25,8 +25,7 @@ QString ScriptCommand(const FixedParameterTable::Bytes& values, int32_t count);
 // The settings file: the printer name, CR LF, then a byte and a list choice
 // plus one for each of the 256 parameters. A choice of 255, which no list
 // holds and the byte cannot carry, is kept as none.
-QByteArray SettingsFile(const QString& printerName, const FixedParameterTable::Bytes& values,
-                        const Choices& choices);
+QByteArray SettingsFile(const QString& printerName, const FixedParameterTable::Bytes& values, const Choices& choices);
 enum class ReadResult { Read, OtherPrinter, Damaged };
 // Fills both arrays only when the file is whole and for this printer.
 [[nodiscard]] ReadResult ReadSettingsFile(const QByteArray& file, const QString& printerName,

@@ -69,9 +69,8 @@ Range Between(int32_t minimum, int32_t maximum) { return {minimum, maximum, Rang
 
 QString EntryText(int32_t number)
 {
-    const QString name = number >= kFirstTab && number <= kLastTab
-                             ? QStringLiteral("Tab Position %1").arg(number - 16)
-                             : QString::fromLatin1(kNames[number - 1]);
+    const QString name = number >= kFirstTab && number <= kLastTab ? QStringLiteral("Tab Position %1").arg(number - 16)
+                                                                   : QString::fromLatin1(kNames[number - 1]);
     return QStringLiteral("%1 ").arg(number, 3, 10, QLatin1Char('0')) + name;
 }
 
@@ -120,17 +119,17 @@ QList<ListEntry> ValueList(int32_t number)
     case 1:
         return {{QStringLiteral("60 mm"), 60}, {QStringLiteral("80 mm"), 80}, {QStringLiteral("112 mm"), 112}};
     case 5: {
-        const char* const languages[] = {"Default", "United States", "Germany",   "Great Britain", "France",
-                                         "Spain 1", "Italy",         "Sweden",    "Denmark 1",     "Norway",
-                                         "Denmark 2", "Spain 2",     "Latin America", "Japan"};
+        const char* const languages[] = {"Default",   "United States", "Germany",       "Great Britain", "France",
+                                         "Spain 1",   "Italy",         "Sweden",        "Denmark 1",     "Norway",
+                                         "Denmark 2", "Spain 2",       "Latin America", "Japan"};
         QList<ListEntry> entries;
         for (uint8_t value = 0; value < std::size(languages); ++value)
             entries.append({QString::fromLatin1(languages[value]), value});
         return entries;
     }
     case 6:
-        return {{QStringLiteral("1200"), 12},  {QStringLiteral("2400"), 24},  {QStringLiteral("4800"), 48},
-                {QStringLiteral("9600"), 96},  {QStringLiteral("19200"), 19}, {QStringLiteral("38400"), 38},
+        return {{QStringLiteral("1200"), 12}, {QStringLiteral("2400"), 24},  {QStringLiteral("4800"), 48},
+                {QStringLiteral("9600"), 96}, {QStringLiteral("19200"), 19}, {QStringLiteral("38400"), 38},
                 {QStringLiteral("57600"), 57}};
     case 8:
         return {{QStringLiteral("None"), 0}, {QStringLiteral("Odd"), 1}, {QStringLiteral("Even"), 2}};
@@ -199,8 +198,7 @@ QString BitCaption(int32_t number, int32_t bit, bool set)
             return set ? QStringLiteral("Presenter Wait") : QStringLiteral("Computer");
         }
     }
-    const char* const attributes[] = {"Landscape Mode", "Double Height", "Reversed Print", "Double Width",
-                                      "Underline"};
+    const char* const attributes[] = {"Landscape Mode", "Double Height", "Reversed Print", "Double Width", "Underline"};
     return bit < 3 ? QStringLiteral("Character Set") : QString::fromLatin1(attributes[bit - 3]);
 }
 

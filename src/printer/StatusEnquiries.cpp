@@ -28,7 +28,8 @@ QStringList EnquiryFamilyEntries(int32_t family, int32_t flags)
             << QStringLiteral("<ESC><ENQ><12>: Boot Version Enquiry");
     if (!mrx9300)
         entries << QStringLiteral("<ESC><ENQ>=?: Selected Tray Enquiry");
-    entries << QStringLiteral("<ESC><ENQ>c: Request Device ID") << QStringLiteral("<ESC><ENQ>E: Extended Status Enquiry")
+    entries << QStringLiteral("<ESC><ENQ>c: Request Device ID")
+            << QStringLiteral("<ESC><ENQ>E: Extended Status Enquiry")
             << QStringLiteral("<ESC><ENQ>P<0>: Parameter Enquiry");
     if (flags & kSpiEnquiries)
         entries << QStringLiteral("<ESC>R<10><200><1><ESC>R<10><201><1>: Request SPI Firmware Version")
@@ -101,7 +102,8 @@ std::optional<QString> PlaceholderName(const QString& command)
 
 QString PlaceholderPrompt(const QString& name)
 {
-    return QStringLiteral("Please enter a ") + name + QStringLiteral(" to complete the command, or click cancel to abort.");
+    return QStringLiteral("Please enter a ") + name +
+           QStringLiteral(" to complete the command, or click cancel to abort.");
 }
 
 std::optional<int32_t> PlaceholderValue(const QString& answer)

@@ -65,8 +65,7 @@ std::optional<QString> ExportBatch(const QString& batchFile, const QString& tran
         return QStringLiteral("The transmit port '") + transmitPort +
                QStringLiteral("' is no serial or parallel port; nothing was exported.");
     const QString dataFile = QFileInfo(batchFile).absolutePath() + QStringLiteral("/data.dat");
-    const QByteArray block =
-        FixedParameterFiles::ParameterBlock(state.bytCurrentValues(), state.ListedCount(), false);
+    const QByteArray block = FixedParameterFiles::ParameterBlock(state.bytCurrentValues(), state.ListedCount(), false);
     if (!WriteWhole(dataFile, block) || !WriteWhole(batchFile, line))
         return QStringLiteral("Could not write to '") + batchFile + QLatin1Char('\'');
     return std::nullopt;

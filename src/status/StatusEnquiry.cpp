@@ -5,8 +5,7 @@
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
-StatusEnquiry::Outcome StatusEnquiry::Run(const QString& command, clsPrinter* printer, int32_t family,
-                                          int32_t delayMs)
+StatusEnquiry::Outcome StatusEnquiry::Run(const QString& command, clsPrinter* printer, int32_t family, int32_t delayMs)
 {
     m_enquiry.clear();
     if (!command.isEmpty()) {

@@ -16,7 +16,8 @@ public:
     enum class Outcome { Reply, NoData, Cancelled, NotConverted };
 
     StatusEnquiry(clsCommuncation& connection, clsScriptProcessor& interpreter)
-        : m_connection(connection), m_interpreter(interpreter)
+        : m_connection(connection),
+          m_interpreter(interpreter)
     {
     }
 

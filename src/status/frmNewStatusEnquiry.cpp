@@ -19,7 +19,6 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -49,13 +47,14 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 frmNewStatusEnquiry::frmNewStatusEnquiry(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer,
                                          QWidget* parent)
-    : QDialog(parent), m_connection(connection), m_printer(std::move(printer)),
+    : ExchangeDialog(connection, parent),
+      m_printer(std::move(printer)),
       m_interpreter(std::make_unique<clsScriptProcessor>()),
       m_enquiry(std::make_unique<StatusEnquiry>(connection, *m_interpreter)),
       m_decoder(std::make_unique<PrinterReplyDecoder>())
 {
     setWindowTitle(QStringLiteral("Status Enqiry"));
-    m_interpreter->setCommuncationsObject(&m_connection);
+    m_interpreter->setCommuncationsObject(&connection);
     auto* fraEnquiry = new QGroupBox(QStringLiteral("Status Enquiry"), this);
     cmbQueryName = new QComboBox(fraEnquiry);
     txtStatus = new QTextEdit(fraEnquiry);
@@ -104,10 +103,10 @@ frmNewStatusEnquiry::frmNewStatusEnquiry(clsCommuncation& connection, std::share
     connect(mnuFile[2], &QAction::triggered, this, &QDialog::close);
     mnuDisplayFormat = menuBar->addMenu(QStringLiteral("Display Format"));
     auto* formats = new QActionGroup(this);
-    const QStringList captions{QStringLiteral("Decimal"), QStringLiteral("Hexadecimal"),
-                               QStringLiteral("Binary"),  QStringLiteral("String"),
+    const QStringList captions{QStringLiteral("Decimal"),    QStringLiteral("Hexadecimal"),
+                               QStringLiteral("Binary"),     QStringLiteral("String"),
                                QStringLiteral("SmartASCII"), QStringLiteral("Combination Hex\\String"),
-                               QStringLiteral("Formatted"), QStringLiteral("Text")};
+                               QStringLiteral("Formatted"),  QStringLiteral("Text")};
     for (int index = 0; index < captions.size(); ++index) {
         QAction* item = mnuDisplayFormat->addAction(captions[index]);
         item->setCheckable(true);
@@ -141,7 +140,7 @@ void frmNewStatusEnquiry::showEvent(QShowEvent* event)
 void frmNewStatusEnquiry::Load()
 {
     txtStatus->setFont(EditorFont());
-    txtDelay->setText(QString::number(m_connection.GetCurrentReadTimeout()));
+    txtDelay->setText(QString::number(Connection().GetCurrentReadTimeout()));
     chkCont->setChecked(false);
     const int32_t family = m_printer ? m_printer->LegacyInterfaceEnum() : 0;
     cmbQueryName->addItems(StatusEnquiries::EntriesFor(family, m_printer ? m_printer->LegacyInterfaceFlags() : 0));
@@ -153,18 +152,17 @@ void frmNewStatusEnquiry::Load()
 
 void frmNewStatusEnquiry::RunSelected()
 {
-    if (m_busy || cmbQueryName->currentIndex() < 0)
-        return;
-    m_busy = true;
-    cmdRefresh->setEnabled(false);
-    cmbQueryName->setEnabled(false);
-    RunEntry(cmbQueryName->currentText());
-    m_busy = false;
-    cmdRefresh->setEnabled(true);
-    cmbQueryName->setEnabled(true);
-    if (m_closeRequested)
-        StopAndClose();
+    if (cmbQueryName->currentIndex() >= 0)
+        Exchange([this] { RunEntry(cmbQueryName->currentText()); });
 }
+
+void frmNewStatusEnquiry::SetControlsEnabled(bool enabled)
+{
+    cmdRefresh->setEnabled(enabled);
+    cmbQueryName->setEnabled(enabled);
+}
+
+void frmNewStatusEnquiry::Stopping() { SetContinuous(false); }
 
 void frmNewStatusEnquiry::RunEntry(const QString& entry)
 {
@@ -181,8 +179,8 @@ void frmNewStatusEnquiry::RunEntry(const QString& entry)
     }
     const QString command = StatusEnquiries::CommandOf(entry);
     if (const auto name = StatusEnquiries::PlaceholderName(command)) {
-        const QString answer =
-            platform::InputBox({StatusEnquiries::PlaceholderPrompt(*name), QStringLiteral("Value Required"), QString()});
+        const QString answer = platform::InputBox(
+            {StatusEnquiries::PlaceholderPrompt(*name), QStringLiteral("Value Required"), QString()});
         if (answer.isEmpty())
             return;
         const auto value = StatusEnquiries::PlaceholderValue(answer);
@@ -197,10 +195,7 @@ void frmNewStatusEnquiry::RunEntry(const QString& entry)
     const int32_t family = m_printer ? m_printer->LegacyInterfaceEnum() : 0;
     const int32_t delay = StatusEnquiries::SendDelay(txtDelay->text());
     stbarStatusBar->setText(QStringLiteral("Sending Command and Waiting for Reply..."));
-    const QPointer<frmNewStatusEnquiry> alive(this);
-    const StatusEnquiry::Outcome outcome = m_enquiry->Run(command, m_printer.get(), family, delay);
-    if (alive)
-        ShowOutcome(outcome);
+    ShowOutcome(m_enquiry->Run(command, m_printer.get(), family, delay));
 }
 
 void frmNewStatusEnquiry::AddAndRun(const QString& entry)
@@ -306,29 +301,4 @@ void frmNewStatusEnquiry::StopAndClose()
 {
     SetContinuous(false);
     close();
-}
-
-void frmNewStatusEnquiry::closeEvent(QCloseEvent* event)
-{
-    tmrContinous->stop();
-    if (m_busy) {
-        // The exchange on the stack ends first; the window closes after it.
-        m_connection.CancelPrint = true;
-        m_closeRequested = true;
-        event->ignore();
-        return;
-    }
-    m_connection.ResetCancelPrint();
-    QDialog::closeEvent(event);
-}
-
-void frmNewStatusEnquiry::reject()
-{
-    if (m_busy) {
-        close();
-        return;
-    }
-    tmrContinous->stop();
-    m_connection.ResetCancelPrint();
-    QDialog::reject();
 }

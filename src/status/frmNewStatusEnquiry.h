@@ -2,9 +2,9 @@
 // The status enquiry window: sends the family's enquiries or a typed one and
 // shows the reply in a chosen format, once or continuously.
 
+#include "ExchangeDialog.h"
 #include "StatusEnquiry.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <memory>
@@ -24,7 +24,7 @@ class clsPrinter;
 class clsScriptProcessor;
 class frmCustomQuery;
 
-class frmNewStatusEnquiry final : public QDialog {
+class frmNewStatusEnquiry final : public ExchangeDialog {
     Q_OBJECT
 public:
     frmNewStatusEnquiry(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, QWidget* parent = nullptr);
@@ -45,8 +45,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void SetControlsEnabled(bool enabled) override;
+    void Stopping() override;
 
 private:
     void Load();
@@ -63,7 +63,6 @@ private:
     void Export(bool binary);
     void StopAndClose();
 
-    clsCommuncation& m_connection;
     std::shared_ptr<clsPrinter> m_printer;
     std::unique_ptr<clsScriptProcessor> m_interpreter;
     std::unique_ptr<StatusEnquiry> m_enquiry;
@@ -71,6 +70,4 @@ private:
     std::unique_ptr<frmCustomQuery> m_customQuery;
     int m_display = 6;
     bool m_loaded = false;
-    bool m_busy = false;
-    bool m_closeRequested = false;
 };

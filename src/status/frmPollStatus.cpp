@@ -6,19 +6,18 @@
 #include "printer/clsPrinter.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 frmPollStatus::frmPollStatus(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer,
                              const QString& printerName, QWidget* parent)
-    : QDialog(parent), m_connection(connection), m_printer(std::move(printer))
+    : ExchangeDialog(connection, parent),
+      m_printer(std::move(printer))
 {
     setWindowTitle(QStringLiteral("Poll Printer Status - ") + printerName);
     Frame1 = new QGroupBox(this);
@@ -63,51 +62,21 @@ void frmPollStatus::showEvent(QShowEvent* event)
 
 void frmPollStatus::cmdPoll_Click()
 {
-    if (m_busy)
-        return;
     const auto group = PollStatusGroups::GroupFor(Family());
     if (!group)
         return;
-    m_busy = true;
-    cmdPoll->setEnabled(false);
-    const QPointer<frmPollStatus> alive(this);
-    const PollReply poll = PollPrinterStatus(m_connection, *group);
-    if (!alive)
-        return;
-    m_busy = false;
-    cmdPoll->setEnabled(true);
-    if (poll.Outcome == PollReply::NoReply)
-        lblNote->setText(QStringLiteral("No reply from the printer; the boxes show the last poll."));
-    if (poll.Outcome == PollReply::Read) {
+    Exchange([&] {
+        const PollReply poll = PollPrinterStatus(Connection(), *group);
+        if (poll.Outcome == PollReply::NoReply)
+            lblNote->setText(QStringLiteral("No reply from the printer; the boxes show the last poll."));
+        if (poll.Outcome != PollReply::Read)
+            return;
         lblNote->clear();
         const auto states = PollStatusGroups::Indicators(*group, poll.First, poll.Second);
         for (int box = 0; box < 16; ++box)
             if (states[size_t(box)])
                 chkStatus[box]->setChecked(*states[size_t(box)]);
-    }
-    if (m_closeRequested)
-        close();
+    });
 }
 
-void frmPollStatus::closeEvent(QCloseEvent* event)
-{
-    if (m_busy) {
-        // The poll on the stack ends first; the window closes after it.
-        m_connection.CancelPrint = true;
-        m_closeRequested = true;
-        event->ignore();
-        return;
-    }
-    m_connection.ResetCancelPrint();
-    QDialog::closeEvent(event);
-}
-
-void frmPollStatus::reject()
-{
-    if (m_busy) {
-        close();
-        return;
-    }
-    m_connection.ResetCancelPrint();
-    QDialog::reject();
-}
+void frmPollStatus::SetControlsEnabled(bool enabled) { cmdPoll->setEnabled(enabled); }

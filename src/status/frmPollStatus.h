@@ -2,7 +2,8 @@
 // The poll status window: the sixteen bits of the printer's two status bytes,
 // each a box with its meaning for the printer family.
 
-#include <QDialog>
+#include "ExchangeDialog.h"
+
 #include <QList>
 
 #include <memory>
@@ -14,7 +15,7 @@ class QPushButton;
 class clsCommuncation;
 class clsPrinter;
 
-class frmPollStatus final : public QDialog {
+class frmPollStatus final : public ExchangeDialog {
     Q_OBJECT
 public:
     frmPollStatus(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, const QString& printerName,
@@ -29,16 +30,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void SetControlsEnabled(bool enabled) override;
 
 private:
     int32_t Family() const;
     void cmdPoll_Click();
 
-    clsCommuncation& m_connection;
     std::shared_ptr<clsPrinter> m_printer;
     bool m_loaded = false;
-    bool m_busy = false;
-    bool m_closeRequested = false;
 };

@@ -1,8 +1,8 @@
 // The enquiry lists of the kiosk families, the value placeholder, and the
 // poll status bits of each family.
 
-#include "printer/PollStatusGroups.h"
 #include "printer/StatusEnquiries.h"
+#include "printer/PollStatusGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ TEST(StatusEnquiriesTest, EachFamilyListsItsOwnEnquiries)
         EXPECT_EQ(Commands(c.family, c.flags).contains(QStringLiteral("<ESC><ENQ>=?")), c.sensors);
         EXPECT_EQ(Commands(c.family, c.flags).contains(QStringLiteral("<ESC>R<10><202><1>")), c.spi);
         if (c.spi) {
-            EXPECT_EQ(entries.indexOf(QStringLiteral("<ESC><ENQ>P<0>: Parameter Enquiry")) + 1,
-                      entries.indexOf(QStringLiteral("<ESC>R<10><200><1><ESC>R<10><201><1>: Request SPI Firmware Version")));
+            EXPECT_EQ(
+                entries.indexOf(QStringLiteral("<ESC><ENQ>P<0>: Parameter Enquiry")) + 1,
+                entries.indexOf(QStringLiteral("<ESC>R<10><200><1><ESC>R<10><201><1>: Request SPI Firmware Version")));
         }
     }
     EXPECT_TRUE(StatusEnquiries::EntriesFor(2, 0).contains(QStringLiteral("<ESC><ENQ><4>: Font Enquiry")));
@@ -100,9 +101,9 @@ TEST(PollStatusGroupsTest, EveryBitOfEveryGroupLightsItsOwnBox)
         QByteArray lastCommand;
     };
     const QByteArray report("\x1b\x05\x06", 3);
-    for (const Case& c : {Case{2, 2, report}, Case{3, 2, report}, Case{4, 4, report}, Case{5, 5, report},
-                          Case{6, 6, QByteArrayLiteral("!S\r\n")}, Case{7, 7, report}, Case{8, 7, report},
-                          Case{9, 9, report}}) {
+    for (const Case& c :
+         {Case{2, 2, report}, Case{3, 2, report}, Case{4, 4, report}, Case{5, 5, report},
+          Case{6, 6, QByteArrayLiteral("!S\r\n")}, Case{7, 7, report}, Case{8, 7, report}, Case{9, 9, report}}) {
         SCOPED_TRACE(c.family);
         const auto group = PollStatusGroups::GroupFor(c.family);
         ASSERT_TRUE(group);
@@ -138,7 +139,8 @@ TEST(PollStatusGroupsTest, CaptionsFollowTheFamily)
     EXPECT_EQ(mrx4700->Captions[7], QStringLiteral("Status code available"));
     EXPECT_EQ(mrx4700->Captions[8], QStringLiteral("Out of paper"));
     EXPECT_EQ(std::count(states.begin(), states.end(), std::optional<bool>(true)), 2);
-    EXPECT_EQ(PollStatusGroups::GroupFor(4)->Captions[15], QStringLiteral("Out of memory during character set download"));
+    EXPECT_EQ(PollStatusGroups::GroupFor(4)->Captions[15],
+              QStringLiteral("Out of memory during character set download"));
     EXPECT_EQ(PollStatusGroups::GroupFor(3)->Captions[13], QStringLiteral("Print head lifted"));
     EXPECT_EQ(PollStatusGroups::GroupFor(8)->Captions[15], QStringLiteral("Paper in waste bin"));
     EXPECT_EQ(PollStatusGroups::GroupFor(6)->Captions[6], QStringLiteral("Print head OK"));

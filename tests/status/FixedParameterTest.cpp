@@ -160,7 +160,8 @@ TEST(FixedParameterFilesTest, TheSettingsFileRoundTripsByteForByte)
     const QString name = QStringLiteral("K\u00e9osk 6800");
     const QByteArray file = FixedParameterFiles::SettingsFile(name, values, choices);
     ASSERT_EQ(file.size(), 10 + 2 + 512);
-    EXPECT_EQ(file.left(12), QByteArray("K\xe9" "osk 6800\r\n"));
+    EXPECT_EQ(file.left(12), QByteArray("K\xe9"
+                                        "osk 6800\r\n"));
     EXPECT_EQ(file.mid(12, 2), QByteArray("\x07\x51", 2)) << "80 chosen: stored as 81";
     EXPECT_EQ(file.mid(12 + 2 * 9 + 1, 1), QByteArray(1, '\0')) << "no choice: stored as 0";
 

@@ -176,7 +176,8 @@ TEST_F(StatusExchangeTest, RetrieveAllTakesAWholeReplyOnly)
     {
         EnquiryPrinter printer({{FixedParameterFiles::kEnquiry, answer.left(45)}});
         Use(printer);
-        EXPECT_EQ(FixedParameterTransfer::RetrieveAll(*connection, state), FixedParameterTransfer::Retrieved::ShortReply);
+        EXPECT_EQ(FixedParameterTransfer::RetrieveAll(*connection, state),
+                  FixedParameterTransfer::Retrieved::ShortReply);
         EXPECT_EQ(state.Value(1), 80) << "a short reply changes nothing";
         connection->ClosePorts(false);
     }

@@ -130,7 +130,8 @@ TEST_F(StatusWindowsTest, ASilentPrinterShowsNoDataInRed)
     UsePort(printer.Port(), true);
     frmNewStatusEnquiry window(*connection, Family(9));
     window.show();
-    ASSERT_TRUE(WaitFor([&] { return window.stbarStatusBar->text() == QStringLiteral("No data was returned by the printer."); }, 8000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return window.stbarStatusBar->text() == QStringLiteral("No data was returned by the printer."); }, 8000));
     EXPECT_EQ(window.txtStatus->toPlainText(), QStringLiteral("No Data was returned by the printer."));
     EXPECT_EQ(window.txtBytes->text(), QStringLiteral("0"));
 }
