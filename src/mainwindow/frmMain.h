@@ -263,6 +263,12 @@ private:
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
 
+    // Printer status and fixed-table parameters (frmMainEnquiry.cpp): their Tools menu items.
+    void BuildStatusCommands();
+    QAction* m_fixedParametersAction = nullptr;
+    QAction* m_statusEnquiryAction = nullptr;
+    QAction* m_pollStatusAction = nullptr;
+
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
     // keypad, the caret panel and the quick command box.

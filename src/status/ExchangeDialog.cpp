@@ -4,8 +4,7 @@
 
 #include <QCloseEvent>
 
-ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent)
-    : QDialog(parent), m_connection(connection)
+ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent) : QDialog(parent), m_connection(connection)
 {
 }
 

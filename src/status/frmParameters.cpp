@@ -44,7 +44,9 @@ QList<platform::FileDialogFilter> SettingsFilters()
 
 frmParameters::frmParameters(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer,
                              const QString& printerName, ScriptInsert insert, QWidget* parent)
-    : ExchangeDialog(connection, parent), m_printer(std::move(printer)), m_printerName(printerName),
+    : ExchangeDialog(connection, parent),
+      m_printer(std::move(printer)),
+      m_printerName(printerName),
       m_insert(std::move(insert))
 {
     lstParams = new QListWidget(this);
@@ -331,7 +333,8 @@ void frmParameters::cmdExportAsFile_Click()
     const QString folder = QFileInfo(answer.fileName).absolutePath();
     const QString dataFile = folder + QStringLiteral("/data.dat");
     if (QFileInfo::exists(dataFile) &&
-        platform::MsgBox(QStringLiteral("'") + dataFile + QStringLiteral("' already exists. Do you want to replace it?"),
+        platform::MsgBox(QStringLiteral("'") + dataFile +
+                             QStringLiteral("' already exists. Do you want to replace it?"),
                          platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::vbYes)
         return;
     if (const auto failure =
@@ -375,9 +378,10 @@ void frmParameters::OpenSettingsFile()
     QFile file(answer.fileName);
     FixedParameterTable::Bytes values{};
     FixedParameterState::Choices choices{};
-    const auto result = file.open(QIODevice::ReadOnly)
-                            ? FixedParameterFiles::ReadSettingsFile(file.read(64 * 1024), m_printerName, values, choices)
-                            : FixedParameterFiles::ReadResult::Damaged;
+    const auto result =
+        file.open(QIODevice::ReadOnly)
+            ? FixedParameterFiles::ReadSettingsFile(file.read(64 * 1024), m_printerName, values, choices)
+            : FixedParameterFiles::ReadResult::Damaged;
     if (result == FixedParameterFiles::ReadResult::OtherPrinter) {
         platform::MsgBox(QStringLiteral("Not a valid ") + m_printerName + QStringLiteral(" parameter file."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);

@@ -156,8 +156,7 @@ TEST_F(ParametersWindowTest, UploadAndInsertCarryTheListedBytes)
     UsePort(printer.Port(), true);
     auto window = Open();
     QTest::mouseClick(window->cmdUploadAll, Qt::LeftButton);
-    const QByteArray block =
-        FixedParameterFiles::ParameterBlock(FixedParameterState().bytCurrentValues(), 41, false);
+    const QByteArray block = FixedParameterFiles::ParameterBlock(FixedParameterState().bytCurrentValues(), 41, false);
     ASSERT_TRUE(WaitFor([&] { return printer.Received().size() >= block.size(); }));
     EXPECT_EQ(printer.Received(), block);
     EXPECT_EQ(asked.last().text, QStringLiteral("Please wait for the presenter motor to spin, then click OK."));
@@ -175,7 +174,8 @@ TEST_F(ParametersWindowTest, AShortRetrieveReplyChangesNothingAndSaysSo)
     UsePort(printer.Port(), true);
     auto window = Open();
     QTest::mouseClick(window->cmdRetrieveAll, Qt::LeftButton);
-    EXPECT_EQ(asked.last().text, QStringLiteral("The printer did not send all 41 parameter values; nothing was changed."));
+    EXPECT_EQ(asked.last().text,
+              QStringLiteral("The printer did not send all 41 parameter values; nothing was changed."));
     EXPECT_EQ(window->State().Value(1), 80);
     EXPECT_EQ(window->lblCurrentValue->text(), QStringLiteral("80"));
 }
