@@ -57,16 +57,17 @@ void frmMain::BuildStatusCommands()
         item->setVisible(false);
 
     connect(m_fixedParametersAction, &QAction::triggered, this, [this] {
-        frmParameters window(*clsIO, Globals()->objCurrentPrinter, SelectedProfileName(),
-                             [this](const QString& command) {
-                                 frmEdit* editor = ActiveEditor();
-                                 if (!editor)
-                                     return false;
-                                 const bool lineBreak = Globals()->objSettings->InsertBreak();
-                                 editor->txtEdit->insertPlainText(lineBreak ? command + QLatin1Char('\n') : command);
-                                 return true;
-                             },
-                             this);
+        frmParameters window(
+            *clsIO, Globals()->objCurrentPrinter, SelectedProfileName(),
+            [this](const QString& command) {
+                frmEdit* editor = ActiveEditor();
+                if (!editor)
+                    return false;
+                const bool lineBreak = Globals()->objSettings->InsertBreak();
+                editor->txtEdit->insertPlainText(lineBreak ? command + QLatin1Char('\n') : command);
+                return true;
+            },
+            this);
         window.exec();
     });
     connect(m_statusEnquiryAction, &QAction::triggered, this, [this] {

@@ -46,25 +46,15 @@ QStringList Captions6800()
             QStringLiteral("Out of memory during character set download")};
 }
 
-// The 8100 and the 9300 differ from each other in nothing.
+// The 8100 and the 9300 differ from each other in nothing, and from the 34X0 group in four bits.
 QStringList Captions8100()
 {
-    return {QStringLiteral("Not used"),
-            QStringLiteral("Not used"),
-            QStringLiteral("Not used"),
-            QStringLiteral("Black-mark error"),
-            QStringLiteral("Software error"),
-            QStringLiteral("Power has been off since last poll"),
-            QStringLiteral("Print data exists"),
-            QStringLiteral("Pending error code"),
-            QStringLiteral("Out of paper"),
-            QStringLiteral("Paper near end"),
-            QStringLiteral("Form feed button pressed"),
-            QStringLiteral("Paper in presenter module"),
-            QStringLiteral("Cutter not in home position"),
-            QStringLiteral("Head lifted"),
-            QStringLiteral("Paper low (weekend)"),
-            QStringLiteral("Paper in waste bin")};
+    QStringList captions = Captions3410();
+    captions[3] = QStringLiteral("Black-mark error");
+    captions[13] = QStringLiteral("Head lifted");
+    captions[14] = QStringLiteral("Paper low (weekend)");
+    captions[15] = QStringLiteral("Paper in waste bin");
+    return captions;
 }
 
 QStringList CaptionsM2()
@@ -84,22 +74,13 @@ QStringList CaptionsM2()
 
 QStringList Captions4700()
 {
-    return {QStringLiteral("Not used"),
-            QStringLiteral("Not used"),
-            QStringLiteral("Not used"),
-            QStringLiteral("Black-mark error"),
-            QStringLiteral("Not Used"),
-            QStringLiteral("Power has been off since last poll"),
-            QStringLiteral("Print data exists"),
-            QStringLiteral("Status code available"),
-            QStringLiteral("Out of paper"),
-            QStringLiteral("Paper near end"),
-            QStringLiteral("Not Used"),
-            QStringLiteral("Paper in presenter module"),
-            QStringLiteral("Cutter not in home position"),
-            QStringLiteral("Head lifted"),
-            QStringLiteral("Not Used"),
-            QStringLiteral("Retract mounted")};
+    QStringList captions = Captions8100();
+    captions[4] = QStringLiteral("Not Used");
+    captions[7] = QStringLiteral("Status code available");
+    captions[10] = QStringLiteral("Not Used");
+    captions[14] = QStringLiteral("Not Used");
+    captions[15] = QStringLiteral("Retract mounted");
+    return captions;
 }
 
 } // namespace

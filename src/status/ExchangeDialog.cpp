@@ -3,9 +3,19 @@
 #include "comm/clsCommuncation.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent) : QDialog(parent), m_connection(connection)
 {
+}
+
+void ExchangeDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QTimer::singleShot(0, this, [this] { FirstShown(); });
 }
 
 void ExchangeDialog::BeginExchange()

@@ -28,7 +28,10 @@ protected:
     virtual void SetControlsEnabled(bool enabled) = 0;
     // Everything the window stops when it closes.
     virtual void Stopping() {}
+    // Runs once, as soon as the window is first on the screen.
+    virtual void FirstShown() {}
 
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -37,6 +40,7 @@ private:
     void EndExchange();
 
     clsCommuncation& m_connection;
+    bool m_shown = false;
     bool m_busy = false;
     bool m_closeRequested = false;
 };

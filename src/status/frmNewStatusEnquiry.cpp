@@ -128,14 +128,7 @@ frmNewStatusEnquiry::frmNewStatusEnquiry(clsCommuncation& connection, std::share
 
 frmNewStatusEnquiry::~frmNewStatusEnquiry() = default;
 
-void frmNewStatusEnquiry::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    QTimer::singleShot(0, this, &frmNewStatusEnquiry::Load);
-}
+void frmNewStatusEnquiry::FirstShown() { Load(); }
 
 void frmNewStatusEnquiry::Load()
 {

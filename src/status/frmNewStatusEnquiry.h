@@ -44,7 +44,7 @@ public:
     QMenu* mnuDisplayFormat;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShown() override;
     void SetControlsEnabled(bool enabled) override;
     void Stopping() override;
 
@@ -69,5 +69,4 @@ private:
     std::unique_ptr<PrinterReplyDecoder> m_decoder;
     std::unique_ptr<frmCustomQuery> m_customQuery;
     int m_display = 6;
-    bool m_loaded = false;
 };

@@ -34,11 +34,17 @@ QPushButton* Button(const QString& caption, const QString& tip, QWidget* parent)
     return button;
 }
 
-QList<platform::FileDialogFilter> SettingsFilters()
+platform::FileDialogRequest SettingsFileRequest(platform::FileDialogRequest::Kind kind, const QString& title)
 {
-    return {{QStringLiteral("MRX 6800 Parameter Settings"), QStringLiteral("*.6800param")},
-            {QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filters = {{QStringLiteral("MRX 6800 Parameter Settings"), QStringLiteral("*.6800param")},
+                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    return request;
 }
+
+void ShowError(const QString& text) { platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical); }
 
 } // namespace
 
@@ -257,7 +263,7 @@ void frmParameters::txtNewValue_Validate()
         return;
     m_validating = true;
     if (const auto refused = m_state.Type(number, txtNewValue->text())) {
-        platform::MsgBox(*refused, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        ShowError(*refused);
         if (const auto fixed = FixedText(number)) {
             txtNewValue->setText(*fixed);
             lblCurrentValue->setText(QString::number(m_state.Value(number)));
@@ -339,7 +345,7 @@ void frmParameters::cmdExportAsFile_Click()
         return;
     if (const auto failure =
             FixedParameterTransfer::ExportBatch(answer.fileName, Connection().CommSettings->TransmitPort(), m_state)) {
-        platform::MsgBox(*failure, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        ShowError(*failure);
         return;
     }
     platform::MsgBox(QStringLiteral("Export to '") + answer.fileName + QStringLiteral("' and '") + dataFile +
@@ -349,18 +355,14 @@ void frmParameters::cmdExportAsFile_Click()
 
 void frmParameters::SaveSettingsFile()
 {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    request.title = QStringLiteral("Save Settings File");
-    request.filters = SettingsFilters();
-    const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetSaveFileName(
+        SettingsFileRequest(platform::FileDialogRequest::Save, QStringLiteral("Save Settings File")));
     if (!answer.accepted)
         return;
     const QByteArray file =
         FixedParameterFiles::SettingsFile(m_printerName, m_state.bytCurrentValues(), m_state.intNewValues());
     if (mdlFileFunctions::WriteWholeFile(answer.fileName, file) != 0) {
-        platform::MsgBox(QStringLiteral("Error saving file '") + answer.fileName + QLatin1Char('\''),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        ShowError(QStringLiteral("Error saving file '") + answer.fileName + QLatin1Char('\''));
         return;
     }
     ShowFileCaption(answer.fileName);
@@ -368,11 +370,8 @@ void frmParameters::SaveSettingsFile()
 
 void frmParameters::OpenSettingsFile()
 {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Open;
-    request.title = QStringLiteral("Open settings File");
-    request.filters = SettingsFilters();
-    const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetOpenFileName(
+        SettingsFileRequest(platform::FileDialogRequest::Open, QStringLiteral("Open settings File")));
     if (!answer.accepted)
         return;
     QFile file(answer.fileName);
@@ -383,13 +382,11 @@ void frmParameters::OpenSettingsFile()
             ? FixedParameterFiles::ReadSettingsFile(file.read(64 * 1024), m_printerName, values, choices)
             : FixedParameterFiles::ReadResult::Damaged;
     if (result == FixedParameterFiles::ReadResult::OtherPrinter) {
-        platform::MsgBox(QStringLiteral("Not a valid ") + m_printerName + QStringLiteral(" parameter file."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        ShowError(QStringLiteral("Not a valid ") + m_printerName + QStringLiteral(" parameter file."));
         return;
     }
     if (result == FixedParameterFiles::ReadResult::Damaged) {
-        platform::MsgBox(QStringLiteral("Error opening file '") + answer.fileName + QLatin1Char('\''),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        ShowError(QStringLiteral("Error opening file '") + answer.fileName + QLatin1Char('\''));
         return;
     }
     m_state.Replace(values, choices);

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmPollStatus::frmPollStatus(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer,
@@ -51,14 +50,7 @@ frmPollStatus::frmPollStatus(clsCommuncation& connection, std::shared_ptr<clsPri
 
 int32_t frmPollStatus::Family() const { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }
 
-void frmPollStatus::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    QTimer::singleShot(0, this, &frmPollStatus::cmdPoll_Click);
-}
+void frmPollStatus::FirstShown() { cmdPoll_Click(); }
 
 void frmPollStatus::cmdPoll_Click()
 {

@@ -29,7 +29,7 @@ public:
     QPushButton* cmdClose;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FirstShown() override;
     void SetControlsEnabled(bool enabled) override;
 
 private:
@@ -37,5 +37,4 @@ private:
     void cmdPoll_Click();
 
     std::shared_ptr<clsPrinter> m_printer;
-    bool m_loaded = false;
 };

@@ -26,7 +26,8 @@ TEST_F(StatusMenuTest, TheStatusItemsAppearOnlyForPrintersThatAnswer)
         bool enquiry;
         bool poll;
     };
-    for (const Case& c : {Case{0x28, true, true}, Case{0x20, true, false}, Case{0x08, false, true}, Case{0x10, false, false}}) {
+    for (const Case& c :
+         {Case{0x28, true, true}, Case{0x20, true, false}, Case{0x08, false, true}, Case{0x10, false, false}}) {
         auto printer = std::make_shared<clsPrinter>();
         printer->setLegacyInterfaceFlags(c.flags);
         emit Globals()->objPrinterEvents->CurrentPrinterChanged(printer, BuildPrinterDependentMenus(*printer, false));

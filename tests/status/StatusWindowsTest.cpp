@@ -5,17 +5,24 @@
 #include "status/frmNewStatusEnquiry.h"
 #include "status/frmPollStatus.h"
 
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "platform/InputBox.h"
 #include "printer/clsPrinter.h"
 #include "support/ConnectionFixture.h"
 #include "support/EnquiryPrinter.h"
+#include "support/SettingsBranch.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -40,11 +47,19 @@ const QByteArray kStatus("\x1b\x05\x01", 3);
 
 class StatusWindowsTest : public ConnectionFixture {
 protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        branch.Bind(*settings);
+        Globals()->objSettings = settings;
+    }
     void TearDown() override
     {
         platform::SetInputBoxHandler(nullptr);
         ConnectionFixture::TearDown();
     }
+    qvtest::SettingsBranch branch{"generalsettings"};
+    std::shared_ptr<clsSettings> settings = std::make_shared<clsSettings>();
 };
 
 TEST_F(StatusWindowsTest, TheEnquiryWindowSendsTheFirstEntryAtOnceAndShowsTheReply)
@@ -161,4 +176,49 @@ TEST_F(StatusWindowsTest, AFamilyWithoutAGroupShowsNoBoxesAndSendsNothing)
     EXPECT_FALSE(window.Frame1->isVisible());
     EXPECT_TRUE(window.cmdPoll->isEnabled());
     EXPECT_TRUE(printer.Received().isEmpty());
+}
+
+TEST_F(StatusWindowsTest, TheReplyIsExportedAsItsBytesAndTheFolderIsKept)
+{
+    EnquiryPrinter printer({{kStatus, QByteArray("\x15\x03", 2)}});
+    UsePort(printer.Port(), true);
+    frmNewStatusEnquiry window(*connection, Family(2));
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.txtBytes->text() == QStringLiteral("2"); }));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("reply.bin"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("a longer file that was there before");
+    old.close();
+    files.Choose(path);
+    window.mnuFile[0]->trigger();
+    QFile exported(path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), QByteArray("\x15\x03", 2));
+    EXPECT_EQ(branch.TextInFile(QStringLiteral("LastSaveENQ")), path);
+
+    files.Choose(folder.filePath(QStringLiteral("missing/reply.txt")));
+    window.mnuFile[1]->trigger();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("There was an error writing to file. The error was: ")));
+}
+
+TEST_F(StatusWindowsTest, ClosingDuringAnExchangeCancelsItAndClosesAfterIt)
+{
+    EnquiryPrinter printer({});
+    UsePort(printer.Port(), true);
+    frmNewStatusEnquiry window(*connection, Family(2));
+    bool closedDuringExchange = false;
+    QTimer::singleShot(300, [&] {
+        window.close();
+        closedDuringExchange = window.isVisible();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return !window.isVisible(); }, 8000));
+    EXPECT_TRUE(closedDuringExchange) << "the window stays until its exchange has returned";
+    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_LT(clock.elapsed(), 8000);
 }
