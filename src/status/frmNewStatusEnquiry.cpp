@@ -222,8 +222,7 @@ void frmNewStatusEnquiry::ShowOutcome(StatusEnquiry::Outcome outcome)
 
 void frmNewStatusEnquiry::ShowNoData(const QString& text)
 {
-    txtStatus->clear();
-    txtStatus->setTextColor(Qt::red);
+    Paint(txtStatus, QPalette::Text, Qt::red);
     txtStatus->setPlainText(text);
     stbarStatusBar->setText(kNoData);
     Paint(txtBytes, QPalette::Base, Qt::red);
@@ -232,8 +231,7 @@ void frmNewStatusEnquiry::ShowNoData(const QString& text)
 
 void frmNewStatusEnquiry::ShowReply()
 {
-    txtStatus->clear();
-    txtStatus->setTextColor(Qt::black);
+    Paint(txtStatus, QPalette::Text, Qt::black);
     Paint(txtBytes, QPalette::Base, palette().color(QPalette::Button));
     txtBytes->setText(QString::number(m_enquiry->LastReply().size()));
     txtStatus->setPlainText(

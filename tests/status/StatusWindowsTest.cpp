@@ -148,7 +148,9 @@ TEST_F(StatusWindowsTest, ASilentPrinterShowsNoDataInRed)
     ASSERT_TRUE(WaitFor(
         [&] { return window.stbarStatusBar->text() == QStringLiteral("No data was returned by the printer."); }, 8000));
     EXPECT_EQ(window.txtStatus->toPlainText(), QStringLiteral("No Data was returned by the printer."));
+    EXPECT_EQ(window.txtStatus->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(window.txtBytes->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.txtBytes->palette().color(QPalette::Base), QColor(Qt::red));
 }
 
 TEST_F(StatusWindowsTest, PollStatusShowsTheBitsAndKeepsThemWithoutAReply)
