@@ -164,6 +164,7 @@ void frmMain::Form_Load()
     ConnectScriptDialogue();
     BuildFontEditorCommand();
     BuildUsbReportCommand();
+    BuildStatusCommands();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();

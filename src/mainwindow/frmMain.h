@@ -265,6 +265,12 @@ private:
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
 
+    // Printer status and fixed-table parameters (frmMainEnquiry.cpp): their Tools menu items.
+    void BuildStatusCommands();
+    QAction* m_fixedParametersAction = nullptr;
+    QAction* m_statusEnquiryAction = nullptr;
+    QAction* m_pollStatusAction = nullptr;
+
 public:
     // USB device report (frmMainUsbReport.cpp): the Tools menu's item that opens
     // the report window on what the enumeration finds, named by the tables;

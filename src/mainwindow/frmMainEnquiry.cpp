@@ -1,0 +1,92 @@
+// The main window's share of printer status and fixed-table parameters: the
+// Tools menu items that open their windows, shown as the printer allows.
+
+#include "frmMain.h"
+
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "editor/frmEdit.h"
+#include "printer/PrinterDependentMenus.h"
+#include "printer/PrinterEvents.h"
+#include "printer/clsPrinter.h"
+#include "printer/mdlPrinterDecFunctions.h"
+#include "status/frmNewStatusEnquiry.h"
+#include "status/frmParameters.h"
+#include "status/frmPollStatus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Tools menu items of the printer-dependent list.
+constexpr int16_t kParametersItem = 11;
+constexpr int16_t kStatusEnquiryItem = 12;
+constexpr int16_t kPollStatusItem = 13;
+// The profile flag that selects the fixed-table parameter window.
+constexpr int32_t kFixedParameterTable = 0x10;
+
+bool ItemVisible(const PrinterDependentMenus& menus, int16_t index)
+{
+    for (const ToolsMenuItem& item : menus.ToolsItems)
+        if (item.Index == index)
+            return item.Visible;
+    return false;
+}
+
+// The name of the listed profile the settings select; empty when none has its GUID.
+QString SelectedProfileName()
+{
+    return mdlPrinterDecFunctions::GetPrinterNameFromGUID(Globals()->objSettings->PrinterType());
+}
+
+} // namespace
+
+void frmMain::BuildStatusCommands()
+{
+    QMenu* tools = TopMenu(QStringLiteral("&Tools"));
+    m_fixedParametersAction = tools->addAction(QStringLiteral("P&arameter Settings..."));
+    m_statusEnquiryAction = tools->addAction(QStringLiteral("&Status Enquiry (ENQ)..."));
+    m_pollStatusAction = tools->addAction(QStringLiteral("&Poll Printer Status..."));
+    m_fixedParametersAction->setObjectName(QStringLiteral("mnuToolsFixedParameters"));
+    m_statusEnquiryAction->setObjectName(QStringLiteral("mnuToolsStatusEnquiry"));
+    m_pollStatusAction->setObjectName(QStringLiteral("mnuToolsPollStatus"));
+    for (QAction* item : {m_fixedParametersAction, m_statusEnquiryAction, m_pollStatusAction})
+        item->setVisible(false);
+
+    connect(m_fixedParametersAction, &QAction::triggered, this, [this] {
+        frmParameters window(
+            *clsIO, Globals()->objCurrentPrinter, SelectedProfileName(),
+            [this](const QString& command) {
+                frmEdit* editor = ActiveEditor();
+                if (!editor)
+                    return false;
+                const bool lineBreak = Globals()->objSettings->InsertBreak();
+                editor->txtEdit->insertPlainText(lineBreak ? command + QLatin1Char('\n') : command);
+                return true;
+            },
+            this);
+        window.exec();
+    });
+    connect(m_statusEnquiryAction, &QAction::triggered, this, [this] {
+        if (!clsIO->bolCheckReadReady(false))
+            return;
+        frmNewStatusEnquiry window(*clsIO, Globals()->objCurrentPrinter, this);
+        window.exec();
+    });
+    connect(m_pollStatusAction, &QAction::triggered, this, [this] {
+        if (!clsIO->bolCheckReadReady(false))
+            return;
+        frmPollStatus window(*clsIO, Globals()->objCurrentPrinter, SelectedProfileName(), this);
+        window.exec();
+    });
+    connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, this,
+            [this](const std::shared_ptr<const clsPrinter>& printer, const PrinterDependentMenus& menus) {
+                const bool fixedTable = printer && (printer->LegacyInterfaceFlags() & kFixedParameterTable);
+                m_fixedParametersAction->setVisible(fixedTable && ItemVisible(menus, kParametersItem));
+                m_statusEnquiryAction->setVisible(ItemVisible(menus, kStatusEnquiryItem));
+                m_pollStatusAction->setVisible(ItemVisible(menus, kPollStatusItem));
+            });
+}

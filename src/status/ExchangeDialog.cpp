@@ -1,0 +1,59 @@
+#include "ExchangeDialog.h"
+
+#include "comm/clsCommuncation.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent) : QDialog(parent), m_connection(connection)
+{
+}
+
+void ExchangeDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QTimer::singleShot(0, this, [this] { FirstShown(); });
+}
+
+void ExchangeDialog::BeginExchange()
+{
+    m_busy = true;
+    SetControlsEnabled(false);
+}
+
+void ExchangeDialog::EndExchange()
+{
+    m_busy = false;
+    SetControlsEnabled(true);
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
+    }
+}
+
+void ExchangeDialog::closeEvent(QCloseEvent* event)
+{
+    Stopping();
+    if (m_busy) {
+        m_connection.CancelPrint = true;
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    m_connection.ResetCancelPrint();
+    QDialog::closeEvent(event);
+}
+
+void ExchangeDialog::reject()
+{
+    if (m_busy) {
+        close();
+        return;
+    }
+    Stopping();
+    m_connection.ResetCancelPrint();
+    QDialog::reject();
+}

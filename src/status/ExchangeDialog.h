@@ -1,0 +1,46 @@
+#pragma once
+// A modal window that talks to the printer from its own handlers: while an
+// exchange runs, a request to close cancels the exchange and the window closes
+// once the exchange has returned.
+
+#include <QDialog>
+
+class clsCommuncation;
+
+class ExchangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    ExchangeDialog(clsCommuncation& connection, QWidget* parent);
+
+protected:
+    // Runs the exchange with the window marked busy, unless one is running.
+    template <typename Body> void Exchange(Body&& body)
+    {
+        if (m_busy)
+            return;
+        BeginExchange();
+        body();
+        EndExchange();
+    }
+    bool Busy() const { return m_busy; }
+    clsCommuncation& Connection() const { return m_connection; }
+    // Controls that must not start a second exchange are disabled meanwhile.
+    virtual void SetControlsEnabled(bool enabled) = 0;
+    // Everything the window stops when it closes.
+    virtual void Stopping() {}
+    // Runs once, as soon as the window is first on the screen.
+    virtual void FirstShown() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BeginExchange();
+    void EndExchange();
+
+    clsCommuncation& m_connection;
+    bool m_shown = false;
+    bool m_busy = false;
+    bool m_closeRequested = false;
+};
