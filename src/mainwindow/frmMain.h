@@ -33,6 +33,7 @@ class RecentFiles;
 class SaveLoadForm;
 class WorkspaceWindows;
 class clsCommuncation;
+class ConversionSession;
 class clsPrinter;
 class clsExplain;
 class clsFindReplace;
@@ -262,6 +263,12 @@ private:
     // Font editor (frmMainGlyphora.cpp): the Tools menu's item that starts Glyphora.
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
+
+    // Graphics conversion (frmMainGraphics.cpp): the Tools menu's conversion
+    // window, whose options last the whole run.
+    void BuildGraphicsCommands();
+    void ShowGraphicsConversion();
+    std::shared_ptr<ConversionSession> m_graphicsConversion;
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
