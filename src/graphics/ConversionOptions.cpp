@@ -62,8 +62,8 @@ bool StoreLogotypeOptions(const QString& number, const QString& name, Conversion
     }
     options.LogoNumber = *value;
     if (name.size() > kMaxLogoName) {
-        platform::MsgBox(QStringLiteral(
-            "The logotype name may be at most 13 characters long. Please check the setting."));
+        platform::MsgBox(
+            QStringLiteral("The logotype name may be at most 13 characters long. Please check the setting."));
         return false;
     }
     options.LogoName = name;

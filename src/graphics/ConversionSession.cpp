@@ -3,9 +3,9 @@
 #include "comm/clsCommuncation.h"
 #include "core/BinaryToScript.h"
 #include "editor/DocumentResources.h"
+#include "graphics/ChosenFiles.h"
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/RasterGraphicsConverter.h"
-#include "graphics/ChosenFiles.h"
 #include "graphics/mdlConversion.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
@@ -151,9 +151,9 @@ ConversionSession::StatusTexts ConversionSession::UpdateInfo()
     if (size == -1 && !kind.refusal.isEmpty())
         texts.progress = kind.refusal;
     else
-        texts.progress = (kind.code == Logotype ? QStringLiteral("Size in printer: ")
-                                                : QStringLiteral("Output data size: ")) +
-                         QLocale().toString(qlonglong(size)) + QStringLiteral(" bytes");
+        texts.progress =
+            (kind.code == Logotype ? QStringLiteral("Size in printer: ") : QStringLiteral("Output data size: ")) +
+            QLocale().toString(qlonglong(size)) + QStringLiteral(" bytes");
     texts.picture = mdlConversion::GetImageInformation(m_bitmap);
     return texts;
 }
@@ -217,7 +217,8 @@ std::optional<QByteArray> ConversionSession::CommandData(bool withHeaderAndFoote
         return LogotypeData();
     const ScriptTextBytes header = ConversionOptionChecks::RunScriptText(Options.header);
     const ScriptTextBytes footer = ConversionOptionChecks::RunScriptText(Options.footer);
-    for (const auto& [run, which] : {std::pair{&header, QStringLiteral("header")}, {&footer, QStringLiteral("footer")}}) {
+    for (const auto& [run, which] :
+         {std::pair{&header, QStringLiteral("header")}, {&footer, QStringLiteral("footer")}}) {
         if (run->error != 0) {
             platform::MsgBox(QStringLiteral("Could not convert the %1 to binary format. (%2 at %3).")
                                  .arg(which, run->ErrorText())
@@ -283,8 +284,8 @@ std::optional<QString> ConversionSession::ScriptText()
     if (!data)
         return std::nullopt;
     const int32_t count = int32_t(data->size());
-    const bool pages = SelectedOption == GraphicsPage || SelectedOption == CompressedPage ||
-                       SelectedOption == WideHeadPage;
+    const bool pages =
+        SelectedOption == GraphicsPage || SelectedOption == CompressedPage || SelectedOption == WideHeadPage;
     return platform::FromCp1252(pages ? BinaryToScript::KioskPrinterBinaryToQuorvel(*data, count, false)
                                       : BinaryToScript::BinaryToQuorvelSEQ(*data, count, kSeqLineWidth).value());
 }
@@ -309,8 +310,8 @@ std::optional<QString> ConversionSession::ResourceReference(DocumentResources& r
             return DocumentResources::ResourceCommand(name);
         return std::nullopt;
     default:
-        platform::MsgBox(QStringLiteral(
-            "An error occurred trying to create the stored file resource. Insert process aborted."));
+        platform::MsgBox(
+            QStringLiteral("An error occurred trying to create the stored file resource. Insert process aborted."));
         return std::nullopt;
     }
 }
@@ -334,7 +335,7 @@ void ConversionSession::PrintLogotypes(clsCommuncation& io)
     const QString crlf = QStringLiteral("\r\n");
     QByteArray page = platform::ToCp1252(QStringLiteral("Quorvel Logotype Printout") + crlf);
     for (uint8_t n = 0; n < kLogotypeSlots; ++n)
-        page += platform::ToCp1252(QStringLiteral("Logo number ") + QString::number(n) + crlf) +
-                PrintLogotypeCommand(n);
+        page +=
+            platform::ToCp1252(QStringLiteral("Logo number ") + QString::number(n) + crlf) + PrintLogotypeCommand(n);
     Send(io, page + '\x1E');
 }

@@ -96,8 +96,7 @@ FrmConversion::~FrmConversion()
 void FrmConversion::BuildMenus()
 {
     mnuFile = new QMenu(QStringLiteral("&File"), this);
-    connect(mnuFile->addAction(QStringLiteral("&Open Image...")), &QAction::triggered, this,
-            &FrmConversion::OpenImage);
+    connect(mnuFile->addAction(QStringLiteral("&Open Image...")), &QAction::triggered, this, &FrmConversion::OpenImage);
     connect(mnuFile->addAction(QStringLiteral("E&xport to file...")), &QAction::triggered, this,
             [this] { m_session.Export(); });
     mnuFile->addSeparator();
@@ -141,17 +140,14 @@ void FrmConversion::BuildToolbar()
         action->setToolTip(tip);
         return action;
     };
-    connect(button(QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open"),
-                   QStyle::SP_DialogOpenButton),
+    connect(button(QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton),
             &QAction::triggered, this, &FrmConversion::OpenImage);
-    connect(button(QStringLiteral("Export"), QStringLiteral("Export"), QStringLiteral("Save"),
-                   QStyle::SP_DialogSaveButton),
-            &QAction::triggered, this, [this] { m_session.Export(); });
-    connect(button(QStringLiteral("Upload"), QStringLiteral("Upload"), QStringLiteral("Print"),
-                   QStyle::SP_ArrowUp),
+    connect(
+        button(QStringLiteral("Export"), QStringLiteral("Export"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton),
+        &QAction::triggered, this, [this] { m_session.Export(); });
+    connect(button(QStringLiteral("Upload"), QStringLiteral("Upload"), QStringLiteral("Print"), QStyle::SP_ArrowUp),
             &QAction::triggered, this, &FrmConversion::UploadToPrinter);
-    connect(button(QStringLiteral("Options"), QStringLiteral("Options"), QString(),
-                   QStyle::SP_FileDialogDetailedView),
+    connect(button(QStringLiteral("Options"), QStringLiteral("Options"), QString(), QStyle::SP_FileDialogDetailedView),
             &QAction::triggered, this, &FrmConversion::ShowOptions);
     Toolbar1->addSeparator();
     connect(button(QStringLiteral("Port"), QStringLiteral("Transmit"), QStringLiteral("Transmit Port"),

@@ -29,8 +29,8 @@ std::optional<LogotypePreview> LogotypePreview::FromLogotype(const QByteArray& d
     preview.m_y = uint8_t(data[2]);
     const QByteArray name = data.mid(3, kNameBytes);
     preview.m_name = platform::FromCp1252(name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')));
-    preview.m_crc = QString::number(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())), 16)
-                        .toUpper();
+    preview.m_crc =
+        QString::number(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())), 16).toUpper();
     const int32_t stride = (preview.m_x + 3) / 4 * 4;
     preview.m_rows = QByteArray(qsizetype(stride) * preview.m_y, '\0');
     for (int32_t r = 0; r < preview.m_y; ++r) {
