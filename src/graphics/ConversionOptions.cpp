@@ -2,10 +2,9 @@
 
 #include "core/clsGlobalObjects.h"
 #include "platform/MessageBox.h"
+#include "printer/LeadingNumber.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
-
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -42,10 +41,7 @@ ScriptTextBytes RunScriptText(const QString& text)
 
 std::optional<uint8_t> ReadLogoNumber(const QString& text)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+))"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
-    // Digits beyond what a double holds are out of range anyway.
-    const double value = match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    const double value = printer::LeadingValue(text);
     if (!(value >= 0 && value <= kMaxLogoNumber))
         return std::nullopt;
     // The default rounding mode takes a half to the even neighbour.

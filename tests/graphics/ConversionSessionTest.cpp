@@ -29,9 +29,8 @@ Picture Stripes(int32_t width, int32_t height)
 
 Picture Box(int32_t width, int32_t height)
 {
-    return {width, height, [width, height](int32_t x, int32_t y) {
-                return x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            }};
+    return {width, height,
+            [width, height](int32_t x, int32_t y) { return x == 0 || y == 0 || x == width - 1 || y == height - 1; }};
 }
 
 QByteArray Page(const MonochromeBitmap& bitmap, int32_t kind)
@@ -283,8 +282,7 @@ TEST_F(ConversionSessionTest, LogotypeMaintenanceCommands)
     ConversionSession::PrintLogotypes(*connection);
     QByteArray expected = "Quorvel Logotype Printout\r\n";
     for (char n = 0; n < 16; ++n)
-        expected += "Logo number " + QByteArray::number(n) + "\r\n" + QByteArray("\x1B\x67", 2) + n +
-                    QByteArray(4, 0);
+        expected += "Logo number " + QByteArray::number(n) + "\r\n" + QByteArray("\x1B\x67", 2) + n + QByteArray(4, 0);
     EXPECT_EQ(Sent(), expected + '\x1E');
 
     emulatorBlocks.clear();
@@ -314,7 +312,7 @@ TEST_F(ConversionSessionTest, ScriptTextReproducesTheBytes)
     for (const int32_t kind : {ConversionSession::KDSSegmented, ConversionSession::KDSBigBlock}) {
         session.SelectedOption = kind;
         const QByteArray label = kind == ConversionSession::KDSSegmented ? mdlConversion::KDSConversion(bitmap)
-                                                                          : mdlConversion::KDSGFBConversion(bitmap);
+                                                                         : mdlConversion::KDSGFBConversion(bitmap);
         const std::optional<QString> text = session.ScriptText();
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, QString::fromLatin1(*BinaryToScript::BinaryToQuorvelSEQ(label, int32_t(label.size()), 70)));

@@ -94,9 +94,8 @@ TEST_F(ConversionWindowsTest, ConvertsAPictureAndInsertsItIntoTheActiveScript)
     EXPECT_EQ(conversion.stbPanels[1]->text(), QStringLiteral("Export as MRXM Graphics."));
     EXPECT_TRUE(conversion.stbPanels[2]->text().isEmpty());
 
-    const QString path = WriteBitmap(QStringLiteral("logo.bmp"), {40, 10, [](int32_t x, int32_t y) {
-                                                                     return x == y || x == 39;
-                                                                 }});
+    const QString path =
+        WriteBitmap(QStringLiteral("logo.bmp"), {40, 10, [](int32_t x, int32_t y) { return x == y || x == 39; }});
     files.Choose(path);
     Item(conversion.mnuFile, QStringLiteral("&Open Image..."))->trigger();
     EXPECT_EQ(conversion.windowTitle(), QStringLiteral("Graphics Conversion - ") + path);
@@ -122,9 +121,9 @@ TEST_F(ConversionWindowsTest, ConvertsAPictureAndInsertsItIntoTheActiveScript)
     const std::optional<QString> text = session.ScriptText();
     ASSERT_TRUE(text.has_value());
     conversion.mnuInsertInScript->trigger();
-    EXPECT_EQ(editor->txtEdit->toPlainText(),
-              QStringLiteral("before") + QString(*text).replace(QLatin1Char('\r'), QLatin1Char('\n')) +
-                  QStringLiteral("after"));
+    EXPECT_EQ(editor->txtEdit->toPlainText(), QStringLiteral("before") +
+                                                  QString(*text).replace(QLatin1Char('\r'), QLatin1Char('\n')) +
+                                                  QStringLiteral("after"));
 
     conversion.mnuInsertAsResource->trigger();
     EXPECT_TRUE(editor->txtEdit->toPlainText().contains(QStringLiteral("<RESOURCE \"RQL Graphics:logo.bmp\">")));
@@ -177,10 +176,10 @@ TEST_F(ConversionWindowsTest, TheOptionsDialogRefusesBadValuesAndStoresGoodOnes)
         QString number;
         std::optional<uint8_t> stored;
     };
-    for (const Case& c : {Case{QStringLiteral("15"), 15}, Case{QStringLiteral("14.6"), 15},
-                          Case{QStringLiteral("14.5"), 14}, Case{QStringLiteral("abc"), 0}, Case{QString(), 0},
-                          Case{QStringLiteral("16"), std::nullopt}, Case{QStringLiteral("-1"), std::nullopt},
-                          Case{QStringLiteral("15.4"), std::nullopt}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("15"), 15}, Case{QStringLiteral("14.6"), 15}, Case{QStringLiteral("14.5"), 14},
+          Case{QStringLiteral("abc"), 0}, Case{QString(), 0}, Case{QStringLiteral("16"), std::nullopt},
+          Case{QStringLiteral("-1"), std::nullopt}, Case{QStringLiteral("15.4"), std::nullopt}}) {
         SCOPED_TRACE(c.number.toStdString());
         ConversionOptions options;
         options.LogoNumber = 7;
