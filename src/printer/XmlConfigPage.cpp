@@ -61,9 +61,8 @@ void VersionBlock(QByteArray& page, const pugi::xml_node& version)
     if (!version.first_child())
         page += "There is no " + module + " installed." + kCrLf;
     static const std::pair<const char*, const char*> labels[] = {
-        {"svnrevision", "SVN Revision:"},        {"version_number", "Version:"},
-        {"configuration", "Build Type:"},        {"compile_date", "Compile Date:"},
-        {"compile_time", "Compile Time:"},       {"compiler_version", "Compiler Version:"},
+        {"svnrevision", "SVN Revision:"},  {"version_number", "Version:"},    {"configuration", "Build Type:"},
+        {"compile_date", "Compile Date:"}, {"compile_time", "Compile Time:"}, {"compiler_version", "Compiler Version:"},
     };
     for (const pugi::xml_node& child : version.children()) {
         if (Is(child, "sandbox")) {
@@ -128,8 +127,8 @@ void XmlConfigPage::VersionPart(QByteArray& page, const pugi::xml_node& root)
     page += kCrLf;
     if (const pugi::xml_node serial = root.child("serial_number")) {
         const QByteArray number = Text(serial);
-        page += number.isEmpty() ? N1 + "Unit has no serial number." + kCrLf
-                                 : N0 + "Serial Number: " + N2 + number + kCrLf;
+        page +=
+            number.isEmpty() ? N1 + "Unit has no serial number." + kCrLf : N0 + "Serial Number: " + N2 + number + kCrLf;
     }
     page += kCrLf;
     // The tick length and the count, each with whether it was seen since the last uptime line.
@@ -191,10 +190,10 @@ std::optional<int32_t> XmlStatusReader::PaperWidthParameter(uint8_t Id)
         platform::MsgBox(NotInXMLMode());
         return std::nullopt;
     }
-    const QByteArray path = "norvale-calvenna-personality/parameters/parameter[@id = \"" + QByteArray::number(Id) +
-                            "\"]";
-    const pugi::xml_node parameter = result == ResultDone ? m_document.select_node(path.constData()).node()
-                                                          : pugi::xml_node();
+    const QByteArray path =
+        "norvale-calvenna-personality/parameters/parameter[@id = \"" + QByteArray::number(Id) + "\"]";
+    const pugi::xml_node parameter =
+        result == ResultDone ? m_document.select_node(path.constData()).node() : pugi::xml_node();
     const QString current = QString::fromUtf8(parameter.attribute("current").value());
     const double width = printer::IsWholeNumber(current) ? printer::LeadingValue(current) : -1;
     if (width < 0 || width > 255 || width != std::floor(width)) {
@@ -206,8 +205,7 @@ std::optional<int32_t> XmlStatusReader::PaperWidthParameter(uint8_t Id)
 }
 
 QByteArray XmlStatusReader::DoXMLConfigPage(bool bolNoVersionInfo, bool bolReturnTheData, bool bolNoCommObject,
-                                            const QString& strENQC, const QString& strENQQ,
-                                            uint8_t bytWidthOverride)
+                                            const QString& strENQC, const QString& strENQQ, uint8_t bytWidthOverride)
 {
     const bool live = !bolNoCommObject && objCommObject;
     if (live)
@@ -283,8 +281,8 @@ QByteArray XmlStatusReader::DoXMLConfigPage(bool bolNoVersionInfo, bool bolRetur
         page += N0 + "Current Mode: " + N2 + Attribute(model, "module") + kCrLf + kCrLf;
     }
     XmlConfigPage::ParameterPart(page, root);
-    page += N1 + "Pixel Test Block" + kCrLf +
-            QByteArray("\x1B\x72\x00\x00\x00\x00\x04\x00\x00\x78\x00\x1B\x4A\x08", 14);
+    page +=
+        N1 + "Pixel Test Block" + kCrLf + QByteArray("\x1B\x72\x00\x00\x00\x00\x04\x00\x00\x78\x00\x1B\x4A\x08", 14);
     page += N1 + "Configuration Page Complete" + kCrLf + '\x1E';
     slip.AutoCut = true;
     if (bolReturnTheData)
