@@ -1,6 +1,7 @@
 #include "graphics/FrmConversion.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/mdlError.h"
 #include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "graphics/ConversionSession.h"
@@ -93,69 +94,71 @@ FrmConversion::~FrmConversion()
     m_session.Unload();
 }
 
+void FrmConversion::OnTriggered(QAction* action, const QString& location, std::function<void()> command)
+{
+    connect(action, &QAction::triggered, this,
+            [location, command = std::move(command)] { mdlError::Trapped(location, command); });
+}
+
 void FrmConversion::BuildMenus()
 {
+    const QString toolbar = QStringLiteral("Conversion:Toolbar1.ButtonClick");
+    const QString file = QStringLiteral("Conversion:mnuFile.Click");
     mnuFile = new QMenu(QStringLiteral("&File"), this);
-    connect(mnuFile->addAction(QStringLiteral("&Open Image...")), &QAction::triggered, this, &FrmConversion::OpenImage);
-    connect(mnuFile->addAction(QStringLiteral("E&xport to file...")), &QAction::triggered, this,
-            [this] { m_session.Export(); });
+    OnTriggered(mnuFile->addAction(QStringLiteral("&Open Image...")), toolbar, [this] { OpenImage(); });
+    OnTriggered(mnuFile->addAction(QStringLiteral("E&xport to file...")), toolbar, [this] { m_session.Export(); });
     mnuFile->addSeparator();
-    connect(mnuFile->addAction(QStringLiteral("&Upload to Printer")), &QAction::triggered, this,
-            &FrmConversion::UploadToPrinter);
+    OnTriggered(mnuFile->addAction(QStringLiteral("&Upload to Printer")), toolbar, [this] { UploadToPrinter(); });
     mnuInsertInScript = mnuFile->addAction(QStringLiteral("&Insert in Script"));
-    connect(mnuInsertInScript, &QAction::triggered, this, [this] { Insert(false); });
+    OnTriggered(mnuInsertInScript, file, [this] { Insert(false); });
     mnuInsertAsResource = mnuFile->addAction(QStringLiteral("&Insert as Resource"));
-    connect(mnuInsertAsResource, &QAction::triggered, this, [this] { Insert(true); });
+    OnTriggered(mnuInsertAsResource, file, [this] { Insert(true); });
     mnuFile->addSeparator();
     connect(mnuFile->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QDialog::accept);
 
+    const QString format = QStringLiteral("Conversion:FormatIndex.Click");
     mnuFormat = new QMenu(QStringLiteral("&Format"), this);
     FormatIndex = new QActionGroup(this);
     for (const ConversionSession::OutputKind& kind : ConversionSession::Kinds()) {
         QAction* item = mnuFormat->addAction(kind.menuCaption);
         item->setCheckable(true);
         item->setChecked(kind.code == ConversionSession::Logotype);
-        item->setData(kind.code);
         FormatIndex->addAction(item);
-        connect(item, &QAction::triggered, this, [this, code = kind.code] { ChooseKind(code); });
+        OnTriggered(item, format, [this, code = kind.code] { ChooseKind(code); });
     }
     mnuFormat->addSeparator();
-    connect(mnuFormat->addAction(QStringLiteral("Conversion &Options...")), &QAction::triggered, this,
-            &FrmConversion::ShowOptions);
+    OnTriggered(mnuFormat->addAction(QStringLiteral("Conversion &Options...")), format, [this] { ShowOptions(); });
 
+    const QString tools = QStringLiteral("Conversion:toolisIndex.Click");
     mnuTools = new QMenu(QStringLiteral("&Tools"), this);
-    connect(mnuTools->addAction(QStringLiteral("&Erase All Logotypes...")), &QAction::triggered, this,
-            [this] { ConversionSession::EraseAllLogotypes(*m_host.io); });
-    connect(mnuTools->addAction(QStringLiteral("&Print Logotypes")), &QAction::triggered, this,
-            [this] { ConversionSession::PrintLogotypes(*m_host.io); });
+    OnTriggered(mnuTools->addAction(QStringLiteral("&Erase All Logotypes...")), tools,
+                [this] { ConversionSession::EraseAllLogotypes(*m_host.io); });
+    OnTriggered(mnuTools->addAction(QStringLiteral("&Print Logotypes")), tools,
+                [this] { ConversionSession::PrintLogotypes(*m_host.io); });
 }
 
 void FrmConversion::BuildToolbar()
 {
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto button = [this](const QString& caption, const QString& key, const QString& tip,
-                               QStyle::StandardPixmap icon) {
+    const QString location = QStringLiteral("Conversion:Toolbar1.ButtonClick");
+    const auto button = [&](const QString& caption, const QString& key, const QString& tip, QStyle::StandardPixmap icon,
+                            std::function<void()> command) {
         QAction* action = Toolbar1->addAction(style()->standardIcon(icon), caption);
         action->setObjectName(key);
         action->setToolTip(tip);
-        return action;
+        OnTriggered(action, location, std::move(command));
     };
-    connect(button(QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton),
-            &QAction::triggered, this, &FrmConversion::OpenImage);
-    connect(
-        button(QStringLiteral("Export"), QStringLiteral("Export"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton),
-        &QAction::triggered, this, [this] { m_session.Export(); });
-    connect(button(QStringLiteral("Upload"), QStringLiteral("Upload"), QStringLiteral("Print"), QStyle::SP_ArrowUp),
-            &QAction::triggered, this, &FrmConversion::UploadToPrinter);
-    connect(button(QStringLiteral("Options"), QStringLiteral("Options"), QString(), QStyle::SP_FileDialogDetailedView),
-            &QAction::triggered, this, &FrmConversion::ShowOptions);
+    button(QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton,
+           [this] { OpenImage(); });
+    button(QStringLiteral("Export"), QStringLiteral("Export"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton,
+           [this] { m_session.Export(); });
+    button(QStringLiteral("Upload"), QStringLiteral("Upload"), QStringLiteral("Print"), QStyle::SP_ArrowUp,
+           [this] { UploadToPrinter(); });
+    button(QStringLiteral("Options"), QStringLiteral("Options"), QString(), QStyle::SP_FileDialogDetailedView,
+           [this] { ShowOptions(); });
     Toolbar1->addSeparator();
-    connect(button(QStringLiteral("Port"), QStringLiteral("Transmit"), QStringLiteral("Transmit Port"),
-                   QStyle::SP_DriveNetIcon),
-            &QAction::triggered, this, [this] {
-                if (m_host.popupTransmitPorts)
-                    m_host.popupTransmitPorts(QCursor::pos());
-            });
+    button(QStringLiteral("Port"), QStringLiteral("Transmit"), QStringLiteral("Transmit Port"), QStyle::SP_DriveNetIcon,
+           [this] { m_host.popupTransmitPorts(QCursor::pos()); });
 }
 
 void FrmConversion::ChooseKind(int32_t code)

@@ -28,7 +28,7 @@ public:
         int32_t openEditWindows = 0;
         // The active child when it is an editor window.
         std::function<frmEdit*()> activeEditor;
-        // Pops the transmit-port menu up at a point of the screen.
+        // Pops the transmit-port menu up at a point of the screen; must be set.
         std::function<void(const QPoint&)> popupTransmitPorts;
     };
 
@@ -58,6 +58,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Runs the command when the action is triggered; what the command did not
+    // expect goes to the error handler under the location.
+    void OnTriggered(QAction* action, const QString& location, std::function<void()> command);
     void BuildMenus();
     void BuildToolbar();
     void ChooseKind(int32_t code);

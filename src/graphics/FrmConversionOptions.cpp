@@ -1,5 +1,7 @@
 #include "graphics/FrmConversionOptions.h"
 
+#include "platform/MessageBox.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,6 +58,12 @@ bool FrmConversionOptions::StoreValues()
 
 void FrmConversionOptions::done(int result)
 {
-    if (StoreValues())
+    bool stored = false;
+    try {
+        stored = StoreValues();
+    } catch (...) {
+        platform::MsgBox(QStringLiteral("Error in processing the values. Please check them and try again."));
+    }
+    if (stored)
         QDialog::done(result);
 }
