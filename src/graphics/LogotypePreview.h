@@ -1,7 +1,7 @@
 #pragma once
 // A logotype file as the preview window shows it: the facts of its header,
-// its size in the printer, its CRC-32, and its picture as a monochrome
-// bitmap file with the rows top first.
+// its size in the printer, its CRC-32, and its picture, also as a monochrome
+// bitmap file.
 
 #include <QByteArray>
 #include <QString>
@@ -25,10 +25,11 @@ public:
     // Upper-case hexadecimal without leading zeros.
     QString CRC32Text() const { return m_crc; }
 
-    // Each row widened to whole 32-bit words; a dot past the data reads white.
-    const QByteArray& PictureRows() const { return m_rows; }
-    int32_t Stride() const { return int32_t(m_rows.size() / m_y); }
-    // The whole .bmp file: headers, the white and black palette, the rows.
+    // Y rows of X bytes, top row first, the leftmost dot in the high bit; a
+    // dot past the end of the data reads white.
+    const QByteArray& Picture() const { return m_picture; }
+    // The whole .bmp file: headers, the white and black palette, the rows
+    // widened to whole 32-bit words.
     QByteArray BitmapFile() const;
 
 private:
@@ -37,7 +38,7 @@ private:
     int32_t m_x = 0;
     int32_t m_y = 0;
     QString m_crc;
-    QByteArray m_rows;
+    QByteArray m_picture;
 };
 
 // Saves the preview's picture as a bitmap file the user chooses; the setting

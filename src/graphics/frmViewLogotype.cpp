@@ -28,10 +28,9 @@ QImage Picture(const LogotypePreview& preview)
 {
     QImage image(preview.Width(), preview.Y(), QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    const QByteArray& rows = preview.PictureRows();
-    const qsizetype bytes = std::min<qsizetype>(image.bytesPerLine(), preview.Stride());
+    const QByteArray& rows = preview.Picture();
     for (int y = 0; y < preview.Y(); ++y)
-        std::memcpy(image.scanLine(y), rows.constData() + qsizetype(y) * preview.Stride(), size_t(bytes));
+        std::memcpy(image.scanLine(y), rows.constData() + qsizetype(y) * preview.X(), size_t(preview.X()));
     return image;
 }
 

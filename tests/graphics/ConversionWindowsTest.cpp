@@ -56,14 +56,7 @@ protected:
         ConnectionFixture::TearDown();
     }
 
-    QString WriteBitmap(const QString& name, const Picture& picture)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(BitmapFile(picture));
-        return path;
-    }
+    QString WriteBitmap(const QString& name, const Picture& picture) { return WriteBitmapFile(folder, name, picture); }
 
     FrmConversion& Open(int32_t editors)
     {

@@ -48,7 +48,7 @@ TEST_F(LogotypePreviewTest, FactsAndBitmapLayout)
         EXPECT_EQ(preview->Name(), QStringLiteral("Logo"));
         EXPECT_EQ(preview->Position(), 9);
         EXPECT_EQ(preview->SizeInPrinter(), c.sizeInPrinter);
-        EXPECT_EQ(preview->PictureRows().size(), c.rows);
+        EXPECT_EQ(preview->Picture(), data.mid(16));
         const QByteArray file = preview->BitmapFile();
         ASSERT_EQ(file.size(), c.fileSize);
         EXPECT_EQ(file.left(2), QByteArray("BM"));
@@ -56,7 +56,7 @@ TEST_F(LogotypePreviewTest, FactsAndBitmapLayout)
         EXPECT_EQ(Field(file, 10), 62u);
         EXPECT_EQ(Field(file, 18), uint32_t(8 * c.x));
         EXPECT_EQ(int32_t(Field(file, 22)), -int32_t(c.y));
-        EXPECT_EQ(Field(file, 34), uint32_t(c.x * c.y));
+        EXPECT_EQ(Field(file, 34), uint32_t(c.rows));
         EXPECT_EQ(Field(file, 54), 0x00FFFFFFu);
         EXPECT_EQ(Field(file, 58), 0u);
         // Every row starts on a word, its bytes unchanged, its padding white.
@@ -75,7 +75,7 @@ TEST_F(LogotypePreviewTest, CrcIsWrittenWithoutLeadingZerosAndShortDataShowsWhit
     ASSERT_TRUE(preview.has_value());
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
     EXPECT_EQ(preview->CRC32Text(), QString::number(crc, 16).toUpper());
-    EXPECT_EQ(preview->PictureRows().mid(4), QByteArray(12, 0));
+    EXPECT_EQ(preview->Picture(), data.mid(16) + QByteArray(12, 0));
 
     EXPECT_FALSE(LogotypePreview::FromLogotype(QByteArray(15, 1)).has_value());
     EXPECT_FALSE(LogotypePreview::FromLogotype(Logotype(0, 4)).has_value());
