@@ -3,8 +3,8 @@
 
 #include "frmMain.h"
 
-#include "graphics/ConversionSession.h"
-#include "graphics/FrmConversion.h"
+#include "graphicsui/ConversionSession.h"
+#include "graphicsui/FrmConversion.h"
 #include "mainwindow/DocumentWindows.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
-#include "graphics/FrmConversion.h"
+#include "graphicsui/FrmConversion.h"
 
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
 #include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
-#include "graphics/ConversionSession.h"
-#include "graphics/FrmConversionOptions.h"
+#include "graphicsui/ConversionSession.h"
+#include "graphicsui/FrmConversionOptions.h"
 #include "platform/MessageBox.h"
 
 #include <QActionGroup>

@@ -1,17 +1,17 @@
 // The conversion window, its options dialog and the logotype preview, driven
 // as a user would on the offscreen platform.
 
-#include "graphics/ConversionSession.h"
-#include "graphics/FrmConversion.h"
-#include "graphics/FrmConversionOptions.h"
-#include "graphics/frmViewLogotype.h"
+#include "graphicsui/ConversionSession.h"
+#include "graphicsui/FrmConversion.h"
+#include "graphicsui/FrmConversionOptions.h"
+#include "graphicsui/frmViewLogotype.h"
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/frmEdit.h"
 
-#include "BitmapFiles.h"
+#include "graphics/BitmapFiles.h"
 #include "support/ConnectionFixture.h"
 #include "support/SettingsBranch.h"
 

@@ -2,7 +2,7 @@
 // Shows a logotype file's picture with the facts of its header, and saves the
 // picture as a monochrome bitmap file.
 
-#include "graphics/LogotypePreview.h"
+#include "graphicsui/LogotypePreview.h"
 
 #include <QDialog>
 

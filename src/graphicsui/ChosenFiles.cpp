@@ -1,4 +1,4 @@
-#include "graphics/ChosenFiles.h"
+#include "graphicsui/ChosenFiles.h"
 
 #include "core/FileFunctions.h"
 #include "core/clsGlobalObjects.h"

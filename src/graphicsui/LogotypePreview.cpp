@@ -1,7 +1,7 @@
-#include "graphics/LogotypePreview.h"
+#include "graphicsui/LogotypePreview.h"
 
 #include "emulator/PrintoutExport.h"
-#include "graphics/ChosenFiles.h"
+#include "graphicsui/ChosenFiles.h"
 #include "platform/CodePage1252.h"
 
 #include <zlib.h>

@@ -1,6 +1,6 @@
 // A logotype file seen as the preview shows and saves it.
 
-#include "graphics/LogotypePreview.h"
+#include "graphicsui/LogotypePreview.h"
 
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/mdlConversion.h"

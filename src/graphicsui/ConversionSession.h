@@ -3,8 +3,8 @@
 // output kind and its options, and the data its commands export, send to the
 // printer or put into a script. The window only shows and asks.
 
-#include "graphics/ConversionOptions.h"
 #include "graphics/MonochromeBitmap.h"
+#include "graphicsui/ConversionOptions.h"
 
 #include <QByteArray>
 #include <QList>

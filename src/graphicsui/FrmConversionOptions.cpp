@@ -1,4 +1,4 @@
-#include "graphics/FrmConversionOptions.h"
+#include "graphicsui/FrmConversionOptions.h"
 
 #include "platform/MessageBox.h"
 

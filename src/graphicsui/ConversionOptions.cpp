@@ -1,4 +1,4 @@
-#include "graphics/ConversionOptions.h"
+#include "graphicsui/ConversionOptions.h"
 
 #include "core/clsGlobalObjects.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 // The conversion window's commands without the window: what each output kind
 // exports, sends and inserts, and the options that frame it.
 
-#include "graphics/ConversionSession.h"
+#include "graphicsui/ConversionSession.h"
 
 #include "core/BinaryToScript.h"
 #include "documents/clsStoredFilesByt.h"
@@ -10,7 +10,7 @@
 #include "graphics/RasterGraphicsConverter.h"
 #include "graphics/mdlConversion.h"
 
-#include "BitmapFiles.h"
+#include "graphics/BitmapFiles.h"
 #include "support/ConnectionFixture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "graphics/frmViewLogotype.h"
+#include "graphicsui/frmViewLogotype.h"
 
 #include <QFormLayout>
 #include <QFrame>

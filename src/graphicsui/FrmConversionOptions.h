@@ -3,7 +3,7 @@
 // the logotype number and name, or the header and footer script texts. They
 // are checked, and stored, whenever the dialog closes.
 
-#include "graphics/ConversionOptions.h"
+#include "graphicsui/ConversionOptions.h"
 
 #include <QDialog>
 

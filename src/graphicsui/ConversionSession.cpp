@@ -1,12 +1,12 @@
-#include "graphics/ConversionSession.h"
+#include "graphicsui/ConversionSession.h"
 
 #include "comm/clsCommuncation.h"
 #include "core/BinaryToScript.h"
 #include "editor/DocumentResources.h"
-#include "graphics/ChosenFiles.h"
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/RasterGraphicsConverter.h"
 #include "graphics/mdlConversion.h"
+#include "graphicsui/ChosenFiles.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 
