@@ -165,6 +165,7 @@ void frmMain::Form_Load()
     BuildFontEditorCommand();
     BuildUsbReportCommand();
     BuildStatusCommands();
+    BuildGraphicsCommands();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();

@@ -35,6 +35,7 @@ class RecentFiles;
 class SaveLoadForm;
 class WorkspaceWindows;
 class clsCommuncation;
+class ConversionSession;
 class clsPrinter;
 class clsExplain;
 class clsFindReplace;
@@ -281,6 +282,11 @@ private:
     void BuildUsbReportCommand();
     UsbEnumeration m_usbEnumeration;
     UsbNameTables m_usbNames;
+    // Graphics conversion (frmMainGraphics.cpp): the Tools menu's conversion
+    // window, whose options last the whole run.
+    void BuildGraphicsCommands();
+    void ShowGraphicsConversion();
+    std::shared_ptr<ConversionSession> m_graphicsConversion;
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class clsCommuncation;
 
@@ -53,6 +54,14 @@ public:
     int32_t GetParmResult(int32_t lngRequestedParm, int32_t lngRequestedTray, double& dblVarPtrToReceiveParm) const;
     int32_t GetFormattedStringFromXML(QString& strFormattedDataOut) override;
 
+    // Prints the configuration page from the printer's replies, or, without the
+    // connection, from strENQC (configuration) and strENQQ (tray parameters).
+    // With bolReturnTheData the page's raster data is answered instead of
+    // sent. A width override of 0 asks the printer for its paper width. After
+    // a message to the user nothing is printed and the result is empty.
+    QByteArray DoXMLConfigPage(bool bolNoVersionInfo, bool bolReturnTheData, bool bolNoCommObject,
+                               const QString& strENQC, const QString& strENQQ, uint8_t bytWidthOverride);
+
     // The enquiry bytes of a request kind; empty for a kind without one.
     static QByteArray EnquiryBytes(int32_t enuRequestType, uint8_t bytParm);
     // The personality document's root element; empty when the document has none.
@@ -61,6 +70,8 @@ public:
 private:
     // Sends the bytes and reads until the printer stops; false when the transfer failed.
     bool Ask(const QByteArray& enquiry, QString& reply);
+    // The paper width in parameter Id; none (the user told) when it cannot be read.
+    std::optional<int32_t> PaperWidthParameter(uint8_t Id);
 
     pugi::xml_document m_document;
 };

@@ -2,6 +2,8 @@
 // Builds bitmap files of test pictures, laid out as the file format says.
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstdint>
@@ -53,6 +55,16 @@ inline QByteArray BitmapFile(const Picture& picture, const BitmapLayout& layout 
                 file[row + x / 8] = char(file[row + x / 8] | (0x80 >> (x % 8)));
     }
     return file;
+}
+
+// Writes the picture's file into the folder and answers its path.
+inline QString WriteBitmapFile(const QTemporaryDir& folder, const QString& name, const Picture& picture)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(BitmapFile(picture));
+    return path;
 }
 
 } // namespace graphicstest
