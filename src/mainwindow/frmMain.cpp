@@ -163,6 +163,7 @@ void frmMain::Form_Load()
     BuildPrintingCommands();
     ConnectScriptDialogue();
     BuildFontEditorCommand();
+    BuildVkqCommand();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();

@@ -263,6 +263,9 @@ private:
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
 
+    // The VKQ window (frmMainVkq.cpp): its Tools menu item.
+    void BuildVkqCommand();
+
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
     // keypad, the caret panel and the quick command box.
