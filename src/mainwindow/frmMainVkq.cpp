@@ -16,10 +16,13 @@ void frmMain::BuildVkqCommand()
     QAction* open = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("VK&Q Settings Interface..."));
     open->setObjectName(QStringLiteral("mnuToolsVKQ"));
     connect(open, &QAction::triggered, this, [this] {
-        frmVKQ window(*clsIO, Globals()->objXMLSettings, mdlGeneral::SettingsFilePath(), [this]() -> QPlainTextEdit* {
-            frmEdit* editor = ActiveEditor();
-            return editor ? editor->txtEdit : nullptr;
-        }, this);
+        frmVKQ window(
+            *clsIO, Globals()->objXMLSettings, mdlGeneral::SettingsFilePath(),
+            [this]() -> QPlainTextEdit* {
+                frmEdit* editor = ActiveEditor();
+                return editor ? editor->txtEdit : nullptr;
+            },
+            this);
         window.exec();
     });
 }

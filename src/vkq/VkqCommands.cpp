@@ -16,7 +16,10 @@ QString DoCommand(const QString& name)
     return QStringLiteral("! U1 do ") + Quoted(name) + QLatin1Char(' ') + Quoted(QString()) + kLineEnd;
 }
 
-QString GetCommand(const QString& name) { return QStringLiteral("! U1 getvar ") + Quoted(name) + QStringLiteral(" ") + kLineEnd; }
+QString GetCommand(const QString& name)
+{
+    return QStringLiteral("! U1 getvar ") + Quoted(name) + QStringLiteral(" ") + kLineEnd;
+}
 
 QString SetCommand(const QString& name, const QString& value)
 {

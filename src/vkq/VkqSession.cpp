@@ -228,8 +228,8 @@ void VkqSession::ReadSettingList(QByteArray& collected)
         } else if (IsCompleteList(collected)) {
             break;
         } else {
-            SetStatusText(
-                QStringLiteral("Data is being received but the allcv is not complete (%1 bytes)...").arg(collected.size()));
+            SetStatusText(QStringLiteral("Data is being received but the allcv is not complete (%1 bytes)...")
+                              .arg(collected.size()));
             misses = 0;
         }
         if (misses >= kMissesBeforeGivingUp || collected.size() > kLargestSettingList) {

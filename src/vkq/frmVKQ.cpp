@@ -56,6 +56,8 @@ void frmVKQ::BuildControls()
     txtValue = new QLineEdit(FraVKQValues);
     lblAvailableValues = new QLabel(QStringLiteral("Available Values:"), FraVKQValues);
     cmbOptionsLst = new QComboBox(FraVKQValues);
+    for (QWidget* box : std::initializer_list<QWidget*>{txtName, txtValue, cmbOptionsLst})
+        box->setMinimumWidth(260);
     auto* values = new QGridLayout(FraVKQValues);
     values->addWidget(lblVKQName, 0, 0);
     values->addWidget(txtName, 0, 1);
@@ -134,12 +136,14 @@ void frmVKQ::BuildControls()
         m_session->FindNext(txtFind->text());
         txtFind->setFocus();
     });
-    connect(tvVKQ, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    // Moving to a node shows it; a click shows the chosen node again.
+    const auto choose = [this](QTreeWidgetItem* item) {
         m_session->Tree().Select(NodeOf(item));
         m_session->DisplayNode(NodeOf(item));
-    });
-    connect(tvVKQ, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Run([this] { m_session->RefreshSelected(); }); });
+    };
+    connect(tvVKQ, &QTreeWidget::currentItemChanged, this, choose);
+    connect(tvVKQ, &QTreeWidget::itemClicked, this, choose);
+    connect(tvVKQ, &QTreeWidget::itemDoubleClicked, this, [this] { Run([this] { m_session->RefreshSelected(); }); });
     connect(tvVKQ, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (VkqTree::Node* node = NodeOf(item))
             node->expanded = true;
@@ -214,9 +218,9 @@ void frmVKQ::ShowNode(const VkqNodeView& view)
 
 void frmVKQ::SetControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdGetAll, cmdAddAsCustom, cmdRemoveCustom,
-                                                            cmdInsertInScript, cmdSet, cmdGet, cmdDo, FraVKQValues,
-                                                            txtFind})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cmdGetAll, cmdAddAsCustom, cmdRemoveCustom, cmdInsertInScript, cmdSet, cmdGet,
+                                         cmdDo, FraVKQValues, txtFind})
         control->setEnabled(enabled);
 }
 

@@ -33,7 +33,7 @@ TEST(VkqCommandsTest, RepliesAreJudgedByTheirQuotesAndTheListByItsEnd)
     const struct {
         const char* reply;
         bool valid;
-    } replies[] = {{"\"9600\"", true}, {"\"\"", true}, {"\"", false}, {"9600", false},
+    } replies[] = {{"\"9600\"", true}, {"\"\"", true},    {"\"", false}, {"9600", false},
                    {"\"9600", false},  {"9600\"", false}, {"", false}};
     for (const auto& r : replies)
         EXPECT_EQ(IsValidReply(QString::fromLatin1(r.reply)), r.valid) << r.reply;
@@ -53,10 +53,9 @@ TEST(VkqCommandsTest, TheNameRuleWantsLettersThenDottedGroups)
         const char* name;
         bool valid;
     } names[] = {
-        {"comm.baud", true},         {"a.b.c_2.D9", true},  {"media._x", true}, {"comm", false},
-        {"9comm.baud", false},       {"_comm.baud", false}, {"comm. baud", false},
-        {"comm.baud.", false},       {"comm..baud", false}, {"", false},        {"comm.baud x", false},
-        {"comm.ba-ud", false},
+        {"comm.baud", true},   {"a.b.c_2.D9", true},  {"media._x", true},     {"comm", false},
+        {"9comm.baud", false}, {"_comm.baud", false}, {"comm. baud", false},  {"comm.baud.", false},
+        {"comm..baud", false}, {"", false},           {"comm.baud x", false}, {"comm.ba-ud", false},
     };
     for (const auto& n : names)
         EXPECT_EQ(IsValidVkqName(QString::fromLatin1(n.name)), n.valid) << n.name;
@@ -77,7 +76,8 @@ TEST(VkqCommandsTest, ScriptLinesCarryTheCommandAndTheNotationOfTheLineEnd)
     EXPECT_EQ(ScriptLine(InsertGet, name, value), QStringLiteral("! U1 getvar \"comm.baud\"<CR><LF>\n"));
     EXPECT_EQ(ScriptLine(InsertDo, name, value), QStringLiteral("! U1 do \"comm.baud\"<CR><LF>\n"));
     // A section name loses its final ".".
-    EXPECT_EQ(ScriptLine(InsertGet, QStringLiteral("media."), value), QStringLiteral("! U1 getvar \"media\"<CR><LF>\n"));
+    EXPECT_EQ(ScriptLine(InsertGet, QStringLiteral("media."), value),
+              QStringLiteral("! U1 getvar \"media\"<CR><LF>\n"));
     // A value that would become notation or close the quotes is refused; a get carries no value.
     EXPECT_FALSE(ScriptLine(InsertSet, name, QStringLiteral("<ESC>")));
     EXPECT_FALSE(ScriptLine(InsertSet, name, QStringLiteral("a\"b")));

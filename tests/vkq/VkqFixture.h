@@ -6,10 +6,10 @@
 #include "VkqPrinter.h"
 #include "support/ConnectionFixture.h"
 
+#include "app/Startup.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "app/Startup.h"
 #include "vkq/VkqCustomEntries.h"
 #include "vkq/VkqSession.h"
 

@@ -122,8 +122,7 @@ private:
         for (qsizetype at = 0; at < reply.bytes.size() && !m_stop; at += piece) {
             if (at > 0)
                 ::usleep(useconds_t(reply.pauseMs) * 1000);
-            (void)!::send(fd, reply.bytes.constData() + at, size_t(qMin(piece, reply.bytes.size() - at)),
-                          MSG_NOSIGNAL);
+            (void)!::send(fd, reply.bytes.constData() + at, size_t(qMin(piece, reply.bytes.size() - at)), MSG_NOSIGNAL);
         }
     }
     static bool Ready(int fd)

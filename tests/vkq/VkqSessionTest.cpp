@@ -62,7 +62,8 @@ TEST_F(VkqSessionTest, SetSendsTheSetvarAndItsGetvarAndJudgesTheVerifyingReply)
         manualValues.clear();
         session->Set(QStringLiteral("comm.baud"), c.typed);
 
-        QByteArray expected = "! U1 setvar \"comm.baud\" \"" + c.typed.toLatin1() + "\"\r\n! U1 getvar \"comm.baud\" \r\n";
+        QByteArray expected =
+            "! U1 setvar \"comm.baud\" \"" + c.typed.toLatin1() + "\"\r\n! U1 getvar \"comm.baud\" \r\n";
         const bool valid = IsValidReply(QString::fromLatin1(c.reply));
         if (valid)
             expected += "! U1 getvar \"comm\"\r\n"; // the section is read again to show the value
@@ -82,9 +83,8 @@ TEST_F(VkqSessionTest, GetRebuildsTheSettingsSectionAndShowsTheNewValue)
 {
     LoadRecordedList();
     printer.Answer(R"(! U1 getvar "media.darkness" )", "\"20.0\"");
-    printer.Answer(R"(! U1 getvar "media")",
-                   "media.\r\nmedia.sense.\r\nmedia.sense.mode : gap , Choices: bar,gap\r\n"
-                   "media.darkness : 20.0 , Choices: 0.0-30.0\r\n");
+    printer.Answer(R"(! U1 getvar "media")", "media.\r\nmedia.sense.\r\nmedia.sense.mode : gap , Choices: bar,gap\r\n"
+                                             "media.darkness : 20.0 , Choices: 0.0-30.0\r\n");
     session->Get(QStringLiteral("media.darkness"), QStringLiteral("12.0"));
 
     EXPECT_EQ(ReceivedAfterList(), QByteArray("! U1 getvar \"media.darkness\" \r\n! U1 getvar \"media\"\r\n"));
@@ -113,8 +113,11 @@ TEST_F(VkqSessionTest, GetJudgesItsReplyBeforeTouchingTheTree)
         {"comm.baud", "\"9600", "9600", "The printer returned an invalid reply when issued a getvar request.", {}},
         {"comm.baud", "9600\"", "9600", "The printer returned an invalid reply when issued a getvar request.", {}},
         {"comm.baud", "\"9600\"", "9600", "The value retrieved and matches the value displayed.", {}},
-        {"odd.name", "\"7\"", "",
-         "Value retrieved. This value does not appear on the tree so it was not updated there.", {"7"}},
+        {"odd.name",
+         "\"7\"",
+         "",
+         "Value retrieved. This value does not appear on the tree so it was not updated there.",
+         {"7"}},
     };
     for (const auto& c : cases) {
         const QByteArray before = printer.Received();
@@ -155,7 +158,8 @@ TEST_F(VkqSessionTest, ASectionGetReportsAPrinterThatCannotListIt)
 
     printer.Answer(R"(! U1 getvar "comm")", QByteArray());
     session->Get(QStringLiteral("comm."), QString());
-    EXPECT_EQ(session->StatusText(), QStringLiteral("The printer did not return any data when asked to update a section."));
+    EXPECT_EQ(session->StatusText(),
+              QStringLiteral("The printer did not return any data when asked to update a section."));
     EXPECT_EQ(session->Tree().Find(QStringLiteral("comm"))->text, QStringLiteral("comm (Out of date)"));
     EXPECT_EQ(session->Tree().Selected(), session->Tree().Find(QStringLiteral("comm")));
 }
@@ -183,8 +187,7 @@ TEST_F(VkqSessionTest, AFailedWriteIsReportedAndClearsTheCancel)
 {
     UsePort(QStringLiteral("TCP/IP:127.0.0.1:1"), true);
     for (const auto& exchange : std::initializer_list<std::function<void()>>{
-             [this] { session->Do(QStringLiteral("a.b")); },
-             [this] { session->Get(QStringLiteral("a.b"), QString()); },
+             [this] { session->Do(QStringLiteral("a.b")); }, [this] { session->Get(QStringLiteral("a.b"), QString()); },
              [this] { session->Set(QStringLiteral("a.b"), QStringLiteral("1")); }}) {
         colours.clear();
         exchange();
@@ -202,12 +205,18 @@ TEST_F(VkqSessionTest, SilentCutEndlessAndGarbledListsEndWithinTheirLimits)
         QString status;
         QString firstRoot;
     } cases[] = {
-        {"silent", {}, "Failed to retrieve values from the printer.",
+        {"silent",
+         {},
+         "Failed to retrieve values from the printer.",
          "The printer did not respond when an allcv request was issued."},
-        {"fewer than four bytes", {"\"\""}, "Failed to retrieve values from the printer.",
+        {"fewer than four bytes",
+         {"\"\""},
+         "Failed to retrieve values from the printer.",
          "The printer did not respond when an allcv request was issued."},
         {"cut short", {RecordedAllcv().chopped(30)}, "Values retrieved successfully.", "comm"},
-        {"garbled", {QByteArrayLiteral("\x00\xff.\r\n\x1b.x : 1\r\n\x7f")}, "Failed to retrieve values from the printer.",
+        {"garbled",
+         {QByteArrayLiteral("\x00\xff.\r\n\x1b.x : 1\r\n\x7f")},
+         "Failed to retrieve values from the printer.",
          "The printer returned a malformed AllCV."},
         // Given up at its size limit, the list is parsed as far as it came.
         {"endless", {"a.\r\n", 0, 0, true}, "Values retrieved successfully.", "a"},

@@ -2,9 +2,9 @@
 // names, bad lists fail, the custom root goes first, and the find box walks
 // the nodes' lines as patterns or as plain text.
 
+#include "vkq/VkqTree.h"
 #include "RecordedReply.h"
 #include "vkq/VkqNodeView.h"
-#include "vkq/VkqTree.h"
 
 #include "support/QtPrinters.h"
 
@@ -41,8 +41,7 @@ TEST(VkqTreeTest, ARecordedListBecomesTheTreeOfItsDottedNames)
     EXPECT_EQ(Texts(comm->children), QStringList({"baud [9600 , Choices: 9600,19200,38400,57600,115200]",
                                                   "parity [N , Choices: N,E,O]", "halt [0 , Choices: 0-1]"}));
     EXPECT_EQ(comm->children.first()->key, QStringLiteral("comm.baud"));
-    EXPECT_EQ(comm->children.first()->tag,
-              QStringLiteral("comm.baud : 9600 , Choices: 9600,19200,38400,57600,115200"));
+    EXPECT_EQ(comm->children.first()->tag, QStringLiteral("comm.baud : 9600 , Choices: 9600,19200,38400,57600,115200"));
 
     // A value without choices is trimmed; an empty one shows as [].
     EXPECT_EQ(Texts(tree.Find(QStringLiteral("device"))->children),
@@ -55,7 +54,8 @@ TEST(VkqTreeTest, ARecordedListBecomesTheTreeOfItsDottedNames)
     EXPECT_EQ(sense->text, QStringLiteral("sense"));
     EXPECT_EQ(sense->tag, QStringLiteral("media.sense."));
     EXPECT_EQ(sense->parent, tree.Find(QStringLiteral("media")));
-    EXPECT_EQ(Texts(sense->children), QStringList({"mode [bar , Choices: bar,gap]", "offset [-5 , Choices: -120-120]"}));
+    EXPECT_EQ(Texts(sense->children),
+              QStringList({"mode [bar , Choices: bar,gap]", "offset [-5 , Choices: -120-120]"}));
     EXPECT_EQ(Texts(tree.Find(QStringLiteral("media"))->children),
               QStringList({"sense", "darkness [12.0 , Choices: 0.0-30.0]"}));
     EXPECT_EQ(tree.Count(), 14);
@@ -67,12 +67,12 @@ TEST(VkqTreeTest, ListsThatNameAMissingParentOrARepeatedKeyFailKeepingWhatCameBe
         const char* list;
         qsizetype nodesKept;
     } cases[] = {
-        {"a.b : 1\r\n", 0},                      // setting before its section
-        {"a.\r\nname : 1.5\r\n", 1},             // a one-part name (its "." is in the value)
-        {"a.\r\na.b : 1\r\na.b : 2\r\n", 2},     // a key twice
-        {"a.\r\na.\r\n", 1},                     // a section twice
-        {"a.\r\nb.c.\r\n", 1},                   // a deeper section without its parent
-        {"a.\r\na.b : 1\r\nb.x.y : 1\r\n", 2},   // a setting whose section is missing
+        {"a.b : 1\r\n", 0},                    // setting before its section
+        {"a.\r\nname : 1.5\r\n", 1},           // a one-part name (its "." is in the value)
+        {"a.\r\na.b : 1\r\na.b : 2\r\n", 2},   // a key twice
+        {"a.\r\na.\r\n", 1},                   // a section twice
+        {"a.\r\nb.c.\r\n", 1},                 // a deeper section without its parent
+        {"a.\r\na.b : 1\r\nb.x.y : 1\r\n", 2}, // a setting whose section is missing
     };
     for (const auto& c : cases) {
         VkqTree tree;

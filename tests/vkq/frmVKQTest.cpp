@@ -44,10 +44,7 @@ protected:
         ASSERT_TRUE(
             WaitFor([this] { return !window->Session().Tree().IsEmpty() && !window->Session().Busy(); }, 20000));
     }
-    QTreeWidgetItem* Item(const QString& key) const
-    {
-        return window->ItemOf(window->Session().Tree().Find(key));
-    }
+    QTreeWidgetItem* Item(const QString& key) const { return window->ItemOf(window->Session().Tree().Find(key)); }
 
     std::unique_ptr<frmVKQ> window;
     QList<platform::PopupMenuRequest> menus;
