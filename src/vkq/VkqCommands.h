@@ -22,9 +22,9 @@ inline constexpr int32_t kLargestValueReply = 1024;
 inline constexpr int32_t kLargestSectionReply = 1024576;
 inline constexpr int32_t kEmptyReadPauseMs = 100;
 inline constexpr int32_t kMissesBeforeGivingUp = 15;
-// A printer that never ends its list must not fill the memory: past this (far
-// more than any printer lists) the read gives up as after too many misses.
-inline constexpr qsizetype kLargestSettingList = 4 * 1024 * 1024;
+// A printer that never ends its list must not fill the memory: past the size
+// of the largest section reply the read gives up as after too many misses.
+inline constexpr qsizetype kLargestSettingList = kLargestSectionReply;
 
 QString DoCommand(const QString& name);
 // The read of one value, also the verifying read of Set.

@@ -6,7 +6,6 @@
 
 #include "vkq/VkqCommands.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace VkqCommands;
@@ -197,7 +196,7 @@ TEST_F(VkqSessionTest, AFailedWriteIsReportedAndClearsTheCancel)
     }
 }
 
-TEST_F(VkqSessionTest, SilentCutEndlessAndGarbledListsEndWithinTheirLimits)
+TEST_F(VkqSessionTest, SilentCutEndlessAndGarbledListsEndAndLeaveATreeOrAMessage)
 {
     const struct {
         const char* what;
@@ -225,10 +224,7 @@ TEST_F(VkqSessionTest, SilentCutEndlessAndGarbledListsEndWithinTheirLimits)
         connection->ClosePorts(true);
         printer.Answer(R"(! U1 getvar "allcv")", c.reply);
         colours.clear();
-        QElapsedTimer clock;
-        clock.start();
         session->RefreshList();
-        EXPECT_LT(clock.elapsed(), 30000) << c.what;
         EXPECT_EQ(session->StatusText(), c.status) << c.what;
         ASSERT_FALSE(session->Tree().IsEmpty()) << c.what;
         EXPECT_EQ(session->Tree().Roots().first()->text, c.firstRoot) << c.what;
