@@ -166,6 +166,7 @@ void frmMain::Form_Load()
     BuildUsbReportCommand();
     BuildStatusCommands();
     BuildGraphicsCommands();
+    BuildVkqCommand();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();

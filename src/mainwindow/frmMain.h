@@ -287,6 +287,8 @@ private:
     void BuildGraphicsCommands();
     void ShowGraphicsConversion();
     std::shared_ptr<ConversionSession> m_graphicsConversion;
+    // The VKQ window (frmMainVkq.cpp): its Tools menu item.
+    void BuildVkqCommand();
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code
