@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "InstanceMessages.h"
+#include "comm/PortStatusText.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsTransferSpeed.h"
 #include "core/QVMessages.h"
@@ -163,6 +164,8 @@ void frmMain::Form_Load()
     BuildPrintingCommands();
     ConnectScriptDialogue();
     BuildFontEditorCommand();
+    BuildCaptureCommand();
+    BuildPortStatusPanel();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();
