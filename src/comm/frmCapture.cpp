@@ -38,8 +38,8 @@ frmCapture::frmCapture(clsCommuncation& connection, clsScriptProcessor& interpre
     : QDialog(parent),
       lblMessage(new QLabel(QStringLiteral("Use this interface to issue commands to the currently printer and capture "
                                            "the result directly to a file. "))),
-      lblScript(new QLabel(
-          QStringLiteral("Commands to send to initiate data request (standard simple Quorvel notation):"))),
+      lblScript(
+          new QLabel(QStringLiteral("Commands to send to initiate data request (standard simple Quorvel notation):"))),
       txtEdit(new QPlainTextEdit),
       lblFilename(new QLabel(QStringLiteral("Filename:"))),
       txtFileName(new QLineEdit),
@@ -58,14 +58,14 @@ frmCapture::frmCapture(clsCommuncation& connection, clsScriptProcessor& interpre
 {
     setWindowTitle(QStringLiteral("Capture to File"));
     setObjectName(QStringLiteral("frmCapture"));
-    for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
-             {txtEdit, "txtEdit"},
-             {txtFileName, "txtFileName"},
-             {cmdSelectFileName, "cmdSelectFileName"},
-             {lblBytes, "lblBytes"},
-             {lblSpeed, "lblSpeed"},
-             {cmdStart, "cmdStart"},
-             {cmdClose, "cmdClose"}})
+    for (auto [widget, name] :
+         std::initializer_list<std::pair<QWidget*, const char*>>{{txtEdit, "txtEdit"},
+                                                                 {txtFileName, "txtFileName"},
+                                                                 {cmdSelectFileName, "cmdSelectFileName"},
+                                                                 {lblBytes, "lblBytes"},
+                                                                 {lblSpeed, "lblSpeed"},
+                                                                 {cmdStart, "cmdStart"},
+                                                                 {cmdClose, "cmdClose"}})
         widget->setObjectName(QLatin1String(name));
     lblMessage->setWordWrap(true);
     txtEdit->setFont(EditorFont());
@@ -135,8 +135,9 @@ void frmCapture::StartCapture()
 {
     const QString fileName = txtFileName->text();
     if (!CaptureSession::ValidFileName(fileName)) {
-        platform::MsgBox(QStringLiteral("The filename in selected is not valid. Please enter a valid name, or click the "
-                                        "'Select' button to select a file on disk."));
+        platform::MsgBox(
+            QStringLiteral("The filename in selected is not valid. Please enter a valid name, or click the "
+                           "'Select' button to select a file on disk."));
         return;
     }
     bool append = false;
@@ -145,8 +146,7 @@ void frmCapture::StartCapture()
             QStringLiteral("The specified file name already exists. Do you want to append the data received to the "
                            "end of this file? Select Yes to append the data, or select No to delete the file before "
                            "starting the capture."),
-            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
-            QStringLiteral("Append to Existing File?"));
+            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question, QStringLiteral("Append to Existing File?"));
         if (answer == platform::vbCancel)
             return;
         append = answer == platform::vbYes;
@@ -165,8 +165,8 @@ void frmCapture::StartCapture()
     int32_t loops = 1;
     const bool silent = m_interpreter.Silent();
     m_interpreter.setSilent(true);
-    const QByteArray request = m_interpreter.SimpleIn(txtEdit->toPlainText(), Globals()->objCurrentPrinter.get(),
-                                                      status, length, loops, 0);
+    const QByteArray request =
+        m_interpreter.SimpleIn(txtEdit->toPlainText(), Globals()->objCurrentPrinter.get(), status, length, loops, 0);
     m_interpreter.setSilent(silent);
     // A script that failed or a request that did not go out ends the capture:
     // nothing would ever arrive, and the main window must see its data again.
@@ -242,9 +242,8 @@ bool frmCapture::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtEdit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
-            EditorKeys::CopyScriptAsBytes(txtEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                                                       QStringLiteral("\r\n")),
-                                          *this);
+            EditorKeys::CopyScriptAsBytes(
+                txtEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")), *this);
             return true;
         }
     }

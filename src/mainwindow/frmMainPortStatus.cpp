@@ -50,9 +50,9 @@ void frmMain::BuildPortStatusPanel()
     m_writeRateStatus = new QLabel;
     transferLayout->addRow(QStringLiteral("Written:"), m_writtenStatus);
     transferLayout->addRow(QStringLiteral("Rate:"), m_writeRateStatus);
-    for (auto [label, name] : {std::pair{m_portNameStatus, "lblPortName"}, std::pair{m_lineStatus, "lblLineStates"},
-                               std::pair{m_writtenStatus, "lblBytesWritten"},
-                               std::pair{m_writeRateStatus, "lblWriteRate"}}) {
+    for (auto [label, name] :
+         {std::pair{m_portNameStatus, "lblPortName"}, std::pair{m_lineStatus, "lblLineStates"},
+          std::pair{m_writtenStatus, "lblBytesWritten"}, std::pair{m_writeRateStatus, "lblWriteRate"}}) {
         label->setObjectName(QLatin1String(name));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }

@@ -47,8 +47,8 @@ int32_t clsScriptProcessor::SwitchToPrinter(const clsDetectedPrinter& printer, i
     if (!Purge(status))
         return status;
     UseConnection(*m_connection->CommSettings, printer);
-    for (const auto& [code, text] : {std::pair{kRequestSelectProfile, printer.strGUID},
-                                     std::pair{kRequestOfferWidth, printer.strWidth}}) {
+    for (const auto& [code, text] :
+         {std::pair{kRequestSelectProfile, printer.strGUID}, std::pair{kRequestOfferWidth, printer.strWidth}}) {
         QByteArray input = platform::ToCp1252(text);
         QByteArray output;
         if (const int32_t result = HostRequest(code, input, output); result != 0) {
@@ -108,8 +108,7 @@ int32_t clsScriptProcessor::ExecLoopPrinters(ParsedCommand& record)
     // Each whole parameter: a count of 0 asks for all its bytes.
     int32_t filterCount = 0;
     int32_t widthCount = 0;
-    const QString filter =
-        status == 0 ? XCMD_GetStringFromMany(record.Elements[2], status, 0, filterCount) : QString();
+    const QString filter = status == 0 ? XCMD_GetStringFromMany(record.Elements[2], status, 0, filterCount) : QString();
     const QString width = status == 0 && record.ElementCount == 4
                               ? XCMD_GetStringFromMany(record.Elements[3], status, 0, widthCount)
                               : QString();

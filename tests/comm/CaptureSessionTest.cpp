@@ -94,9 +94,8 @@ TEST_F(CaptureSessionTest, AnExistingFileIsAppendedToOrStartedAfresh)
 TEST_F(CaptureSessionTest, TheMainWindowSeesIncomingDataAgainWhenTheCaptureEnds)
 {
     int posts = 0;
-    QObject::connect(connection.get(), &clsCommuncation::DataPost, [&](const QByteArray&, int32_t, const QString&) {
-        ++posts;
-    });
+    QObject::connect(connection.get(), &clsCommuncation::DataPost,
+                     [&](const QByteArray&, int32_t, const QString&) { ++posts; });
     {
         CaptureSession session(*connection);
         int32_t error = 0;

@@ -129,8 +129,10 @@ TEST_F(ConnectionDriverTest, TheScriptReadsADriverValueOnlyOnADriverPort)
     EXPECT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 64),
               script::ErrInvalidForPortType);
 
+    connection->ClosePorts(false);
     UsePort(QStringLiteral("DRIVER: qvtest"), true);
     ASSERT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenDone);
+    ASSERT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceDriver);
     ASSERT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 64), 0);
     EXPECT_EQ(output, QByteArray("qvtest|"));
     ASSERT_EQ(lines.size(), 1);

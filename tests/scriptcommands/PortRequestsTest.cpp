@@ -100,8 +100,7 @@ TEST_F(PortRequestsTest, ParallelDeviceIdsComeFromTheOpenPortAndNothingWithoutOn
 
 TEST_F(PortRequestsTest, DeviceControlPassesItsWordsAndDataToTheParallelPort)
 {
-    EXPECT_EQ(Run(ExecDeviceControl, {FakeCommandServices::Number(1), FakeCommandServices::Number(2)}),
-              Outcome(0, -1));
+    EXPECT_EQ(Run(ExecDeviceControl, {FakeCommandServices::Number(1), FakeCommandServices::Number(2)}), Outcome(0, -1));
     EXPECT_TRUE(services.output.isEmpty()) << "no port is open: no reply";
     EXPECT_TRUE(asked.isEmpty());
 

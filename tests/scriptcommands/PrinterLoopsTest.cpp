@@ -42,7 +42,8 @@ protected:
         QStringList ports;
         QList<DetectableDescription> descriptions;
         for (int n = 0; n < 3; ++n) {
-            printers[n] = std::make_unique<qvtest::FakeKioskPrinter>(B9600, "KIOSK MODEL-" + QByteArray(1, char('A' + n)));
+            printers[n] =
+                std::make_unique<qvtest::FakeKioskPrinter>(B9600, "KIOSK MODEL-" + QByteArray(1, char('A' + n)));
             ports << printers[n]->SlavePath();
             descriptions.append({Guid(n), 1, QStringLiteral("MODEL-") + QChar('A' + n)});
         }
@@ -94,8 +95,9 @@ TEST_F(PrinterLoopsTest, EachPassWritesToItsOwnPrinterAndTheLoopEndsOnTheUsersPr
         EXPECT_EQ(printers[n]->Received().count("pass"), 1) << "printer " << n + 1 << " got only its own pass";
     }
     EXPECT_EQ(home.Read(5), QByteArray("after"));
-    const QList<Request> passes{{0x5001, Guid(0).toLatin1()}, {0x5011, "58"}, {0x5001, Guid(1).toLatin1()},
-                                {0x5011, "58"},               {0x5001, Guid(2).toLatin1()}, {0x5011, "58"}};
+    const QList<Request> passes{{0x5001, Guid(0).toLatin1()}, {0x5011, "58"},
+                                {0x5001, Guid(1).toLatin1()}, {0x5011, "58"},
+                                {0x5001, Guid(2).toLatin1()}, {0x5011, "58"}};
     EXPECT_EQ(requests.mid(0, 6), passes);
     EXPECT_EQ(requests.size(), 8);
     ExpectHome();
