@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -36,7 +37,9 @@ TEST_F(PortStatusPanelTest, ThePanelCountsTheBytesWhileTheyGoOut)
     window->clsIO->CommSettings->LeavePortsOpen = true;
     window->clsIO->CommSettings->TransmitPort = printer.SlavePath();
     ASSERT_EQ(window->clsIO->ExplicitOpenPorts(), clsCommuncation::OpenDone);
-    EXPECT_EQ(Text(window, "lblLineStates").left(4), QStringLiteral("CTS "));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "lblLineStates").startsWith(QStringLiteral("CTS ")); }))
+        << Text(window, "lblLineStates").toStdString();
+    EXPECT_EQ(Text(window, "lblPortName"), window->clsIO->GetFormedPortName());
 
     // The printer takes its data slowly: the transfer lasts several refreshes.
     QTimer reader;
@@ -51,10 +54,17 @@ TEST_F(PortStatusPanelTest, ThePanelCountsTheBytesWhileTheyGoOut)
             seen << written;
     });
     watcher.start(50);
-    const QByteArray data(256 * 1024, 'x');
+    // Block after block, as a run delivers its output.
+    const QByteArray block(4096, 'x');
     window->clsIO->BytesWritten = 0;
-    EXPECT_EQ(window->clsIO->WriteDataByt(data, int32_t(data.size()), false, false), 0);
+    for (int n = 0; n < 40; ++n) {
+        ASSERT_EQ(window->clsIO->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+        QTest::qWait(30);
+    }
     watcher.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "lblBytesWritten").startsWith(QStringLiteral("163")); }))
+        << Text(window, "lblBytesWritten").toStdString();
+    EXPECT_NE(Text(window, "lblWriteRate"), QStringLiteral("0.0 kb/s.")) << "bytes went out: a rate shows";
     EXPECT_GE(seen.size(), 3) << seen.join(QStringLiteral(" | ")).toStdString()
                               << ": the count moved while the bytes went out";
     Close(window);
