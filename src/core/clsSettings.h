@@ -38,7 +38,6 @@ public:
     LongSetting SendBadCommands{*this, "SendBadCommands", 0};
     TextSetting LastIP{*this, "LastIP", QString()};
     TextSetting LastPort{*this, "LastPort", QString()};
-    TextSetting LastCaptureSaveFile{*this, "LastCaptureSaveFile", QString()};
     TextSetting EditFontName{*this, "EditFontName", QStringLiteral("Courier New")};
     LongSetting EditFontSize{*this, "EditFontSize", 10};
     FlagSetting EditFontBold{*this, "EditFontBold", false};

@@ -3,7 +3,7 @@
 
 #include "frmMain.h"
 
-#include "comm/frmCapture.h"
+#include "frmCapture.h"
 
 #include <QAction>
 #include <QMenu>

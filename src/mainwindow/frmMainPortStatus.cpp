@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -62,9 +63,14 @@ void frmMain::BuildPortStatusPanel()
     connect(sstPortStatusTabs, &QTabWidget::currentChanged, this,
             [](int tab) { Globals()->objSettings->SelectedPortStatusTab = tab; });
 
+    // Scrolled, so that the panel never makes the window wider than the user left it.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(sstPortStatusTabs);
     auto* dock = new QDockWidget(QStringLiteral("Port Status"), this);
     dock->setObjectName(QStringLiteral("PortStatusDock"));
-    dock->setWidget(sstPortStatusTabs);
+    dock->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->setVisible(Globals()->objSettings->ShowPortStatus());
 

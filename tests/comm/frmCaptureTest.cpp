@@ -2,7 +2,7 @@
 // reply lands in the file byte for byte, and every way of ending a capture
 // closes the file and gives the main window its incoming data back.
 
-#include "comm/frmCapture.h"
+#include "mainwindow/frmCapture.h"
 
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"

@@ -1,8 +1,7 @@
 #include "frmCapture.h"
 
-#include "clsCommuncation.h"
+#include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
-#include "core/clsSettings.h"
 #include "core/mdlError.h"
 #include "editor/EditorFont.h"
 #include "editor/EditorKeys.h"
@@ -29,8 +28,6 @@ namespace {
 const QString kStart = QStringLiteral("Send Script and Capture");
 const QString kStop = QStringLiteral("Stop Capture");
 constexpr int kCaptureIntervalMs = 15;
-
-clsSettings* Settings() { return Globals() ? Globals()->objSettings.get() : nullptr; }
 
 } // namespace
 
@@ -112,15 +109,12 @@ void frmCapture::cmdSelectFileName_Click()
     request.kind = platform::FileDialogRequest::Save;
     request.title = QStringLiteral("Select File to Capture Data To");
     request.filters = {{QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    const QString last = Settings() ? Settings()->LastCaptureSaveFile() : QString();
+    const QString chosen = txtFileName->text();
     request.initialFolder =
-        last.isEmpty() ? platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL) : QFileInfo(last).absolutePath();
+        chosen.isEmpty() ? platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL) : QFileInfo(chosen).absolutePath();
     const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
-    if (!answer.accepted)
-        return;
-    if (Settings())
-        Settings()->LastCaptureSaveFile = answer.fileName;
-    txtFileName->setText(answer.fileName);
+    if (answer.accepted)
+        txtFileName->setText(answer.fileName);
 }
 
 void frmCapture::cmdStart_Click()

@@ -2,7 +2,7 @@
 // "Capture to File": sends a short script to the printer and writes every byte
 // the printer sends back to a file, showing the count and the rate meanwhile.
 
-#include "CaptureSession.h"
+#include "comm/CaptureSession.h"
 
 #include <QDialog>
 
