@@ -20,4 +20,15 @@ bool FilterPasses(const QString& filter, const QString& guid)
     return filter == QLatin1String("*") || guid.contains(filter);
 }
 
+QString ChoiceText(const QString& profileName, const clsDetectedPrinter& printer)
+{
+    QString text = profileName + QStringLiteral(" on ") + printer.strPrinterName;
+    if (!printer.strBaud.isEmpty()) {
+        const QString parity =
+            printer.strParity == QLatin1String("None") ? QStringLiteral("No Parity") : printer.strParity;
+        text += QStringLiteral(" (%1, %2, %3)").arg(printer.strBaud, printer.strDataBits, parity);
+    }
+    return text;
+}
+
 } // namespace detection

@@ -2,6 +2,8 @@
 // What printer detection knows of the printer descriptions, and how it holds
 // an answer against one of them.
 
+#include "clsDetectedPrinter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,5 +29,8 @@ inline constexpr int kSerialReplyLimit = 2048;
 bool AnswerMatches(const DetectableDescription& description, const QByteArray& answer);
 // A filter passes a GUID that contains it, and "*" passes every GUID.
 bool FilterPasses(const QString& filter, const QString& guid);
+// How the user's choice between several printers names one: the profile's
+// name, its port, and the serial settings it answered at.
+QString ChoiceText(const QString& profileName, const clsDetectedPrinter& printer);
 
 } // namespace detection

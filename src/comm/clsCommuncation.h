@@ -229,6 +229,10 @@ public:
     bool bolIsPortJuped(const QString& portText);
     // Sends the queue nowhere, so that its port is free, and remembers where it printed.
     bool MoveDriverFromPort(const QString& printerName, const QString& portText);
+    // A value of the queue's driver by name; status 0 when it was read, else
+    // its Windows error number. A queue that cannot be opened is shown to
+    // the user, and status is left alone.
+    QString EasyGetPrinterData(const QString& printerName, const QString& valueName, int32_t& status);
     // Puts a moved queue back; true when there was nothing to put back.
     bool bolRestorePorts();
     // False: the program cannot start (the user has been told why).
@@ -250,6 +254,9 @@ public:
     // becomes the transmit port and its profile current. True when one passed.
     bool AutoDetectPrinter(int32_t enuDesiredInterface, const QString& strDesiredPrinterGUID, bool bolConnect,
                            QList<clsDetectedPrinter>& colPrinterCollection);
+    // Makes the printer's profile current and its port, with its serial
+    // settings, the transmit port.
+    void ConnectDetectedPrinter(const clsDetectedPrinter& printer);
 
     // SNMP sessions to the printer's address: one with the GET community for
     // reads, one with the SET community for writes. An empty address follows

@@ -49,8 +49,14 @@ clsCommuncation::ProbeSerialPort(const QString& port, const QList<DetectableDesc
                 for (const DetectableDescription& description : descriptions) {
                     if (!detection::AnswerMatches(description, answer))
                         continue;
-                    found.append({port, port, description.PrinterGUID, QString::number(baud), QString::number(bits),
-                                  QString::fromLatin1(parityName), InterfaceSerial});
+                    found.append({port,
+                                  port,
+                                  description.PrinterGUID,
+                                  QString::number(baud),
+                                  QString::number(bits),
+                                  QString::fromLatin1(parityName),
+                                  InterfaceSerial,
+                                  {}});
                 }
                 if (!found.isEmpty())
                     return found;
@@ -75,7 +81,7 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
             CreateUSBHoldingTable(false);
             for (const UsbHoldingTable::Row& row : m_usbTable.Rows())
                 if (!row.printerGuid.isEmpty())
-                    found.append({row.portString, row.devicePath, row.printerGuid, {}, {}, {}, InterfaceUSB});
+                    found.append({row.portString, row.devicePath, row.printerGuid, {}, {}, {}, InterfaceUSB, {}});
         }
         bool cancelled = false;
         if (enuDesiredInterface & InterfaceSerial) {
@@ -95,18 +101,8 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
             if (detection::FilterPasses(strDesiredPrinterGUID, printer.strGUID))
                 colPrinterCollection.append(printer);
         const bool chosen = !cancelled && !colPrinterCollection.isEmpty();
-        if (chosen && bolConnect) {
-            const clsDetectedPrinter& printer = colPrinterCollection.first();
-            if (SelectPrinterProfile)
-                SelectPrinterProfile(printer.strGUID);
-            CommSettings->TransmitPort = printer.strPrinterName;
-            if (printer.enuInterface == InterfaceSerial) {
-                CommSettings->BaudRate = printer.strBaud.toInt();
-                CommSettings->DataBits = printer.strDataBits.toInt();
-                CommSettings->Parity = printer.strParity;
-            }
-            ChangePortName(printer.strPrinterName);
-        }
+        if (chosen && bolConnect)
+            ConnectDetectedPrinter(colPrinterCollection.first());
         m_dataHold = heldBefore;
         m_io->ReleasePort();
         ClosePorts(true);
@@ -114,4 +110,17 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
         CancelPrint = false;
         return chosen;
     });
+}
+
+void clsCommuncation::ConnectDetectedPrinter(const clsDetectedPrinter& printer)
+{
+    if (SelectPrinterProfile)
+        SelectPrinterProfile(printer.strGUID);
+    CommSettings->TransmitPort = printer.strPrinterName;
+    if (printer.enuInterface == InterfaceSerial) {
+        CommSettings->BaudRate = printer.strBaud.toInt();
+        CommSettings->DataBits = printer.strDataBits.toInt();
+        CommSettings->Parity = printer.strParity;
+    }
+    ChangePortName(printer.strPrinterName);
 }

@@ -7,6 +7,7 @@
 #include "documents/clsBytCompressor.h"
 #include "platform/PortDevices.h"
 #include "platform/PrintSpooler.h"
+#include "platform/SystemErrors.h"
 
 #include <QHash>
 
@@ -25,6 +26,20 @@ QStringList clsCommuncation::FindDriverPorts()
         for (const platform::SpoolerPrinter& printer : platform::SpoolerPrinters())
             ports.append(kDriverPrefix + printer.name);
         return ports;
+    });
+}
+
+QString clsCommuncation::EasyGetPrinterData(const QString& printerName, const QString& valueName, int32_t& status)
+{
+    return mdlError::Trapped(QStringLiteral("clsCommunication:EasyGetPrinterData"), QString(), [&] {
+        const platform::SpoolerValue value = platform::SpoolerPrinterValue(printerName, valueName);
+        if (!value.queueFound) {
+            ShowMessage(QStringLiteral("Error Opening Printer ") + printerName, platform::MsgButtons::OK,
+                        platform::MsgIcon::None, QString());
+            return QString();
+        }
+        status = value.valueFound ? 0 : int32_t(platform::ERROR_FILE_NOT_FOUND);
+        return value.text;
     });
 }
 

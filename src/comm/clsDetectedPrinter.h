@@ -13,4 +13,6 @@ struct clsDetectedPrinter {
     QString strDataBits;
     QString strParity;
     int32_t enuInterface = 0;
+    // The paper width a printer loop selects for the printer.
+    QString strWidth;
 };

@@ -40,10 +40,10 @@ bool Setting(FlagSetting clsSettings::*flag)
 // The clipboard opened for the window, or none after telling the user.
 class OpenClipboard {
 public:
-    explicit OpenClipboard(const frmEdit& form)
+    explicit OpenClipboard(const QObject& owner)
     {
         try {
-            m_clipboard.ClipboardOpen(reinterpret_cast<uintptr_t>(&form));
+            m_clipboard.ClipboardOpen(reinterpret_cast<uintptr_t>(&owner));
         } catch (const RaisedError&) {
             platform::MsgBox(QStringLiteral("Could not open clipboard."));
         }
@@ -229,15 +229,17 @@ void EditorKeys::PastePlainText()
     m_form.txtEdit->insertPlainText(QGuiApplication::clipboard()->text());
 }
 
-void EditorKeys::CopyAsScriptBytes()
+void EditorKeys::CopyAsScriptBytes() { CopyScriptAsBytes(m_form.SelText(), m_form); }
+
+void EditorKeys::CopyScriptAsBytes(const QString& script, const QObject& owner)
 {
-    EditorScripts* scripts = Globals() ? Globals()->objEditWindows->Scripts() : nullptr;
+    EditorScripts* scripts = Globals() && Globals()->objEditWindows ? Globals()->objEditWindows->Scripts() : nullptr;
     if (!scripts)
         return;
-    const std::optional<QByteArray> bytes = ScriptClipboard::BytesToCopy(*scripts, m_form.SelText());
+    const std::optional<QByteArray> bytes = ScriptClipboard::BytesToCopy(*scripts, script);
     if (!bytes)
         return;
-    OpenClipboard clipboard(m_form);
+    OpenClipboard clipboard(owner);
     if (!clipboard)
         return;
     clipboard->ClearClipboard();

@@ -19,6 +19,9 @@ public:
 
     // Shows where the caret is in the status bar.
     void ShowCaretPosition() const;
+    // Puts the bytes the script produces on the clipboard as its text, for
+    // the window owner; an error has been shown, and nothing is put.
+    static void CopyScriptAsBytes(const QString& script, const QObject& owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "InstanceMessages.h"
+#include "comm/PortStatusText.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsTransferSpeed.h"
 #include "core/QVMessages.h"
@@ -167,6 +168,8 @@ void frmMain::Form_Load()
     BuildStatusCommands();
     BuildGraphicsCommands();
     BuildVkqCommand();
+    BuildCaptureCommand();
+    BuildPortStatusPanel();
     BuildEditTools();
     RestorePlacement();
     StartUpdateCheck();

@@ -29,6 +29,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTabWidget;
+class QCheckBox;
+class PortStatusText;
 class cMDITabs;
 class DocumentWindows;
 class RecentFiles;
@@ -289,6 +292,20 @@ private:
     std::shared_ptr<ConversionSession> m_graphicsConversion;
     // The VKQ window (frmMainVkq.cpp): its Tools menu item.
     void BuildVkqCommand();
+    // Capture (frmMainCapture.cpp): the Tools menu's capture window.
+    void BuildCaptureCommand();
+
+    // Port status panel and detection (frmMainPortStatus.cpp).
+    void BuildPortStatusPanel();
+    void RefreshPortStatusPanel();
+    void DetectPrinter();
+    QTabWidget* sstPortStatusTabs = nullptr;
+    QCheckBox* chkLockUSB = nullptr;
+    QLabel* m_portNameStatus = nullptr;
+    QLabel* m_lineStatus = nullptr;
+    QLabel* m_writtenStatus = nullptr;
+    QLabel* m_writeRateStatus = nullptr;
+    std::unique_ptr<PortStatusText> m_portStatusText;
 
 public:
     // Editor tools (frmMainEditTools.cpp): find and replace, go to, the code

@@ -13,6 +13,15 @@ SpoolerResult LastResult(bool ok)
     return {false, QString::fromUtf8(text && *text ? text : "The print spooler did not answer.")};
 }
 
+// The queue's address on the local server.
+QByteArray PrinterUri(const QString& printer)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     printer.toUtf8().constData());
+    return QByteArray(uri);
+}
+
 } // namespace
 
 QList<SpoolerPrinter> SpoolerPrinters()
@@ -66,13 +75,33 @@ SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QB
     return LastResult(written && finished);
 }
 
+SpoolerValue SpoolerPrinterValue(const QString& printer, const QString& valueName)
+{
+    const QByteArray attribute =
+        valueName == QLatin1String("DeviceID") ? QByteArray("printer-device-id") : valueName.toUtf8();
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute.constData());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    SpoolerValue value;
+    value.queueFound = response != nullptr && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    if (ipp_attribute_t* found =
+            value.queueFound ? ippFindAttribute(response, attribute.constData(), IPP_TAG_ZERO) : nullptr) {
+        // The length the value needs, then the value itself.
+        QByteArray text(qsizetype(ippAttributeString(found, nullptr, 0)) + 1, '\0');
+        ippAttributeString(found, text.data(), size_t(text.size()));
+        value.valueFound = true;
+        value.text = QString::fromUtf8(text.constData());
+    }
+    ippDelete(response);
+    return value;
+}
+
 SpoolerResult SetSpoolerDeviceUri(const QString& printer, const QString& deviceUri)
 {
-    char printerUri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     printer.toUtf8().constData());
+    const QByteArray printerUri = PrinterUri(printer);
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, deviceUri.toUtf8().constData());
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));

@@ -27,6 +27,16 @@ QList<SpoolerPrinter> SpoolerPrinters();
 // The data as one raw job (no filter touches the bytes) under that title.
 SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QByteArray& data);
 
+struct SpoolerValue {
+    bool queueFound = false;
+    bool valueFound = false;
+    QString text;
+};
+
+// One of the queue's values as text, by the name of its attribute; "DeviceID"
+// is the printer's IEEE 1284 device ID.
+SpoolerValue SpoolerPrinterValue(const QString& printer, const QString& valueName);
+
 // Points the queue at another device; needs the right to administer the queue.
 SpoolerResult SetSpoolerDeviceUri(const QString& printer, const QString& deviceUri);
 

@@ -15,6 +15,7 @@ namespace script {
 
 // The greatest number a signed 32-bit parameter holds.
 inline constexpr double kMaxSigned = 2147483647.0;
+inline constexpr double kMaxUnsigned = 4294967295.0;
 
 // Marks the element and gives Code back.
 int32_t ErrorAt(clsScriptCommandServices& Services, const ScriptElement& element, int32_t Code);

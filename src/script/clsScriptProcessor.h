@@ -31,6 +31,7 @@ class EditScriptForm;
 class ExecuteScriptDisplay;
 class clsIFData;
 class clsLoopData;
+struct clsDetectedPrinter;
 class HostResources;
 namespace mdlExp {
 struct Value;
@@ -231,6 +232,19 @@ private:
     int32_t ExecLoopValue(script::ParsedCommand& record);
     int32_t ExecLoopValueBinary(script::ParsedCommand& record);
     int32_t ExecLoopOffset(script::ParsedCommand& record);
+
+    // Printer loops (clsScriptProcessorPrinterLoops.cpp).
+    int32_t ExecLoopPrinters(script::ParsedCommand& record);
+    int32_t ExecEndLoopPrinters(script::ParsedCommand& record);
+    // Points the connection at the printer and makes its profile and width
+    // current; Failed tells which host request refused (0 for none).
+    int32_t SwitchToPrinter(const clsDetectedPrinter& printer, int32_t& Failed);
+    // The connection, profile and width the loop began with.
+    int32_t ReturnFromPrinterLoop(const clsLoopData& loop);
+    // Closes the Count innermost blocks; a printer loop among them returns to
+    // where it began, after Flush has sent the output so far. The first
+    // failure of those returns.
+    int32_t PopBlocks(int32_t Count, bool Flush);
 
     // Conditional statements (clsScriptProcessorConditions.cpp).
     bool ConditionIsTrue(const script::ParsedCommand& record, int32_t& Status);

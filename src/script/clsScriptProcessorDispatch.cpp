@@ -127,6 +127,10 @@ int32_t clsScriptProcessor::RunKeyword(ParsedCommand& record)
         return ExecLoopValueBinary(record);
     case Handler::ExecLoopOffset:
         return ExecLoopOffset(record);
+    case Handler::ExecLoopPrinters:
+        return ExecLoopPrinters(record);
+    case Handler::ExecEndLoopPrinters:
+        return ExecEndLoopPrinters(record);
     case Handler::ExecAssert:
         return 0;
     case Handler::ExecGoto:

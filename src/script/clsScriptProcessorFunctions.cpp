@@ -32,6 +32,7 @@ public:
     }
     ~FunctionFrame()
     {
+        (void)m_processor.PopBlocks(m_processor.m_controlStack.StackCount(), false);
         m_processor.m_controlStack = std::move(m_controlStack);
         m_processor.m_variables->PopLocal();
         m_processor.m_variables->SetCreationTarget(m_creationTarget);

@@ -239,8 +239,8 @@ int32_t clsScriptProcessor::ExecNextLoop(ParsedCommand& record, bool exitLoop)
     if (!loop)
         return ErrorAt(*this, record.Elements[0], exitLoop ? ErrExitLoopWithoutLoop : ErrNextLoopWithoutLoop);
     m_readPosition = exitLoop ? loop->EndAddress : loop->NextAddress;
-    for (int32_t popped = exitLoop ? 0 : 1; popped < depth; ++popped)
-        m_controlStack.PopPeeked();
+    if (const int32_t result = PopBlocks(exitLoop ? depth : depth - 1, true); result != 0)
+        return ErrorAt(*this, record.Elements[0], result);
     return StatusPositionSet;
 }
 

@@ -94,6 +94,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
         RunScope scope(*this, Printer, RunKind, Loops);
         // A fault ends the run like an error, and the run end still follows.
         status = mdlError::Trapped(Label("ElementsIn"), int32_t(ErrInternal), [this] { return RunPasses(); });
+        mdlError::Trapped(Label("ElementsIn"), [this] { (void)PopBlocks(m_controlStack.StackCount(), false); });
         if (!m_silent && m_progressWindow)
             m_progressWindow->Unload();
         m_lastError = status;
@@ -178,7 +179,9 @@ int32_t clsScriptProcessor::RunPass()
     if (m_localMachine)
         for (const QString& warning : m_localMachine->EndPass(m_runKind != RunSimple))
             emit WindowData(warning, kMagenta);
-    m_controlStack.Purge();
+    // A printer loop left by an error, a cancel or a STOP still returns to
+    // the user's printer; its own failure cannot outweigh the pass's status.
+    (void)PopBlocks(m_controlStack.StackCount(), false);
     return status;
 }
 

@@ -5,6 +5,9 @@
 
 #include "PrivateSpooler.h"
 #include "platform/PrintSpooler.h"
+#include "platform/SystemErrors.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
 #include "support/PseudoTerminal.h"
 
 #include <QTcpServer>
@@ -86,6 +89,55 @@ TEST_F(ConnectionDriverTest, AStoppedQueueAsksAndAMissingOneIsReported)
     EXPECT_EQ(connection->WriteDataByt("lost", 4, false, false), 1);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, "Quorvel - Cannot Locate Specified Driver");
+}
+
+TEST_F(ConnectionDriverTest, DriverValuesAreReadByNameAndAMissingQueueIsShown)
+{
+    int32_t status = -1;
+    EXPECT_EQ(connection->EasyGetPrinterData(QStringLiteral("qvtest"), QStringLiteral("printer-name"), status),
+              QStringLiteral("qvtest"));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(
+        connection->EasyGetPrinterData(QStringLiteral("qvtest"), QStringLiteral("no-such-value"), status).isEmpty());
+    EXPECT_EQ(status, platform::ERROR_FILE_NOT_FOUND);
+    status = -1;
+    EXPECT_TRUE(
+        connection->EasyGetPrinterData(QStringLiteral("gone"), QStringLiteral("printer-name"), status).isEmpty());
+    EXPECT_EQ(status, -1) << "left as it was";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Error Opening Printer gone"));
+}
+
+TEST_F(ConnectionDriverTest, TheScriptReadsADriverValueOnlyOnADriverPort)
+{
+    clsScriptProcessor processor;
+    processor.setCommuncationsObject(connection.get());
+    processor.setOutputOption(clsScriptProcessor::OutputEventBytes);
+    QByteArray output;
+    QObject::connect(&processor, &clsScriptProcessor::DataOutByt,
+                     [&](const QByteArray& data, bool&) { output += data; });
+    QStringList lines;
+    QObject::connect(&processor, &clsScriptProcessor::WindowData, [&](const QString& text, int32_t colour) {
+        lines << QStringLiteral("%1:%2").arg(colour).arg(text);
+    });
+    const QString script =
+        QStringLiteral("<DECLARE @v><SET @v (GETPRINTERDATA 'printer-name')><@v>|<GETPRINTERDATA NoSuchValue>");
+
+    porttest::PseudoTerminal serial;
+    UsePort(serial.SlavePath(), true);
+    ASSERT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenDone);
+    EXPECT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 64),
+              script::ErrInvalidForPortType);
+
+    connection->ClosePorts(false);
+    UsePort(QStringLiteral("DRIVER: qvtest"), true);
+    ASSERT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenDone);
+    ASSERT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceDriver);
+    ASSERT_EQ(processor.ElementsIn(script, nullptr, clsScriptProcessor::RunOrdinary, 1, 64), 0);
+    EXPECT_EQ(output, QByteArray("qvtest|"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("255:GetPrinterData NoSuchValue returned an error: ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\r\n")));
 }
 
 TEST_F(ConnectionDriverTest, ASpoolerThatIsDownFailsAtOnceWithoutCountingTheBlock)

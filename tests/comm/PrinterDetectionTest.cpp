@@ -75,4 +75,18 @@ TEST_F(PrinterDetectionTest, GarbageSilenceAndAFilterThatPassesNothingFindNoPrin
     EXPECT_EQ(connection->CommSettings->TransmitPort(), QStringLiteral("EMU: Emulation Mode")) << "not connected";
 }
 
+TEST(PrinterChoiceText, NamesTheProfileThePortAndTheSerialSettingsItAnsweredAt)
+{
+    const struct {
+        clsDetectedPrinter printer;
+        const char* text;
+    } cases[] = {
+        {{"/dev/ttyS0", "/dev/ttyS0", "{G}", "19200", "8", "None", 1, {}}, "Kiosk on /dev/ttyS0 (19200, 8, No Parity)"},
+        {{"/dev/ttyS1", "/dev/ttyS1", "{G}", "9600", "7", "Even", 1, {}}, "Kiosk on /dev/ttyS1 (9600, 7, Even)"},
+        {{"USB001", "/dev/usb/lp0", "{G}", {}, {}, {}, 4, {}}, "Kiosk on USB001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detection::ChoiceText(QStringLiteral("Kiosk"), c.printer), QString::fromLatin1(c.text));
+}
+
 } // namespace

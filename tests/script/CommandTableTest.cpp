@@ -66,6 +66,9 @@ TEST(CommandTableTest, NamesAndAliasesGiveTheirIdsAndHandlers)
         {"ENDIF", 1288, Handler::ExecEndIf, HandlerFamily::Interpreter},
         {"LOOPVALUEBINARY", 1307, Handler::ExecLoopValueBinary, HandlerFamily::Interpreter},
         {"ENDLOOPPRINTERS", 1398, Handler::ExecEndLoopPrinters, HandlerFamily::Interpreter},
+        {"LOOPPRINTERS", 1397, Handler::ExecLoopPrinters, HandlerFamily::Interpreter},
+        {"DEVICECONTROL", 1394, Handler::ExecDeviceControl, HandlerFamily::HostCommand},
+        {"PRINTER", 1348, Handler::ExecPrinter, HandlerFamily::HostCommand},
         {"REFRESHPRAGMA", 1405, Handler::ExecRefreshPragma, HandlerFamily::Interpreter},
         {"RQLCOMPRESS", 1373, Handler::ExecRqlCompress, HandlerFamily::Interpreter},
         {"CHECKRESULTABORT", 1282, Handler::ExecCheckResultAbort, HandlerFamily::HostCommand},
@@ -107,6 +110,9 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("BAUDB")->run, &commands::ExecBaudB);
     EXPECT_EQ(FindKeyword("SERIALCONTROL")->run, &commands::ExecSerialControl);
     EXPECT_EQ(FindKeyword("DETECT")->run, &commands::ExecDetect);
+    EXPECT_EQ(FindKeyword("DEVICECONTROL")->run, &commands::ExecDeviceControl);
+    EXPECT_EQ(FindKeyword("PRINTER")->run, &commands::ExecPrinter);
+    EXPECT_EQ(FindKeyword("GETPRINTERDATA")->run, &commands::ExecGetPrinterData);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

@@ -150,8 +150,8 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<@x>", ErrVariableNotDeclared, 2, 1},
         {"<VAR x>", ErrWrongParameterType, 5, 1},
         {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
+        {"<LOOPPRINTERS 1 '*'>", ErrInvalidInSimpleMode, 0, 20},
         // Known commands this build does not carry out yet.
-        {"<LOOPPRINTERS 1>", ErrCommandNotAvailable, 1, 14},
         {"<CONFIGSLIP>", ErrCommandNotAvailable, 1, 10},
     };
     clsScriptProcessor processor;

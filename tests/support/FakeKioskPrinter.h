@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
@@ -39,6 +40,12 @@ public:
 
     QString SlavePath() const { return m_slavePath; }
     int Enquiries() const { return m_enquiries; }
+    // Every byte the printer was sent, enquiries included.
+    QByteArray Received() const
+    {
+        std::lock_guard lock(m_receivedLock);
+        return m_received;
+    }
 
 private:
     void Serve()
@@ -54,6 +61,10 @@ private:
             if (got <= 0)
                 continue;
             received.append(buffer, got);
+            {
+                std::lock_guard lock(m_receivedLock);
+                m_received.append(buffer, got);
+            }
             if (!received.contains(probe))
                 continue;
             received.clear();
@@ -71,6 +82,8 @@ private:
     QString m_slavePath;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_enquiries{0};
+    mutable std::mutex m_receivedLock;
+    QByteArray m_received;
     std::thread m_thread;
 };
 

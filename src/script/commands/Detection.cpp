@@ -1,6 +1,7 @@
 #include "script/commands/PrinterCommands.h"
 
 #include "platform/CodePage1252.h"
+#include "printer/clsPrinter.h"
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
@@ -12,8 +13,10 @@
 namespace script::commands {
 namespace {
 
+constexpr int32_t kRequestProfileByName = 0x5000;
+constexpr int32_t kRequestSelectProfile = 0x5001;
+constexpr int32_t kRequestSelectProfileByName = 0x5002;
 constexpr int32_t kRequestSelectWidth = 0x5003;
-constexpr double kMaxUnsigned = 4294967295.0;
 constexpr int32_t kDefaultPingTimeoutMs = 500;
 constexpr int kMaxPingData = 1024;
 
@@ -41,6 +44,42 @@ int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, in
             return ErrorAt(Services, record.Elements[record.ElementCount > 3 ? 3 : 0], result);
     }
     return Nested(record) ? EmitTruth(Services, found, record, Status) : Status;
+}
+
+int32_t ExecPrinter(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
+{
+    if (Nested(record)) {
+        if (!Services.CheckParmCount(1, 2, record, Status))
+            return Status;
+        if (record.ElementCount == 1) {
+            // The profile the run began with, whatever PRINTER made current since.
+            const clsPrinter* printer = Services.RunPrinter();
+            return Services.EmitString(printer ? printer->PrinterGUID() : QString(), record, Status);
+        }
+        QByteArray name = BytesParm(Services, record, 1, Status);
+        QByteArray guid;
+        if (Status == 0)
+            Status = Services.HostRequest(kRequestProfileByName, name, guid);
+        return Status == 0 ? Services.EmitBytes(guid, record, Status) : ErrorAt(Services, record.Elements[1], Status);
+    }
+    if (!Services.CheckParmCount(2, 3, record, Status))
+        return Status;
+    QByteArray profile = BytesParm(Services, record, 1, Status);
+    if (Status != 0)
+        return Status;
+    QByteArray none;
+    int32_t result = Services.HostRequest(kRequestSelectProfile, profile, none);
+    // Not an identifier: perhaps a profile's name.
+    if (result == ErrProfileNotFound)
+        result = Services.HostRequest(kRequestSelectProfileByName, profile, none);
+    if (result != 0)
+        return ErrorAt(Services, record.Elements[1], result);
+    QByteArray width = record.ElementCount == 3 ? BytesParm(Services, record, 2, Status) : QByteArray();
+    if (Status != 0)
+        return Status;
+    if (result = Services.HostRequest(kRequestSelectWidth, width, none); result != 0)
+        return ErrorAt(Services, record.Elements[record.ElementCount - 1], result);
+    return 0;
 }
 
 int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)

@@ -1,5 +1,7 @@
 #include "script/commands/PrinterCommands.h"
 
+#include "core/mdlError.h"
+#include "platform/CodePage1252.h"
 #include "platform/SerialLineControl.h"
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr double kMinBaud = 75;
 constexpr double kMaxBaud = 1024576;
+const QString kDriverPrefix = QStringLiteral("DRIVER: ");
+constexpr int32_t kRed = 255;
 
 // Open ports close; the transmit port opens again when it is left open. A
 // failure is the connection's to show, never the command's.
@@ -175,6 +179,12 @@ int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, 
     case 49:
         return Services.EmitBytes(
             connection->GetUSBPrintIEEE1284IDStringAsByteArray(connection->GetPortHandle(), count), record, Status);
+    case 192:
+        return Services.EmitBytes(connection->GetIEEE1284IDStringAsByteArray(connection->GetPortHandle(), count),
+                                  record, Status);
+    case 193:
+        return Services.EmitBytes(connection->GetRawIEEE1284IDStringAsByteArray(connection->GetPortHandle(), count),
+                                  record, Status);
     case 62:
         return Services.EmitString(connection->TCP_IP_Addr(), record, Status);
     case 63:
@@ -182,6 +192,47 @@ int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, 
     default:
         return Status;
     }
+}
+
+int32_t ExecDeviceControl(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
+{
+    if (!Services.CheckParmCount(3, 4, record, Status))
+        return Status;
+    // Words above 2147483647 travel as their two's complement.
+    const auto code = int32_t(uint32_t(NumberParm(Services, record, 1, 0, kMaxUnsigned, Status)));
+    const auto value = Status == 0 ? int32_t(uint32_t(NumberParm(Services, record, 2, 0, kMaxUnsigned, Status))) : 0;
+    const QString data = Status == 0 && record.ElementCount == 4 ? TextParm(Services, record, 3, Status) : QString();
+    clsCommuncation* connection = Status == 0 ? RunConnection(Services, record, Status) : nullptr;
+    if (connection == nullptr)
+        return Status;
+    return Services.EmitBytes(connection->DeviceControl(code, value, platform::ToCp1252(data)), record, Status);
+}
+
+int32_t ExecGetPrinterData(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)
+{
+    clsCommuncation* connection = RunConnection(Services, record, Status);
+    if (connection == nullptr)
+        return Status;
+    if (connection->CurrentInterface() != clsCommuncation::InterfaceDriver) {
+        Services.MarkFrom(record, 1);
+        return ErrInvalidForPortType;
+    }
+    if (!Services.CheckNotSimpleMode(record, Status, false) || !Services.CheckParmCount(2, 2, record, Status))
+        return Status;
+    // The name as written: neither evaluated nor read from a variable.
+    const ScriptElement& name = record.Elements[1];
+    const QString valueName = Services.GetScriptText(name.Start, name.Length);
+    int32_t result = 0;
+    const QString text = connection->EasyGetPrinterData(
+        connection->CommSettings->TransmitPort().mid(kDriverPrefix.size()), valueName, result);
+    if (result == 0)
+        return Nested(record) ? Services.EmitString(text, record, Status) : Status;
+    if (Nested(record))
+        return Services.EmitBytes({}, record, Status);
+    Services.WindowText(QStringLiteral("GetPrinterData ") + valueName + QStringLiteral(" returned an error: ") +
+                            mdlError::GetErrorText(result) + QStringLiteral("\r\n"),
+                        kRed);
+    return Status;
 }
 
 } // namespace script::commands

@@ -64,8 +64,11 @@ int32_t ExecLeavePortsOpen(clsScriptCommandServices& Services, ParsedCommand& re
 int32_t ExecSerialControl(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecBaudB(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecPortInfo(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecDeviceControl(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecGetPrinterData(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
-// Finding printers and pinging the network printer (Detection.cpp).
+// Choosing and finding printers, and pinging the network printer (Detection.cpp).
+int32_t ExecPrinter(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 

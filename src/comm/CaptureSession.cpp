@@ -1,0 +1,118 @@
+#include "CaptureSession.h"
+
+#include "clsCommuncation.h"
+#include "core/RaisedError.h"
+#include "platform/SystemErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+constexpr qsizetype kMaxFileName = 4095;
+
+// The errno of the file's last failure, as a Windows error number.
+int32_t ErrorOf(const QFile& file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return platform::ERROR_ACCESS_DENIED;
+    case QFileDevice::ResourceError:
+        return platform::ERROR_DISK_FULL;
+    default:
+        return platform::WinErrorFromErrno(errno != 0 ? errno : EIO);
+    }
+}
+
+} // namespace
+
+CaptureSession::CaptureSession(clsCommuncation& connection) : m_connection(connection) {}
+
+CaptureSession::~CaptureSession() { Stop(); }
+
+bool CaptureSession::ValidFileName(const QString& fileName)
+{
+    static const QString kRefused = QStringLiteral("*?<>|\"");
+    if (fileName.isEmpty() || fileName.size() > kMaxFileName)
+        return false;
+    return std::none_of(fileName.begin(), fileName.end(), [](QChar c) { return kRefused.contains(c); });
+}
+
+bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNumber)
+{
+    Stop();
+    QString path = fileName;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        errorNumber = platform::ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    m_file.setFileName(target.absoluteFilePath());
+    errno = 0;
+    if (!m_file.open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+        errorNumber = ErrorOf(m_file);
+        return false;
+    }
+    return true;
+}
+
+bool CaptureSession::Send(const QByteArray& request)
+{
+    m_connection.DataHold(true);
+    m_holding = true;
+    m_total = 0;
+    m_speed.Clear();
+    if (m_connection.WriteDataByt(request, int32_t(request.size()), true, false) == 1) {
+        m_connection.DataHold(false);
+        m_holding = false;
+        return false;
+    }
+    m_blockSize = m_connection.CurrentBlockSize();
+    return true;
+}
+
+bool CaptureSession::Step(int32_t& errorNumber)
+{
+    bool notTestable = false;
+    if (!m_file.isOpen() || !m_connection.DataAvailableToRead(notTestable))
+        return true;
+    int32_t count = 0;
+    const QByteArray block = m_connection.GetDataBlockByt(count, m_blockSize);
+    const QByteArray received = block.left(count);
+    if (received.isEmpty())
+        return true;
+    errno = 0;
+    if (m_file.write(received) != received.size() || !m_file.flush()) {
+        errorNumber = ErrorOf(m_file);
+        return false;
+    }
+    m_total += int32_t(received.size());
+    m_speed.DataIn(double(received.size()));
+    try {
+        m_speed.CalculateCurrentRate();
+    } catch (const RaisedError&) {
+        // A piece that came in no measurable time keeps the last rate.
+    }
+    return true;
+}
+
+void CaptureSession::Stop()
+{
+    m_file.close();
+    if (m_holding)
+        m_connection.DataHold(false);
+    m_holding = false;
+    m_total = 0;
+    m_speed.Clear();
+}
+
+QString CaptureSession::BytesText() const { return QString::number(m_total) + QStringLiteral(" bytes"); }
+
+QString CaptureSession::RateText() const
+{
+    return QString::number(m_speed.LastCalculatedRate(), 'f', 1) + QStringLiteral("kb/s");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A capture of a printer's replies into a file: the request goes out, and every
+// byte the printer sends back is appended to the file unchanged and in arrival
+// order, with the count and the data rate for the display.
+
+#include "clsTransferSpeed.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+
+class clsCommuncation;
+
+class CaptureSession {
+public:
+    explicit CaptureSession(clsCommuncation& connection);
+    // A session still capturing stops: the file is closed and the main window
+    // sees incoming data again.
+    ~CaptureSession();
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+    // 1 to 4095 characters and none of * ? < > | or the double quote; both
+    // slash and backslash separate folders.
+    static bool ValidFileName(const QString& fileName);
+
+    // Creates the missing folders and opens the file, keeping what it holds
+    // with append, else empty. False with the Windows error number on failure.
+    [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
+    // Keeps the connection's incoming data for the capture and sends the
+    // request; false when the write failed, and the hold is let go again.
+    [[nodiscard]] bool Send(const QByteArray& request);
+    // Reads at most one block of what has arrived into the file; false with
+    // the Windows error number when the file could not take it.
+    [[nodiscard]] bool Step(int32_t& errorNumber);
+    // Closes the file and lets go of the incoming data; the counters restart.
+    void Stop();
+
+    bool IsOpen() const { return m_file.isOpen(); }
+    int32_t Total() const { return m_total; }
+    // "1234 bytes" and "2.5kb/s", as the window shows them.
+    QString BytesText() const;
+    QString RateText() const;
+
+private:
+    clsCommuncation& m_connection;
+    QFile m_file;
+    int32_t m_total = 0;
+    int32_t m_blockSize = 0;
+    bool m_holding = false;
+    clsTransferSpeed m_speed;
+};

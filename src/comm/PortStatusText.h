@@ -1,0 +1,34 @@
+#pragma once
+// What the port status panel shows of the connection: the port as formed,
+// the states of its lines, the bytes written and the rate they go out at.
+
+#include "clsTransferSpeed.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class clsCommuncation;
+
+class PortStatusText {
+public:
+    // Reads the connection again; the rate follows the bytes written since
+    // the last reading.
+    void Refresh(clsCommuncation& connection);
+
+    QString Port() const { return m_port; }
+    QString Lines() const { return m_lines; }
+    QString Written() const { return m_written; }
+    QString Rate() const { return m_rate; }
+
+    // The line states of an interface in words; empty where it has none.
+    static QString LineStates(int32_t interface, int32_t serial, int32_t parallel, int32_t tcp);
+
+private:
+    clsTransferSpeed m_speed;
+    int32_t m_lastWritten = 0;
+    QString m_port;
+    QString m_lines;
+    QString m_written;
+    QString m_rate;
+};

@@ -1,0 +1,19 @@
+// The main window's share of the capture window: the Tools menu's item that
+// shows it over the transmit port, with the program's interpreter.
+
+#include "frmMain.h"
+
+#include "frmCapture.h"
+
+#include <QAction>
+#include <QMenu>
+
+void frmMain::BuildCaptureCommand()
+{
+    QAction* capture = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Capture File from Printer..."));
+    capture->setObjectName(QStringLiteral("mnuToolsCapture"));
+    connect(capture, &QAction::triggered, this, [this] {
+        frmCapture window(*clsIO, *objScriptProcessor, this);
+        window.exec();
+    });
+}

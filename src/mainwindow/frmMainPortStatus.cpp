@@ -1,0 +1,130 @@
+// The main window's share of the port status and of printer detection: the
+// port status panel, kept current while data goes out, with the USB lock, and
+// the toolbar's Detect button with the choice it may ask for.
+
+#include "frmMain.h"
+
+#include "comm/PortStatusText.h"
+#include "comm/PrinterDetection.h"
+#include "comm/clsCommuncation.h"
+#include "core/PickFromList.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "platform/MessageBox.h"
+#include "printer/mdlPrinterDecFunctions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+// Often enough to follow a transfer, seldom enough to cost nothing.
+constexpr int kPortStatusIntervalMs = 250;
+constexpr int32_t kEveryInterface = 255;
+} // namespace
+
+void frmMain::BuildPortStatusPanel()
+{
+    m_portStatusText = std::make_unique<PortStatusText>();
+    sstPortStatusTabs = new QTabWidget;
+    sstPortStatusTabs->setObjectName(QStringLiteral("sstPortStatusTabs"));
+    auto* port = new QWidget;
+    auto* portLayout = new QFormLayout(port);
+    m_portNameStatus = new QLabel;
+    m_lineStatus = new QLabel;
+    chkLockUSB = new QCheckBox(QStringLiteral("Lock port to this Quorvel instance"));
+    chkLockUSB->setObjectName(QStringLiteral("chkLockUSB"));
+    chkLockUSB->setChecked(clsIO->LockUSB);
+    connect(chkLockUSB, &QCheckBox::toggled, this, [this](bool locked) { clsIO->LockUSB = locked; });
+    portLayout->addRow(QStringLiteral("Port:"), m_portNameStatus);
+    portLayout->addRow(QStringLiteral("Lines:"), m_lineStatus);
+    portLayout->addRow(chkLockUSB);
+    auto* transfer = new QWidget;
+    auto* transferLayout = new QFormLayout(transfer);
+    m_writtenStatus = new QLabel;
+    m_writeRateStatus = new QLabel;
+    transferLayout->addRow(QStringLiteral("Written:"), m_writtenStatus);
+    transferLayout->addRow(QStringLiteral("Rate:"), m_writeRateStatus);
+    for (auto [label, name] :
+         {std::pair{m_portNameStatus, "lblPortName"}, std::pair{m_lineStatus, "lblLineStates"},
+          std::pair{m_writtenStatus, "lblBytesWritten"}, std::pair{m_writeRateStatus, "lblWriteRate"}}) {
+        label->setObjectName(QLatin1String(name));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    sstPortStatusTabs->addTab(port, QStringLiteral("Port"));
+    sstPortStatusTabs->addTab(transfer, QStringLiteral("Transfer"));
+    sstPortStatusTabs->setCurrentIndex(Globals()->objSettings->SelectedPortStatusTab() == 1 ? 1 : 0);
+    connect(sstPortStatusTabs, &QTabWidget::currentChanged, this,
+            [](int tab) { Globals()->objSettings->SelectedPortStatusTab = tab; });
+
+    // Scrolled, so that the panel never makes the window wider than the user left it.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(sstPortStatusTabs);
+    auto* dock = new QDockWidget(QStringLiteral("Port Status"), this);
+    dock->setObjectName(QStringLiteral("PortStatusDock"));
+    dock->setWidget(scroll);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setVisible(Globals()->objSettings->ShowPortStatus());
+
+    auto* refresh = new QTimer(this);
+    refresh->setInterval(kPortStatusIntervalMs);
+    connect(refresh, &QTimer::timeout, this, &frmMain::RefreshPortStatusPanel);
+    refresh->start();
+    RefreshPortStatusPanel();
+
+    QAction* detect = tbrToolbar->addAction(QStringLiteral("Detect"), this, &frmMain::DetectPrinter);
+    detect->setObjectName(QStringLiteral("Detect"));
+    detect->setToolTip(QStringLiteral("Search the ports for a printer"));
+}
+
+void frmMain::RefreshPortStatusPanel()
+{
+    if (!sstPortStatusTabs->isVisible())
+        return;
+    m_portStatusText->Refresh(*clsIO);
+    m_portNameStatus->setText(m_portStatusText->Port());
+    m_lineStatus->setText(m_portStatusText->Lines());
+    m_writtenStatus->setText(m_portStatusText->Written());
+    m_writeRateStatus->setText(m_portStatusText->Rate());
+    chkLockUSB->setChecked(clsIO->LockUSB);
+}
+
+void frmMain::DetectPrinter()
+{
+    QList<clsDetectedPrinter> found;
+    // Nothing else may touch the ports while they are probed.
+    setEnabled(false);
+    (void)clsIO->AutoDetectPrinter(kEveryInterface, QStringLiteral("*"), false, found);
+    setEnabled(true);
+    if (found.isEmpty()) {
+        platform::MsgBox(QStringLiteral("No printers could be located. Please check the connection. The quorvel does "
+                                        "not detect printers on parallel and serial ports that also have printer "
+                                        "drivers installed on them."),
+                         platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("Quorvel"));
+        return;
+    }
+    int32_t chosen = 0;
+    if (found.size() > 1) {
+        mdlGeneral::PickListRequest request;
+        for (const clsDetectedPrinter& printer : std::as_const(found))
+            request.Items << detection::ChoiceText(mdlPrinterDecFunctions::GetPrinterNameFromGUID(printer.strGUID),
+                                                   printer);
+        request.Prompt = QStringLiteral("More than one printer was detected.\r\nPlease select the printer or "
+                                        "communication option you would like to use.");
+        request.Caption = QStringLiteral("Multiple Printers Detected");
+        request.ShowCancel = true;
+        chosen = mdlGeneral::PickFromList(request);
+        if (chosen < 0 || chosen >= found.size())
+            return;
+    }
+    clsIO->ConnectDetectedPrinter(found[chosen]);
+    RefreshComStatus();
+}

@@ -1,0 +1,138 @@
+// The capture window over a pseudo-terminal printer: the script goes out, the
+// reply lands in the file byte for byte, and every way of ending a capture
+// closes the file and gives the main window its incoming data back.
+
+#include "mainwindow/frmCapture.h"
+
+#include "script/clsScriptProcessor.h"
+#include "support/ConnectionFixture.h"
+#include "support/PseudoTerminal.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class frmCaptureTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        ASSERT_FALSE(printer.SlavePath().isEmpty());
+        UsePort(printer.SlavePath(), true);
+        ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+        processor.setCommuncationsObject(connection.get());
+        window = std::make_unique<frmCapture>(*connection, processor);
+        window->show();
+        QObject::connect(connection.get(), &clsCommuncation::DataPost,
+                         [this](const QByteArray&, int32_t, const QString&) { ++posts; });
+    }
+
+    void Start(const QString& script)
+    {
+        window->txtEdit->setPlainText(script);
+        window->txtFileName->setText(path);
+        QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    }
+
+    QByteArray Captured() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    porttest::PseudoTerminal printer;
+    clsScriptProcessor processor;
+    std::unique_ptr<frmCapture> window;
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("dump.bin"));
+    int posts = 0;
+};
+
+TEST_F(frmCaptureTest, TheReplyToTheScriptIsWrittenToTheFileByteForByte)
+{
+    Start(QStringLiteral("DUMP<CR>"));
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    EXPECT_FALSE(window->txtEdit->isEnabled());
+    EXPECT_EQ(printer.Read(5), QByteArray("DUMP\r"));
+    QByteArray reply;
+    for (int n = 0; n < 1024; ++n)
+        reply.append(char(n * 7));
+    printer.Write(reply);
+    EXPECT_TRUE(WaitFor([&] { return window->lblBytes->text() == QStringLiteral("1024 bytes"); }))
+        << window->lblBytes->text().toStdString();
+    EXPECT_TRUE(window->lblSpeed->text().endsWith(QStringLiteral("kb/s")));
+    QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture"));
+    EXPECT_EQ(window->lblBytes->text(), QStringLiteral("0 bytes"));
+    EXPECT_EQ(Captured(), reply);
+    EXPECT_EQ(posts, 0);
+    printer.Write("after");
+    EXPECT_TRUE(WaitFor([&] { return posts > 0; })) << "the main window shows replies again";
+}
+
+TEST_F(frmCaptureTest, ClosingByTheTitleBarAsksAndStillClosesTheFile)
+{
+    Start(QStringLiteral("?"));
+    ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    printer.Write("part");
+    ASSERT_TRUE(WaitFor([&] { return window->lblBytes->text() == QStringLiteral("4 bytes"); }));
+    answers = {platform::vbCancel, platform::vbOK};
+    EXPECT_FALSE(window->close()) << "Cancel keeps the capture";
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Stop Current Capture?"));
+    EXPECT_EQ(Captured(), QByteArray("part"));
+    printer.Write("after");
+    EXPECT_TRUE(WaitFor([&] { return posts > 0; }));
+}
+
+TEST_F(frmCaptureTest, AScriptErrorEndsTheCaptureInsteadOfLeavingItHanging)
+{
+    Start(QStringLiteral("ok<NOSUCHCOMMAND>"));
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture"));
+    EXPECT_TRUE(window->cmdSelectFileName->isEnabled());
+    EXPECT_EQ(window->txtEdit->textCursor().selectionStart(), 3) << "the error is selected in the script";
+    EXPECT_FALSE(asked.isEmpty()) << "the error was shown";
+    printer.Write("after");
+    EXPECT_TRUE(WaitFor([&] { return posts > 0; }));
+}
+
+TEST_F(frmCaptureTest, AnExistingFileIsAppendedToOnlyWhenTheUserSaysSo)
+{
+    const struct {
+        int answer;
+        QByteArray file;
+    } cases[] = {
+        {platform::vbYes, "old|new"},
+        {platform::vbNo, "new"},
+        {platform::vbCancel, "old|"},
+    };
+    for (const auto& c : cases) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old|");
+        }
+        answers = {c.answer};
+        Start(QStringLiteral("?"));
+        if (c.answer != platform::vbCancel) {
+            printer.Write("new");
+            EXPECT_TRUE(WaitFor([&] { return window->lblBytes->text() == QStringLiteral("3 bytes"); }));
+            QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+        }
+        EXPECT_EQ(Captured(), c.file) << c.answer;
+        (void)printer.ReadAvailable();
+    }
+    window->txtFileName->setText(QStringLiteral("bad|name"));
+    QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture")) << "a bad name starts nothing";
+}
+
+} // namespace
