@@ -21,20 +21,8 @@
 
 namespace {
 
-// Tools menu items of the printer-dependent list.
-constexpr int16_t kParametersItem = 11;
-constexpr int16_t kStatusEnquiryItem = 12;
-constexpr int16_t kPollStatusItem = 13;
 // The profile flag that selects the fixed-table parameter window.
 constexpr int32_t kFixedParameterTable = 0x10;
-
-bool ItemVisible(const PrinterDependentMenus& menus, int16_t index)
-{
-    for (const ToolsMenuItem& item : menus.ToolsItems)
-        if (item.Index == index)
-            return item.Visible;
-    return false;
-}
 
 // The name of the listed profile the settings select; empty when none has its GUID.
 QString SelectedProfileName()
@@ -85,8 +73,9 @@ void frmMain::BuildStatusCommands()
     connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, this,
             [this](const std::shared_ptr<const clsPrinter>& printer, const PrinterDependentMenus& menus) {
                 const bool fixedTable = printer && (printer->LegacyInterfaceFlags() & kFixedParameterTable);
-                m_fixedParametersAction->setVisible(fixedTable && ItemVisible(menus, kParametersItem));
-                m_statusEnquiryAction->setVisible(ItemVisible(menus, kStatusEnquiryItem));
-                m_pollStatusAction->setVisible(ItemVisible(menus, kPollStatusItem));
+                m_fixedParametersAction->setVisible(fixedTable && !menus.VkqSettings &&
+                                                    menus.ToolsItemVisible(ToolsSettings));
+                m_statusEnquiryAction->setVisible(menus.ToolsItemVisible(ToolsStatusEnquiry));
+                m_pollStatusAction->setVisible(menus.ToolsItemVisible(ToolsPollStatus));
             });
 }

@@ -1,11 +1,16 @@
-// The main window's share of graphics conversion: the Tools menu's item that
-// opens the conversion window.
+// The main window's share of graphics conversion: the Tools menu's items that
+// open the conversion window and print the configuration page.
 
 #include "frmMain.h"
 
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
 #include "graphicsui/ConversionSession.h"
 #include "graphicsui/FrmConversion.h"
 #include "mainwindow/DocumentWindows.h"
+#include "printer/PrinterDependentMenus.h"
+#include "printer/PrinterEvents.h"
+#include "printer/XmlStatusReader.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +21,21 @@ void frmMain::BuildGraphicsCommands()
     QAction* item = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Graphics Conversion..."));
     item->setObjectName(QStringLiteral("mnuToolsGraphicsConversion"));
     connect(item, &QAction::triggered, this, &frmMain::ShowGraphicsConversion);
+
+    // The printers that answer in XML print a configuration page drawn from their replies.
+    QAction* page = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("Print Config&uration Page"));
+    page->setObjectName(QStringLiteral("mnuToolsConfigurationPage"));
+    page->setVisible(false);
+    connect(page, &QAction::triggered, this, [this] {
+        XmlStatusReader reader;
+        reader.objCommObject = clsIO.get();
+        (void)reader.DoXMLConfigPage(false, false, false, QString(), QString(), 0);
+        clsIO->ResetCancelPrint();
+    });
+    connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, page,
+            [page](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
+                page->setVisible(menus.ToolsItemVisible(ToolsConfigurationPage));
+            });
 }
 
 void frmMain::ShowGraphicsConversion()

@@ -6,6 +6,8 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "editor/frmEdit.h"
+#include "printer/PrinterDependentMenus.h"
+#include "printer/PrinterEvents.h"
 #include "vkq/frmVKQ.h"
 
 #include <QAction>
@@ -15,6 +17,11 @@ void frmMain::BuildVkqCommand()
 {
     QAction* open = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("VK&Q Settings Interface..."));
     open->setObjectName(QStringLiteral("mnuToolsVKQ"));
+    open->setVisible(false);
+    connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, open,
+            [open](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
+                open->setVisible(menus.VkqSettings && menus.ToolsItemVisible(ToolsSettings));
+            });
     connect(open, &QAction::triggered, this, [this] {
         frmVKQ window(
             *clsIO, Globals()->objXMLSettings, mdlGeneral::SettingsFilePath(),

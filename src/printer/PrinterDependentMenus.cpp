@@ -76,7 +76,16 @@ PrinterDependentMenus BuildPrinterDependentMenus(const clsPrinter& printer, bool
         {12, QStringLiteral("&Status Enquiry (ENQ)..."), statusEnquiry},
         {13, QStringLiteral("&Poll Printer Status..."), pollStatus},
     };
+    menus.VkqSettings = flags & SettingsInterfaceCaption;
     menus.PrinterToolbarButtons = flags & PrinterToolbar;
     menus.ToolbarSetting = menus.PrinterToolbarButtons ? 5 : 4;
     return menus;
+}
+
+bool PrinterDependentMenus::ToolsItemVisible(int16_t index) const
+{
+    for (const ToolsMenuItem& item : ToolsItems)
+        if (item.Index == index)
+            return item.Visible;
+    return false;
 }

@@ -25,15 +25,28 @@ struct ToolsMenuItem {
     bool Visible = false;
 };
 
+// Indexes of the Tools items that open a window of their own.
+enum ToolsItemIndex : int16_t {
+    ToolsConfigurationPage = 9,
+    ToolsSettings = 11,
+    ToolsStatusEnquiry = 12,
+    ToolsPollStatus = 13,
+};
+
 struct PrinterDependentMenus {
     // Root nodes in the order shown; the first node is the one to select.
     QList<CommandPanelNode> CommandPanel;
     // The Tools menu items whose visibility follows the printer, separators included.
     QList<ToolsMenuItem> ToolsItems;
+    // The settings item (11) opens the VKQ window rather than a parameter window.
+    bool VkqSettings = false;
     // Toolbar buttons 3 and 4.
     bool PrinterToolbarButtons = false;
     // The value of the toolbar setting that follows the printer: 5 with the buttons, else 4.
     int32_t ToolbarSetting = 4;
+
+    // Whether the Tools item of that index is shown; false for an index not listed.
+    bool ToolsItemVisible(int16_t index) const;
 };
 
 // With CategorizeCommands one bold node per category (in the order of their

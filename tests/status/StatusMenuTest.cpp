@@ -44,3 +44,30 @@ TEST_F(StatusMenuTest, TheStatusItemsAppearOnlyForPrintersThatAnswer)
     }
     Close(window);
 }
+
+TEST_F(StatusMenuTest, TheSettingsItemOpensOneWindowAndTheXmlPrintersOfferTheirConfigurationPage)
+{
+    frmMain* window = Start();
+    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsFixedParameters"));
+    auto* vkq = window->findChild<QAction*>(QStringLiteral("mnuToolsVKQ"));
+    auto* page = window->findChild<QAction*>(QStringLiteral("mnuToolsConfigurationPage"));
+    ASSERT_TRUE(parameters && vkq && page);
+    struct Case {
+        int32_t flags;
+        bool canSetParameters;
+        int32_t family;
+        bool parameters, vkq, page;
+    };
+    for (const Case& c : {Case{0x810, true, 11, false, true, true}, Case{0x010, true, 4, true, false, false},
+                          Case{0x800, false, 11, false, false, true}, Case{0x000, true, 0, false, false, false}}) {
+        auto printer = std::make_shared<clsPrinter>();
+        printer->setLegacyInterfaceFlags(c.flags);
+        printer->setLegacyInterfaceEnum(c.family);
+        printer->setCanSetParameters(c.canSetParameters);
+        emit Globals()->objPrinterEvents->CurrentPrinterChanged(printer, BuildPrinterDependentMenus(*printer, false));
+        EXPECT_EQ(parameters->isVisible(), c.parameters) << c.flags;
+        EXPECT_EQ(vkq->isVisible(), c.vkq) << c.flags;
+        EXPECT_EQ(page->isVisible(), c.page) << c.family;
+    }
+    Close(window);
+}
