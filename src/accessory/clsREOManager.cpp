@@ -26,7 +26,8 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 [[noreturn]] void RaiseMissingKey()
 {
-    throw RaisedError(RuntimeError::InvalidProcedureCall, kSource, QStringLiteral("Invalid procedure call or argument"));
+    throw RaisedError(RuntimeError::InvalidProcedureCall, kSource,
+                      QStringLiteral("Invalid procedure call or argument"));
 }
 
 QString FileNamePartOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
@@ -109,15 +110,19 @@ std::shared_ptr<clsREOObject> clsREOManager::ObjectOfFile(const clsREOManagerEnt
     return nullptr;
 }
 
-bool clsREOManager::IsScriptFile(const QString& name) { return name.endsWith(QStringLiteral(".qvc"), Qt::CaseInsensitive); }
+bool clsREOManager::IsScriptFile(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".qvc"), Qt::CaseInsensitive);
+}
 
 void clsREOManager::Register(const QString& strGroupKey, const QString& strStoragePath,
                              const clsREOFactory& objREOFactory, UtilityBar* objControlObject)
 {
     for (const auto& entry : std::as_const(m_entries))
         if (entry->strGroupKey() == strGroupKey)
-            throw RaisedError(457, kSource,
-                              QStringLiteral("The specified key is already associated with a previously registered REO."));
+            throw RaisedError(
+                457, kSource,
+                QStringLiteral("The specified key is already associated with a previously registered REO."));
     if (!QDir().mkpath(strStoragePath))
         throw RaisedError(RuntimeError::PathFileAccessError, kSource,
                           QStringLiteral("Path/File access error: '%1'").arg(strStoragePath));
@@ -153,7 +158,8 @@ int32_t clsREOManager::LoadFolder(const QString& strGroupKey)
         return script::ErrWindows;
     }
     ::closedir(listing);
-    const QStringList names = QDir(path).entryList({QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names =
+        QDir(path).entryList({QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names)
         LoadFile(strGroupKey, path + QLatin1Char('/') + name, nullptr);
     return 0;
@@ -334,8 +340,8 @@ int32_t clsREOManager::DeleteByFileName(const QString& strFileNameWithPath)
     }
 }
 
-void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& strFolderName,
-                                  const QString& strFileName, int32_t enuAction)
+void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& strFolderName, const QString& strFileName,
+                                  int32_t enuAction)
 {
     const QString path = strFolderName + QLatin1Char('/') + strFileName;
     clsREOManagerEntry& entry = Entry(strGroupKey);
@@ -413,8 +419,9 @@ int32_t clsREOManager::DeleteUsingUI(const QString& strGroupKey, AccessoryWindow
                 QStringLiteral(" will be closed and its contents will be lost.");
     }
     if (frmform.Changed())
-        text += kCrLf2 + QStringLiteral("The unsaved changes you have made to the script windows associated with this ") +
-                w7 + QStringLiteral(" will also be lost.");
+        text += kCrLf2 +
+                QStringLiteral("The unsaved changes you have made to the script windows associated with this ") + w7 +
+                QStringLiteral(" will also be lost.");
     text += kCrLf2 + QStringLiteral("Do you wish to proceed?");
     if (platform::MsgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Information,
                          QStringLiteral("Confirm ") + words.GetVerb(clsREOObject::VerbTitleNoun) +

@@ -80,8 +80,9 @@ void clsREOUtilibarObject::SetPragmaData(clsPragmaData* data)
     QObject::disconnect(m_listening);
     clsREOObject::SetPragmaData(data);
     if (data)
-        m_listening = QObject::connect(data, &clsPragmaData::DataChange, data,
-                                       [this](int32_t key, QVariant& value) { objPragmaDataObject_DataChange(key, value); });
+        m_listening = QObject::connect(data, &clsPragmaData::DataChange, data, [this](int32_t key, QVariant& value) {
+            objPragmaDataObject_DataChange(key, value);
+        });
 }
 
 void clsREOUtilibarObject::objPragmaDataObject_DataChange(int32_t key, const QVariant& value)
@@ -93,6 +94,10 @@ void clsREOUtilibarObject::objPragmaDataObject_DataChange(int32_t key, const QVa
     switch (key) {
     case clsPragmaData::Icon:
         m_bar->SetButtonPicture(index, value);
+        // A button with a picture and no name of its own shows no caption. The
+        // caption a picture leaves behind stays until the next name comes.
+        if (PragmaData()->IsPopulated(clsPragmaData::Icon) && !PragmaData()->IsPopulated(clsPragmaData::Name))
+            m_bar->SetButtonCaption(index, QString());
         m_bar->Resize();
         break;
     case clsPragmaData::Name: {

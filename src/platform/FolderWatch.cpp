@@ -144,9 +144,10 @@ void FolderWatch::ReadEvents(QList<FolderChange>& changes)
             if (event.mask & IN_MOVED_TO && m_pendingMove && m_pendingMove->cookie == event.cookie) {
                 const PendingMove move = *std::exchange(m_pendingMove, std::nullopt);
                 if (isFolder) {
-                    // Its subfolders are watched again under the new name.
-                    ForgetTree(move.name);
-                    AddTree(name, nullptr);
+                    // The watches stay with the folders; only their names change.
+                    for (QString& watched : m_folders)
+                        if (watched == move.name || watched.startsWith(move.name + QLatin1Char('/')))
+                            watched = name + watched.mid(move.name.size());
                 } else {
                     changes.append({FolderChange::RenamedFrom, move.name});
                     changes.append({FolderChange::RenamedTo, name});

@@ -69,9 +69,9 @@ TEST(ScriptPragmaRefreshTest, TheOwnerHearsEachChangedKeyOnceAfterTheRun)
     clsScriptProcessor processor;
     clsPragmaData pragma;
     pragma.SetPragmaData(clsPragmaData::Option, "old");
-    const RefreshResult result =
-        Refresh(processor, pragma, QStringLiteral("<PRAGMA ORDER>1<ENDPRAGMA><PRAGMA NAME>A<ENDPRAGMA>"
-                                                  "<PRAGMA ORDER>2<ENDPRAGMA>"));
+    const RefreshResult result = Refresh(processor, pragma,
+                                         QStringLiteral("<PRAGMA ORDER>1<ENDPRAGMA><PRAGMA NAME>A<ENDPRAGMA>"
+                                                        "<PRAGMA ORDER>2<ENDPRAGMA>"));
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(result.announced, (QList<int32_t>{clsPragmaData::Name, clsPragmaData::Option, clsPragmaData::Order}));
     EXPECT_FALSE(pragma.IsPopulated(clsPragmaData::Option)) << "a key the script no longer sets is cleared";
