@@ -1,5 +1,8 @@
 #include "frmMain.h"
 
+#include "accessory/clsREOManager.h"
+#include "mainwindow/AccessoryEditorWindows.h"
+
 #include "InstanceMessages.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsTransferSpeed.h"
@@ -164,6 +167,7 @@ void frmMain::Form_Load()
     ConnectScriptDialogue();
     BuildFontEditorCommand();
     BuildEditTools();
+    BuildAccessories();
     RestorePlacement();
     StartUpdateCheck();
 }

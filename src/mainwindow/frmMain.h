@@ -28,6 +28,9 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cMDITabs;
+class AccessoryEditorWindows;
+class UtilityBarControl;
+class clsREOManager;
 class DocumentWindows;
 class RecentFiles;
 class SaveLoadForm;
@@ -320,4 +323,20 @@ private:
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
     FrmEmu* m_emulatorWindow = nullptr;
+
+public:
+    // Accessory scripts (frmMainAccessory.cpp): utility-bar buttons and port aliases.
+    std::unique_ptr<clsREOManager> objREOManager;
+    UtilityBarControl* tbrUtilibar = nullptr;
+    // Loads both accessory folders at start-up and orders the bar once.
+    void SetupREOObjects();
+    // Runs an accessory's script with the window disabled meanwhile.
+    void RunREOObject(frmEdit& editor);
+    // Shows an accessory's hidden script window in the document area.
+    void DisplayREOObject(frmEdit& editor);
+
+private:
+    void BuildAccessories();
+    void AddPortAliases();
+    std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 };

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString kButtons = QStringLiteral("Primary Utilibar");

@@ -21,8 +21,7 @@ class FakeAccessoryWindow final : public AccessoryWindow, public EditScriptForm 
 public:
     FakeAccessoryWindow()
         : m_guid(QUuid::createUuid().toString()),
-          m_pragma(
-              [](const QByteArray& bytes) { return bytes.startsWith("BM") ? QVariant(bytes) : QVariant(); })
+          m_pragma([](const QByteArray& bytes) { return bytes.startsWith("BM") ? QVariant(bytes) : QVariant(); })
     {
         QObject::connect(&m_pragma, &clsPragmaData::GrantDefaultLogical, [this](int32_t key, QVariant& value) {
             if (key == clsPragmaData::Name)

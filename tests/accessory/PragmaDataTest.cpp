@@ -9,8 +9,9 @@ namespace {
 struct Announcements {
     explicit Announcements(clsPragmaData& data)
     {
-        QObject::connect(&data, &clsPragmaData::DataChange,
-                         [this](int32_t key, QVariant& value) { seen.append({key, value}); });
+        QObject::connect(&data, &clsPragmaData::DataChange, [this](int32_t key, QVariant& value) {
+            seen.append({key, value});
+        });
     }
     QList<int32_t> Keys() const
     {

@@ -42,10 +42,8 @@ TEST_F(FolderWatchTest, FilesThatComeGoAndChangeNameAreReportedOnce)
     ASSERT_TRUE(QFile::rename(In(QStringLiteral("a.qvc")), In(QStringLiteral("c.qvc"))));
     ASSERT_TRUE(QFile::remove(In(QStringLiteral("sub/b.qvc"))));
     const QList<FolderChange> expected{
-        {FolderChange::Added, QStringLiteral("a.qvc")},
-        {FolderChange::Added, QStringLiteral("sub/b.qvc")},
-        {FolderChange::RenamedFrom, QStringLiteral("a.qvc")},
-        {FolderChange::RenamedTo, QStringLiteral("c.qvc")},
+        {FolderChange::Added, QStringLiteral("a.qvc")},       {FolderChange::Added, QStringLiteral("sub/b.qvc")},
+        {FolderChange::RenamedFrom, QStringLiteral("a.qvc")}, {FolderChange::RenamedTo, QStringLiteral("c.qvc")},
         {FolderChange::Removed, QStringLiteral("sub/b.qvc")},
     };
     EXPECT_EQ(watch.Poll(), expected);

@@ -1,0 +1,123 @@
+#include "frmMain.h"
+
+#include "accessory/UtilityBarControl.h"
+#include "accessory/clsREOManager.h"
+#include "accessory/clsREOObject.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/mdlError.h"
+#include "editor/colEdit.h"
+#include "editor/frmEdit.h"
+#include "mainwindow/AccessoryEditorWindows.h"
+#include "platform/MessageBox.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+const QString kButtons = QStringLiteral("Primary Utilibar");
+const QString kAliases = QStringLiteral("Port Aliases");
+// How often the accessory folders are looked at.
+constexpr int kPollMilliseconds = 500;
+
+QString UtilibarMenuText(bool shown) { return shown ? QStringLiteral("Hide Utilibar") : QStringLiteral("Show Utilibar"); }
+
+} // namespace
+
+void frmMain::BuildAccessories()
+{
+    tbrUtilibar = new UtilityBarControl(this);
+    addToolBarBreak();
+    addToolBar(tbrUtilibar);
+    clsSettings& settings = *Globals()->objSettings;
+    tbrUtilibar->setVisible(settings.ShowUtilibar());
+    m_accessoryWindows = std::make_unique<AccessoryEditorWindows>(*this, objTabs, *m_documents);
+    objREOManager = std::make_unique<clsREOManager>(*m_accessoryWindows);
+    objREOManager->Register(kButtons, Globals()->UtilibarPath, clsREOFactory(clsREOFactory::UtilibarButton),
+                            tbrUtilibar);
+    objREOManager->Register(kAliases, Globals()->AliasPath, clsREOFactory(clsREOFactory::PortAlias), nullptr);
+    connect(tbrUtilibar, &UtilityBarControl::ButtonClick, this, [this](const QString& key) {
+        mdlError::Trapped(QStringLiteral("Main:tbrUtilibar_ButtonClick"), [&] {
+            if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key)))
+                RunREOObject(*editor);
+        });
+    });
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        mdlError::Trapped(QStringLiteral("Main:tmrREO_Timer"), [this] { objREOManager->ProcessEvents(); });
+    });
+    timer->start(kPollMilliseconds);
+
+    for (QAction* item : menuBar()->actions()) {
+        if (!item->menu() || item->text() != QStringLiteral("&View"))
+            continue;
+        QAction* toggle = item->menu()->addAction(UtilibarMenuText(settings.ShowUtilibar()));
+        toggle->setObjectName(QStringLiteral("mnuViewUtilibar"));
+        connect(toggle, &QAction::triggered, this, [this, toggle] {
+            const bool shown = !Globals()->objSettings->ShowUtilibar();
+            Globals()->objSettings->ShowUtilibar = shown;
+            tbrUtilibar->setVisible(shown);
+            toggle->setText(UtilibarMenuText(shown));
+        });
+    }
+}
+
+void frmMain::SetupREOObjects()
+{
+    // Each folder's own messages are the user's report.
+    static_cast<void>(objREOManager->LoadFolder(kButtons));
+    static_cast<void>(objREOManager->LoadFolder(kAliases));
+    tbrUtilibar->Rearrange();
+}
+
+void frmMain::RunREOObject(frmEdit& editor)
+{
+    setEnabled(false);
+    const int32_t status = RunScriptOf(editor, false);
+    setEnabled(true);
+    if (status != 0 && status != script::ErrCanceled) {
+        const std::shared_ptr<clsREOObject> accessory = editor.REO_Object();
+        const QString kind = accessory ? accessory->GetVerb(clsREOObject::VerbSingularLower) : QString();
+        platform::MsgBox(QStringLiteral("The script of the %1 \"%2\" failed at position %3: %4.")
+                             .arg(kind, editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString())
+                             .arg(objScriptProcessor->LastErrorLocation())
+                             .arg(script::ErrorString(status)),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    editor.RefreshPragma(false);
+}
+
+void frmMain::DisplayREOObject(frmEdit& editor)
+{
+    if (!editor.parentWidget() || !qobject_cast<QMdiArea*>(editor.parentWidget()->parentWidget())) {
+        editor.ShowIn(*mdiArea);
+        QString key;
+        Globals()->objEditWindows->AddExistingForm(key, &editor);
+    }
+    editor.Activate();
+}
+
+// Aliases follow the ports, in their Order, by their names.
+void frmMain::AddPortAliases()
+{
+    if (!objREOManager || objREOManager->ObjectCount(kAliases) == 0)
+        return;
+    mnuTransmitPorts->addSeparator();
+    for (const std::shared_ptr<clsREOObject>& alias : objREOManager->OrderedList(kAliases)) {
+        const QString key = alias->EditForm()->GUID();
+        QAction* item = mnuTransmitPorts->addAction(
+            alias->PragmaData()->GetPragmaDataLogical(clsPragmaData::Name, true).toString());
+        connect(item, &QAction::triggered, this, [this, key] {
+            mdlError::Trapped(QStringLiteral("Main:mnuTransmitPorts_Alias"), [&] {
+                if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kAliases, key)))
+                    RunREOObject(*editor);
+            });
+        });
+    }
+}
