@@ -59,15 +59,15 @@ void frmEdit::RefreshPragma(bool bolForced)
         return;
     mdlError::Trapped(QStringLiteral("Main:RefreshPragma"), [&] {
         emit PropertyChanged(PragmaRefreshStarting);
-        const int32_t result =
-            processor->FormIn(ScriptForm(), Globals()->objCurrentPrinter.get(), clsScriptProcessor::RunPragmaRefresh, false);
+        const int32_t result = processor->FormIn(ScriptForm(), Globals()->objCurrentPrinter.get(),
+                                                 clsScriptProcessor::RunPragmaRefresh, false);
         if (result != 0) {
-            const QString report =
-                QStringLiteral("An error occurred in the pragma data of the ") +
-                m_reoObject->GetVerb(clsREOObject::VerbSingularLower) + QStringLiteral(" with the name ") +
-                m_pragma.GetPragmaDataLogical(clsPragmaData::Name, true).toString() + QStringLiteral(": ") +
-                script::ErrorString(result) + QStringLiteral(" at ") + QString::number(processor->LastErrorLocation()) +
-                QStringLiteral(". \r\n");
+            const QString report = QStringLiteral("An error occurred in the pragma data of the ") +
+                                   m_reoObject->GetVerb(clsREOObject::VerbSingularLower) +
+                                   QStringLiteral(" with the name ") +
+                                   m_pragma.GetPragmaDataLogical(clsPragmaData::Name, true).toString() +
+                                   QStringLiteral(": ") + script::ErrorString(result) + QStringLiteral(" at ") +
+                                   QString::number(processor->LastErrorLocation()) + QStringLiteral(". \r\n");
             if (clsMainWindowServices* main = Globals()->objMainWindow)
                 main->AddText(report, QString(), 0, false, false, false, 0, 0, false);
         }

@@ -338,5 +338,6 @@ public:
 private:
     void BuildAccessories();
     void AddPortAliases();
+    void PopupUtilibarMenu(const QPoint& position);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 };

@@ -3,6 +3,8 @@
 #include "accessory/UtilityBarControl.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
+#include "accessory/frmManageREOObjects.h"
+#include "accessory/frmUtilibarButtonSetup.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
@@ -13,10 +15,12 @@
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -25,7 +29,10 @@ const QString kAliases = QStringLiteral("Port Aliases");
 // How often the accessory folders are looked at.
 constexpr int kPollMilliseconds = 500;
 
-QString UtilibarMenuText(bool shown) { return shown ? QStringLiteral("Hide Utilibar") : QStringLiteral("Show Utilibar"); }
+QString UtilibarMenuText(bool shown)
+{
+    return shown ? QStringLiteral("Hide Utilibar") : QStringLiteral("Show Utilibar");
+}
 
 } // namespace
 
@@ -41,6 +48,23 @@ void frmMain::BuildAccessories()
     objREOManager->Register(kButtons, Globals()->UtilibarPath, clsREOFactory(clsREOFactory::UtilibarButton),
                             tbrUtilibar);
     objREOManager->Register(kAliases, Globals()->AliasPath, clsREOFactory(clsREOFactory::PortAlias), nullptr);
+    objREOManager->SetButtonSetup([this](AccessoryWindow& window) {
+        frmUtilibarButtonSetup dialog(this);
+        return dialog.Go(dynamic_cast<frmEdit&>(window));
+    });
+    objREOManager->SetManagementDialog([this](clsREOManagerEntry& entry, AccessoryWindow& window) {
+        frmManageREOObjects dialog(this);
+        const QString noun = entry.objReferenceREOObject->GetVerb(clsREOObject::VerbTitleNoun);
+        dialog.setWindowTitle(QStringLiteral("Create New ") + noun);
+        dialog.fraCreateNewFrame->setTitle(QStringLiteral("Create New ") +
+                                           entry.objReferenceREOObject->GetVerb(clsREOObject::VerbNounCapital));
+        dialog.ConfigureFor(0);
+        dialog.SetREOManager(*objREOManager);
+        dialog.SetDefaultType(entry);
+        return dialog.Go(window);
+    });
+    tbrUtilibar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tbrUtilibar, &QWidget::customContextMenuRequested, this, &frmMain::PopupUtilibarMenu);
     connect(tbrUtilibar, &UtilityBarControl::ButtonClick, this, [this](const QString& key) {
         mdlError::Trapped(QStringLiteral("Main:tbrUtilibar_ButtonClick"), [&] {
             if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key)))
@@ -68,6 +92,33 @@ void frmMain::BuildAccessories()
     }
 }
 
+// The commands on one button, and the making of a new one from the active editor.
+void frmMain::PopupUtilibarMenu(const QPoint& position)
+{
+    QMenu menu(this);
+    QWidget* clicked = tbrUtilibar->childAt(position);
+    QString key;
+    for (int16_t index = 1; index <= tbrUtilibar->ButtonCount(); ++index)
+        if (tbrUtilibar->Button(index) == clicked || (clicked && tbrUtilibar->Button(index)->isAncestorOf(clicked)))
+            key = tbrUtilibar->Button(index)->property("utilibarKey").toString();
+    frmEdit* button = key.isEmpty() ? nullptr : dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key));
+    if (button) {
+        menu.addAction(QStringLiteral("Edit the Script of This Button"), this,
+                       [this, button] { DisplayREOObject(*button); });
+        menu.addAction(QStringLiteral("Button Name and Icon..."), this,
+                       [button] { static_cast<void>(button->REO_Object()->EditWithUI()); });
+        menu.addAction(QStringLiteral("Delete This Button..."), this,
+                       [this, button] { static_cast<void>(objREOManager->DeleteUsingUI(kButtons, *button)); });
+        menu.addSeparator();
+    }
+    QAction* create = menu.addAction(QStringLiteral("New Button from the Active Script..."), this, [this] {
+        AccessoryWindow* editor = ActiveEditor();
+        static_cast<void>(objREOManager->CreateNewEntryUsingUI(kButtons, editor, true));
+    });
+    create->setEnabled(ActiveEditor() != nullptr);
+    menu.exec(tbrUtilibar->mapToGlobal(position));
+}
+
 void frmMain::SetupREOObjects()
 {
     // Each folder's own messages are the user's report.
@@ -84,11 +135,12 @@ void frmMain::RunREOObject(frmEdit& editor)
     if (status != 0 && status != script::ErrCanceled) {
         const std::shared_ptr<clsREOObject> accessory = editor.REO_Object();
         const QString kind = accessory ? accessory->GetVerb(clsREOObject::VerbSingularLower) : QString();
-        platform::MsgBox(QStringLiteral("The script of the %1 \"%2\" failed at position %3: %4.")
-                             .arg(kind, editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString())
-                             .arg(objScriptProcessor->LastErrorLocation())
-                             .arg(script::ErrorString(status)),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        platform::MsgBox(
+            QStringLiteral("The script of the %1 \"%2\" failed at position %3: %4.")
+                .arg(kind, editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString())
+                .arg(objScriptProcessor->LastErrorLocation())
+                .arg(script::ErrorString(status)),
+            platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     }
     editor.RefreshPragma(false);
 }

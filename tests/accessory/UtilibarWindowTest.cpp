@@ -1,6 +1,6 @@
+#include "accessory/AccessoryWindow.h"
 #include "accessory/UtilityBarControl.h"
 #include "accessory/clsREOManager.h"
-#include "accessory/AccessoryWindow.h"
 #include "accessory/clsREOObject.h"
 #include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
@@ -100,8 +100,8 @@ TEST_F(UtilibarWindowTest, AScriptCopiedIntoTheFolderBecomesAButtonThatFollowsIt
     UtilityBarControl& bar = *window->tbrUtilibar;
     ASSERT_EQ(bar.ButtonCount(), 0);
     const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
-    ASSERT_TRUE(QFile::copy(SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>AB<67>")),
-                            feed));
+    ASSERT_TRUE(QFile::copy(
+        SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>AB<67>")), feed));
     ASSERT_TRUE(WaitFor([&] { return bar.ButtonCount() == 1; }));
     EXPECT_EQ(bar.ButtonCaption(1), QStringLiteral("Feed"));
     EXPECT_TRUE(asked.isEmpty());
