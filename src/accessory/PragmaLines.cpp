@@ -17,7 +17,9 @@ QString Escaped(const QString& text)
 {
     QString out;
     for (const QChar c : text)
-        out += c == QLatin1Char('<') ? QStringLiteral("<LT>") : c == QLatin1Char('>') ? QStringLiteral("<GT>") : QString(c);
+        out += c == QLatin1Char('<')   ? QStringLiteral("<LT>")
+               : c == QLatin1Char('>') ? QStringLiteral("<GT>")
+                                       : QString(c);
     return out;
 }
 
@@ -55,8 +57,7 @@ PragmaTextLocation ReadTextLine(const QString& script, const QString& keyWord, c
     return at;
 }
 
-QString WriteTextLine(const QString& script, const PragmaTextLocation& at, const QString& text,
-                      const QString& keyWord)
+QString WriteTextLine(const QString& script, const PragmaTextLocation& at, const QString& text, const QString& keyWord)
 {
     const QString line =
         text.isEmpty() ? QString() : QStringLiteral("<PRAGMA ") + keyWord + QLatin1Char('>') + Escaped(text) + kEnd;
@@ -93,7 +94,8 @@ PragmaIconLocation ReadIconLine(const QString& script)
 
 QString WriteIconLine(const QString& script, const PragmaIconLocation& at, const QString& resourceName)
 {
-    const QString line = resourceName.isEmpty() ? QString() : kIconTag + kResource + resourceName + QStringLiteral("\">") + kEnd;
+    const QString line =
+        resourceName.isEmpty() ? QString() : kIconTag + kResource + resourceName + QStringLiteral("\">") + kEnd;
     return Replaced(script, at.lngStart, at.lngLength, line);
 }
 

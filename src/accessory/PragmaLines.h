@@ -40,8 +40,7 @@ namespace PragmaLines {
 PragmaTextLocation ReadTextLine(const QString& script, const QString& keyWord, const QString& defaultText);
 // The script with the line replaced by one holding text ("<" and ">" escaped),
 // or removed for an empty text; a new line goes to the very start.
-QString WriteTextLine(const QString& script, const PragmaTextLocation& at, const QString& text,
-                      const QString& keyWord);
+QString WriteTextLine(const QString& script, const PragmaTextLocation& at, const QString& text, const QString& keyWord);
 // The first icon line; its resource is not looked up here.
 PragmaIconLocation ReadIconLine(const QString& script);
 // The script with the icon line naming the resource, or without it for an empty name.

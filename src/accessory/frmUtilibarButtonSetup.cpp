@@ -208,9 +208,8 @@ void frmUtilibarButtonSetup::cmdSelectIcon_Click()
         request.title = QStringLiteral("Open Icon File");
         request.filters = {{QStringLiteral("Icon and Bitmap files"), QStringLiteral("*.bmp;*.ico")}};
         const QString last = store.GS(key);
-        request.initialFolder = last.isEmpty()
-                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                    : QFileInfo(last).path();
+        request.initialFolder = last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                               : QFileInfo(last).path();
         const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
         if (!answer.accepted || answer.fileName.isEmpty())
             return;

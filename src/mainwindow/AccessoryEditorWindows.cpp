@@ -25,7 +25,7 @@ AccessoryEditorWindows::AccessoryEditorWindows(QWidget& owner, cMDITabs* tabs, D
 AccessoryWindow* AccessoryEditorWindows::NewWindow()
 {
     auto* editor = new frmEdit(m_tabs);
-    editor->setParent(&m_owner, Qt::Window);
+    editor->setParent(&m_owner);
     return editor;
 }
 
@@ -38,7 +38,7 @@ int32_t AccessoryEditorWindows::OpenDirect(const QString& fileName, AccessoryWin
         errorText = Manager().LastErrorDesc();
         return result != 0 ? result : 1;
     }
-    editor->setParent(&m_owner, Qt::Window);
+    editor->setParent(&m_owner);
     window = editor;
     return 0;
 }

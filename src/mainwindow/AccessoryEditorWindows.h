@@ -11,7 +11,7 @@ class DocumentWindows;
 
 class AccessoryEditorWindows final : public AccessoryWindows {
 public:
-    // The windows are owner's children until the document area takes one.
+    // The windows are hidden children of owner until the document area takes one.
     AccessoryEditorWindows(QWidget& owner, cMDITabs* tabs, DocumentWindows& documents);
 
     AccessoryWindow* NewWindow() override;

@@ -16,8 +16,9 @@ TEST(PragmaLinesTest, NameLinesAreFoundInAnyCaseAndDecoded)
         {"<PRAGMA NAME>open", {false, false, true, "", 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PragmaLines::ReadTextLine(QString::fromLatin1(c.script), QStringLiteral("NAME"), QStringLiteral("file")),
-                  c.expected)
+        EXPECT_EQ(
+            PragmaLines::ReadTextLine(QString::fromLatin1(c.script), QStringLiteral("NAME"), QStringLiteral("file")),
+            c.expected)
             << c.script;
 }
 
@@ -25,11 +26,13 @@ TEST(PragmaLinesTest, WrittenNamesReplaceTheirLineOrGoFirst)
 {
     const QString name = QStringLiteral("NAME");
     const QString plain = QStringLiteral("<1B>i");
-    EXPECT_EQ(PragmaLines::WriteTextLine(plain, PragmaLines::ReadTextLine(plain, name, {}), QStringLiteral("A<B>"), name),
-              QStringLiteral("<PRAGMA NAME>A<LT>B<GT><ENDPRAGMA><1B>i"));
+    EXPECT_EQ(
+        PragmaLines::WriteTextLine(plain, PragmaLines::ReadTextLine(plain, name, {}), QStringLiteral("A<B>"), name),
+        QStringLiteral("<PRAGMA NAME>A<LT>B<GT><ENDPRAGMA><1B>i"));
     const QString named = QStringLiteral("<1B><pragma name>Old<endpragma>i");
-    EXPECT_EQ(PragmaLines::WriteTextLine(named, PragmaLines::ReadTextLine(named, name, {}), QStringLiteral("New"), name),
-              QStringLiteral("<1B><PRAGMA NAME>New<ENDPRAGMA>i"));
+    EXPECT_EQ(
+        PragmaLines::WriteTextLine(named, PragmaLines::ReadTextLine(named, name, {}), QStringLiteral("New"), name),
+        QStringLiteral("<1B><PRAGMA NAME>New<ENDPRAGMA>i"));
     EXPECT_EQ(PragmaLines::WriteTextLine(named, PragmaLines::ReadTextLine(named, name, {}), QString(), name),
               QStringLiteral("<1B>i"));
 }

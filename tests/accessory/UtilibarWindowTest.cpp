@@ -2,6 +2,8 @@
 #include "accessory/UtilityBarControl.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
+#include "accessory/frmManageREOObjects.h"
+#include "accessory/frmUtilibarButtonSetup.h"
 #include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
@@ -16,11 +18,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -29,6 +34,19 @@ namespace {
 
 const QString kButtons = QStringLiteral("Primary Utilibar");
 const QString kAliases = QStringLiteral("Port Aliases");
+
+// Acts on the dialog of that class as soon as it is the modal window.
+template <typename Dialog> void WhenShown(std::function<void(Dialog&)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(20);
+}
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -47,7 +65,7 @@ protected:
         QDir().mkpath(mdlGeneral::GetConfigurationFolder());
         platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
             asked.append(request);
-            return int(platform::vbNo);
+            return answers.isEmpty() ? int(platform::vbNo) : answers.takeFirst();
         });
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
         QObject::connect(&printer, &QTcpServer::newConnection, [this] {
@@ -91,6 +109,7 @@ protected:
     QByteArray received;
     QPointer<frmMain> window;
     QList<platform::MessageRequest> asked;
+    QList<int> answers;
 };
 
 } // namespace
@@ -160,4 +179,47 @@ TEST_F(UtilibarWindowTest, TheViewMenuShowsAndHidesTheBar)
     EXPECT_FALSE(Globals()->objSettings->ShowUtilibar());
     toggle->trigger();
     EXPECT_FALSE(window->tbrUtilibar->isHidden());
+}
+
+TEST_F(UtilibarWindowTest, AnEditorsScriptBecomesAButtonThroughTheDialogsAndIsDeletedWithItsFile)
+{
+    frmEdit* editor = window->CreateNewEditForm();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("<PRAGMA NAME>Cut<ENDPRAGMA><1B>i"));
+    WhenShown<frmManageREOObjects>([this](frmManageREOObjects& dialog) {
+        dialog.txtNewFileName->setText(QStringLiteral("bad/name"));
+        dialog.cmdOK->click();
+        dialog.txtNewFileName->setText(QStringLiteral("cut"));
+        dialog.cmdOK->click();
+    });
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        EXPECT_EQ(dialog.txtName->text(), QStringLiteral("Cut"));
+        dialog.txtName->setText(QStringLiteral("Cut <full>"));
+        dialog.cmdOK->click();
+    });
+    AccessoryWindow* input = editor;
+    ASSERT_EQ(window->objREOManager->CreateNewEntryUsingUI(kButtons, input, true), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Invalid Filename"));
+    const QString file = Globals()->UtilibarPath + QStringLiteral("/cut.qvc");
+    EXPECT_EQ(editor->Filename(), file);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(editor->Text().startsWith(QStringLiteral("<PRAGMA NAME>Cut <LT>full<GT><ENDPRAGMA>")));
+    UtilityBarControl& bar = *window->tbrUtilibar;
+    ASSERT_EQ(bar.ButtonCount(), 1);
+    EXPECT_EQ(bar.ButtonCaption(1), QStringLiteral("Cut <full>"));
+
+    // Cancelled, the set-up leaves the script as it was.
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        dialog.txtName->setText(QStringLiteral("Other"));
+        dialog.cmdCancel->click();
+    });
+    const QString before = editor->Text();
+    EXPECT_EQ(editor->REO_Object()->EditWithUI(), 4097);
+    EXPECT_EQ(editor->Text(), before);
+
+    answers = {platform::vbYes};
+    EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(bar.ButtonCount(), 0);
 }
