@@ -1,5 +1,6 @@
 #include "accessory/clsREOManager.h"
 
+#include "accessory/AccessoryResults.h"
 #include "accessory/AccessoryWindow.h"
 #include "accessory/clsPragmaData.h"
 #include "accessory/clsREOObject.h"
@@ -9,7 +10,6 @@
 #include "core/mdlAccessCheck.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemErrors.h"
-#include "script/ScriptErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +83,7 @@ clsREOManager::~clsREOManager()
 
 int32_t clsREOManager::ShowButtonSetup(AccessoryWindow& window)
 {
-    return m_buttonSetup ? m_buttonSetup(window) : int32_t(script::ErrCanceled);
+    return m_buttonSetup ? m_buttonSetup(window) : int32_t(AccessoryResult::Canceled);
 }
 
 clsREOManagerEntry& clsREOManager::Entry(const QString& strGroupKey) const
@@ -148,14 +148,14 @@ int32_t clsREOManager::LoadFolder(const QString& strGroupKey)
                              QStringLiteral(". Quorvel will not be able to load this REO item type and attempts to "
                                             "create new ones may fail."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
-        return script::ErrAccessDenied;
+        return AccessoryResult::AccessDenied;
     }
     DIR* listing = ::opendir(QFile::encodeName(path).constData());
     if (!listing) {
         const int32_t error = platform::WinErrorFromErrno(errno);
         platform::MsgBox(QStringLiteral("Quorvel could not index the files stored at '") + path +
                          QStringLiteral(" because the following error occured: ") + platform::SystemErrorText(error));
-        return script::ErrWindows;
+        return AccessoryResult::WindowsError;
     }
     ::closedir(listing);
     const QStringList names =
@@ -219,7 +219,7 @@ AccessoryWindow* clsREOManager::CreateNewDirect(const QString& strGroupKey)
 void clsREOManager::MigrateREOObject(AccessoryWindow& frmSrcForm, AccessoryWindow& frmDstForm,
                                      const QString& strNewGroupKey)
 {
-    const std::shared_ptr<clsREOObject> object = frmSrcForm.REO_Object();
+    std::shared_ptr<clsREOObject> object = frmSrcForm.REO_Object();
     if (!object)
         return;
     clsREOManagerEntry& newEntry = Entry(strNewGroupKey);
@@ -229,6 +229,10 @@ void clsREOManager::MigrateREOObject(AccessoryWindow& frmSrcForm, AccessoryWindo
         object->DELETE();
     else
         object->BeforeMirgrate();
+    // A script that changes kind becomes an object of its new kind: a button
+    // object has no place among port aliases.
+    if (changesKind)
+        object = newEntry.objREOFactory().CreateClass();
     frmSrcForm.SetREO_Object(nullptr);
     oldEntry.objCollectionOfObjects.removeIf([&](const auto& item) { return item.first == frmSrcForm.GUID(); });
     object->SetControlObject(newEntry.objControlObject);
@@ -298,7 +302,7 @@ AccessoryWindow* clsREOManager::KeyToForm(const QString& strGroupKey, const QStr
 int32_t clsREOManager::DeleteByForm(AccessoryWindow* frmform)
 {
     if (!frmform || !frmform->REO_Object())
-        return script::ErrInvalidConfigurationOption;
+        return AccessoryResult::InvalidConfigurationOption;
     const std::shared_ptr<clsREOObject> bound = frmform->REO_Object();
     clsREOManagerEntry& entry = Entry(bound->GroupKey());
     const QString key = bound->EditForm()->GUID();
@@ -316,7 +320,7 @@ int32_t clsREOManager::CloseObjectOfFile(clsREOManagerEntry* entry, const QStrin
 {
     const std::shared_ptr<clsREOObject> object = entry ? ObjectOfFile(*entry, path) : nullptr;
     if (!object)
-        return script::ErrInvalidKey;
+        return AccessoryResult::InvalidKey;
     AccessoryWindow* window = object->EditForm();
     const int32_t result = DeleteByForm(window);
     window->Unload();
@@ -332,11 +336,11 @@ int32_t clsREOManager::DeleteByFileName(const QString& strFileNameWithPath)
     switch (platform::WinErrorFromErrno(errno)) {
     case platform::ERROR_FILE_NOT_FOUND:
     case platform::ERROR_PATH_NOT_FOUND:
-        return script::ErrFileNotFound;
+        return AccessoryResult::FileNotFound;
     case platform::ERROR_ACCESS_DENIED:
-        return script::ErrAccessDenied;
+        return AccessoryResult::AccessDenied;
     default:
-        return script::ErrWindows;
+        return AccessoryResult::WindowsError;
     }
 }
 
@@ -426,7 +430,7 @@ int32_t clsREOManager::DeleteUsingUI(const QString& strGroupKey, AccessoryWindow
     if (platform::MsgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Information,
                          QStringLiteral("Confirm ") + words.GetVerb(clsREOObject::VerbTitleNoun) +
                              QStringLiteral(" Deletion")) != platform::vbYes)
-        return script::ErrCanceled;
+        return AccessoryResult::Canceled;
     const int32_t code = DeleteByFileName(frmform.Filename());
     if (code != 0)
         platform::MsgBox(QStringLiteral("There was an error deleting the specified ") + w7 +
@@ -463,13 +467,13 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
                              QStringLiteral("Create ") + newWords.GetVerb(clsREOObject::VerbTitleNoun) +
                                  QStringLiteral(" from Existing ") + oldWords.GetVerb(clsREOObject::VerbTitleNoun) +
                                  QStringLiteral("?")) != platform::vbYes)
-            return script::ErrCanceled;
+            return AccessoryResult::Canceled;
         LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm);
     }
-    int32_t result = m_managementDialog ? m_managementDialog(entry, *frmInputForm) : int32_t(script::ErrCanceled);
+    int32_t result = m_managementDialog ? m_managementDialog(entry, *frmInputForm) : int32_t(AccessoryResult::Canceled);
     if (result == 0) {
         if (m_windows.SaveCollection(*frmInputForm) != 0) {
-            result = script::ErrWindows;
+            result = AccessoryResult::WindowsError;
         } else {
             CreateNewIndirect(strGroupKey, *frmInputForm);
             result = frmInputForm->REO_Object()->EditWithUI();

@@ -1,12 +1,12 @@
 #include "accessory/frmManageREOObjects.h"
 
+#include "accessory/AccessoryResults.h"
 #include "accessory/AccessoryWindow.h"
 #include "accessory/PragmaLines.h"
 #include "accessory/clsPragmaData.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "platform/MessageBox.h"
-#include "script/ScriptErrors.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -108,7 +108,7 @@ int32_t frmManageREOObjects::Go(AccessoryWindow& window)
     txtNewFileName->clear();
     txtNewFileName->setFocus();
     if (exec() != QDialog::Accepted)
-        return script::ErrCanceled;
+        return AccessoryResult::Canceled;
     window.SetFilename(m_entry->strStoragePath() + QLatin1Char('/') + CompletedName());
     return 0;
 }

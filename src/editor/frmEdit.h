@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -106,6 +107,9 @@ public:
     // Reads the PRAGMA blocks of an accessory's script again when forced or
     // when its last run asked for it; a fault goes to the main window's panel.
     void RefreshPragma(bool bolForced = false) override;
+    // Runs the pragma refresh of an accessory's window; set by the host of the interpreter.
+    using PragmaReader = std::function<void(frmEdit& window, bool bolForced)>;
+    static void SetPragmaReader(PragmaReader reader);
     // Opens the set-up of the accessory's name and icon.
     QPushButton* cmdButtonName = nullptr;
     static QString WhoAmI() { return QStringLiteral("FrmEdit"); }

@@ -2,12 +2,6 @@
 
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
-#include "comm/clsCommuncation.h"
-#include "core/clsGlobalObjects.h"
-#include "core/clsMainWindowServices.h"
-#include "core/mdlError.h"
-#include "script/ScriptErrors.h"
-#include "script/clsScriptProcessor.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,29 +44,20 @@ void frmEdit::cmdButtonName_Click()
     RefreshPragma(true);
 }
 
+namespace {
+
+frmEdit::PragmaReader& Reader()
+{
+    static frmEdit::PragmaReader reader;
+    return reader;
+}
+
+} // namespace
+
+void frmEdit::SetPragmaReader(PragmaReader reader) { Reader() = std::move(reader); }
+
 void frmEdit::RefreshPragma(bool bolForced)
 {
-    clsScriptProcessor* processor = Globals() ? Globals()->objScriptProcessor.get() : nullptr;
-    if (!IsREOObject() || !processor)
-        return;
-    if (!processor->NeedsPragmaRefresh() && !bolForced)
-        return;
-    mdlError::Trapped(QStringLiteral("Main:RefreshPragma"), [&] {
-        emit PropertyChanged(PragmaRefreshStarting);
-        const int32_t result = processor->FormIn(ScriptForm(), Globals()->objCurrentPrinter.get(),
-                                                 clsScriptProcessor::RunPragmaRefresh, false);
-        if (result != 0) {
-            const QString report = QStringLiteral("An error occurred in the pragma data of the ") +
-                                   m_reoObject->GetVerb(clsREOObject::VerbSingularLower) +
-                                   QStringLiteral(" with the name ") +
-                                   m_pragma.GetPragmaDataLogical(clsPragmaData::Name, true).toString() +
-                                   QStringLiteral(": ") + script::ErrorString(result) + QStringLiteral(" at ") +
-                                   QString::number(processor->LastErrorLocation()) + QStringLiteral(". \r\n");
-            if (clsMainWindowServices* main = Globals()->objMainWindow)
-                main->AddText(report, QString(), 0, false, false, false, 0, 0, false);
-        }
-        if (clsCommuncation* connection = processor->CommuncationsObject())
-            connection->ResetCancelPrint();
-        emit PropertyChanged(PragmaRefreshFinished);
-    });
+    if (IsREOObject() && Reader())
+        Reader()(*this, bolForced);
 }

@@ -115,6 +115,7 @@ frmMain::~frmMain()
 {
     if (objScriptProcessor)
         objScriptProcessor->setProgressWindow(nullptr);
+    frmEdit::SetPragmaReader({});
     if (Globals() && Globals()->objMainWindow == this)
         Globals()->objMainWindow = nullptr;
     if (Globals() && Globals()->objSaveLoadManager && m_documents)

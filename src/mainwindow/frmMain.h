@@ -339,5 +339,6 @@ private:
     void BuildAccessories();
     void AddPortAliases();
     void PopupUtilibarMenu(const QPoint& position);
+    void RefreshPragmaOf(frmEdit& editor, bool bolForced);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 };

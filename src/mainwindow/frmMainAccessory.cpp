@@ -4,12 +4,13 @@
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "accessory/frmManageREOObjects.h"
-#include "accessory/frmUtilibarButtonSetup.h"
+#include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
 #include "editor/colEdit.h"
 #include "editor/frmEdit.h"
+#include "editor/frmUtilibarButtonSetup.h"
 #include "mainwindow/AccessoryEditorWindows.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
@@ -38,6 +39,7 @@ QString UtilibarMenuText(bool shown)
 
 void frmMain::BuildAccessories()
 {
+    frmEdit::SetPragmaReader([this](frmEdit& editor, bool bolForced) { RefreshPragmaOf(editor, bolForced); });
     tbrUtilibar = new UtilityBarControl(this);
     addToolBarBreak();
     addToolBar(tbrUtilibar);
@@ -45,9 +47,12 @@ void frmMain::BuildAccessories()
     tbrUtilibar->setVisible(settings.ShowUtilibar());
     m_accessoryWindows = std::make_unique<AccessoryEditorWindows>(*this, objTabs, *m_documents);
     objREOManager = std::make_unique<clsREOManager>(*m_accessoryWindows);
-    objREOManager->Register(kButtons, Globals()->UtilibarPath, clsREOFactory(clsREOFactory::UtilibarButton),
-                            tbrUtilibar);
-    objREOManager->Register(kAliases, Globals()->AliasPath, clsREOFactory(clsREOFactory::PortAlias), nullptr);
+    // The folders are known once the start-up has found the configuration folder.
+    if (!Globals()->UtilibarPath.isEmpty() && !Globals()->AliasPath.isEmpty()) {
+        objREOManager->Register(kButtons, Globals()->UtilibarPath, clsREOFactory(clsREOFactory::UtilibarButton),
+                                tbrUtilibar);
+        objREOManager->Register(kAliases, Globals()->AliasPath, clsREOFactory(clsREOFactory::PortAlias), nullptr);
+    }
     objREOManager->SetButtonSetup([this](AccessoryWindow& window) {
         frmUtilibarButtonSetup dialog(this);
         return dialog.Go(dynamic_cast<frmEdit&>(window));
@@ -119,8 +124,33 @@ void frmMain::PopupUtilibarMenu(const QPoint& position)
     menu.exec(tbrUtilibar->mapToGlobal(position));
 }
 
+// The pragma blocks of an accessory's script are read by the main window's
+// interpreter; a fault is reported in the panel, never raised.
+void frmMain::RefreshPragmaOf(frmEdit& editor, bool bolForced)
+{
+    if (!objScriptProcessor->NeedsPragmaRefresh() && !bolForced)
+        return;
+    mdlError::Trapped(QStringLiteral("Main:RefreshPragma"), [&] {
+        emit editor.PropertyChanged(frmEdit::PragmaRefreshStarting);
+        const int32_t result = objScriptProcessor->FormIn(editor.ScriptForm(), Globals()->objCurrentPrinter.get(),
+                                                          clsScriptProcessor::RunPragmaRefresh, false);
+        if (result != 0)
+            AddText(QStringLiteral("An error occurred in the pragma data of the ") +
+                        editor.REO_Object()->GetVerb(clsREOObject::VerbSingularLower) +
+                        QStringLiteral(" with the name ") +
+                        editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString() +
+                        QStringLiteral(": ") + script::ErrorString(result) + QStringLiteral(" at ") +
+                        QString::number(objScriptProcessor->LastErrorLocation()) + QStringLiteral(". \r\n"),
+                    QString(), 0, false, false, false, 0, 0, false);
+        clsIO->ResetCancelPrint();
+        emit editor.PropertyChanged(frmEdit::PragmaRefreshFinished);
+    });
+}
+
 void frmMain::SetupREOObjects()
 {
+    if (objREOManager->RegisteredObjects().isEmpty())
+        return;
     // Each folder's own messages are the user's report.
     static_cast<void>(objREOManager->LoadFolder(kButtons));
     static_cast<void>(objREOManager->LoadFolder(kAliases));
@@ -158,7 +188,7 @@ void frmMain::DisplayREOObject(frmEdit& editor)
 // Aliases follow the ports, in their Order, by their names.
 void frmMain::AddPortAliases()
 {
-    if (!objREOManager || objREOManager->ObjectCount(kAliases) == 0)
+    if (!objREOManager || objREOManager->RegisteredObjects().isEmpty() || objREOManager->ObjectCount(kAliases) == 0)
         return;
     mnuTransmitPorts->addSeparator();
     for (const std::shared_ptr<clsREOObject>& alias : objREOManager->OrderedList(kAliases)) {

@@ -3,7 +3,6 @@
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "accessory/frmManageREOObjects.h"
-#include "accessory/frmUtilibarButtonSetup.h"
 #include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
@@ -12,6 +11,7 @@
 #include "core/clsSettings.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
+#include "editor/frmUtilibarButtonSetup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 

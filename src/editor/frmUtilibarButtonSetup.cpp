@@ -1,6 +1,7 @@
-#include "accessory/frmUtilibarButtonSetup.h"
+#include "editor/frmUtilibarButtonSetup.h"
 
 #include "accessory/AccessoryPicture.h"
+#include "accessory/AccessoryResults.h"
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -10,7 +11,6 @@
 #include "editor/frmEdit.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
-#include "script/ScriptErrors.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -91,7 +91,7 @@ int32_t frmUtilibarButtonSetup::Go(frmEdit& editor)
 {
     const std::shared_ptr<clsREOObject> accessory = editor.REO_Object();
     if (!accessory)
-        return script::ErrInternal;
+        return AccessoryResult::InternalError;
     m_editor = &editor;
     m_script = editor.Text();
     m_defaultName = editor.FileNamePart();
@@ -109,7 +109,7 @@ int32_t frmUtilibarButtonSetup::Go(frmEdit& editor)
     ShowName();
     ShowIcon();
     const QString before = m_script;
-    const int32_t result = exec() == QDialog::Accepted ? 0 : int32_t(script::ErrCanceled);
+    const int32_t result = exec() == QDialog::Accepted ? 0 : int32_t(AccessoryResult::Canceled);
     // Cancel leaves the script as it was.
     if (result == 0) {
         ApplyIcon();
