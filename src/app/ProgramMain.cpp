@@ -160,6 +160,7 @@ int Main(QApplication& application, const QStringList& arguments)
             return endStartup(window->ExecuteFile(commandLine.FileValue) ? 0 : 1);
         }
         status(QStringLiteral("Preparing Utilibar..."));
+        window->SetupREOObjects();
         if (splash)
             splash->setWindowFlag(Qt::WindowStaysOnTopHint);
         // The paper width is settled after the printer is shown.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class clsPragmaData;
 class clsStoredFilesByt;
 
 class EditScriptForm {
@@ -23,4 +24,7 @@ public:
     virtual bool RunSilent() const = 0;
     // The document's stored files, which keep the script's STATIC variables.
     virtual std::shared_ptr<clsStoredFilesByt> StoredFiles() const = 0;
+    // The settings of an accessory script, which a pragma refresh fills; none
+    // for a window that keeps none.
+    virtual clsPragmaData* PragmaObject() const { return nullptr; }
 };

@@ -36,6 +36,8 @@ bool EditWindowScriptForm::RunSilent() const { return m_form.RunSilent(); }
 
 std::shared_ptr<clsStoredFilesByt> EditWindowScriptForm::StoredFiles() const { return m_form.StoredFilesByt; }
 
+clsPragmaData* EditWindowScriptForm::PragmaObject() const { return &m_form.PragmaObject(); }
+
 QString EditWindowCollectionForm::txtLoop() const { return m_form.txtLoop->text(); }
 
 void EditWindowCollectionForm::SetTxtLoop(const QString& text) { m_form.txtLoop->setText(text); }

@@ -18,6 +18,7 @@ public:
     QString Text() const override;
     bool RunSilent() const override;
     std::shared_ptr<clsStoredFilesByt> StoredFiles() const override;
+    clsPragmaData* PragmaObject() const override;
 
 private:
     frmEdit& m_form;

@@ -1,5 +1,7 @@
 #include "editor/frmEdit.h"
 
+#include "accessory/AccessoryPicture.h"
+#include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
@@ -47,6 +49,7 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
       Undo(new clsUndo(this)),
       StoredFilesByt(std::make_shared<clsStoredFilesByt>()),
       m_tabs(tabs),
+      m_pragma(AccessoryPicture),
       m_scriptForm(std::make_unique<EditWindowScriptForm>(*this)),
       m_collectionForm(std::make_unique<EditWindowCollectionForm>(*this))
 {
@@ -70,6 +73,7 @@ frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
     layout->addWidget(txtEdit, 1);
     setFocusProxy(txtEdit);
     InstallResourceControls();
+    InstallAccessoryControls();
 
     Form_Load();
 }
@@ -218,8 +222,7 @@ void frmEdit::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode)
         }
         // The live accessory goes back to its file, so unsaved edits do not stay in it.
         if (const std::shared_ptr<clsREOObject> accessory = m_reoObject) {
-            std::shared_ptr<clsREOObject> reloaded;
-            accessory->Manager().LoadFile(accessory->GroupKey(), Filename(), *this, reloaded);
+            accessory->Manager()->LoadFile(accessory->GroupKey(), Filename(), this);
         }
     } catch (...) {
         mdlError::ReportCurrentException(QStringLiteral("Edit:QueryUnload"));
@@ -252,12 +255,6 @@ void frmEdit::FileChanged()
     if (m_loading)
         return;
     SetChanged(true);
-    UpdateTitlebar();
-}
-
-void frmEdit::SetREO_Object(std::shared_ptr<clsREOObject> object)
-{
-    m_reoObject = std::move(object);
     UpdateTitlebar();
 }
 
@@ -294,6 +291,9 @@ void frmEdit::Unload()
     QWidget* frame = SubWindow() ? static_cast<QWidget*>(SubWindow()) : this;
     frame->close();
     m_unloadMode = vbFormControlMenu;
+    // The area deletes its own windows; a hidden one is nobody else's.
+    if (frame == this && m_unloaded)
+        deleteLater();
 }
 
 void frmEdit::resizeEvent(QResizeEvent* event)

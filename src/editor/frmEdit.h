@@ -2,6 +2,8 @@
 // The editor window: one document's script text with its loop count, undo
 // history and resources, shown as a child of the document area.
 
+#include "accessory/AccessoryWindow.h"
+#include "accessory/clsPragmaData.h"
 #include "documents/SaveLoadForm.h"
 #include "editor/DocumentResources.h"
 #include "editor/EditState.h"
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -29,7 +32,7 @@ class clsStoredFilesByt;
 class clsUndo;
 class UndoEditControl;
 
-class frmEdit final : public QWidget, public EditWindow {
+class frmEdit final : public QWidget, public EditWindow, public AccessoryWindow {
     Q_OBJECT
 public:
     // What PropertyChanged reports.
@@ -77,8 +80,8 @@ public:
     SaveLoadRegistration objImportFormat;
     SaveLoadRegistration objExportFormat;
 
-    QString Filename() const { return m_state.Filename(); }
-    void SetFilename(const QString& name) { m_state.SetFilename(name); }
+    QString Filename() const override { return m_state.Filename(); }
+    void SetFilename(const QString& name) override { m_state.SetFilename(name); }
     QString ExportName() const { return m_state.ExportName(); }
     void SetExportName(const QString& name) { m_state.SetExportName(name); }
     QString DisplayName() const override { return m_state.DisplayName(); }
@@ -93,12 +96,22 @@ public:
     void SetWorkspacePropertiesChanged(bool value) override { m_state.SetWorkspacePropertiesChanged(value); }
     QString strInterOpID() const { return m_state.strInterOpID; }
     void SetStrInterOpID(const QString& id) { m_state.strInterOpID = id; }
-    QString GUID() const { return m_guid; }
-    QString FileNamePart() const { return m_state.FileNamePart(); }
-    // The accessory whose script this window holds, if any.
+    QString GUID() const override { return m_guid; }
+    QString FileNamePart() const override { return m_state.FileNamePart(); }
+    // The accessory whose script this window holds, if any (frmEditAccessory.cpp).
     bool IsREOObject() const { return m_reoObject != nullptr; }
-    std::shared_ptr<clsREOObject> REO_Object() const { return m_reoObject; }
-    void SetREO_Object(std::shared_ptr<clsREOObject> object);
+    std::shared_ptr<clsREOObject> REO_Object() const override { return m_reoObject; }
+    void SetREO_Object(std::shared_ptr<clsREOObject> object) override;
+    // The settings in the script's PRAGMA blocks.
+    clsPragmaData& PragmaObject() override { return m_pragma; }
+    // Reads the PRAGMA blocks of an accessory's script again when forced or
+    // when its last run asked for it; a fault goes to the main window's panel.
+    void RefreshPragma(bool bolForced = false) override;
+    // Runs the pragma refresh of an accessory's window; set by the host of the interpreter.
+    using PragmaReader = std::function<void(frmEdit& window, bool bolForced)>;
+    static void SetPragmaReader(PragmaReader reader);
+    // Opens the set-up of the accessory's name and icon.
+    QPushButton* cmdButtonName = nullptr;
     static QString WhoAmI() { return QStringLiteral("FrmEdit"); }
 
     // The script text with CR LF line breaks, and its selection counted the same way.
@@ -117,7 +130,7 @@ public:
     bool IsVirgin() const;
 
     // To the top of the document area.
-    void Activate();
+    void Activate() override;
     // Shows this window's tab.
     void RevealInMain();
     // The close question for a close by the user; Cancel comes back set when
@@ -137,6 +150,7 @@ public:
 
     bool Visible() const override { return isVisible(); }
     void ShowInWindowState() override;
+    // A window outside the document area goes with its closing.
     void Unload() override;
 
     // Resources and drops (frmEditResources.cpp).
@@ -164,12 +178,16 @@ private:
     void txtEdit_SelChange();
     void InstallResourceControls();
     void cmdResources_Click();
+    void InstallAccessoryControls();
+    void cmdButtonName_Click();
+    void objPragmaData_DataChange(int32_t key, const QVariant& value);
     // The frame around this window in the document area, if any.
     QMdiSubWindow* SubWindow() const;
 
     EditState m_state;
     QString m_guid;
     QPointer<cMDITabs> m_tabs;
+    clsPragmaData m_pragma;
     std::shared_ptr<clsREOObject> m_reoObject;
     UndoEditControl* m_undoControl = nullptr;
     EditorKeys* m_keys = nullptr;

@@ -32,6 +32,16 @@ void DocumentWindows::DiscardForm(SaveLoadForm* form)
     }
 }
 
+frmEdit* DocumentWindows::TakeForm(SaveLoadForm* form)
+{
+    for (frmEdit* editor : m_pending)
+        if (&editor->DocumentForm() == form) {
+            m_pending.removeOne(editor);
+            return editor;
+        }
+    return nullptr;
+}
+
 void DocumentWindows::KeepForm(SaveLoadForm* form)
 {
     for (frmEdit* editor : m_pending) {

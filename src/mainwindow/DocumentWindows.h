@@ -25,6 +25,9 @@ public:
     void KeepForm(SaveLoadForm* form) override;
     QList<SaveLoadForm*> Forms() const override;
 
+    // Hands a new window that no flow kept to another owner; null when it is
+    // none of the new ones.
+    frmEdit* TakeForm(SaveLoadForm* form);
     // The editor window of a form of this area; null for none.
     frmEdit* Editor(const SaveLoadForm* form) const;
     // The open editor windows, in the collection's order.

@@ -1,5 +1,8 @@
 #include "frmMain.h"
 
+#include "accessory/clsREOManager.h"
+#include "mainwindow/AccessoryEditorWindows.h"
+
 #include "InstanceMessages.h"
 #include "comm/PortStatusText.h"
 #include "comm/clsCommuncation.h"
@@ -113,6 +116,7 @@ frmMain::~frmMain()
 {
     if (objScriptProcessor)
         objScriptProcessor->setProgressWindow(nullptr);
+    frmEdit::SetPragmaReader({});
     if (Globals() && Globals()->objMainWindow == this)
         Globals()->objMainWindow = nullptr;
     if (Globals() && Globals()->objSaveLoadManager && m_documents)
@@ -171,6 +175,7 @@ void frmMain::Form_Load()
     BuildCaptureCommand();
     BuildPortStatusPanel();
     BuildEditTools();
+    BuildAccessories();
     RestorePlacement();
     StartUpdateCheck();
 }

@@ -33,6 +33,9 @@ class QTabWidget;
 class QCheckBox;
 class PortStatusText;
 class cMDITabs;
+class AccessoryEditorWindows;
+class UtilityBarControl;
+class clsREOManager;
 class DocumentWindows;
 class RecentFiles;
 class SaveLoadForm;
@@ -364,4 +367,22 @@ private:
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
     FrmEmu* m_emulatorWindow = nullptr;
+
+public:
+    // Accessory scripts (frmMainAccessory.cpp): utility-bar buttons and port aliases.
+    std::unique_ptr<clsREOManager> objREOManager;
+    UtilityBarControl* tbrUtilibar = nullptr;
+    // Loads both accessory folders at start-up and orders the bar once.
+    void SetupREOObjects();
+    // Runs an accessory's script with the window disabled meanwhile.
+    void RunREOObject(frmEdit& editor);
+    // Shows an accessory's hidden script window in the document area.
+    void DisplayREOObject(frmEdit& editor);
+
+private:
+    void BuildAccessories();
+    void AddPortAliases();
+    void PopupUtilibarMenu(const QPoint& position);
+    void RefreshPragmaOf(frmEdit& editor, bool bolForced);
+    std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 };

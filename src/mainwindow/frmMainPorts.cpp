@@ -49,6 +49,7 @@ void frmMain::FillTransmitPortsMenu()
                                                         Shown(hidePorts, HideEmulation));
     if (ports.isEmpty()) {
         mnuTransmitPorts->addAction(QStringLiteral("(No ports are available)"))->setEnabled(false);
+        AddPortAliases();
         return;
     }
     const QString current = clsIO->CommSettings->TransmitPort;
@@ -67,6 +68,7 @@ void frmMain::FillTransmitPortsMenu()
         item->setChecked(port == current);
         connect(item, &QAction::triggered, this, [this, port] { SelectTransmitPort(port); });
     }
+    AddPortAliases();
 }
 
 void frmMain::SelectTransmitPort(const QString& port)

@@ -1,5 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
+#include "accessory/clsPragmaData.h"
+
 #include "comm/clsCommuncation.h"
 #include "core/RaisedError.h"
 #include "core/mdlError.h"
@@ -127,6 +129,11 @@ int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, in
     if (m_running)
         return ErrNotReady;
     m_currentForm = &Form;
+    // The owner hears of each changed pragma key once, when the refresh is over.
+    clsPragmaData* pragma = RunKind == RunPragmaRefresh ? Form.PragmaObject() : nullptr;
+    if (pragma)
+        pragma->SetSignalChanges(false);
+    m_runPragma = pragma;
     const int32_t status = mdlError::Trapped(Label("FormIn"), int32_t(ErrInternal), [&] {
         const int32_t loops = Form.chkLoop() ? LeadingNumber(Form.txtLoop()) : 1;
         const bool selection = UseSelection && !Form.SelText().isEmpty();
@@ -136,6 +143,9 @@ int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, in
             m_lastErrorLocation += Form.SelStart();
         return status;
     });
+    m_runPragma = nullptr;
+    if (pragma)
+        pragma->SetSignalChanges(true);
     m_currentForm = nullptr;
     return status;
 }

@@ -28,6 +28,7 @@
 class QFileDevice;
 class clsCommuncation;
 class EditScriptForm;
+class clsPragmaData;
 class ExecuteScriptDisplay;
 class clsIFData;
 class clsLoopData;
@@ -47,6 +48,7 @@ public:
         OutputMemory = 3,     // collected for SimpleIn
         OutputFile = 4,       // the file of SimpleInToFile
         OutputTarget = 5,     // appended to the TARGET variable
+        OutputPragma = 6,     // appended to the pragma data of a PRAGMA block's key
     };
     enum RunKindCode : int32_t { RunOrdinary = 1, RunSimple = 2, RunPragmaRefresh = 3 };
     // The requests a run itself makes of its host.
@@ -285,6 +287,12 @@ private:
     int32_t ExecPragma(script::ParsedCommand& record);
     int32_t ExecEndPragma(script::ParsedCommand& record);
     int32_t ExecRefreshPragma(script::ParsedCommand& record);
+    // The reduced run that reads only the PRAGMA blocks of a script into its pragma data.
+    int32_t RunPragmaRefreshPass();
+    int32_t RunPragmaRefreshText();
+    // What ends every pass: a cancel, a RETURN, the last flush, a TARGET left
+    // open, the files left open.
+    int32_t FinishPass(int32_t status, bool releaseLibraries);
     // The END command of a block that is not open; ENDRAW and ENDFUNCTION
     // always are, as their opening commands jump past them.
     int32_t EndWithoutStart(script::ParsedCommand& record);
@@ -457,6 +465,9 @@ private:
     int32_t m_savedOutputOption = OutputPort;
     QString m_outputTargetName;
     bool m_needsPragmaRefresh = false;
+    // The pragma data a refresh run fills, and the key of the open PRAGMA block.
+    clsPragmaData* m_runPragma = nullptr;
+    int32_t m_pragmaKey = 0;
 
     // The stopwatch, kept from run to run.
     std::function<int64_t()> m_performanceCounter;

@@ -1,5 +1,7 @@
 #include "script/clsScriptProcessor.h"
 
+#include "accessory/clsPragmaData.h"
+
 #include "script/HandlerSupport.h"
 #include "script/ScriptErrors.h"
 
@@ -78,12 +80,30 @@ int32_t clsScriptProcessor::AppendToTarget(QByteArrayView block)
     return 0;
 }
 
-// Outside a pragma refresh the settings block is skipped whole.
+// In a pragma refresh the block's output becomes the data of its key; in any
+// other run the settings block is skipped whole.
 int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
 {
     int32_t status = 0;
     if (!CheckNotSimpleMode(record, status, false))
         return status;
+    if (m_runKind == RunPragmaRefresh) {
+        if (!CheckNotExpression(record, status) || !CheckParmCount(1, 3, record, status))
+            return status;
+        m_outputTargetName.clear();
+        if (record.ElementCount > 1) {
+            if (!CheckParmKind(2, ElementKind::Word, record, status))
+                return status;
+            m_outputTargetName = GetElementText(record.Elements[1]).toUpper();
+        }
+        m_pragmaKey = clsPragmaData::KeyOfWord(m_outputTargetName.toLatin1());
+        m_runPragma->ClearPragmaData(m_pragmaKey);
+        if (!Purge(status))
+            return status;
+        m_savedOutputOption = m_outputOption;
+        m_outputOption = OutputPragma;
+        return 0;
+    }
     // Settings blocks do not nest: the first ENDPRAGMA closes the block.
     int32_t behindEnd = 0;
     const bool found =
@@ -103,14 +123,21 @@ int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
 int32_t clsScriptProcessor::ExecEndPragma(ParsedCommand& record)
 {
     int32_t status = 0;
-    if (!CheckNotSimpleMode(record, status, false))
+    if (!CheckNotSimpleMode(record, status, false) || !CheckNotExpression(record, status) ||
+        !CheckNoParms(record, status))
         return status;
-    return EndWithoutStart(record);
+    if (m_outputOption != OutputPragma)
+        return EndWithoutStart(record);
+    if (Purge(status))
+        LeaveTargetMode();
+    return status;
 }
 
 int32_t clsScriptProcessor::ExecRefreshPragma(ParsedCommand& record)
 {
     int32_t status = 0;
+    if (m_runKind == RunPragmaRefresh)
+        return 0;
     if (!CheckNotExpression(record, status) || !CheckNoParms(record, status))
         return status;
     m_needsPragmaRefresh = true;

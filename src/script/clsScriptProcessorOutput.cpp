@@ -1,5 +1,6 @@
 #include "script/clsScriptProcessor.h"
 
+#include "accessory/clsPragmaData.h"
 #include "comm/clsCommuncation.h"
 #include "platform/CodePage1252.h"
 #include "script/ScriptErrors.h"
@@ -100,6 +101,11 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
         break;
     case OutputTarget:
         status = AppendToTarget(block);
+        break;
+    case OutputPragma:
+        // A locked key takes nothing.
+        if (m_runPragma)
+            m_runPragma->AppendPragmaData(m_pragmaKey, block, length);
         break;
     }
     if (status != 0)

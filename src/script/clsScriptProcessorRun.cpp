@@ -75,17 +75,11 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
         return ErrNotReady;
     if (Script.isEmpty())
         return 0;
-    // The pragma data of an editor refresh is not part of this build, and every
-    // script position is a 32-bit offset.
-    int32_t refusal = 0;
-    if (RunKind == RunPragmaRefresh)
-        refusal = ErrCommandNotAvailable;
-    else if (Script.size() >= std::numeric_limits<int32_t>::max())
-        refusal = ErrMemoryAllocation;
-    if (refusal != 0) {
+    // Every script position is a 32-bit offset.
+    if (Script.size() >= std::numeric_limits<int32_t>::max()) {
         SetError(0, 0);
-        m_lastError = refusal;
-        return refusal;
+        m_lastError = ErrMemoryAllocation;
+        return ErrMemoryAllocation;
     }
     platform::ToCp1252(Script, m_script);
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
@@ -95,7 +89,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
         // A fault ends the run like an error, and the run end still follows.
         status = mdlError::Trapped(Label("ElementsIn"), int32_t(ErrInternal), [this] { return RunPasses(); });
         mdlError::Trapped(Label("ElementsIn"), [this] { (void)PopBlocks(m_controlStack.StackCount(), false); });
-        if (!m_silent && m_progressWindow)
+        if (!m_silent && m_progressWindow && RunKind != RunPragmaRefresh)
             m_progressWindow->Unload();
         m_lastError = status;
     }
@@ -113,6 +107,8 @@ int32_t clsScriptProcessor::RunPasses()
     // Raised while Running is already set: a run the host starts from its
     // answer is refused instead of overwriting this one.
     RequestFromHost(RequestMainWindowHandle);
+    if (m_runKind == RunPragmaRefresh)
+        return RunPragmaRefreshPass();
     ShowProgressWindow();
     int32_t status = 0;
     for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
@@ -155,7 +151,11 @@ int32_t clsScriptProcessor::RunPass()
     if (m_currentForm)
         m_variables->objFiles = m_currentForm->StoredFiles();
     AddParameterVariables();
-    int32_t status = RunScriptText();
+    return FinishPass(RunScriptText(), m_runKind != RunSimple);
+}
+
+int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
+{
     if (m_cancel) {
         status = ErrCanceled;
         // A cancel after the last command finds the read position past the text.
@@ -177,7 +177,7 @@ int32_t clsScriptProcessor::RunPass()
     }
     // Files never outlive their pass; libraries outlive the passes of a simple run.
     if (m_localMachine)
-        for (const QString& warning : m_localMachine->EndPass(m_runKind != RunSimple))
+        for (const QString& warning : m_localMachine->EndPass(releaseLibraries))
             emit WindowData(warning, kMagenta);
     // A printer loop left by an error, a cancel or a STOP still returns to
     // the user's printer; its own failure cannot outweigh the pass's status.

@@ -1,6 +1,8 @@
 #include "editor/frmEdit.h"
 
 #include "EditorAreaFixture.h"
+#include "accessory/AccessoryWindow.h"
+#include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
@@ -47,19 +49,32 @@ public:
     QStringList clicked;
 };
 
-// A utility-bar button whose manager records the reloads of its script.
-class ButtonAccessory : public clsREOObject, public clsREOManager {
+// A utility-bar button, named "Button" in captions.
+class ButtonAccessory final : public clsREOObject {
 public:
-    QString GroupKey() const override { return QStringLiteral("Primary Utilibar"); }
-    clsREOManager& Manager() const override { return const_cast<ButtonAccessory&>(*this); }
+    void DELETE() override {}
+    void BeforeMirgrate() override {}
+    void AfterMirgrate() override {}
+    void Create() override {}
+    UtilityBar* ControlObject() const override { return nullptr; }
+    void SetControlObject(UtilityBar*) override {}
+    bool UsesIcons() const override { return true; }
     QString GetVerb(int32_t index) const override
     {
         return index == VerbTitleNoun ? QStringLiteral("Button") : QString();
     }
-    void LoadFile(const QString& groupKey, const QString& fileName, frmEdit&, std::shared_ptr<clsREOObject>&) override
+};
+
+// Accessory script windows whose files cannot be opened again; every attempt is recorded.
+class ReloadRecorder final : public AccessoryWindows {
+public:
+    AccessoryWindow* NewWindow() override { return nullptr; }
+    int32_t OpenDirect(const QString& fileName, AccessoryWindow*&, QString&) override
     {
-        reloads << groupKey + QLatin1Char('|') + fileName;
+        reloads << fileName;
+        return 5;
     }
+    int32_t SaveCollection(AccessoryWindow&) override { return 1; }
     QStringList reloads;
 };
 
@@ -303,7 +318,14 @@ TEST_F(frmEditTest, SettingsChooseFontPlacementAndTabStrip)
 
 TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
 {
+    QTemporaryDir folder;
+    ReloadRecorder recorder;
+    clsREOManager manager(recorder);
+    manager.Register(QStringLiteral("Primary Utilibar"), folder.filePath(QStringLiteral("Utilibar")),
+                     clsREOFactory(clsREOFactory::UtilibarButton), nullptr);
     const auto accessory = std::make_shared<ButtonAccessory>();
+    accessory->SetManager(&manager);
+    accessory->SetGroupKey(QStringLiteral("Primary Utilibar"));
     frmEdit* window = NewWindow();
     window->SetFilename(QStringLiteral("/home/u/Utilibar/Cut.qvc"));
     window->SetREO_Object(accessory);
@@ -314,13 +336,13 @@ TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
 
     answers = {platform::vbCancel, platform::vbYes};
     EXPECT_FALSE(CloseByUser(window));
-    EXPECT_TRUE(accessory->reloads.isEmpty()) << "Cancel ends the question there";
+    EXPECT_TRUE(recorder.reloads.isEmpty()) << "Cancel ends the question there";
     EXPECT_FALSE(CloseByUser(window));
-    EXPECT_EQ(accessory->reloads, QStringList{"Primary Utilibar|/home/u/Utilibar/Cut.qvc"})
+    EXPECT_EQ(recorder.reloads, QStringList{"/home/u/Utilibar/Cut.qvc"})
         << "a failed save still puts the live accessory back to its file";
 
     Windows().UnloadAndRemove(Windows().Item(1));
-    EXPECT_EQ(accessory->reloads.size(), 1) << "the program closing its windows reloads nothing";
+    EXPECT_EQ(recorder.reloads.size(), 1) << "the program closing its windows reloads nothing";
 }
 
 } // namespace

@@ -13,6 +13,7 @@ public:
     QString Text() const override { return text; }
     bool RunSilent() const override { return runSilent; }
     std::shared_ptr<clsStoredFilesByt> StoredFiles() const override { return storedFiles; }
+    clsPragmaData* PragmaObject() const override { return pragma; }
 
     bool loop = false;
     QString loopText;
@@ -21,4 +22,5 @@ public:
     QString text;
     bool runSilent = false;
     std::shared_ptr<clsStoredFilesByt> storedFiles;
+    clsPragmaData* pragma = nullptr;
 };

@@ -126,7 +126,9 @@ TEST_F(clsScriptProcessorPortTest, FormInRunsTheEditorScriptAgainstTheConnection
     EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunOrdinary, true), 0);
     EXPECT_EQ(emulatorBlocks, QList<QByteArray>{"xy"}) << "no selection: the whole text";
 
-    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunPragmaRefresh, false), ErrCommandNotAvailable);
+    // A pragma refresh reads settings blocks only: nothing reaches the port.
+    EXPECT_EQ(processor.FormIn(form, nullptr, clsScriptProcessor::RunPragmaRefresh, false), 0);
+    EXPECT_EQ(emulatorBlocks, QList<QByteArray>{"xy"});
 }
 
 TEST(clsScriptProcessorTextTest, LineEndsAndTabsAreLeftOutWhereverTheyStand)

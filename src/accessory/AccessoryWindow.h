@@ -1,0 +1,46 @@
+#pragma once
+// The editor window that holds an accessory script, as the accessory code
+// drives it, and the maker of such windows.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class clsPragmaData;
+class clsREOObject;
+
+class AccessoryWindow {
+public:
+    virtual ~AccessoryWindow() = default;
+    // Unique per window; the key of its accessory and of its button.
+    virtual QString GUID() const = 0;
+    virtual QString Filename() const = 0;
+    virtual void SetFilename(const QString& name) = 0;
+    // The file name without folder and without ".qvc" or ".qvf".
+    virtual QString FileNamePart() const = 0;
+    virtual bool Changed() const = 0;
+    virtual bool Visible() const = 0;
+    // The script's pragma data, made with the window.
+    virtual clsPragmaData& PragmaObject() = 0;
+    virtual std::shared_ptr<clsREOObject> REO_Object() const = 0;
+    virtual void SetREO_Object(std::shared_ptr<clsREOObject> object) = 0;
+    // Reads the script's pragma blocks again when forced or when its last run asked for it.
+    virtual void RefreshPragma(bool bolForced) = 0;
+    // Brings the window to the front with the keyboard focus.
+    virtual void Activate() = 0;
+    // Closes the window without asking; a window outside the document area goes with it.
+    virtual void Unload() = 0;
+};
+
+class AccessoryWindows {
+public:
+    virtual ~AccessoryWindows() = default;
+    // A new window, not shown.
+    virtual AccessoryWindow* NewWindow() = 0;
+    // Opens the file into a new window, not shown. 0 with the window; otherwise
+    // the save/load manager's code, with its text in errorText.
+    virtual int32_t OpenDirect(const QString& fileName, AccessoryWindow*& window, QString& errorText) = 0;
+    // Saves the window's script as a collection file under its Filename; 0 when saved.
+    virtual int32_t SaveCollection(AccessoryWindow& window) = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The main window's utility bar: one tool button per utility-bar script,
+// keyed by its window's GUID, with a picture, a caption and an order value.
+
+#include "accessory/UtilityBar.h"
+
+#include <QToolBar>
+
+class QHBoxLayout;
+class QToolButton;
+
+class UtilityBarControl final : public QToolBar, public UtilityBar {
+    Q_OBJECT
+public:
+    explicit UtilityBarControl(QWidget* parent = nullptr);
+
+    int16_t IndexOfKey(const QString& key) const override;
+    void AddButton(const QString& key, const QString& caption) override;
+    void RemoveButton(int16_t index) override;
+    void SetButtonPicture(int16_t index, const QVariant& picture) override;
+    void SetButtonKey(int16_t index, const QString& key) override;
+    QString ButtonCaption(int16_t index) const override;
+    void SetButtonCaption(int16_t index, const QString& caption) override;
+    void SetButtonOrder(int16_t index, int32_t order) override;
+    void Rearrange() override;
+    int16_t ButtonCount() const override;
+    void Resize() override;
+
+    // The button at a 1-based index.
+    QToolButton* Button(int16_t index) const;
+
+signals:
+    // A button was clicked; key is its key.
+    void ButtonClick(const QString& key);
+
+private:
+    struct Entry {
+        QToolButton* button;
+        int32_t order;
+    };
+    Entry& At(int16_t index);
+    // The buttons stand in one row that the bar holds.
+    QHBoxLayout* m_row;
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,205 @@
+#include "frmMain.h"
+
+#include "accessory/UtilityBarControl.h"
+#include "accessory/clsREOManager.h"
+#include "accessory/clsREOObject.h"
+#include "accessory/frmManageREOObjects.h"
+#include "comm/clsCommuncation.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "core/mdlError.h"
+#include "editor/colEdit.h"
+#include "editor/frmEdit.h"
+#include "editor/frmUtilibarButtonSetup.h"
+#include "mainwindow/AccessoryEditorWindows.h"
+#include "platform/MessageBox.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kButtons = QStringLiteral("Primary Utilibar");
+const QString kAliases = QStringLiteral("Port Aliases");
+// How often the accessory folders are looked at.
+constexpr int kPollMilliseconds = 500;
+
+QString UtilibarMenuText(bool shown)
+{
+    return shown ? QStringLiteral("Hide Utilibar") : QStringLiteral("Show Utilibar");
+}
+
+} // namespace
+
+void frmMain::BuildAccessories()
+{
+    frmEdit::SetPragmaReader([this](frmEdit& editor, bool bolForced) { RefreshPragmaOf(editor, bolForced); });
+    tbrUtilibar = new UtilityBarControl(this);
+    addToolBarBreak();
+    addToolBar(tbrUtilibar);
+    clsSettings& settings = *Globals()->objSettings;
+    tbrUtilibar->setVisible(settings.ShowUtilibar());
+    m_accessoryWindows = std::make_unique<AccessoryEditorWindows>(*this, objTabs, *m_documents);
+    objREOManager = std::make_unique<clsREOManager>(*m_accessoryWindows);
+    // The folders are known once the start-up has found the configuration folder.
+    if (!Globals()->UtilibarPath.isEmpty() && !Globals()->AliasPath.isEmpty()) {
+        objREOManager->Register(kButtons, Globals()->UtilibarPath, clsREOFactory(clsREOFactory::UtilibarButton),
+                                tbrUtilibar);
+        objREOManager->Register(kAliases, Globals()->AliasPath, clsREOFactory(clsREOFactory::PortAlias), nullptr);
+    }
+    objREOManager->SetButtonSetup([this](AccessoryWindow& window) {
+        frmUtilibarButtonSetup dialog(this);
+        return dialog.Go(dynamic_cast<frmEdit&>(window));
+    });
+    objREOManager->SetManagementDialog([this](clsREOManagerEntry& entry, AccessoryWindow& window) {
+        frmManageREOObjects dialog(this);
+        const QString noun = entry.objReferenceREOObject->GetVerb(clsREOObject::VerbTitleNoun);
+        dialog.setWindowTitle(QStringLiteral("Create New ") + noun);
+        dialog.fraCreateNewFrame->setTitle(QStringLiteral("Create New ") +
+                                           entry.objReferenceREOObject->GetVerb(clsREOObject::VerbNounCapital));
+        dialog.ConfigureFor(0);
+        dialog.SetREOManager(*objREOManager);
+        dialog.SetDefaultType(entry);
+        return dialog.Go(window);
+    });
+    tbrUtilibar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tbrUtilibar, &QWidget::customContextMenuRequested, this, &frmMain::PopupUtilibarMenu);
+    connect(tbrUtilibar, &UtilityBarControl::ButtonClick, this, [this](const QString& key) {
+        mdlError::Trapped(QStringLiteral("Main:tbrUtilibar_ButtonClick"), [&] {
+            if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key)))
+                RunREOObject(*editor);
+        });
+    });
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        mdlError::Trapped(QStringLiteral("Main:tmrREO_Timer"), [this] { objREOManager->ProcessEvents(); });
+    });
+    timer->start(kPollMilliseconds);
+
+    for (QAction* item : menuBar()->actions()) {
+        if (!item->menu() || item->text() != QStringLiteral("&View"))
+            continue;
+        QAction* toggle = item->menu()->addAction(UtilibarMenuText(settings.ShowUtilibar()));
+        toggle->setObjectName(QStringLiteral("mnuViewUtilibar"));
+        connect(toggle, &QAction::triggered, this, [this, toggle] {
+            const bool shown = !Globals()->objSettings->ShowUtilibar();
+            Globals()->objSettings->ShowUtilibar = shown;
+            tbrUtilibar->setVisible(shown);
+            toggle->setText(UtilibarMenuText(shown));
+        });
+    }
+}
+
+// The commands on one button, and the making of a new one from the active editor.
+void frmMain::PopupUtilibarMenu(const QPoint& position)
+{
+    QMenu menu(this);
+    QWidget* clicked = tbrUtilibar->childAt(position);
+    QString key;
+    for (int16_t index = 1; index <= tbrUtilibar->ButtonCount(); ++index)
+        if (tbrUtilibar->Button(index) == clicked || (clicked && tbrUtilibar->Button(index)->isAncestorOf(clicked)))
+            key = tbrUtilibar->Button(index)->property("utilibarKey").toString();
+    frmEdit* button = key.isEmpty() ? nullptr : dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key));
+    if (button) {
+        menu.addAction(QStringLiteral("Edit the Script of This Button"), this,
+                       [this, button] { DisplayREOObject(*button); });
+        menu.addAction(QStringLiteral("Button Name and Icon..."), this,
+                       [button] { static_cast<void>(button->REO_Object()->EditWithUI()); });
+        menu.addAction(QStringLiteral("Delete This Button..."), this,
+                       [this, button] { static_cast<void>(objREOManager->DeleteUsingUI(kButtons, *button)); });
+        menu.addSeparator();
+    }
+    QAction* create = menu.addAction(QStringLiteral("New Button from the Active Script..."), this, [this] {
+        AccessoryWindow* editor = ActiveEditor();
+        static_cast<void>(objREOManager->CreateNewEntryUsingUI(kButtons, editor, true));
+    });
+    create->setEnabled(ActiveEditor() != nullptr);
+    menu.exec(tbrUtilibar->mapToGlobal(position));
+}
+
+// The pragma blocks of an accessory's script are read by the main window's
+// interpreter; a fault is reported in the panel, never raised.
+void frmMain::RefreshPragmaOf(frmEdit& editor, bool bolForced)
+{
+    if (!objScriptProcessor->NeedsPragmaRefresh() && !bolForced)
+        return;
+    mdlError::Trapped(QStringLiteral("Main:RefreshPragma"), [&] {
+        emit editor.PropertyChanged(frmEdit::PragmaRefreshStarting);
+        const int32_t result = objScriptProcessor->FormIn(editor.ScriptForm(), Globals()->objCurrentPrinter.get(),
+                                                          clsScriptProcessor::RunPragmaRefresh, false);
+        if (result != 0)
+            AddText(QStringLiteral("An error occurred in the pragma data of the ") +
+                        editor.REO_Object()->GetVerb(clsREOObject::VerbSingularLower) +
+                        QStringLiteral(" with the name ") +
+                        editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString() +
+                        QStringLiteral(": ") + script::ErrorString(result) + QStringLiteral(" at ") +
+                        QString::number(objScriptProcessor->LastErrorLocation()) + QStringLiteral(". \r\n"),
+                    QString(), 0, false, false, false, 0, 0, false);
+        clsIO->ResetCancelPrint();
+        emit editor.PropertyChanged(frmEdit::PragmaRefreshFinished);
+    });
+}
+
+void frmMain::SetupREOObjects()
+{
+    if (objREOManager->RegisteredObjects().isEmpty())
+        return;
+    // Each folder's own messages are the user's report.
+    static_cast<void>(objREOManager->LoadFolder(kButtons));
+    static_cast<void>(objREOManager->LoadFolder(kAliases));
+    tbrUtilibar->Rearrange();
+}
+
+void frmMain::RunREOObject(frmEdit& editor)
+{
+    setEnabled(false);
+    const int32_t status = RunScriptOf(editor, false);
+    setEnabled(true);
+    if (status != 0 && status != script::ErrCanceled) {
+        const std::shared_ptr<clsREOObject> accessory = editor.REO_Object();
+        const QString kind = accessory ? accessory->GetVerb(clsREOObject::VerbSingularLower) : QString();
+        platform::MsgBox(
+            QStringLiteral("The script of the %1 \"%2\" failed at position %3: %4.")
+                .arg(kind, editor.PragmaObject().GetPragmaDataLogical(clsPragmaData::Name, true).toString())
+                .arg(objScriptProcessor->LastErrorLocation())
+                .arg(script::ErrorString(status)),
+            platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    }
+    editor.RefreshPragma(false);
+}
+
+void frmMain::DisplayREOObject(frmEdit& editor)
+{
+    if (!editor.parentWidget() || !qobject_cast<QMdiArea*>(editor.parentWidget()->parentWidget())) {
+        editor.ShowIn(*mdiArea);
+        QString key;
+        Globals()->objEditWindows->AddExistingForm(key, &editor);
+    }
+    editor.Activate();
+}
+
+// Aliases follow the ports, in their Order, by their names.
+void frmMain::AddPortAliases()
+{
+    if (!objREOManager || objREOManager->RegisteredObjects().isEmpty() || objREOManager->ObjectCount(kAliases) == 0)
+        return;
+    mnuTransmitPorts->addSeparator();
+    for (const std::shared_ptr<clsREOObject>& alias : objREOManager->OrderedList(kAliases)) {
+        const QString key = alias->EditForm()->GUID();
+        QAction* item = mnuTransmitPorts->addAction(
+            alias->PragmaData()->GetPragmaDataLogical(clsPragmaData::Name, true).toString());
+        connect(item, &QAction::triggered, this, [this, key] {
+            mdlError::Trapped(QStringLiteral("Main:mnuTransmitPorts_Alias"), [&] {
+                if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kAliases, key)))
+                    RunREOObject(*editor);
+            });
+        });
+    }
+}

@@ -1,0 +1,225 @@
+#include "accessory/AccessoryWindow.h"
+#include "accessory/UtilityBarControl.h"
+#include "accessory/clsREOManager.h"
+#include "accessory/clsREOObject.h"
+#include "accessory/frmManageREOObjects.h"
+#include "app/ProgramMain.h"
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "core/SettingsFile.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "documents/clsSaveLoadManager.h"
+#include "editor/frmEdit.h"
+#include "editor/frmUtilibarButtonSetup.h"
+#include "mainwindow/frmMain.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kButtons = QStringLiteral("Primary Utilibar");
+const QString kAliases = QStringLiteral("Port Aliases");
+
+// Acts on the dialog of that class as soon as it is the modal window.
+template <typename Dialog> void WhenShown(std::function<void(Dialog&)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(20);
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class UtilibarWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid());
+        QDir(mdlGeneral::GetConfigurationFolder()).removeRecursively();
+        QDir().mkpath(mdlGeneral::GetConfigurationFolder());
+        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request);
+            return answers.isEmpty() ? int(platform::vbNo) : answers.takeFirst();
+        });
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+        QObject::connect(&printer, &QTcpServer::newConnection, [this] {
+            QTcpSocket* peer = printer.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { received += peer->readAll(); });
+        });
+        ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<frmMain*>(widget))
+                window = candidate;
+        ASSERT_NE(window, nullptr);
+        asked.clear();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(window.isNull()) << "the program ended";
+        platform::SetMessageBoxHandler({});
+    }
+
+    // A collection file written by the program itself, outside the accessory folders.
+    QString SavedScript(const QString& name, const QString& text)
+    {
+        const QString path = scratch.filePath(name);
+        frmEdit editor;
+        editor.SetText(text);
+        editor.SetFilename(path);
+        clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
+        EXPECT_TRUE(manager.AssignProcessor(editor.DocumentForm(), 1, QStringLiteral("QVCFile")));
+        bool saveAs = false;
+        EXPECT_EQ(manager.HandleSave(saveAs, editor.DocumentForm()), 0);
+        return path;
+    }
+    QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
+
+    QTemporaryDir scratch;
+    QTcpServer printer;
+    QByteArray received;
+    QPointer<frmMain> window;
+    QList<platform::MessageRequest> asked;
+    QList<int> answers;
+};
+
+} // namespace
+
+TEST_F(UtilibarWindowTest, AScriptCopiedIntoTheFolderBecomesAButtonThatFollowsItsFile)
+{
+    UtilityBarControl& bar = *window->tbrUtilibar;
+    ASSERT_EQ(bar.ButtonCount(), 0);
+    const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
+    ASSERT_TRUE(QFile::copy(
+        SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>AB<67>")), feed));
+    ASSERT_TRUE(WaitFor([&] { return bar.ButtonCount() == 1; }));
+    EXPECT_EQ(bar.ButtonCaption(1), QStringLiteral("Feed"));
+    EXPECT_TRUE(asked.isEmpty());
+
+    window->clsIO->CommSettings->TransmitPort = PrinterPort();
+    window->clsIO->ChangePortName(PrinterPort());
+    bar.Button(1)->click();
+    EXPECT_TRUE(WaitFor([&] { return received == "ABC"; })) << received.toStdString();
+    EXPECT_TRUE(window->isEnabled());
+
+    const QString renamed = Globals()->UtilibarPath + QStringLiteral("/paper feed.qvc");
+    ASSERT_TRUE(QFile::rename(feed, renamed));
+    EXPECT_TRUE(WaitFor([&] {
+        return window->objREOManager->OrderedList(kButtons).value(0) &&
+               window->objREOManager->OrderedList(kButtons)[0]->EditForm()->Filename() == renamed;
+    }));
+    EXPECT_EQ(bar.ButtonCount(), 1);
+
+    ASSERT_TRUE(QFile::remove(renamed));
+    EXPECT_TRUE(WaitFor([&] { return bar.ButtonCount() == 0; }));
+    EXPECT_EQ(window->objREOManager->ObjectCount(kButtons), 0);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(UtilibarWindowTest, APortAliasIsListedAndSwitchesTheTransmitPortSilently)
+{
+    const QString script = QStringLiteral("<PRAGMA NAME>Bench printer<ENDPRAGMA><PRAGMA SILENT><0><ENDPRAGMA>"
+                                          "<CONFIGSET 'TransmitPort' '%1'>")
+                               .arg(PrinterPort());
+    ASSERT_TRUE(QFile::copy(SavedScript(QStringLiteral("bench.qvc"), script),
+                            Globals()->AliasPath + QStringLiteral("/bench.qvc")));
+    ASSERT_TRUE(WaitFor([&] { return window->objREOManager->ObjectCount(kAliases) == 1; }));
+
+    emit window->mnuTransmitPorts->aboutToShow();
+    QAction* alias = nullptr;
+    for (QAction* item : window->mnuTransmitPorts->actions())
+        if (item->text() == QStringLiteral("Bench printer"))
+            alias = item;
+    ASSERT_NE(alias, nullptr) << "the alias is listed after the ports";
+    auto* editor = dynamic_cast<frmEdit*>(window->objREOManager->OrderedList(kAliases)[0]->EditForm());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->RunSilent()) << "a Silent pragma of the script cannot turn it off";
+    alias->trigger();
+    EXPECT_EQ(QString(window->clsIO->CommSettings->TransmitPort), PrinterPort());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(UtilibarWindowTest, TheViewMenuShowsAndHidesTheBar)
+{
+    QAction* toggle = window->findChild<QAction*>(QStringLiteral("mnuViewUtilibar"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Hide Utilibar"));
+    toggle->trigger();
+    EXPECT_TRUE(window->tbrUtilibar->isHidden());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Show Utilibar"));
+    EXPECT_FALSE(Globals()->objSettings->ShowUtilibar());
+    toggle->trigger();
+    EXPECT_FALSE(window->tbrUtilibar->isHidden());
+}
+
+TEST_F(UtilibarWindowTest, AnEditorsScriptBecomesAButtonThroughTheDialogsAndIsDeletedWithItsFile)
+{
+    frmEdit* editor = window->CreateNewEditForm();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("<PRAGMA NAME>Cut<ENDPRAGMA><1B>i"));
+    WhenShown<frmManageREOObjects>([this](frmManageREOObjects& dialog) {
+        dialog.txtNewFileName->setText(QStringLiteral("bad/name"));
+        dialog.cmdOK->click();
+        dialog.txtNewFileName->setText(QStringLiteral("cut"));
+        dialog.cmdOK->click();
+    });
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        EXPECT_EQ(dialog.txtName->text(), QStringLiteral("Cut"));
+        dialog.txtName->setText(QStringLiteral("Cut <full>"));
+        dialog.cmdOK->click();
+    });
+    AccessoryWindow* input = editor;
+    ASSERT_EQ(window->objREOManager->CreateNewEntryUsingUI(kButtons, input, true), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Invalid Filename"));
+    const QString file = Globals()->UtilibarPath + QStringLiteral("/cut.qvc");
+    EXPECT_EQ(editor->Filename(), file);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(editor->Text().startsWith(QStringLiteral("<PRAGMA NAME>Cut <LT>full<GT><ENDPRAGMA>")));
+    UtilityBarControl& bar = *window->tbrUtilibar;
+    ASSERT_EQ(bar.ButtonCount(), 1);
+    EXPECT_EQ(bar.ButtonCaption(1), QStringLiteral("Cut <full>"));
+
+    // Cancelled, the set-up leaves the script as it was.
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        dialog.txtName->setText(QStringLiteral("Other"));
+        dialog.cmdCancel->click();
+    });
+    const QString before = editor->Text();
+    EXPECT_EQ(editor->REO_Object()->EditWithUI(), 4097);
+    EXPECT_EQ(editor->Text(), before);
+
+    answers = {platform::vbYes};
+    EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(bar.ButtonCount(), 0);
+}
