@@ -326,7 +326,9 @@ void frmParameters::cmdExportAsFile_Click()
     platform::MsgBox(QStringLiteral("When exporting a batch file, the currently selected port will be used to transmit "
                                     "the generated data to.. A file named data.dat will contain the actual bytes to "
                                     "send to the printer. In order for this operation to function correctly, please "
-                                    "make sure you have a serial or parallel port selected."),
+                                    "make sure you have a serial or parallel port selected.") +
+                         QStringLiteral("\r\n\r\nThe batch file copies data.dat to the port with the Windows "
+                                        "command interpreter, so it runs on a Windows computer only."),
                      platform::MsgButtons::OK, platform::MsgIcon::Information);
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Save;

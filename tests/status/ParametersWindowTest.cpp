@@ -150,6 +150,22 @@ TEST_F(ParametersWindowTest, SettingsFilesRoundTripAndRefuseAnotherPrinter)
     EXPECT_EQ(other->State().Value(12), 5);
 }
 
+TEST_F(ParametersWindowTest, ExportBatchSaysItNeedsWindowsAndWritesBothFiles)
+{
+    QTemporaryDir folder;
+    const QString batch = folder.filePath(QStringLiteral("send.bat"));
+    connection->CommSettings->TransmitPort = QStringLiteral("COM1");
+    auto window = Open();
+    files.Choose(batch);
+    QTest::mouseClick(window->cmdExportAsFile, Qt::LeftButton);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("so it runs on a Windows computer only.")));
+    QFile written(batch);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("copy /B data.dat COM1:"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("data.dat"))));
+}
+
 TEST_F(ParametersWindowTest, UploadAndInsertCarryTheListedBytes)
 {
     EnquiryPrinter printer({});
