@@ -170,7 +170,10 @@ void XmlConfigPage::ParameterPart(QByteArray& page, const pugi::xml_node& root)
 
 QString XmlConfigPage::FormatUptime(int32_t TickMicroseconds, double Count)
 {
-    int64_t seconds = int64_t(std::nearbyint(double(TickMicroseconds) * Count / 1000000.0));
+    const double exact = std::nearbyint(double(TickMicroseconds) * Count / 1000000.0);
+    // A reading beyond what any clock counts (or no number at all) shows as none.
+    constexpr double kLargestSeconds = 9.0e18;
+    int64_t seconds = std::abs(exact) < kLargestSeconds ? int64_t(exact) : 0;
     const int64_t minutes = seconds / 60 % 60;
     const int64_t hours = seconds / 3600 % 24;
     const int64_t days = seconds / 86400 % 7;

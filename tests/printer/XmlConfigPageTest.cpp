@@ -64,10 +64,12 @@ TEST_F(XmlConfigPageTest, UptimeNamesTheUnitsThatAreNotZero)
         double count;
         QString text;
     };
-    for (const Case& c : {Case{1000, 90061000, QStringLiteral("1d 1h 1m 1s")},
-                          Case{1000000, 8 * 86400 + 30, QStringLiteral("1w 1d 30s")},
-                          Case{1000000, 0, QStringLiteral("0s")}, Case{500000, 119, QStringLiteral("1m 0s")},
-                          Case{500000, 117, QStringLiteral("58s")}, Case{1000000, 3600, QStringLiteral("1h 0s")}}) {
+    for (const Case& c :
+         {Case{1000, 90061000, QStringLiteral("1d 1h 1m 1s")},
+          Case{1000000, 8 * 86400 + 30, QStringLiteral("1w 1d 30s")}, Case{1000000, 0, QStringLiteral("0s")},
+          Case{500000, 119, QStringLiteral("1m 0s")}, Case{500000, 117, QStringLiteral("58s")},
+          Case{1000000, 3600, QStringLiteral("1h 0s")}, Case{2147483647, 1e300, QStringLiteral("0s")},
+          Case{1000, std::numeric_limits<double>::quiet_NaN(), QStringLiteral("0s")}}) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(XmlConfigPage::FormatUptime(c.tick, c.count), c.text);
     }
