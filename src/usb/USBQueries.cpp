@@ -152,12 +152,12 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
     info.NumberOfOpenPipes = qint32(info.Pipes.size());
     info.PipeCount = info.NumberOfOpenPipes;
 
-    // A device with a bound driver is keyed by its sysfs folder, the key the
-    // printer listing gives a USB printer, so the report can find the
-    // transmit port's device; the description names the driver.
+    // Every device is keyed by its sysfs folder, the key the printer listing
+    // gives a USB printer, so the report finds the transmit port's device and
+    // an empty key (no USB transmit port) matches none; the description names
+    // the driver.
+    info.DriverKeyName = connection.DeviceFolder;
     info.DriverDescription = sysfs.DriverName(connection);
-    if (!info.DriverDescription.isEmpty())
-        info.DriverKeyName = connection.DeviceFolder;
     if (connection.DeviceIsHub)
         info.NodeName = connection.DeviceName;
     device = result;
