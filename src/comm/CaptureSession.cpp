@@ -41,12 +41,15 @@ bool CaptureSession::ValidFileName(const QString& fileName)
     return std::none_of(fileName.begin(), fileName.end(), [](QChar c) { return kRefused.contains(c); });
 }
 
+QString CaptureSession::TargetPath(const QString& fileName)
+{
+    return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNumber)
 {
     Stop();
-    QString path = fileName;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo target(path);
+    const QFileInfo target(TargetPath(fileName));
     if (!QDir().mkpath(target.absolutePath())) {
         errorNumber = platform::ERROR_PATH_NOT_FOUND;
         return false;

@@ -25,6 +25,8 @@ public:
     // 1 to 4095 characters and none of * ? < > | or the double quote; both
     // slash and backslash separate folders.
     static bool ValidFileName(const QString& fileName);
+    // The file a name stands for: either separator divides folders.
+    static QString TargetPath(const QString& fileName);
 
     // Creates the missing folders and opens the file, keeping what it holds
     // with append, else empty. False with the Windows error number on failure.

@@ -135,7 +135,7 @@ void frmCapture::StartCapture()
         return;
     }
     bool append = false;
-    if (QFileInfo::exists(fileName)) {
+    if (QFileInfo::exists(CaptureSession::TargetPath(fileName))) {
         const int answer = platform::MsgBox(
             QStringLiteral("The specified file name already exists. Do you want to append the data received to the "
                            "end of this file? Select Yes to append the data, or select No to delete the file before "

@@ -130,6 +130,18 @@ TEST_F(frmCaptureTest, AnExistingFileIsAppendedToOnlyWhenTheUserSaysSo)
         EXPECT_EQ(Captured(), c.file) << c.answer;
         (void)printer.ReadAvailable();
     }
+    // A name typed with backslashes names the same file and is asked about too.
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old|");
+    }
+    answers = {platform::vbCancel};
+    window->txtEdit->setPlainText(QStringLiteral("?"));
+    window->txtFileName->setText(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(Captured(), QByteArray("old|"));
+
     window->txtFileName->setText(QStringLiteral("bad|name"));
     QTest::mouseClick(window->cmdStart, Qt::LeftButton);
     EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture")) << "a bad name starts nothing";
