@@ -88,9 +88,10 @@ int32_t clsScriptProcessor::PopBlocks(int32_t Count, bool Flush)
         const std::shared_ptr<ControlItem> item = m_controlStack.Pop();
         if (item->MyItemType() != ControlItem::ItemPrinterLoop || !m_connection)
             continue;
-        // What the last pass wrote belongs to its own printer.
-        if (std::exchange(Flush, false) && !Purge(status))
-            return status;
+        // What the last pass wrote belongs to its own printer; the user's
+        // printer comes back even when sending it fails.
+        if (std::exchange(Flush, false))
+            (void)Purge(status);
         const int32_t result = ReturnFromPrinterLoop(static_cast<const clsLoopData&>(*item));
         if (status == 0)
             status = result;

@@ -124,6 +124,15 @@ TEST_F(PrinterLoopsTest, LeavingTheLoopEarlyStillReturnsToTheUsersPrinter)
     EXPECT_FALSE(printers[1]->Received().contains("pass"));
 }
 
+TEST_F(PrinterLoopsTest, ACancelWhileThePassIsSentStillReturnsToTheUsersPrinter)
+{
+    // The user cancels once the first pass has its printer.
+    QObject::connect(&processor, &clsScriptProcessor::IdleCheck,
+                     [this](bool& cancel) { cancel = cancel || requests.size() >= 2; });
+    EXPECT_EQ(Run("<LOOPPRINTERS 1 '*'>pass<ENDLOOPPRINTERS>"), ErrCanceled);
+    ExpectHome();
+}
+
 TEST_F(PrinterLoopsTest, ARefusedProfileEndsTheRunMarkingTheFilterAndStillReturns)
 {
     refuse = 0x5001;
