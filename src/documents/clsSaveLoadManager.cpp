@@ -61,6 +61,8 @@ bool HasExtension(const QString& name)
 
 } // namespace
 
+clsSaveLoadManager::clsSaveLoadManager() : clsSaveLoadManager(nullptr) {}
+
 clsSaveLoadManager::clsSaveLoadManager(std::unique_ptr<clsISaveLoad> testSlipImport)
 {
     Collection(CapabilitySave).Mate = &Collection(CapabilityOpen);

@@ -23,7 +23,8 @@ class clsSaveLoadManager {
 public:
     // The test-slip import reads printer descriptions, which this layer does
     // not know: the composition hands it in.
-    explicit clsSaveLoadManager(std::unique_ptr<clsISaveLoad> testSlipImport = {});
+    clsSaveLoadManager();
+    explicit clsSaveLoadManager(std::unique_ptr<clsISaveLoad> testSlipImport);
     ~clsSaveLoadManager();
     clsSaveLoadManager(const clsSaveLoadManager&) = delete;
     clsSaveLoadManager& operator=(const clsSaveLoadManager&) = delete;
