@@ -2,6 +2,7 @@
 
 #include "VkqCommands.h"
 #include "VkqCustomEntries.h"
+#include "comm/ReplyHold.h"
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
 #include "platform/CodePage1252.h"
@@ -15,18 +16,6 @@ using namespace VkqCommands;
 using Node = VkqTree::Node;
 
 namespace {
-// The connection leaves received data to the caller while this lives.
-class DataHeld {
-public:
-    explicit DataHeld(clsCommuncation& io) : m_io(io) { m_io.DataHold(true); }
-    ~DataHeld() { m_io.DataHold(false); }
-    DataHeld(const DataHeld&) = delete;
-    DataHeld& operator=(const DataHeld&) = delete;
-
-private:
-    clsCommuncation& m_io;
-};
-
 // One exchange at a time: a timer or a click served while an exchange waits
 // must not start another on the same tree.
 template <typename Body> void RunOnce(bool& busy, const QString& label, Body&& body)
@@ -90,7 +79,7 @@ bool VkqSession::CheckCarried(const QStringList& texts)
 bool VkqSession::Exchange(const QStringList& commands, int32_t maxReply, QByteArray& reply)
 {
     reply.clear();
-    DataHeld held(m_io);
+    ReplyHold held(m_io);
     for (const QString& command : commands) {
         if (!Write(command)) {
             ReportUnwritten();
@@ -202,7 +191,7 @@ void VkqSession::Set(const QString& name, const QString& manualValue)
 
 void VkqSession::ReadSettingList(QByteArray& collected)
 {
-    DataHeld held(m_io);
+    ReplyHold held(m_io);
     if (!Write(AllcvCommand()))
         m_io.CancelPrint = true;
     emit ListReading(true);
