@@ -2,6 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/BinaryToScript.h"
+#include "core/FileFunctions.h"
 #include "editor/DocumentResources.h"
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/RasterGraphicsConverter.h"
@@ -20,11 +21,6 @@ constexpr uint8_t kLogotypeSlots = 16;
 QString NoFileLoaded() { return QStringLiteral("No file has been loaded yet."); }
 
 // The text after the last folder separator of either kind.
-QString FileNameOf(const QString& path)
-{
-    return path.mid(std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))) + 1);
-}
-
 bool Send(clsCommuncation& io, const QByteArray& bytes)
 {
     return io.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0;
@@ -297,7 +293,7 @@ std::optional<QString> ConversionSession::ResourceReference(DocumentResources& r
     const std::optional<QByteArray> data = CommandData(true);
     if (!data)
         return std::nullopt;
-    QString name = Kind(SelectedOption).resourcePrefix + FileNameOf(m_fileName);
+    QString name = Kind(SelectedOption).resourcePrefix + mdlFileFunctions::RemovePath(m_fileName);
     QString key;
     switch (resources.EasyAddResourceByDataByt(*data, name, m_fileName, key)) {
     case DocumentResources::ResAdded:

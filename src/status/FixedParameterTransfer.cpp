@@ -1,22 +1,16 @@
 #include "FixedParameterTransfer.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/FileFunctions.h"
 #include "printer/FixedParameterFiles.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FixedParameterTransfer {
 
 namespace {
 
 constexpr int32_t kBaudRateParameter = 6;
-
-bool WriteWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 } // namespace
 
@@ -66,7 +60,8 @@ std::optional<QString> ExportBatch(const QString& batchFile, const QString& tran
                QStringLiteral("' is no serial or parallel port; nothing was exported.");
     const QString dataFile = QFileInfo(batchFile).absolutePath() + QStringLiteral("/data.dat");
     const QByteArray block = FixedParameterFiles::ParameterBlock(state.bytCurrentValues(), state.ListedCount(), false);
-    if (!WriteWhole(dataFile, block) || !WriteWhole(batchFile, line))
+    if (mdlFileFunctions::WriteWholeFile(dataFile, block) != 0 ||
+        mdlFileFunctions::WriteWholeFile(batchFile, line) != 0)
         return QStringLiteral("Could not write to '") + batchFile + QLatin1Char('\'');
     return std::nullopt;
 }
