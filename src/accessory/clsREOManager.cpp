@@ -189,7 +189,6 @@ AccessoryWindow* clsREOManager::LoadFile(const QString& strGroupKey, const QStri
         CreateNewIndirect(strGroupKey, *window);
     else
         MigrateREOObject(*frmOldForm, *window, strGroupKey);
-    window->RefreshPragma(true);
     return nullptr;
 }
 
