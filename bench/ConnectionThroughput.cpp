@@ -140,14 +140,18 @@ double PlainWriteSeconds(quint16 port)
     return seconds;
 }
 
+// As a script run sends its output: one transfer, done once the printer has every block.
 double ConnectionSeconds(clsCommuncation& connection)
 {
     QElapsedTimer clock;
     clock.start();
-    for (qint64 sent = 0; sent < kTotalBytes; sent += kBlockSize)
-        if (connection.WriteDataByt(Block(), kBlockSize, false, true) != 0)
-            return 0;
-    return double(clock.nsecsElapsed()) / 1e9;
+    connection.Busy();
+    bool delivered = true;
+    for (qint64 sent = 0; sent < kTotalBytes && delivered; sent += kBlockSize)
+        delivered = connection.WriteDataByt(Block(), kBlockSize, false, true) == 0;
+    delivered = delivered && connection.WaitForDelivery() == 0;
+    connection.Idle();
+    return delivered ? double(clock.nsecsElapsed()) / 1e9 : 0;
 }
 
 double Median(std::vector<double> values)

@@ -197,10 +197,19 @@ void clsCommuncation::LoadAllSettings()
     });
 }
 
-void clsCommuncation::Busy() { objLogger->setCacheMode(true); }
+void clsCommuncation::Busy()
+{
+    m_transfer = true;
+    m_countedClock.start();
+    objLogger->setCacheMode(true);
+}
 
 void clsCommuncation::Idle()
 {
+    // The transfer's own end has asked already where it succeeded; after a
+    // failure a stall or loss is reported here, and only what arrived counts.
+    (void)WaitForDelivery();
+    m_transfer = false;
     objLogger->PurgeCache();
     objLogger->setCacheMode(false);
 }

@@ -3,6 +3,7 @@
 // printer. It keeps the transmit port, opens and closes every port kind, writes
 // blocks and reports to its owner through its signals.
 
+#include "DeliveryLedger.h"
 #include "NotationConverter.h"
 #include "PrinterDetection.h"
 #include "UsbHoldingTable.h"
@@ -12,6 +13,7 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -81,7 +83,9 @@ public:
     int32_t GetCurrentReadTimeout() const;
     // While on, received data is left for a caller that reads the reply itself.
     void DataHold(bool hold) { m_dataHold = hold; }
-    // A transfer begins: log records are queued. Idle writes them.
+    // A transfer begins: log records are queued, and a TCP/IP connection left
+    // open takes each block without waiting for the printer to acknowledge it.
+    // Idle waits for the printer to take the rest and writes the records.
     void Busy();
     void Idle();
     // Applies the loaded settings to the object and its data logger.
@@ -134,6 +138,10 @@ public:
     // opening it when needed; 0 = delivered (or nothing to deliver), 1 = not.
     [[nodiscard]] int32_t WriteDataByt(const QByteArray& bytInData, int32_t lngDataLen,
                                        bool bolAutomaticallyResetCancelPrint, bool bolNoDoEvents);
+    // Waits until the printer has taken every block of the transfer that a
+    // TCP/IP connection took without waiting; 0 = all delivered (or none
+    // waiting), 1 = not (a stall or a loss was reported, or the write cancelled).
+    [[nodiscard]] int32_t WaitForDelivery();
     // The text in code page 1252; an empty text is not delivered (1).
     [[nodiscard]] int32_t WriteData(const QString& Text, bool bolAutomaticallyResetCancelPrint);
     // Straight to the port I/O control: no checks, no counting, no logging.
@@ -345,8 +353,12 @@ private:
     bool GiveUp(bool quiet);
     void SetParallelBiDiMode(bool flag);
     bool LowLevelWrite(const QByteArray& data, bool noPump);
-    enum class WriteOutcome { Delivered, NotDelivered };
+    // Handed: the block counts once the printer has acknowledged it (DeliveryLedger).
+    enum class WriteOutcome { Delivered, Handed, NotDelivered };
     WriteOutcome WriteToTcp(const QByteArray& block, bool noPump);
+    bool DefersDelivery() const;
+    // Counts the blocks the printer has taken, all but the last unsent bytes.
+    void CountDelivered(qint64 unsent);
     WriteOutcome WriteToSerialOrParallel(const QByteArray& block, bool noPump);
     bool ParallelStatusAllowsWrite(bool noPump);
     bool WriteWithOwnHandshake(const QByteArray& block, bool noPump);
@@ -407,6 +419,11 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    // Between Busy and Idle.
+    bool m_transfer = false;
+    DeliveryLedger m_tcpLedger;
+    // Since the transfer last counted what the printer has taken.
+    QElapsedTimer m_countedClock;
     // The printers one serial port answers for, at the first line setting that gets an answer.
     QList<clsDetectedPrinter> ProbeSerialPort(const QString& port, const QList<DetectableDescription>& descriptions,
                                               bool& cancelled);

@@ -254,7 +254,11 @@ void clsCommuncation::ClosePorts(bool explicitClose)
             FreeUSBPort();
             emit USBStatusChange(0);
         }
-        ReportUnsentAtClose(m_io->LastCloseUnsent());
+        const int32_t unsent = m_io->LastCloseUnsent();
+        if (unsent >= 0)
+            CountDelivered(unsent);
+        m_tcpLedger.Clear();
+        ReportUnsentAtClose(unsent);
         m_interface = InterfaceNone;
         emit PortStatusChange();
     });

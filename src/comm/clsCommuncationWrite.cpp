@@ -16,6 +16,8 @@
 #include <QIODevice>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 const QString kWriteFailedText = QStringLiteral(
     "The system failed to write data to the transmitting port. This can be caused by the following situations:"
@@ -39,6 +41,8 @@ const QString kLostAtCloseLine =
     QStringLiteral("Data sent to the device may not have been delivered before the connection closed.");
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int kWaitTickMs = 1;
+// How often a transfer that does not wait for the printer counts what it has taken.
+constexpr qint64 kCountIntervalMs = 100;
 // How long the readiness test of a network printer waits for its echo.
 constexpr int32_t kReadyPingMs = 250;
 
@@ -134,7 +138,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             break;
         }
         delivered = outcome == WriteOutcome::Delivered;
-        if (delivered)
+        if (outcome != WriteOutcome::NotDelivered)
             result = 0;
         return true;
     });
@@ -178,8 +182,11 @@ void clsCommuncation::ReportUnsentAtClose(int32_t unsent)
 
 // TCP cannot tell how much of what the system took the peer received before
 // the loss, so nothing is sent again: the run stops with the write failure.
+// Blocks the peer had acknowledged whole before it went count.
 void clsCommuncation::StopRunAfterTcpLoss()
 {
+    CountDelivered(m_io->UnsentCount());
+    m_tcpLedger.Clear();
     DoError(ErrorWriteFailed);
     CancelPrint = true;
     if (CommSettings->LeavePortsOpen())
@@ -240,13 +247,55 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
     SetWaitHandshake(false);
     if (!LowLevelWrite(block, noPump))
         return WriteOutcome::NotDelivered;
+    if (DefersDelivery()) {
+        // A loss shows at the next block or at the end of the transfer; the
+        // figure of delivered bytes follows a few times a second.
+        if (m_countedClock.hasExpired(kCountIntervalMs)) {
+            CountDelivered(m_io->UnsentCount());
+            m_countedClock.start();
+        }
+        return WriteOutcome::Handed;
+    }
+    if (WaitForDelivery() != 0)
+        return WriteOutcome::NotDelivered;
     m_io->RefreshConnectionState();
     // A peer that closed in order after taking every byte has the block.
     if ((m_io->TCPState() & platform::PortIOInterface::TCPLost) && m_io->TCPLostBytesInFlight()) {
         StopRunAfterTcpLoss();
         return WriteOutcome::NotDelivered;
     }
-    return WriteOutcome::Delivered;
+    return WriteOutcome::Handed;
+}
+
+// Outside a transfer every block is its caller's whole message, and a port
+// closed after each block delivers it at the close anyway.
+bool clsCommuncation::DefersDelivery() const { return m_transfer && CommSettings->LeavePortsOpen(); }
+
+int32_t clsCommuncation::WaitForDelivery()
+{
+    if (m_tcpLedger.Empty())
+        return 0;
+    const bool sent = m_io->WaitUntilSent();
+    CountDelivered(m_io->UnsentCount());
+    if (sent)
+        return 0;
+    // A cancel ends the wait where it stands, without a question.
+    if (CancelPrint)
+        m_tcpLedger.Clear();
+    else
+        StopRunAfterTcpLoss();
+    return 1;
+}
+
+void clsCommuncation::CountDelivered(qint64 unsent)
+{
+    const int64_t delivered = m_tcpLedger.Settle(unsent);
+    if (delivered == 0)
+        return;
+    // Past the largest count the figure starts again, as the interpreter's does.
+    BytesWritten = delivered > std::numeric_limits<int32_t>::max() - int64_t(BytesWritten)
+                       ? int32_t(delivered)
+                       : BytesWritten + int32_t(delivered);
 }
 
 bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
@@ -365,7 +414,11 @@ bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
     return mdlError::Trapped(QStringLiteral("clsCommuncation:LowLevelWrite"), false, [&] {
         QByteArray remaining = data;
         for (;;) {
-            const int32_t taken = m_io->SendBytes(remaining);
+            // Where the port can tell later what the printer took, the block
+            // goes without waiting for it (WaitForDelivery).
+            const int32_t taken = m_io->QueueBytes(remaining);
+            if (m_interface == InterfaceTCPIP)
+                m_tcpLedger.Handed(taken, int32_t(remaining.size()));
             Pump(noPump);
             if (taken >= remaining.size()) {
                 if (!CancelPrint)

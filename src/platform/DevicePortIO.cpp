@@ -22,6 +22,8 @@ constexpr int32_t kWriteRetryMs = 10;
 constexpr int32_t kAcknowledgeCheckMs = 1;
 // How long a write looks again at once before it waits in the event loop.
 constexpr qint64 kSpinNs = 200'000;
+// How long a wait for the peer's acknowledgements does.
+constexpr qint64 kDrainSpinNs = 2'000'000;
 
 } // namespace
 
@@ -96,7 +98,7 @@ void DevicePortIO::ReleasePort() { ClosePort(); }
 void DevicePortIO::ClosePort()
 {
     m_lastCloseUnsent = 0;
-    if (auto* tcp = static_cast<TcpPort*>(PortOfKind(StatusTCP)))
+    if (TcpPort* tcp = Tcp())
         m_lastCloseUnsent = FlushBeforeClose(*tcp);
     m_port.reset();
 }
@@ -104,22 +106,57 @@ void DevicePortIO::ClosePort()
 int32_t DevicePortIO::FlushBeforeClose(TcpPort& tcp)
 {
     const QPointer<Port> port = &tcp;
-    BoundedWait wait(tcp.WriteLimitMs(0));
-    WakeOnPort(wait, tcp);
-    wait.WakeEvery(kAcknowledgeCheckMs);
-    wait.Until([&] { return !IsCurrent(port) || tcp.UnsentCount() == 0; });
-    if (!IsCurrent(port))
+    if (WaitAcknowledged(tcp) || !IsCurrent(port))
         return 0;
     if (tcp.LostBytesInFlight())
         return -1;
     return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
 }
 
+bool DevicePortIO::WaitAcknowledged(TcpPort& tcp)
+{
+    const QPointer<Port> port = &tcp;
+    // A peer close by takes even a full send buffer within a millisecond or two.
+    if (SpinBriefly([&] { return tcp.UnsentCount() == 0 || !tcp.IsOpen() || WriteCancelled(); }, kDrainSpinNs))
+        return tcp.UnsentCount() == 0;
+    for (qint64 unsent = tcp.UnsentCount(); unsent > 0; unsent = tcp.UnsentCount()) {
+        BoundedWait wait(tcp.WriteLimitMs(unsent));
+        WakeOnPort(wait, tcp);
+        wait.WakeEvery(kAcknowledgeCheckMs);
+        // The limit starts again whenever the peer takes more: only a peer
+        // that stops taking bytes fails the wait.
+        bool ended = false;
+        const bool progressed = wait.Until([&] {
+            ended = !IsCurrent(port) || !tcp.IsOpen() || WriteCancelled();
+            return ended || tcp.UnsentCount() < unsent;
+        });
+        if (ended || !progressed)
+            return IsCurrent(port) && tcp.UnsentCount() == 0;
+    }
+    return true;
+}
+
 int32_t DevicePortIO::LastCloseUnsent() const { return m_lastCloseUnsent; }
 
 bool DevicePortIO::IsOpen() const { return m_port && m_port->IsOpen(); }
 
-int32_t DevicePortIO::SendBytes(const QByteArray& data)
+int32_t DevicePortIO::SendBytes(const QByteArray& data) { return Write(data, true); }
+
+int32_t DevicePortIO::QueueBytes(const QByteArray& data) { return Write(data, false); }
+
+qint64 DevicePortIO::UnsentCount()
+{
+    TcpPort* tcp = Tcp();
+    return tcp ? tcp->UnsentCount() : 0;
+}
+
+bool DevicePortIO::WaitUntilSent()
+{
+    TcpPort* tcp = Tcp();
+    return !tcp || WaitAcknowledged(*tcp);
+}
+
+int32_t DevicePortIO::Write(const QByteArray& data, bool acknowledged)
 {
     const QPointer<Port> port = m_port.get();
     if (!port || !port->IsOpen() || data.isEmpty())
@@ -127,7 +164,7 @@ int32_t DevicePortIO::SendBytes(const QByteArray& data)
     qint64 taken = 0;
     qint64 delivered = 0;
     auto step = [&] {
-        if (!IsCurrent(port) || !port->IsOpen() || (m_writeCancel && m_writeCancel()))
+        if (!IsCurrent(port) || !port->IsOpen() || WriteCancelled())
             return true;
         if (taken < data.size()) {
             const qint64 accepted = port->Write(QByteArrayView(data).sliced(taken));
@@ -135,25 +172,28 @@ int32_t DevicePortIO::SendBytes(const QByteArray& data)
                 return true;
             taken += accepted;
         }
+        if (!acknowledged)
+            return taken == data.size();
         delivered = taken - qMin(taken, port->UnsentCount());
         return delivered == data.size();
     };
+    const auto answer = [&] { return int32_t(acknowledged ? delivered : taken); };
     // A device that takes the whole block at once needs no wait, and a peer
     // close by usually acknowledges within a few microseconds.
-    if (step() || SpinBriefly(step))
-        return int32_t(delivered);
+    if (step() || SpinBriefly(step, kSpinNs))
+        return answer();
     BoundedWait wait(port->WriteLimitMs(data.size()));
     WakeOnPort(wait, *port);
     wait.WakeEvery(port->Kind() == StatusTCP ? kAcknowledgeCheckMs : kWriteRetryMs);
     wait.Until(step);
-    return int32_t(delivered);
+    return answer();
 }
 
-bool DevicePortIO::SpinBriefly(const std::function<bool()>& step)
+bool DevicePortIO::SpinBriefly(const std::function<bool()>& step, qint64 spinNs)
 {
     QElapsedTimer spun;
     spun.start();
-    while (spun.nsecsElapsed() < kSpinNs) {
+    while (spun.nsecsElapsed() < spinNs) {
         std::this_thread::yield();
         if (step())
             return true;
@@ -291,14 +331,14 @@ int32_t DevicePortIO::TCPState()
 
 void DevicePortIO::RefreshConnectionState()
 {
-    if (Port* port = PortOfKind(StatusTCP))
-        static_cast<TcpPort*>(port)->Refresh();
+    if (TcpPort* tcp = Tcp())
+        tcp->Refresh();
 }
 
 bool DevicePortIO::TCPLostBytesInFlight()
 {
-    Port* port = PortOfKind(StatusTCP);
-    return port && static_cast<TcpPort*>(port)->LostBytesInFlight();
+    TcpPort* tcp = Tcp();
+    return tcp && tcp->LostBytesInFlight();
 }
 
 void DevicePortIO::SetWriteCancel(std::function<bool()> cancelled) { m_writeCancel = std::move(cancelled); }
@@ -329,6 +369,8 @@ DevicePortIO::Port* DevicePortIO::PortOfKind(StatusKind kind) const
 {
     return m_port && m_port->Kind() == kind ? m_port.get() : nullptr;
 }
+
+DevicePortIO::TcpPort* DevicePortIO::Tcp() const { return static_cast<TcpPort*>(PortOfKind(StatusTCP)); }
 
 DevicePortIO::SerialPort* DevicePortIO::Serial() const { return static_cast<SerialPort*>(PortOfKind(StatusSerial)); }
 

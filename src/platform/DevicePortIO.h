@@ -71,6 +71,17 @@ public:
 
     // Bytes written (0 when none could be); never more than given.
     virtual int32_t SendBytes(const QByteArray& data) = 0;
+    // As SendBytes, but a TCP/IP connection answers once the system has taken
+    // the bytes, without waiting for the peer to acknowledge them: UnsentCount
+    // and WaitUntilSent follow them up.
+    virtual int32_t QueueBytes(const QByteArray& data) { return SendBytes(data); }
+    // Bytes written to the TCP/IP connection that its peer has not
+    // acknowledged; after a loss, those it had not acknowledged when it went.
+    virtual qint64 UnsentCount() { return 0; }
+    // Waits while the peer of the TCP/IP connection acknowledges what was
+    // written, for as long as it takes more within the write time limit and
+    // nobody cancels: true once it has every byte.
+    [[nodiscard]] virtual bool WaitUntilSent() { return true; }
     // 1 = every byte sent.
     virtual int32_t SendString(const QByteArray& text) = 0;
     // 0 = not taken.
@@ -150,6 +161,9 @@ public:
     bool IsOpen() const;
 
     int32_t SendBytes(const QByteArray& data) override;
+    int32_t QueueBytes(const QByteArray& data) override;
+    qint64 UnsentCount() override;
+    bool WaitUntilSent() override;
     int32_t SendString(const QByteArray& text) override;
     int32_t SendByte(uint8_t value) override;
 
@@ -193,9 +207,17 @@ private:
 
     int32_t OpenSerial(const QString& portName, const QString& settings);
     int32_t OpenTcp(const QString& host, quint16 portNumber);
-    // Waits up to the write time limit for the peer to take what is queued;
-    // answers the bytes it did not take, -1 when the connection was lost with some.
+    // Writes the bytes; the answer counts those the system took, or with
+    // acknowledged those the device (the peer of a TCP/IP connection) took.
+    int32_t Write(const QByteArray& data, bool acknowledged);
+    // Waits until the peer has acknowledged every byte, the write time limit
+    // passes without it taking more, the connection goes or the write is cancelled.
+    bool WaitAcknowledged(TcpPort& tcp);
+    bool WriteCancelled() const { return m_writeCancel && m_writeCancel(); }
+    // Waits for the peer to take what is queued; answers the bytes it did
+    // not take, -1 when the connection was lost with some.
     int32_t FlushBeforeClose(TcpPort& tcp);
+    TcpPort* Tcp() const;
     // The port when it is of that kind.
     Port* PortOfKind(StatusKind kind) const;
     SerialPort* Serial() const;
@@ -205,8 +227,8 @@ private:
     // enough() runs only while the port is held; the result is its last answer.
     bool WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough);
     void WakeOnPort(BoundedWait& wait, const Port& port) const;
-    // Looks at step() again for a few hundred microseconds; true once it holds.
-    static bool SpinBriefly(const std::function<bool()>& step);
+    // Looks at step() again for that long; true once it holds.
+    static bool SpinBriefly(const std::function<bool()>& step, qint64 spinNs);
     QByteArray Delivered(QByteArray bytes);
 
     std::unique_ptr<Port> m_port;

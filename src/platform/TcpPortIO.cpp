@@ -6,10 +6,14 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace platform {
 
@@ -39,7 +43,12 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
     : Port(owner, StatusTCP),
       m_writeTimeout(writeTimeoutMs)
 {
-    QObject::connect(&m_socket, &QTcpSocket::connected, this, [this] { m_established = true; });
+    QObject::connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        m_fd = ::fcntl(int(m_socket.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        m_established = m_fd >= 0;
+        if (!m_established)
+            m_socket.abort();
+    });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, this,
                      [this] { MarkLost(QAbstractSocket::UnknownSocketError); });
     // A refresh that finds nothing to read reports a time-out; the connection lives on.
@@ -48,6 +57,12 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
             MarkLost(error);
     });
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
+}
+
+DevicePortIO::TcpPort::~TcpPort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void DevicePortIO::TcpPort::ConnectTo(const QString& host, quint16 port) { m_socket.connectToHost(host, port); }
@@ -64,7 +79,7 @@ void DevicePortIO::TcpPort::Refresh()
     // Asked after every block written: a look at the descriptor costs far
     // less than the socket's own wait, which is left for when there is news
     // (data, the peer's close or an error).
-    pollfd news{int(m_socket.socketDescriptor()), POLLIN | POLLRDHUP, 0};
+    pollfd news{m_fd, POLLIN | POLLRDHUP, 0};
     if (::poll(&news, 1, 0) > 0)
         m_socket.waitForReadyRead(0);
 }
@@ -73,28 +88,32 @@ bool DevicePortIO::TcpPort::IsOpen() const { return m_socket.state() == QAbstrac
 
 qint64 DevicePortIO::TcpPort::UnsentCount()
 {
+    // The count stays readable after a reset: the system keeps it until the
+    // last descriptor of the socket is closed.
     int queued = 0;
-    if (!IsOpen() || ::ioctl(int(m_socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
-        return 0;
-    m_unacknowledged = queued > 0;
-    return queued;
+    if (m_fd >= 0 && ::ioctl(m_fd, SIOCOUTQ, &queued) == 0)
+        m_unsent = queued;
+    return m_unsent;
 }
 
-void DevicePortIO::TcpPort::Close() { m_socket.abort(); }
+void DevicePortIO::TcpPort::Close()
+{
+    m_socket.abort();
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
 
 qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
 {
     if (!IsOpen())
         return -1;
-    const int fd = int(m_socket.socketDescriptor());
     qint64 accepted = 0;
     while (accepted < data.size()) {
         const ssize_t sent =
-            ::send(fd, data.data() + accepted, size_t(data.size() - accepted), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(m_fd, data.data() + accepted, size_t(data.size() - accepted), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             accepted += sent;
             m_carried = true;
-            m_unacknowledged = true;
         } else if (sent < 0 && errno == EINTR) {
             continue;
         } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -138,7 +157,7 @@ void DevicePortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
         return;
     // The socket reports a reset as a close; either way only a peer that had
     // acknowledged every byte surely holds them all.
-    m_lostInFlight = m_unacknowledged || (m_carried && error != QAbstractSocket::RemoteHostClosedError);
+    m_lostInFlight = UnsentCount() > 0 || (m_carried && error != QAbstractSocket::RemoteHostClosedError);
     m_lost = true;
     ReportStatus(TCPLost);
 }

@@ -22,6 +22,7 @@ class DevicePortIO::TcpPort final : public DevicePortIO::Port {
 public:
     // Writes are given the time limit of the connect.
     TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs);
+    ~TcpPort() override;
 
     // Starts connecting; Connecting() stays true until it succeeded or failed.
     void ConnectTo(const QString& host, quint16 port);
@@ -36,7 +37,8 @@ public:
     // Straight to the system's socket: Qt's write buffer would hold bytes
     // that look sent but that a lost connection throws away.
     qint64 Write(QByteArrayView data) override;
-    // Bytes that the peer has not acknowledged yet: only acknowledged bytes count as sent.
+    // Bytes that the peer has not acknowledged yet: only acknowledged bytes
+    // count as sent. After a loss, those it had not acknowledged when it went.
     qint64 UnsentCount() override;
     int32_t WriteLimitMs(qint64 bytes) const override;
     // What arrived before the peer closed can still be read.
@@ -51,11 +53,14 @@ private:
     void MarkLost(QAbstractSocket::SocketError error);
 
     const int32_t m_writeTimeout;
+    // The connection's own descriptor of the socket: writes go through it, and
+    // it still tells what the peer acknowledged once the socket has given up
+    // its descriptor after a loss.
+    int m_fd = -1;
+    qint64 m_unsent = 0;
     bool m_established = false;
     bool m_lost = false;
     bool m_carried = false;
-    // Bytes were sent that the peer has not been seen to acknowledge.
-    bool m_unacknowledged = false;
     bool m_lostInFlight = false;
     // Last, so that it goes first: closing on destruction raises its signals.
     QTcpSocket m_socket;

@@ -169,7 +169,11 @@ int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
     }
     if (status == 0) {
         SetError(0, 0);
-        Purge(status);
+        // The pass succeeds once the printer has what the port took on its way.
+        if (Purge(status) && m_connection && m_connection->WaitForDelivery() != 0) {
+            status = ErrDeviceIO;
+            SetError(m_readPosition, 1);
+        }
     }
     if (m_outputOption == OutputTarget) {
         LeaveTargetMode();

@@ -63,15 +63,23 @@ protected:
         ASSERT_NE(printer.Port(), 0) << "no loopback listener";
         UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), leaveOpen);
     }
-    // Writes the data in blocks as a script run does, until one fails; answers the failed block's index.
+    // Writes the data in blocks as a script run does, until one fails, and
+    // waits for the printer to take the rest: answers the failed block's
+    // index, the number of blocks when the wait at the end failed, -1 when
+    // everything was delivered.
     qsizetype Run(const QByteArray& data, qsizetype blockSize)
     {
-        for (qsizetype offset = 0; offset < data.size(); offset += blockSize) {
+        connection->Busy();
+        qsizetype failed = -1;
+        for (qsizetype offset = 0; offset < data.size() && failed < 0; offset += blockSize) {
             const QByteArray block = data.mid(offset, blockSize);
             if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
-                return offset / blockSize;
+                failed = offset / blockSize;
         }
-        return -1;
+        if (failed < 0 && connection->WaitForDelivery() != 0)
+            failed = (data.size() + blockSize - 1) / blockSize;
+        connection->Idle();
+        return failed;
     }
 
     Panel panel;
@@ -93,24 +101,30 @@ TEST_F(ConnectionTcpLossTest, AStalledPrinterIsAWriteFailureAndNothingCountsAsWr
     EXPECT_EQ(printer.Connections().value(0), block.left(1024));
 }
 
-// TCP cannot tell what a reset printer received, so the run stops instead of sending again.
-TEST_F(ConnectionTcpLossTest, AResetInsideABlockOnABoundaryOrInTheLastBlockStopsTheRun)
+// TCP cannot tell what a reset printer received, so the run stops instead of
+// sending again; a printer that stops taking bytes stops it too. Where the
+// port stays open a block goes without waiting for the printer, so the run
+// may stop at a later block or at its end, but only the blocks the printer
+// took whole count.
+TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinterTookCount)
 {
     const struct {
         const char* where;
+        LoopbackPrinter::Ending ending;
         qsizetype size;
         qsizetype blockSize;
-        int64_t resetAfter;
-        qsizetype failedBlock;
+        int64_t endAfter;
+        qsizetype deliveredBlocks;
     } cases[] = {
-        {"inside a block", 8 << 20, 8 << 20, 100000, 0},
-        {"in the last block", 4 << 20, 1 << 20, (3 << 20) + 1000, 3},
+        {"a reset inside a block", LoopbackPrinter::Ending::Reset, 8 << 20, 8 << 20, 100000, 0},
+        {"a reset in the last block", LoopbackPrinter::Ending::Reset, 4 << 20, 1 << 20, (3 << 20) + 1000, 3},
+        {"a stall on a block boundary", LoopbackPrinter::Ending::Stall, 4 << 16, 1 << 16, 2 << 16, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         for (const bool leaveOpen : {true, false}) {
             SCOPED_TRACE(leaveOpen ? "ports left open" : "ports closed after each block");
-            LoopbackPrinter printer({LoopbackPrinter::Ending::Reset, c.resetAfter, 0, 0});
+            LoopbackPrinter printer({c.ending, c.endAfter, 0, 0});
             UsePrinter(printer, leaveOpen);
             connection->ResetCancelPrint();
             connection->BytesWritten = 0;
@@ -118,13 +132,17 @@ TEST_F(ConnectionTcpLossTest, AResetInsideABlockOnABoundaryOrInTheLastBlockStops
             panel.lines.clear();
             answers = {platform::vbRetry};
             const QByteArray data = Pattern(c.size);
-            EXPECT_EQ(Run(data, c.blockSize), c.failedBlock);
+            const qsizetype stopped = Run(data, c.blockSize);
+            if (leaveOpen)
+                EXPECT_GE(stopped, c.deliveredBlocks);
+            else
+                EXPECT_EQ(stopped, c.deliveredBlocks);
             EXPECT_TRUE(connection->CancelPrint);
             ASSERT_EQ(asked.size(), 1);
             EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
-            EXPECT_EQ(connection->BytesWritten, c.failedBlock * c.blockSize);
-            EXPECT_TRUE(printer.Connections().join() == data.left(c.resetAfter)) << "nothing sent twice";
-            EXPECT_EQ(TotalReceived(printer.Connections()), c.resetAfter) << "nothing sent again";
+            EXPECT_EQ(connection->BytesWritten, c.deliveredBlocks * c.blockSize);
+            EXPECT_TRUE(printer.Connections().join() == data.left(c.endAfter)) << "nothing sent twice";
+            EXPECT_EQ(TotalReceived(printer.Connections()), c.endAfter) << "nothing sent again";
             if (leaveOpen) {
                 EXPECT_TRUE(panel.lines.contains(QStringLiteral("The connection to the device was restored.")))
                     << qPrintable(panel.lines.join(u'|'));
@@ -184,17 +202,40 @@ TEST_F(ConnectionTcpLossTest, ClosingAfterTheBlockDeliversEverythingToASlowPrint
     EXPECT_TRUE(printer.Connections().value(0) == block);
 }
 
+TEST_F(ConnectionTcpLossTest, ARunToASlowPrinterSucceedsOnceItHasEveryBlock)
+{
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 4096, 0});
+    UsePrinter(printer, true);
+    connection->CommSettings->TCPWriteTimeout = 20000;
+    const qsizetype blockSize = 16 * 1024;
+    const QByteArray data = Pattern(64 * blockSize);
+    EXPECT_EQ(Run(data, blockSize), -1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(connection->BytesWritten, data.size());
+    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+    EXPECT_TRUE(printer.Connections().value(0) == data);
+}
+
 TEST_F(ConnectionTcpLossTest, CancelEndsAWriteToASlowPrinterAtOnce)
 {
-    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
-    UsePrinter(printer, true);
-    connection->CommSettings->TCPWriteTimeout = 60000;
-    const QByteArray block = Pattern(16 << 20);
-    QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
-    EXPECT_LT(clock.elapsed(), 30000) << "the cancel did not end the wait";
-    EXPECT_TRUE(asked.isEmpty()) << "a cancel asks nothing";
-    EXPECT_EQ(connection->BytesWritten, 0);
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "in a run" : "a single block");
+        LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
+        UsePrinter(printer, true);
+        connection->ResetCancelPrint();
+        connection->BytesWritten = 0;
+        connection->CommSettings->TCPWriteTimeout = 60000;
+        const QByteArray block = Pattern(16 << 20);
+        QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
+        QElapsedTimer clock;
+        clock.start();
+        if (inRun)
+            EXPECT_GE(Run(block, 1 << 20), 0);
+        else
+            EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
+        EXPECT_LT(clock.elapsed(), 30000) << "the cancel did not end the wait";
+        EXPECT_TRUE(asked.isEmpty()) << "a cancel asks nothing";
+        EXPECT_EQ(connection->BytesWritten, 0);
+        connection->ClosePorts(true);
+    }
 }
