@@ -22,7 +22,8 @@ constexpr int32_t kWriteRetryMs = 10;
 constexpr int32_t kAcknowledgeCheckMs = 1;
 // How long a write looks again at once before it waits in the event loop.
 constexpr qint64 kSpinNs = 200'000;
-// How long a wait for the peer's acknowledgements does.
+// How long a wait for the peer's acknowledgements looks again at once before
+// it waits in the event loop.
 constexpr qint64 kDrainSpinNs = 2'000'000;
 
 } // namespace

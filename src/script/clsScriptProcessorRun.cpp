@@ -169,10 +169,15 @@ int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
     }
     if (status == 0) {
         SetError(0, 0);
-        // The pass succeeds once the printer has what the port took on its way.
-        if (Purge(status) && m_connection && m_connection->WaitForDelivery() != 0) {
-            status = ErrDeviceIO;
-            SetError(m_readPosition, 1);
+        // The pass succeeds once the printer has what the port took on its
+        // way; the host then shows what the printer took.
+        if (Purge(status) && m_connection) {
+            if (m_connection->WaitForDelivery() != 0) {
+                status = ErrDeviceIO;
+                SetError(m_readPosition, 1);
+            } else {
+                DoIdle();
+            }
         }
     }
     if (m_outputOption == OutputTarget) {

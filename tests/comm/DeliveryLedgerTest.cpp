@@ -12,14 +12,7 @@ TEST(DeliveryLedgerTest, ABlockCountsOnceEveryByteOfItWasTakenAndAPartOneNever)
         qint64 unsent;
         std::vector<int64_t> delivered; // by one settle after another
     } cases[] = {
-        {150, {0}},
-        {51, {0}},
-        {50, {100}},
-        {31, {100}},
-        {30, {100}},
-        {0, {130, 0}},
-        {-5, {130}},
-        {1000, {0}},
+        {150, {0}}, {51, {0}}, {50, {100}}, {31, {100}}, {30, {100}}, {0, {130, 0}}, {-5, {130}}, {1000, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unsent);
