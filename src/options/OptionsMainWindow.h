@@ -1,0 +1,21 @@
+#pragma once
+// What the Options window applies to the main window at once when a setting
+// changes. The main window implements it; tests stand in for it.
+
+#include <cstdint>
+
+class frmEdit;
+
+class OptionsMainWindow {
+public:
+    virtual ~OptionsMainWindow() = default;
+
+    // Redraws the port status panel and the status texts from the connection.
+    virtual void RefreshComStatus() = 0;
+    // The number of loaded editor windows.
+    virtual int32_t GetOpenEditWindowCount() const = 0;
+    // Shows an accessory's script window in the document area.
+    virtual void DisplayREOObject(frmEdit& editor) = 0;
+    // Runs an accessory's script with the main window disabled meanwhile.
+    virtual void RunREOObject(frmEdit& editor) = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The Options window over a connection and the three settings objects, all
+// bound to one fresh settings file, with the main window stood in for.
+
+#include "options/OptionsMainWindow.h"
+#include "options/frmOptions.h"
+#include "support/ConnectionFixture.h"
+
+#include <memory>
+
+class RecordingOptionsMainWindow final : public OptionsMainWindow {
+public:
+    void RefreshComStatus() override { ++refreshes; }
+    int32_t GetOpenEditWindowCount() const override { return openEditors; }
+    void DisplayREOObject(frmEdit&) override { ++displayed; }
+    void RunREOObject(frmEdit&) override { ++ran; }
+
+    int refreshes = 0;
+    int32_t openEditors = 0;
+    int displayed = 0;
+    int ran = 0;
+};
+
+class OptionsFixture : public ConnectionFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The window on that tab, shown and filled as an opener leaves it.
+    frmOptions& Open(frmOptions::Tab tab);
+
+    RecordingOptionsMainWindow mainWindow;
+    std::unique_ptr<frmOptions> window;
+};
