@@ -76,6 +76,9 @@ frmMain::frmMain(QWidget* parent)
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
     connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
     connect(clsIO.get(), &clsCommuncation::USBGiveFriendlyName, this, &frmMain::NameUsbPrinter);
+    m_portStatus->setObjectName(QStringLiteral("PortStatus"));
+    m_printerStatus->setObjectName(QStringLiteral("PrinterStatus"));
+    m_rateStatus->setObjectName(QStringLiteral("RateStatus"));
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
     stbStatus->addPermanentWidget(m_printerStatus);

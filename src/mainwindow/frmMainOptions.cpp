@@ -13,16 +13,17 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStatusBar>
 
 #include <functional>
 
 namespace {
 
-// Calls back on a double click on the watched widget.
+// Calls back on a double click on the watched widget, with the point clicked.
 class DoubleClick final : public QObject {
 public:
-    DoubleClick(QWidget* watched, std::function<void()> onDoubleClick)
+    DoubleClick(QWidget* watched, std::function<void(QPoint)> onDoubleClick)
         : QObject(watched),
           m_onDoubleClick(std::move(onDoubleClick))
     {
@@ -34,22 +35,19 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
-        m_onDoubleClick();
+        m_onDoubleClick(static_cast<const QMouseEvent*>(event)->position().toPoint());
         return true;
     }
 
 private:
-    std::function<void()> m_onDoubleClick;
+    std::function<void(QPoint)> m_onDoubleClick;
 };
 
 } // namespace
 
 void frmMain::OptionsHost::RefreshComStatus() { m_window.RefreshComStatus(); }
 
-int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const
-{
-    return int32_t(m_window.m_documents->Editors().size());
-}
+int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const { return int32_t(m_window.m_documents->Editors().size()); }
 
 void frmMain::OptionsHost::DisplayREOObject(frmEdit& editor) { m_window.DisplayREOObject(editor); }
 
@@ -67,10 +65,14 @@ void frmMain::BuildOptionsCommands()
 
     // The panels open the page of what they show: the status text the general
     // choices, the printer its set-up, the port its set-up, the caret the editor's options.
-    new DoubleClick(stbStatus, [this] { ShowOptions(frmOptions::TabGeneral); });
-    new DoubleClick(m_printerStatus, [this] { ShowOptions(frmOptions::TabPrinterSetup); });
-    new DoubleClick(m_portStatus, [this] { ShowOptions(frmOptions::TabPortSetup); });
-    new DoubleClick(m_caretStatus, [this] { ShowOptions(frmOptions::TabUiOptions); });
+    // A double click on another panel reaches the bar itself and opens nothing.
+    new DoubleClick(stbStatus, [this](QPoint at) {
+        if (!stbStatus->childAt(at))
+            ShowOptions(frmOptions::TabGeneral);
+    });
+    new DoubleClick(m_printerStatus, [this](QPoint) { ShowOptions(frmOptions::TabPrinterSetup); });
+    new DoubleClick(m_portStatus, [this](QPoint) { ShowOptions(frmOptions::TabPortSetup); });
+    new DoubleClick(m_caretStatus, [this](QPoint) { ShowOptions(frmOptions::TabUiOptions); });
 }
 
 frmOptions* frmMain::OptionsWindow()
