@@ -188,7 +188,7 @@ void clsCommuncation::LoadAllSettings()
         logger.lngMaxLogSize = settings.LogFileSizeLimit();
         logger.lngMaxLineCount = settings.LogLineCountLimit();
         logger.SetLogFormat(settings.LogFormat());
-        logger.SetMultiFile(settings.LogMode() == 3 ? 0 : 1);
+        logger.SetMultiFileForLogMode(settings.LogMode());
         logger.SetRawModeInputDelim(settings.LogInDelimFormat());
         logger.SetRawModeOutputDelim(settings.LogOutDelimFormat());
         logger.SetRawModeRecordDelim(settings.LogEndDelimFormat());

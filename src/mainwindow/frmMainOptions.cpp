@@ -46,10 +46,7 @@ private:
 
 void frmMain::OptionsHost::RefreshComStatus() { m_window.RefreshComStatus(); }
 
-int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const
-{
-    return int32_t(m_window.m_documents->Editors().size());
-}
+int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const { return int32_t(m_window.m_documents->Editors().size()); }
 
 void frmMain::OptionsHost::DisplayREOObject(frmEdit& editor) { m_window.DisplayREOObject(editor); }
 
