@@ -11,7 +11,7 @@ namespace {
 
 // An option kept as notation or a folder: the logger checks the text first.
 struct TextOption {
-    TextSetting clsCommuncationSettings::* setting;
+    TextSetting clsCommuncationSettings::*setting;
     int32_t (clsDataLogger::*apply)(const QString&);
     const char* refusal;
 };
@@ -20,8 +20,8 @@ struct TextOption {
 // and shows with a leading blank; the hex line width is stored rounded up to
 // an even number.
 struct NumberOption {
-    LongSetting clsCommuncationSettings::* setting;
-    int32_t clsDataLogger::* loggerValue;
+    LongSetting clsCommuncationSettings::*setting;
+    int32_t clsDataLogger::*loggerValue;
     int32_t low;
     int32_t high;
     bool limit;
@@ -38,8 +38,7 @@ struct Option {
 constexpr const char* kFormatRefusal = "The format specified was invalid. Please check the format.";
 
 const std::array<Option, 10> kOptions{{
-    {"LNF", "Log Name Format",
-     "Specifies the format for the log file names in standard Quorvel nomenclature.",
+    {"LNF", "Log Name Format", "Specifies the format for the log file names in standard Quorvel nomenclature.",
      TextOption{&clsCommuncationSettings::LogNameFormat, &clsDataLogger::SetLogNameFormat, kFormatRefusal}},
     {"DIR", "Log Directory", "Specifies the directory that the Quorvel creates log files in. ",
      TextOption{&clsCommuncationSettings::LogDirectory, &clsDataLogger::SetLogDirectory,

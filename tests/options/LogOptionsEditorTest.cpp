@@ -2,10 +2,10 @@
 // and its running data logger: the rows, the checks of a typed value, and every
 // accepted change reaching both at once.
 
+#include "options/LogOptionsEditor.h"
 #include "comm/clsCommuncationSettings.h"
 #include "comm/clsDataLogger.h"
 #include "core/SettingsFile.h"
-#include "options/LogOptionsEditor.h"
 #include "support/ConnectionFixture.h"
 
 #include <QDir>
@@ -73,8 +73,8 @@ TEST_F(LogOptionsEditorTest, ANumberIsTakenOnlyInsideItsRangeAndReachesTheSettin
     const struct {
         const char* key;
         const char* text;
-        LongSetting clsCommuncationSettings::* setting;
-        int32_t clsDataLogger::* logged;
+        LongSetting clsCommuncationSettings::*setting;
+        int32_t clsDataLogger::*logged;
         QString refusal; // empty when taken
         int32_t stored;  // in the setting afterwards
         int32_t given;   // to the logger
@@ -83,29 +83,60 @@ TEST_F(LogOptionsEditorTest, ANumberIsTakenOnlyInsideItsRangeAndReachesTheSettin
         {"HLW", "32768", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, {}, 32768, 32768},
         {"HLW", "10.5", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, {}, 10, 10},
         {"HLW", "9", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, hexRange, kKept, kKept},
-        {"HLW", "32769", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, hexRange, kKept, kKept},
+        {"HLW", "32769", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, hexRange, kKept,
+         kKept},
         {"HLW", "0", &clsCommuncationSettings::LogHexLineWidth, &clsDataLogger::HexLineWidth, hexRange, kKept, kKept},
         {"FSL", "0", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, {}, 0, 0},
         {"FSL", "  0 ", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, {}, 0, 0},
-        {"FSL", "67108864", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, {}, 67108864,
+        {"FSL",
+         "67108864",
+         &clsCommuncationSettings::LogFileSizeLimit,
+         &clsDataLogger::lngMaxLogSize,
+         {},
+         67108864,
          67108864},
-        {"FSL", "30000 bytes", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, {}, 30000,
+        {"FSL",
+         "30000 bytes",
+         &clsCommuncationSettings::LogFileSizeLimit,
+         &clsDataLogger::lngMaxLogSize,
+         {},
+         30000,
          30000},
-        {"FSL", "24575", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept, kKept},
-        {"FSL", "00", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept, kKept},
-        {"FSL", "0.0", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept, kKept},
+        {"FSL", "24575", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept,
+         kKept},
+        {"FSL", "00", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept,
+         kKept},
+        {"FSL", "0.0", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept,
+         kKept},
         {"FSL", "", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept, kKept},
-        {"FSL", "none", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept, kKept},
-        {"FLL", "1000000", &clsCommuncationSettings::LogLineCountLimit, &clsDataLogger::lngMaxLineCount, {}, 1000000,
+        {"FSL", "none", &clsCommuncationSettings::LogFileSizeLimit, &clsDataLogger::lngMaxLogSize, sizeRange, kKept,
+         kKept},
+        {"FLL",
+         "1000000",
+         &clsCommuncationSettings::LogLineCountLimit,
+         &clsDataLogger::lngMaxLineCount,
+         {},
+         1000000,
          1000000},
-        {"FLL", "1000001", &clsCommuncationSettings::LogLineCountLimit, &clsDataLogger::lngMaxLineCount, lineRange, kKept, kKept},
-        {"FLL", "99", &clsCommuncationSettings::LogLineCountLimit, &clsDataLogger::lngMaxLineCount, lineRange, kKept, kKept},
-        {"DSL", "2147483647", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, {}, 2147483647,
+        {"FLL", "1000001", &clsCommuncationSettings::LogLineCountLimit, &clsDataLogger::lngMaxLineCount, lineRange,
+         kKept, kKept},
+        {"FLL", "99", &clsCommuncationSettings::LogLineCountLimit, &clsDataLogger::lngMaxLineCount, lineRange, kKept,
+         kKept},
+        {"DSL",
+         "2147483647",
+         &clsCommuncationSettings::LogDirSizeLimit,
+         &clsDataLogger::lngMaxDirSize,
+         {},
+         2147483647,
          2147483647},
-        {"DSL", "4194303", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept, kKept},
-        {"DSL", "2147483648", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept, kKept},
-        {"DSL", "1e30", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept, kKept},
-        {"DSL", "-4194304", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept, kKept},
+        {"DSL", "4194303", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept,
+         kKept},
+        {"DSL", "2147483648", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange,
+         kKept, kKept},
+        {"DSL", "1e30", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange, kKept,
+         kKept},
+        {"DSL", "-4194304", &clsCommuncationSettings::LogDirSizeLimit, &clsDataLogger::lngMaxDirSize, folderRange,
+         kKept, kKept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " '" + c.text + "'");
@@ -115,8 +146,7 @@ TEST_F(LogOptionsEditorTest, ANumberIsTakenOnlyInsideItsRangeAndReachesTheSettin
         EXPECT_EQ(refusal.value_or(QString()), c.refusal);
         EXPECT_EQ((Settings().*c.setting)(), c.stored);
         EXPECT_EQ(Logger().*c.logged, c.given);
-        EXPECT_EQ(Settings().GetSetting((Settings().*c.setting).Key()),
-                  QString::number((Settings().*c.setting)()));
+        EXPECT_EQ(Settings().GetSetting((Settings().*c.setting).Key()), QString::number((Settings().*c.setting)()));
     }
 }
 
@@ -131,21 +161,33 @@ TEST_F(LogOptionsEditorTest, ATextIsStoredOnlyWhenTheLoggerTakesIt)
     const struct {
         const char* key;
         QString text;
-        TextSetting clsCommuncationSettings::* setting;
+        TextSetting clsCommuncationSettings::*setting;
         std::function<QString(const clsDataLogger&)> logged;
         QString refusal;
     } cases[] = {
-        {"OSF", QStringLiteral("Sent<CR>"), &clsCommuncationSettings::LogOutDelimFormat,
-         &clsDataLogger::RawModeOutputDelim, {}},
+        {"OSF",
+         QStringLiteral("Sent<CR>"),
+         &clsCommuncationSettings::LogOutDelimFormat,
+         &clsDataLogger::RawModeOutputDelim,
+         {}},
         {"OSF", QStringLiteral("<NOSUCHCOMMAND>"), &clsCommuncationSettings::LogOutDelimFormat,
          &clsDataLogger::RawModeOutputDelim, format},
-        {"ISF", QStringLiteral("Got<LF>"), &clsCommuncationSettings::LogInDelimFormat,
-         &clsDataLogger::RawModeInputDelim, {}},
+        {"ISF",
+         QStringLiteral("Got<LF>"),
+         &clsCommuncationSettings::LogInDelimFormat,
+         &clsDataLogger::RawModeInputDelim,
+         {}},
         {"EOF", QStringLiteral("<NOSUCHCOMMAND>"), &clsCommuncationSettings::LogEndDelimFormat,
          &clsDataLogger::RawModeRecordDelim, format},
-        {"HLS", QStringLiteral("<LF>"), &clsCommuncationSettings::LogHexLineDelimFormat, &clsDataLogger::HexDelimFormat,
+        {"HLS",
+         QStringLiteral("<LF>"),
+         &clsCommuncationSettings::LogHexLineDelimFormat,
+         &clsDataLogger::HexDelimFormat,
          {}},
-        {"LNF", QStringLiteral("Shop_<TIME 8>"), &clsCommuncationSettings::LogNameFormat, &clsDataLogger::LogNameFormat,
+        {"LNF",
+         QStringLiteral("Shop_<TIME 8>"),
+         &clsCommuncationSettings::LogNameFormat,
+         &clsDataLogger::LogNameFormat,
          {}},
         {"LNF", QStringLiteral("../Shop"), &clsCommuncationSettings::LogNameFormat, &clsDataLogger::LogNameFormat,
          format},
