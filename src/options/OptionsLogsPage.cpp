@@ -54,6 +54,10 @@ OptionsLogsPage::OptionsLogsPage(OptionsContext& context, QWidget* parent)
     lstLogOptions->setColumnHidden(ColumnDesc, true);
     lstLogOptions->header()->moveSection(ColumnDesc, ColumnDefault);
     lstLogOptions->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstLogOptions->header()->setStretchLastSection(false);
+    // Room for the names and the usual values and defaults; a long folder scrolls.
+    constexpr int kListCharacters = 90;
+    lstLogOptions->setMinimumWidth(lstLogOptions->fontMetrics().averageCharWidth() * kListCharacters);
     lblDesc->setWordWrap(true);
     cmdSelectDirectory->setVisible(false);
     for (QPushButton* button : {cmdLogSet, cmdLogDefault, cmdSelectDirectory})
@@ -83,6 +87,10 @@ OptionsLogsPage::OptionsLogsPage(OptionsContext& context, QWidget* parent)
     modeRow->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(modeRow);
+    // The page keeps its size whether or not logging is on.
+    QSizePolicy keepSize = FraLoggingOptions->sizePolicy();
+    keepSize.setRetainSizeWhenHidden(true);
+    FraLoggingOptions->setSizePolicy(keepSize);
     layout->addWidget(FraLoggingOptions, 1);
     layout->addStretch();
 

@@ -146,11 +146,10 @@ TEST_F(LogsPageTest, AFolderAndNamePatternChosenOnThePageNameTheFileTheNextTrans
     EXPECT_EQ(log.readAll(), QByteArray("Sent:\r\nAB<ESC><LT>C\r\n"));
 
     // Each choice is in the settings file at once.
-    for (const auto& [key, value] : {std::pair{"LogMode", QStringLiteral("1")},
-                                     std::pair{"LogFormat", QStringLiteral("2")},
-                                     std::pair{"LogDirectory", logs.path()},
-                                     std::pair{"LogNameFormat", QStringLiteral("Till_<DATE 8>")},
-                                     std::pair{"LogOutDelimFormat", QStringLiteral("Sent:<CR><LF>")}})
+    for (const auto& [key, value] :
+         {std::pair{"LogMode", QStringLiteral("1")}, std::pair{"LogFormat", QStringLiteral("2")},
+          std::pair{"LogDirectory", logs.path()}, std::pair{"LogNameFormat", QStringLiteral("Till_<DATE 8>")},
+          std::pair{"LogOutDelimFormat", QStringLiteral("Sent:<CR><LF>")}})
         EXPECT_TRUE(SettingsFileText().contains(Stored(QLatin1String(key), value))) << key;
 }
 
@@ -240,7 +239,8 @@ TEST_F(LogsPageTest, SetShowsWhatWasTypedOrRefusesWithTheMessageAndKeepsTheRow)
     SetValue(QStringLiteral("500"));
     const QString branchEnd = QStringLiteral("</commsettings>");
     EXPECT_EQ(SettingsFileText(),
-              QString(before).replace(branchEnd, Stored(QStringLiteral("LogLineCountLimit"), QStringLiteral("500")) + branchEnd));
+              QString(before).replace(branchEnd,
+                                      Stored(QStringLiteral("LogLineCountLimit"), QStringLiteral("500")) + branchEnd));
 }
 
 TEST_F(LogsPageTest, DefaultOnTheFolderRowMakesTheConfigurationLogsFolderAndACancelledBrowserChangesNothing)
