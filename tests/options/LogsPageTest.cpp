@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "options/OptionsLogsPage.h"
 #include "platform/FolderPicker.h"
+#include "support/PseudoTerminal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -97,14 +96,10 @@ protected:
 
 TEST_F(LogsPageTest, AFolderAndNamePatternChosenOnThePageNameTheFileTheNextTransmitLogs)
 {
-    QTcpServer printer;
-    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
-    QByteArray received;
-    QObject::connect(&printer, &QTcpServer::newConnection, [&] {
-        QTcpSocket* peer = printer.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, [&received, peer] { received += peer->readAll(); });
-    });
-    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()), true);
+    porttest::PseudoTerminal printer;
+    ASSERT_FALSE(printer.SlavePath().isEmpty()) << "no pseudo-terminal";
+    Settings().Handshaking = QStringLiteral("None");
+    UsePort(printer.SlavePath(), true);
     QTemporaryDir logs;
     ASSERT_TRUE(logs.isValid());
 
@@ -132,7 +127,7 @@ TEST_F(LogsPageTest, AFolderAndNamePatternChosenOnThePageNameTheFileTheNextTrans
 
     const QByteArray data("AB\x1B<C", 5);
     ASSERT_EQ(connection->WriteDataByt(data, int32_t(data.size()), false, false), 0);
-    EXPECT_TRUE(WaitFor([&] { return received == data; }));
+    EXPECT_EQ(printer.Read(data.size()), data);
 
     const QStringList files = QDir(logs.path()).entryList(QDir::Files);
     QStringList expected;
