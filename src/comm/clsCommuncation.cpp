@@ -192,6 +192,7 @@ void clsCommuncation::LoadAllSettings()
         logger.SetRawModeInputDelim(settings.LogInDelimFormat());
         logger.SetRawModeOutputDelim(settings.LogOutDelimFormat());
         logger.SetRawModeRecordDelim(settings.LogEndDelimFormat());
+        logger.setUpdateDelimitersWithEachLog(settings.LogLiveFrameSep() != 0);
         LoadSnmpSettings();
         m_snmpAddress.clear();
     });

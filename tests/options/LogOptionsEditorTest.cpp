@@ -3,6 +3,7 @@
 // accepted change reaching both at once.
 
 #include "options/LogOptionsEditor.h"
+#include "app/InterpreterNotation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "comm/clsDataLogger.h"
 #include "core/SettingsFile.h"
@@ -230,6 +231,28 @@ TEST_F(LogOptionsEditorTest, ModeFormatAndLiveMarkersReachTheRunningLogger)
         EXPECT_EQ(Settings().LogLiveFrameSep() != 0, on);
         EXPECT_EQ(Logger().UpdateDelimitersWithEachLog(), on);
     }
+}
+
+TEST_F(LogOptionsEditorTest, WhatThePageSetIsInForceAgainAfterTheNextStart)
+{
+    LogOptionsEditor editor = Editor();
+    editor.SetMode(3);
+    editor.SetFormat(2);
+    editor.SetLiveFrameMarkers(true);
+    ASSERT_FALSE(editor.SetOption(QStringLiteral("HLW"), QStringLiteral("20")));
+    ASSERT_FALSE(editor.SetOption(QStringLiteral("FSL"), QStringLiteral("30000")));
+    ASSERT_FALSE(editor.SetOption(QStringLiteral("OSF"), QStringLiteral("Sent<CR>")));
+
+    // A new logger starts from its own defaults until the connection applies the settings.
+    connection->SetNotationConverter(InterpreterNotation());
+    connection->LoadAllSettings();
+    const clsDataLogger& logger = Logger();
+    EXPECT_EQ(logger.MultiFile(), 0);
+    EXPECT_EQ(logger.LogFormat(), 2);
+    EXPECT_TRUE(logger.UpdateDelimitersWithEachLog());
+    EXPECT_EQ(logger.HexLineWidth, 20);
+    EXPECT_EQ(logger.lngMaxLogSize, 30000);
+    EXPECT_EQ(logger.RawModeOutputDelim(), QStringLiteral("Sent<CR>"));
 }
 
 } // namespace
