@@ -12,6 +12,7 @@
 #include "platform/SystemErrors.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -158,10 +159,15 @@ int32_t clsREOManager::LoadFolder(const QString& strGroupKey)
         return AccessoryResult::WindowsError;
     }
     ::closedir(listing);
-    const QStringList names =
-        QDir(path).entryList({QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        LoadFile(strGroupKey, path + QLatin1Char('/') + name, nullptr);
+    // The subfolders too, as the folder's watch sees them.
+    QStringList files;
+    QDirIterator found(path, {QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(found.next());
+    files.sort();
+    for (const QString& file : std::as_const(files))
+        LoadFile(strGroupKey, file, nullptr);
     return 0;
 }
 
@@ -189,7 +195,7 @@ AccessoryWindow* clsREOManager::LoadFile(const QString& strGroupKey, const QStri
         CreateNewIndirect(strGroupKey, *window);
     else
         MigrateREOObject(*frmOldForm, *window, strGroupKey);
-    return nullptr;
+    return window;
 }
 
 void clsREOManager::CreateNewIndirect(const QString& strGroupKey, AccessoryWindow& frmform)
@@ -395,7 +401,7 @@ void clsREOManager::Resynchronise(clsREOManagerEntry& entry)
 void clsREOManager::ProcessEvents()
 {
     // A message shown while a report is handled lets the timer call again.
-    if (m_processing)
+    if (m_processing || (m_scriptRunning && m_scriptRunning()))
         return;
     m_processing = true;
     try {
@@ -467,7 +473,10 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
                                  QStringLiteral(" from Existing ") + oldWords.GetVerb(clsREOObject::VerbTitleNoun) +
                                  QStringLiteral("?")) != platform::vbYes)
             return AccessoryResult::Canceled;
-        LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm);
+        // The existing object goes on from its file in a window of its own;
+        // when the file cannot be loaded the window keeps it, and nothing is made.
+        if (!LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm))
+            return AccessoryResult::WindowsError;
     }
     int32_t result = m_managementDialog ? m_managementDialog(entry, *frmInputForm) : int32_t(AccessoryResult::Canceled);
     if (result == 0) {

@@ -104,6 +104,38 @@ TEST_F(AccessoryManagerTest, AFolderLoadsAsButtonsInOrderWithTheirCaptions)
     const QString feed = buttonFolder + QStringLiteral("/feed.qvc");
     EXPECT_EQ(manager.LoadFile(kButtons, feed, nullptr), WindowOf(feed)) << "a loaded file is not loaded twice";
     EXPECT_EQ(windows.LoadedCount(), 3);
+
+    const QString more = buttonFolder + QStringLiteral("/more.qvc");
+    Write(more, "<PRAGMA NAME>More<ENDPRAGMA>");
+    AccessoryWindow* loaded = manager.LoadFile(kButtons, more, nullptr);
+    ASSERT_NE(loaded, nullptr) << "a new load gives its window";
+    EXPECT_EQ(loaded, WindowOf(more));
+    EXPECT_EQ(loaded->REO_Object()->Manager(), &manager);
+    EXPECT_EQ(manager.LoadFile(kButtons, buttonFolder + QStringLiteral("/broken.qvc"), nullptr), nullptr);
+}
+
+TEST_F(AccessoryManagerTest, StartingUpLoadsTheSubfoldersAsTheWatchDoes)
+{
+    ASSERT_TRUE(QDir().mkpath(buttonFolder + QStringLiteral("/more/deeper")));
+    Write(buttonFolder + QStringLiteral("/more/deeper/inner.qvc"), "<PRAGMA NAME>Inner<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/more/notes.txt"), "<PRAGMA NAME>No script<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/outer.qvc"), "<PRAGMA NAME>Outer<ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    EXPECT_EQ(bar.Captions(), (QStringList{QStringLiteral("Inner"), QStringLiteral("Outer")}));
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 2) << "the watch finds both loaded already";
+}
+
+TEST_F(AccessoryManagerTest, FolderChangesWaitWhileAScriptRuns)
+{
+    bool running = true;
+    manager.SetScriptRunning([&] { return running; });
+    Write(buttonFolder + QStringLiteral("/feed.qvc"), "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 0);
+    running = false;
+    Settle();
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")}) << "the change was kept for the next poll";
 }
 
 TEST_F(AccessoryManagerTest, ButtonsFollowTheirFilesWhileTheProgramRuns)
@@ -319,4 +351,31 @@ TEST_F(AccessoryManagerTest, CreatingFromAWindowNamesItsFileAndUndoesACancelledS
     EXPECT_FALSE(second->REO_Object());
     EXPECT_FALSE(QFile::exists(made)) << "a cancelled set-up leaves no file behind";
     EXPECT_EQ(manager.ObjectCount(kButtons), 0);
+}
+
+TEST_F(AccessoryManagerTest, AnAccessoryWhoseFileCannotBeLoadedAgainStaysAsItWas)
+{
+    const QString path = buttonFolder + QStringLiteral("/feed.qvc");
+    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    FakeAccessoryWindow* window = WindowOf(path);
+    ASSERT_NE(window, nullptr);
+    const std::shared_ptr<clsREOObject> object = window->REO_Object();
+    Write(path, "BAD");
+    bool dialogShown = false;
+    manager.SetManagementDialog([&](clsREOManagerEntry&, AccessoryWindow&) {
+        dialogShown = true;
+        return 0;
+    });
+    answers = {platform::vbYes};
+    AccessoryWindow* input = window;
+    EXPECT_NE(manager.CreateNewEntryUsingUI(kAliases, input, false), 0);
+    EXPECT_EQ(asked.back().title, QStringLiteral("Quorvel Utilibar Button Creation Error"));
+    EXPECT_FALSE(dialogShown) << "nothing is made of a window whose object could not move";
+    EXPECT_EQ(input, window);
+    EXPECT_FALSE(window->unloaded);
+    EXPECT_EQ(window->REO_Object(), object);
+    EXPECT_EQ(manager.ObjectCount(kButtons), 1);
+    EXPECT_EQ(manager.ObjectCount(kAliases), 0);
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")});
 }
