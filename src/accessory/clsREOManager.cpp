@@ -364,6 +364,12 @@ void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& str
         if (IsScriptFile(strFileName))
             LoadFile(strGroupKey, path, nullptr);
         break;
+    case platform::FolderChange::Modified:
+        if (const std::shared_ptr<clsREOObject> object = ObjectOfFile(entry, path))
+            Reload(strGroupKey, *object->EditForm());
+        else if (IsScriptFile(strFileName))
+            LoadFile(strGroupKey, path, nullptr);
+        break;
     case platform::FolderChange::Removed:
         static_cast<void>(CloseObjectOfFile(&entry, path));
         break;
@@ -385,6 +391,15 @@ void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& str
     default:
         break;
     }
+}
+
+void clsREOManager::Reload(const QString& strGroupKey, AccessoryWindow& window)
+{
+    // A script the user has open or has changed is theirs to keep or to save over the file.
+    if (window.Visible() || window.Changed())
+        return;
+    if (LoadFile(strGroupKey, window.Filename(), &window))
+        window.Unload();
 }
 
 void clsREOManager::Resynchronise(clsREOManagerEntry& entry)

@@ -116,6 +116,8 @@ private:
     static std::shared_ptr<clsREOObject> ObjectOfFile(const clsREOManagerEntry& entry, const QString& path);
     // Unbinds the object of the file and closes its window.
     int32_t CloseObjectOfFile(clsREOManagerEntry* entry, const QString& path);
+    // Moves the object of a hidden, unchanged window to its file as it is now on disk.
+    void Reload(const QString& strGroupKey, AccessoryWindow& window);
     // Brings the loaded objects in line with the folder after changes were lost.
     void Resynchronise(clsREOManagerEntry& entry);
     // Whether a file name is an accessory script's.

@@ -162,6 +162,39 @@ TEST_F(AccessoryManagerTest, ButtonsFollowTheirFilesWhileTheProgramRuns)
     EXPECT_EQ(windows.LoadedCount(), 0) << "the script's window is closed";
 }
 
+TEST_F(AccessoryManagerTest, AFileWrittenAgainOutsideTheProgramIsLoadedAgain)
+{
+    const QString path = buttonFolder + QStringLiteral("/feed.qvc");
+    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    Settle();
+    ASSERT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")});
+    FakeAccessoryWindow* first = WindowOf(path);
+    ASSERT_NE(first, nullptr);
+
+    Write(path, "<PRAGMA NAME>Paper feed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Paper feed")});
+    EXPECT_TRUE(first->unloaded) << "the script continues in a window loaded from the file";
+    FakeAccessoryWindow* second = WindowOf(path);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(bar.buttons[0].key, second->GUID());
+    EXPECT_EQ(manager.ObjectCount(kButtons), 1);
+
+    second->visible = true;
+    Write(path, "<PRAGMA NAME>Other<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(WindowOf(path), second) << "a script the user has open stays as the user has it";
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Paper feed")});
+
+    const QString fixed = buttonFolder + QStringLiteral("/fixed.qvc");
+    Write(fixed, "BAD");
+    Settle();
+    Write(fixed, "<PRAGMA NAME>Fixed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 2) << "a file that could not be loaded is tried again when written";
+    EXPECT_EQ(asked.size(), 1);
+}
+
 TEST_F(AccessoryManagerTest, ScriptsInSubfoldersComeAndGoAndAVanishingFolderLeavesNothing)
 {
     ASSERT_TRUE(QDir().mkpath(buttonFolder + QStringLiteral("/more")));
