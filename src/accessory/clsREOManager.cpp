@@ -493,6 +493,7 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
         if (!LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm))
             return AccessoryResult::WindowsError;
     }
+    const std::unique_ptr<AccessoryWindow::DocumentNaming> naming = frmInputForm->KeepNaming();
     int32_t result = m_managementDialog ? m_managementDialog(entry, *frmInputForm) : int32_t(AccessoryResult::Canceled);
     if (result == 0) {
         if (m_windows.SaveCollection(*frmInputForm) != 0) {
@@ -509,6 +510,8 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
         }
     }
     if (result != 0) {
+        // The window is no longer named after a file of the accessory folder.
+        frmInputForm->RestoreNaming(*naming);
         if (!bolDoNotUnloadForm)
             frmInputForm->Unload();
         frmInputForm = nullptr;

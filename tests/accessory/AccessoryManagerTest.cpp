@@ -384,6 +384,17 @@ TEST_F(AccessoryManagerTest, CreatingFromAWindowNamesItsFileAndUndoesACancelledS
     EXPECT_FALSE(second->REO_Object());
     EXPECT_FALSE(QFile::exists(made)) << "a cancelled set-up leaves no file behind";
     EXPECT_EQ(manager.ObjectCount(kButtons), 0);
+
+    // The user's own window stays, named and changed as it was.
+    auto* own = static_cast<FakeAccessoryWindow*>(windows.NewWindow());
+    own->filename = root.filePath(QStringLiteral("mine.qvc"));
+    own->changed = true;
+    input = own;
+    EXPECT_EQ(manager.CreateNewEntryUsingUI(kButtons, input, true), script::ErrCanceled);
+    EXPECT_FALSE(own->unloaded);
+    EXPECT_EQ(own->filename, root.filePath(QStringLiteral("mine.qvc")));
+    EXPECT_TRUE(own->changed) << "its unsaved text is still unsaved";
+    EXPECT_FALSE(QFile::exists(made));
 }
 
 TEST_F(AccessoryManagerTest, AnAccessoryWhoseFileCannotBeLoadedAgainStaysAsItWas)
