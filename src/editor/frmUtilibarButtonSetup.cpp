@@ -120,15 +120,8 @@ int32_t frmUtilibarButtonSetup::Go(frmEdit& editor)
     return result;
 }
 
-int32_t frmUtilibarButtonSetup::RemoteUpdate(frmEdit& editor, int32_t key, double value)
-{
-    QString script = editor.Text();
-    const int32_t result = PragmaLines::RemoteUpdate(script, key, value);
-    if (result == 0)
-        editor.SetText(script);
-    return result;
-}
-
+// Shows the dialog for an accessory's script window: 0 after OK, 4097 otherwise.
+int32_t Go(frmEdit& editor);
 void frmUtilibarButtonSetup::ReadIcon()
 {
     m_icon = PragmaLines::ReadIconLine(m_script);

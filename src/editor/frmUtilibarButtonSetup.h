@@ -21,9 +21,6 @@ public:
 
     // Shows the dialog for an accessory's script window: 0 after OK, 4097 otherwise.
     int32_t Go(frmEdit& editor);
-    // Writes the Order line of the window's script without showing anything:
-    // 0 written, 2 the order tag has no end, 3 another key than 2.
-    static int32_t RemoteUpdate(frmEdit& editor, int32_t key, double value);
 
     QGroupBox* fraSetup;
     QLabel* lblButtonName;

@@ -1,5 +1,6 @@
 #include "FakeAccessory.h"
 
+#include "accessory/ButtonOrder.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOPortAliasObject.h"
 #include "accessory/clsREOUtilibarObject.h"
@@ -422,4 +423,58 @@ TEST_F(AccessoryManagerTest, AnAccessoryWhoseFileCannotBeLoadedAgainStaysAsItWas
     EXPECT_EQ(manager.ObjectCount(kButtons), 1);
     EXPECT_EQ(manager.ObjectCount(kAliases), 0);
     EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")});
+}
+
+TEST_F(AccessoryManagerTest, AButtonDraggedOntoAnotherKeepsItsPlaceWhenTheFolderIsLoadedAgain)
+{
+    Write(buttonFolder + QStringLiteral("/a.qvc"), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><1><ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/b.qvc"), "<PRAGMA NAME>B<ENDPRAGMA>x");
+    Write(buttonFolder + QStringLiteral("/c.qvc"), "<pragma order><0x1F4><endpragma><PRAGMA NAME>C<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/d.qvc"), "<PRAGMA NAME>D<ENDPRAGMA><PRAGMA ORDER><900><ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    ASSERT_EQ(bar.Captions(),
+              (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}));
+    const auto keyOf = [&](const char* file) { return WindowOf(buttonFolder + QLatin1Char('/') + file)->GUID(); };
+    FakeAccessoryWindow* d = WindowOf(buttonFolder + QStringLiteral("/d.qvc"));
+    d->text += QStringLiteral("unsaved");
+    d->changed = true;
+
+    ButtonOrder order(manager, windows);
+    order.Move(kButtons, keyOf("c.qvc"), keyOf("b.qvc"));
+    const QStringList moved{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("D")};
+    EXPECT_EQ(bar.Captions(), moved);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(d->text.startsWith(QStringLiteral("<PRAGMA NAME>D<ENDPRAGMA><PRAGMA ORDER><4><ENDPRAGMA>")));
+    EXPECT_TRUE(d->changed) << "a script with the user's unsaved changes is not saved for them";
+    order.Move(kButtons, keyOf("a.qvc"), keyOf("a.qvc"));
+    order.Move(kButtons, keyOf("a.qvc"), QStringLiteral("no such button"));
+    EXPECT_EQ(bar.Captions(), moved);
+
+    QFile c(buttonFolder + QStringLiteral("/c.qvc"));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "<PRAGMA ORDER><1><ENDPRAGMA><PRAGMA NAME>C<ENDPRAGMA>");
+
+    FakeAccessoryWindows otherWindows;
+    FakeUtilityBar otherBar;
+    clsREOManager again(otherWindows);
+    again.Register(kButtons, buttonFolder, clsREOFactory(clsREOFactory::UtilibarButton), &otherBar);
+    EXPECT_EQ(again.LoadFolder(kButtons), 0);
+    EXPECT_EQ(otherBar.Captions(), moved) << "the new places were stored in the files";
+}
+
+TEST_F(AccessoryManagerTest, AButtonWhoseOrderLineHasNoEndIsReportedAndTheOthersMove)
+{
+    Write(buttonFolder + QStringLiteral("/a.qvc"), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><2><ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/b.qvc"), "<PRAGMA NAME>B<ENDPRAGMA><PRAGMA ORDER><1>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    ASSERT_EQ(bar.Captions(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    ButtonOrder(manager, windows)
+        .Move(kButtons, WindowOf(buttonFolder + QStringLiteral("/a.qvc"))->GUID(),
+              WindowOf(buttonFolder + QStringLiteral("/b.qvc"))->GUID());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("The new place of the utilibar button named \"B\" could not be kept: its "
+                                            "script has a PRAGMA ORDER command without an ENDPRAGMA."));
+    QFile a(buttonFolder + QStringLiteral("/a.qvc"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><1><ENDPRAGMA>");
 }

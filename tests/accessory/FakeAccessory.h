@@ -157,6 +157,7 @@ public:
     void AddButton(const QString& key, const QString& caption) override { buttons.append({key, caption, {}, 0}); }
     void RemoveButton(int16_t index) override { buttons.removeAt(index - 1); }
     void SetButtonPicture(int16_t index, const QVariant& picture) override { buttons[index - 1].picture = picture; }
+    QString ButtonKey(int16_t index) const override { return buttons[index - 1].key; }
     void SetButtonKey(int16_t index, const QString& key) override { buttons[index - 1].key = key; }
     QString ButtonCaption(int16_t index) const override { return buttons[index - 1].caption; }
     void SetButtonCaption(int16_t index, const QString& caption) override { buttons[index - 1].caption = caption; }
