@@ -287,8 +287,6 @@ TEST_F(UtilibarWindowTest, AButtonDraggedOntoAnotherStaysThereWhenTheProgramStar
     EXPECT_TRUE(asked.isEmpty());
     QTest::qWait(200);
     EXPECT_TRUE(received.isEmpty()) << "a drag is no click";
-    if (!qEnvironmentVariableIsEmpty("QV_SHOT_PAUSE"))
-        QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_PAUSE"));
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
