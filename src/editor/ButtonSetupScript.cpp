@@ -84,8 +84,7 @@ bool ButtonSetupScript::StoreIcon(DocumentResources& resources)
         const int32_t added = resources.EasyAddResourceByDataByt(m_newIcon, name, m_newIconFile, personalKey);
         stored = added == DocumentResources::ResAdded || added == DocumentResources::ResSameDataExists;
         // The name the stored file got, made unique or that of equal data.
-        m_script = PragmaLines::WriteIconLine(m_script, PragmaLines::ReadIconLine(m_script),
-                                              stored ? name : QString());
+        m_script = PragmaLines::WriteIconLine(m_script, PragmaLines::ReadIconLine(m_script), stored ? name : QString());
     }
     // The icon's old file goes only when nothing in the script still uses it.
     const QString old = m_initialResource;

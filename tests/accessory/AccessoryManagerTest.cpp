@@ -46,6 +46,13 @@ protected:
         for (int i = 0; i < 100; ++i)
             manager.ProcessEvents();
     }
+    // A button script written into the folder and loaded with it.
+    FakeAccessoryWindow* LoadedButton(const QString& path, const QByteArray& text)
+    {
+        Write(path, text);
+        EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+        return WindowOf(path);
+    }
     FakeAccessoryWindow* WindowOf(const QString& path)
     {
         for (const auto& window : windows.windows)
@@ -324,9 +331,7 @@ TEST_F(AccessoryManagerTest, WordFormsStayInTheirRange)
 TEST_F(AccessoryManagerTest, DeletingAfterAskingNamesWhatIsLost)
 {
     const QString path = buttonFolder + QStringLiteral("/feed.qvc");
-    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
-    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
-    FakeAccessoryWindow* window = WindowOf(path);
+    FakeAccessoryWindow* window = LoadedButton(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
     ASSERT_NE(window, nullptr);
 
     answers = {platform::vbNo};
@@ -401,9 +406,7 @@ TEST_F(AccessoryManagerTest, CreatingFromAWindowNamesItsFileAndUndoesACancelledS
 TEST_F(AccessoryManagerTest, AnAccessoryWhoseFileCannotBeLoadedAgainStaysAsItWas)
 {
     const QString path = buttonFolder + QStringLiteral("/feed.qvc");
-    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
-    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
-    FakeAccessoryWindow* window = WindowOf(path);
+    FakeAccessoryWindow* window = LoadedButton(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
     ASSERT_NE(window, nullptr);
     const std::shared_ptr<clsREOObject> object = window->REO_Object();
     Write(path, "BAD");

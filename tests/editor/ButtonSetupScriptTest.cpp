@@ -39,7 +39,8 @@ protected:
     clsStoredFilesByt files;
     DocumentResources resources{files, [] {}};
     // Bitmaps are pictures, anything else is not.
-    clsPragmaData pictures{[](const QByteArray& bytes) { return bytes.startsWith("BM") ? QVariant(bytes) : QVariant(); }};
+    clsPragmaData pictures{
+        [](const QByteArray& bytes) { return bytes.startsWith("BM") ? QVariant(bytes) : QVariant(); }};
 };
 
 } // namespace
@@ -86,9 +87,9 @@ TEST_F(ButtonSetupScriptTest, AReplacedIconFileGoesOnlyWhenNothingElseUsesIt)
     const Case cases[] = {{"x", false}, {"<RESOURCE \"old.bmp\">", true}};
     for (const Case& c : cases) {
         Store(QStringLiteral("old.bmp"), "BM-old");
-        ButtonSetupScript script(
-            QStringLiteral("<PRAGMA ICON><RESOURCE \"old.bmp\"><ENDPRAGMA>") + QString::fromLatin1(c.rest),
-            QStringLiteral("feed"), files, pictures);
+        ButtonSetupScript script(QStringLiteral("<PRAGMA ICON><RESOURCE \"old.bmp\"><ENDPRAGMA>") +
+                                     QString::fromLatin1(c.rest),
+                                 QStringLiteral("feed"), files, pictures);
         EXPECT_EQ(script.Picture().toByteArray(), "BM-old") << c.rest;
         QString errorText;
         ASSERT_EQ(script.ChooseIcon(WriteFile(QStringLiteral("new.bmp"), "BM-new"), errorText),
