@@ -386,6 +386,8 @@ private:
     void BuildAccessories();
     void AddPortAliases();
     void PopupUtilibarMenu(const QPoint& position);
+    // Makes a button of a command chosen from the quick command list.
+    void NewButtonFromRecentCommand();
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 
