@@ -116,6 +116,9 @@ public:
 
     // Opening and closing.
     int32_t QueryOpenPorts(bool quiet);
+    // As QueryOpenPorts, but a parallel port whose negotiation fails is kept
+    // open this once, whatever ForceParNeg says.
+    int32_t QueryOpenPortsWithoutNegotiationRule(bool quiet);
     [[nodiscard]] int32_t ExplicitOpenPorts();
     void ClosePorts(bool explicitClose);
     // Output goes to the caller's open file (not owned) until ExitFileMode.
@@ -404,6 +407,7 @@ private:
     bool m_fileMode = false;
     QPointer<QIODevice> m_file;
     bool m_parallelReadMode = false;
+    bool m_negotiationRuleWaived = false;
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;

@@ -13,12 +13,19 @@ public:
     void RefreshComStatus() override { ++refreshes; }
     int32_t GetOpenEditWindowCount() const override { return openEditors; }
     void DisplayREOObject(frmEdit&) override { ++displayed; }
-    void RunREOObject(frmEdit&) override { ++ran; }
+    void RunREOObject(frmEdit& editor) override
+    {
+        ++ran;
+        lastRun = &editor;
+    }
 
     int refreshes = 0;
     int32_t openEditors = 0;
     int displayed = 0;
     int ran = 0;
+
+    // Port Setup page
+    const frmEdit* lastRun = nullptr;
 };
 
 class OptionsFixture : public ConnectionFixture {
