@@ -261,6 +261,10 @@ public:
     // Makes the printer's profile current and its port, with its serial
     // settings, the transmit port.
     void ConnectDetectedPrinter(const clsDetectedPrinter& printer);
+    // Stores the record's port string as the transmit port, and its serial
+    // settings when it holds them (a detected printer on another kind of port
+    // holds none); the port in use is left alone.
+    void StoreConnectionSettings(const clsDetectedPrinter& printer);
 
     // SNMP sessions to the printer's address: one with the GET community for
     // reads, one with the SET community for writes. An empty address follows

@@ -204,11 +204,16 @@ void clsCommuncation::ConnectDetectedPrinter(const clsDetectedPrinter& printer)
 {
     if (SelectPrinterProfile)
         SelectPrinterProfile(printer.strGUID);
-    CommSettings->TransmitPort = printer.strPrinterName;
-    if (printer.enuInterface == InterfaceSerial) {
-        CommSettings->BaudRate = printer.strBaud.toInt();
-        CommSettings->DataBits = printer.strDataBits.toInt();
-        CommSettings->Parity = printer.strParity;
-    }
+    StoreConnectionSettings(printer);
     ChangePortName(printer.strPrinterName);
+}
+
+void clsCommuncation::StoreConnectionSettings(const clsDetectedPrinter& printer)
+{
+    CommSettings->TransmitPort = printer.strPrinterName;
+    if (printer.strBaud.isEmpty())
+        return;
+    CommSettings->BaudRate = printer.strBaud.toInt();
+    CommSettings->DataBits = printer.strDataBits.toInt();
+    CommSettings->Parity = printer.strParity;
 }
