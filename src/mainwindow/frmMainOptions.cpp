@@ -6,6 +6,8 @@
 
 #include "accessory/clsREOManager.h"
 #include "core/clsGlobalObjects.h"
+#include "editor/frmEdit.h"
+#include "mainwindow/AccessoryEditorWindows.h"
 #include "mainwindow/DocumentWindows.h"
 #include "options/frmOptions.h"
 
@@ -46,10 +48,7 @@ private:
 
 void frmMain::OptionsHost::RefreshComStatus() { m_window.RefreshComStatus(); }
 
-int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const
-{
-    return int32_t(m_window.m_documents->Editors().size());
-}
+int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const { return int32_t(m_window.m_documents->Editors().size()); }
 
 void frmMain::OptionsHost::DisplayREOObject(frmEdit& editor) { m_window.DisplayREOObject(editor); }
 
@@ -84,4 +83,9 @@ void frmMain::ShowOptions(int32_t tab)
 {
     if (!OptionsWindow()->ShowOn(frmOptions::Tab(tab)))
         m_options.reset();
+}
+
+frmEdit* frmMain::OptionsHost::NewAccessoryWindow()
+{
+    return dynamic_cast<frmEdit*>(m_window.m_accessoryWindows->NewWindow());
 }

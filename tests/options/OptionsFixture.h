@@ -19,6 +19,9 @@ public:
     int32_t openEditors = 0;
     int displayed = 0;
     int ran = 0;
+
+    // Port aliases: no window to hold a script.
+    frmEdit* NewAccessoryWindow() override { return nullptr; }
 };
 
 class OptionsFixture : public ConnectionFixture {
