@@ -22,9 +22,10 @@ QList<Setting> KindLines(const clsCommuncationSettings& settings, int32_t kind)
                 {QStringLiteral("Handshaking"), settings.Handshaking()},
                 {QStringLiteral("StopBits"), QString::number(double(settings.StopBits()))}};
     if (kind == clsCommuncation::InterfaceParallel)
-        return {{QStringLiteral("ForceParNeg"), settings.ForceParNeg() ? QStringLiteral("True") : QStringLiteral("False")},
-                {QStringLiteral("ParReadNeg"), QString::number(settings.ParReadNeg())},
-                {QStringLiteral("ParWriteNeg"), QString::number(settings.ParWriteNeg())}};
+        return {
+            {QStringLiteral("ForceParNeg"), settings.ForceParNeg() ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("ParReadNeg"), QString::number(settings.ParReadNeg())},
+            {QStringLiteral("ParWriteNeg"), QString::number(settings.ParWriteNeg())}};
     return {};
 }
 

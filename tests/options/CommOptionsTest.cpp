@@ -53,8 +53,9 @@ TEST_F(CommOptionsTest, EachPortKindOffersItsOwnRowsInTableOrder)
         const char* port;
         QStringList keys;
     } cases[] = {
-        {"COM1:", {"Retries", "SerialReadTimeoutBase", "SerialWriteTimeoutBase", "SerialTransmitBlockSize",
-                   "ConcatenationTimer"}},
+        {"COM1:",
+         {"Retries", "SerialReadTimeoutBase", "SerialWriteTimeoutBase", "SerialTransmitBlockSize",
+          "ConcatenationTimer"}},
         {"LPT1:", {"Retries", "ParalleWriteTimeoutBase", "TransmitBlockSize", "ConcatenationTimer"}},
         {"USB Printer: Acme K1 (SN:1)",
          {"TransmitBlockSize", "USBReadBlockSize", "USBReadTimeout", "USBWriteTimeout", "ConcatenationTimer"}},
