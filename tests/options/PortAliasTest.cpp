@@ -157,16 +157,19 @@ protected:
         Close(window);
         MainWindowTest::TearDown();
     }
-    // Creates the alias "Bench printer" in the file name through the manager's dialogs, or cancels them.
-    void Create(const QString& name, bool cancel)
+    // Creates the alias "Bench printer" in the file name through the manager's dialogs, or cancels them;
+    // beforeSettings runs when the manager has saved the new script and before the settings lines are added.
+    void Create(const QString& name, bool cancel, const std::function<void()>& beforeSettings = {})
     {
         WhenShown<frmManageREOObjects>([name, cancel](frmManageREOObjects& dialog) {
             dialog.txtNewFileName->setText(name);
             (cancel ? dialog.cmdCancel : dialog.cmdOK)->click();
         });
         if (!cancel)
-            WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+            WhenShown<frmUtilibarButtonSetup>([beforeSettings](frmUtilibarButtonSetup& dialog) {
                 dialog.txtName->setText(QStringLiteral("Bench printer"));
+                if (beforeSettings)
+                    beforeSettings();
                 dialog.cmdOK->click();
             });
         panel->cmdCreateAlias->click();
@@ -257,6 +260,21 @@ TEST_F(PortAliasProgramTest, EditShowsTheChosenAliasAndDeleteRemovesItOnlyWhenCo
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(window->objREOManager->ObjectCount(kAliases), 0);
     EXPECT_FALSE(QFile::exists(Globals()->AliasPath + QStringLiteral("/bench.qvc")));
+}
+
+TEST_F(PortAliasProgramTest, ASettingsLineSaveThatFailsIsReported)
+{
+    // A folder in the script file's place: the second save cannot replace it.
+    const QString script = Globals()->AliasPath + QStringLiteral("/bench.qvc");
+    Create(QStringLiteral("bench"), false, [&] {
+        ASSERT_TRUE(QFile::remove(script));
+        ASSERT_TRUE(QDir().mkdir(script));
+    });
+    EXPECT_TRUE(QDir().rmdir(script));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(
+        asked.last().text.startsWith(QStringLiteral("The alias was created, but its settings could not be saved")))
+        << asked.last().text.toStdString();
 }
 
 } // namespace
