@@ -407,6 +407,8 @@ private:
         int32_t GetOpenEditWindowCount() const override;
         void DisplayREOObject(frmEdit& editor) override;
         void RunREOObject(frmEdit& editor) override;
+        // Port aliases
+        frmEdit* NewAccessoryWindow() override;
 
     private:
         frmMain& m_window;

@@ -6,6 +6,8 @@
 
 #include "accessory/clsREOManager.h"
 #include "core/clsGlobalObjects.h"
+#include "editor/frmEdit.h"
+#include "mainwindow/AccessoryEditorWindows.h"
 #include "mainwindow/DocumentWindows.h"
 #include "options/frmOptions.h"
 
@@ -86,4 +88,9 @@ void frmMain::ShowOptions(int32_t tab)
 {
     if (!OptionsWindow()->ShowOn(frmOptions::Tab(tab)))
         m_options.reset();
+}
+
+frmEdit* frmMain::OptionsHost::NewAccessoryWindow()
+{
+    return dynamic_cast<frmEdit*>(m_window.m_accessoryWindows->NewWindow());
 }

@@ -18,4 +18,8 @@ public:
     virtual void DisplayREOObject(frmEdit& editor) = 0;
     // Runs an accessory's script with the main window disabled meanwhile.
     virtual void RunREOObject(frmEdit& editor) = 0;
+
+    // Port aliases
+    // A new editor window for an accessory script, not shown; null when none can be made.
+    virtual frmEdit* NewAccessoryWindow() = 0;
 };

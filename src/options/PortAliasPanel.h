@@ -7,6 +7,10 @@
 #include <cstdint>
 
 struct OptionsContext;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class frmEdit;
 
 class PortAliasPanel final : public QWidget {
     Q_OBJECT
@@ -19,6 +23,13 @@ public:
     // colAliasEntries holds it; the alias frame shows only then.
     void PortChosen(int32_t listIndex);
 
+    QGroupBox* fraCommAliases;
+    QCheckBox* chkAdvOopts;
+    QPushButton* cmdCreateAlias;
+    QGroupBox* fraAlias;
+    QPushButton* cmdEditAlias;
+    QPushButton* cmdDeleteAlias;
+
 signals:
     // An alias was created or deleted: the port list must be built again.
     void AliasesChanged();
@@ -26,5 +37,13 @@ signals:
     void HideOptionsRequested();
 
 private:
+    void chkAdvOopts_Click();
+    void cmdCreateAlias_Click();
+    void cmdEditAlias_Click();
+    void cmdDeleteAlias_Click();
+    // The script window of the alias chosen in the port list; null when none is.
+    frmEdit* ChosenAliasWindow() const;
+
     OptionsContext& m_context;
+    int32_t m_chosenIndex = -1;
 };

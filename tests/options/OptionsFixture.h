@@ -26,6 +26,8 @@ public:
 
     // Port Setup page
     const frmEdit* lastRun = nullptr;
+    // Port aliases: no window to hold a script.
+    frmEdit* NewAccessoryWindow() override { return nullptr; }
 };
 
 class OptionsFixture : public ConnectionFixture {
