@@ -229,6 +229,7 @@ private:
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
     void AddWorkspaceCommands(QMenu* file);
+    void ShowWorkspaceButtons(bool shown);
     void AfterWorkspaceOpen(int32_t result);
     void ImportDocument();
     void ExportDocument();
@@ -386,6 +387,8 @@ private:
     void BuildAccessories();
     void AddPortAliases();
     void PopupUtilibarMenu(const QPoint& position);
+    // Shows or hides the bar; its View menu entry offers the opposite.
+    void ShowUtilibar(bool shown);
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 
@@ -405,6 +408,13 @@ private:
         int32_t GetOpenEditWindowCount() const override;
         void DisplayREOObject(frmEdit& editor) override;
         void RunREOObject(frmEdit& editor) override;
+
+        // The UI Options page.
+        void LoadRecentFiles() override;
+        void ShowUtilibar(bool shown) override;
+        void ShowWorkspaceButtons(bool shown) override;
+        void ConfigureTabs() override;
+        void ApplyScriptFont() override;
 
     private:
         frmMain& m_window;

@@ -1,5 +1,8 @@
 #include "options/OptionsPrinterSetupPage.h"
 
-OptionsPrinterSetupPage::OptionsPrinterSetupPage(OptionsContext& context, QWidget* parent) : OptionsPage(context, parent) {}
+OptionsPrinterSetupPage::OptionsPrinterSetupPage(OptionsContext& context, QWidget* parent)
+    : OptionsPage(context, parent)
+{
+}
 
 void OptionsPrinterSetupPage::Fill() {}

@@ -6,6 +6,8 @@
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class RecordingOptionsMainWindow final : public OptionsMainWindow {
@@ -19,6 +21,14 @@ public:
     int32_t openEditors = 0;
     int displayed = 0;
     int ran = 0;
+
+    // The UI Options page: each operation applied, in order.
+    void LoadRecentFiles() override { applied << QStringLiteral("LoadRecentFiles"); }
+    void ShowUtilibar(bool shown) override { applied << QStringLiteral("ShowUtilibar %1").arg(shown); }
+    void ShowWorkspaceButtons(bool shown) override { applied << QStringLiteral("ShowWorkspaceButtons %1").arg(shown); }
+    void ConfigureTabs() override { applied << QStringLiteral("ConfigureTabs"); }
+    void ApplyScriptFont() override { applied << QStringLiteral("ApplyScriptFont"); }
+    QStringList applied;
 };
 
 class OptionsFixture : public ConnectionFixture {
