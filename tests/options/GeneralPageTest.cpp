@@ -85,8 +85,8 @@ TEST_F(GeneralPageTest, PortKindBoxesShowTheClearBitsOfHidePortsWhateverElseIsSe
     const Row rows[] = {
         {0, {}},
         {64, {6}},
-        {32, {}},         // file output has no box
-        {0x1FF80, {}},    // bits 7 to 16
+        {32, {}},      // file output has no box
+        {0x1FF80, {}}, // bits 7 to 16
         {95, {0, 1, 2, 3, 4, 6}},
         {1 | 32 | 128, {0}},
     };
@@ -188,10 +188,10 @@ TEST_F(LeavePortsOpenTest, StoresTheChoiceAndReopensThePortOnlyWhenLeftOpen)
         bool openAfter;
     };
     const Row rows[] = {
-        {true, false, {}, false, false, false},                       // cleared: closed, nothing reopened
-        {false, false, {}, true, true, true},                         // ticked: open again
-        {true, true, {platform::vbCancel}, true, true, true},         // Cancel keeps everything
-        {true, true, {platform::vbOK}, false, false, false},          // OK drops auto-connect too
+        {true, false, {}, false, false, false},               // cleared: closed, nothing reopened
+        {false, false, {}, true, true, true},                 // ticked: open again
+        {true, true, {platform::vbCancel}, true, true, true}, // Cancel keeps everything
+        {true, true, {platform::vbOK}, false, false, false},  // OK drops auto-connect too
     };
     for (const Row& row : rows) {
         UsePort(terminal.SlavePath(), row.leftOpen);
