@@ -81,9 +81,9 @@ TEST_F(UiPageTest, FillSelectsTheFormatThatShowsReturnDataOrKeepsTheListAsItWas)
         int index;
     };
     const Row rows[] = {
-        {false, 8, 4}, {true, 14, 4}, {false, 1, 1}, {true, 7, 7}, {false, 0, 0},
-        {true, 8, 0},   // SmartASCII's other variant: no entry shows it
-        {false, 14, 0}, // likewise
+        {false, 8, 4},  {true, 14, 4},  {false, 1, 1},
+        {true, 7, 7},   {false, 0, 0},  {true, 8, 0}, // SmartASCII's other variant: no entry shows it
+        {false, 14, 0},                               // likewise
         {false, 3, 3},  {false, 99, 3},
     };
     for (const Row& row : rows) {
@@ -108,10 +108,12 @@ TEST_F(UiPageTest, EachChangeStoresItsOneKeyAndAppliesItToTheMainWindow)
         {"chkCreateNewInstance", QStringLiteral("generalsettings/CreateNewInstance=False"), {}},
         {"chkautosave", QStringLiteral("generalsettings/AutoSave=-1"), {}},
         {"chkAddTimestamps", QStringLiteral("generalsettings/Timestamp=True"), {}},
-        {"chkUseRecentFilesList", QStringLiteral("generalsettings/UseRecentFilesList=False"),
+        {"chkUseRecentFilesList",
+         QStringLiteral("generalsettings/UseRecentFilesList=False"),
          {QStringLiteral("LoadRecentFiles")}},
         {"chkShowUtlitBar", QStringLiteral("generalsettings/ShowUtilibarB=0"), {QStringLiteral("ShowUtilibar 0")}},
-        {"chkShowWorkspaceButtons", QStringLiteral("generalsettings/ShowWorkspaceButtons=True"),
+        {"chkShowWorkspaceButtons",
+         QStringLiteral("generalsettings/ShowWorkspaceButtons=True"),
          {QStringLiteral("ShowWorkspaceButtons 1")}},
         {"chkEnableScript", QStringLiteral("generalsettings/UseTabs=False"), {QStringLiteral("ConfigureTabs")}},
         {"chkShowTabs", QStringLiteral("generalsettings/MaximizedTabsOnly=True"), {QStringLiteral("ConfigureTabs")}},
@@ -156,10 +158,11 @@ TEST_F(UiPageTest, SizeLimitStoresTheLeadingWholeNumberAndRefusesTheRest)
         int32_t stored;
     };
     const Row rows[] = {
-        {QStringLiteral("2048"), 2048},      {QStringLiteral("12abc"), 12}, {QStringLiteral("2.5"), 2},
-        {QStringLiteral("3.5"), 4},          {QStringLiteral(""), 4},       {QStringLiteral("2147483648"), 4},
-        {QStringLiteral("-5"), 4},           {QStringLiteral("  7"), 7},    {QStringLiteral("abc"), 0},
-        {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("2048"), 2048}, {QStringLiteral("12abc"), 12},
+        {QStringLiteral("2.5"), 2},     {QStringLiteral("3.5"), 4},
+        {QStringLiteral(""), 4},        {QStringLiteral("2147483648"), 4},
+        {QStringLiteral("-5"), 4},      {QStringLiteral("  7"), 7},
+        {QStringLiteral("abc"), 0},     {QStringLiteral("2147483647"), 2147483647},
     };
     OptionsUiPage& page = Page();
     for (const Row& row : rows) {
@@ -174,11 +177,10 @@ TEST_F(UiPageTest, TheChosenFontIsStoredAndTheStoredFontAppliedAfterOKAndCancel)
 {
     QList<QFont> offered;
     std::optional<QFont> answer;
-    const platform::FontDialogHandler previous =
-        platform::SetFontDialogHandler([&](const QFont& initial, QWidget*) {
-            offered << initial;
-            return answer;
-        });
+    const platform::FontDialogHandler previous = platform::SetFontDialogHandler([&](const QFont& initial, QWidget*) {
+        offered << initial;
+        return answer;
+    });
     OptionsUiPage& page = Page();
 
     answer = std::nullopt;
