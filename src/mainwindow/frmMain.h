@@ -229,6 +229,7 @@ private:
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
     void AddWorkspaceCommands(QMenu* file);
+    void ShowWorkspaceButtons(bool shown);
     void AfterWorkspaceOpen(int32_t result);
     void ImportDocument();
     void ExportDocument();
@@ -388,6 +389,8 @@ private:
     void PopupUtilibarMenu(const QPoint& position);
     // Makes a button of a command chosen from the quick command list.
     void NewButtonFromRecentCommand();
+    // Shows or hides the bar; its View menu entry offers the opposite.
+    void ShowUtilibar(bool shown);
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 
@@ -409,6 +412,13 @@ private:
         void RunREOObject(frmEdit& editor) override;
         // Port aliases
         frmEdit* NewAccessoryWindow() override;
+
+        // The UI Options page.
+        void LoadRecentFiles() override;
+        void ShowUtilibar(bool shown) override;
+        void ShowWorkspaceButtons(bool shown) override;
+        void ConfigureTabs() override;
+        void ApplyScriptFont() override;
 
     private:
         frmMain& m_window;

@@ -96,13 +96,19 @@ void frmMain::BuildAccessories()
             continue;
         QAction* toggle = item->menu()->addAction(UtilibarMenuText(settings.ShowUtilibar()));
         toggle->setObjectName(QStringLiteral("mnuViewUtilibar"));
-        connect(toggle, &QAction::triggered, this, [this, toggle] {
+        connect(toggle, &QAction::triggered, this, [this] {
             const bool shown = !Globals()->objSettings->ShowUtilibar();
             Globals()->objSettings->ShowUtilibar = shown;
-            tbrUtilibar->setVisible(shown);
-            toggle->setText(UtilibarMenuText(shown));
+            ShowUtilibar(shown);
         });
     }
+}
+
+void frmMain::ShowUtilibar(bool shown)
+{
+    tbrUtilibar->setVisible(shown);
+    if (auto* toggle = findChild<QAction*>(QStringLiteral("mnuViewUtilibar")))
+        toggle->setText(UtilibarMenuText(shown));
 }
 
 // The commands on one button, and the making of a new one from the active editor.

@@ -6,17 +6,25 @@
 
 #include "accessory/clsREOManager.h"
 #include "core/clsGlobalObjects.h"
+#include "editor/EditorFont.h"
 #include "editor/frmEdit.h"
+#include "emulator/FrmEmu.h"
 #include "mainwindow/AccessoryEditorWindows.h"
 #include "mainwindow/DocumentWindows.h"
 #include "options/frmOptions.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -93,4 +101,43 @@ void frmMain::ShowOptions(int32_t tab)
 frmEdit* frmMain::OptionsHost::NewAccessoryWindow()
 {
     return dynamic_cast<frmEdit*>(m_window.m_accessoryWindows->NewWindow());
+}
+
+void frmMain::OptionsHost::LoadRecentFiles() { m_window.LoadRecentFiles(); }
+
+void frmMain::OptionsHost::ShowUtilibar(bool shown) { m_window.ShowUtilibar(shown); }
+
+void frmMain::OptionsHost::ShowWorkspaceButtons(bool shown) { m_window.ShowWorkspaceButtons(shown); }
+
+void frmMain::OptionsHost::ConfigureTabs()
+{
+    const QMdiSubWindow* active = m_window.mdiArea->currentSubWindow();
+    if (!active)
+        return;
+    if (auto* editor = qobject_cast<frmEdit*>(active->widget()))
+        editor->ConfigureTabs();
+    else if (auto* emulator = qobject_cast<FrmEmu*>(active->widget()))
+        emulator->ConfigureTabs();
+}
+
+void frmMain::OptionsHost::ApplyScriptFont()
+{
+    const QFont font = EditorFont();
+    for (frmEdit* editor : m_window.m_documents->Editors())
+        editor->txtEdit->setFont(font);
+    // The panel and the command box take the face and the size; the panel's
+    // posted text keeps its own weight, slant and colours.
+    QTextCharFormat faceAndSize;
+    faceAndSize.setFontFamilies({font.family()});
+    faceAndSize.setFontPointSize(font.pointSizeF());
+    QTextCursor all(m_window.txtReturnData->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(faceAndSize);
+    for (QWidget* box :
+         {static_cast<QWidget*>(m_window.txtReturnData), static_cast<QWidget*>(m_window.CmbRecentCommands)}) {
+        QFont boxFont = box->font();
+        boxFont.setFamily(font.family());
+        boxFont.setPointSizeF(font.pointSizeF());
+        box->setFont(boxFont);
+    }
 }

@@ -22,4 +22,16 @@ public:
     // Port aliases
     // A new editor window for an accessory script, not shown; null when none can be made.
     virtual frmEdit* NewAccessoryWindow() = 0;
+    // The UI Options page.
+    // Rebuilds the recent files menu as UseRecentFilesList says.
+    virtual void LoadRecentFiles() = 0;
+    // Shows or hides the utility bar; its View menu entry offers the opposite.
+    virtual void ShowUtilibar(bool shown) = 0;
+    // Shows or hides the toolbar's workspace open and save buttons.
+    virtual void ShowWorkspaceButtons(bool shown) = 0;
+    // Lets the active document window show or hide the tab strip as the settings say.
+    virtual void ConfigureTabs() = 0;
+    // Puts the stored script font into every script window, the return-data
+    // panel and the quick command box.
+    virtual void ApplyScriptFont() = 0;
 };

@@ -6,6 +6,8 @@
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class RecordingOptionsMainWindow final : public OptionsMainWindow {
@@ -28,6 +30,13 @@ public:
     const frmEdit* lastRun = nullptr;
     // Port aliases: no window to hold a script.
     frmEdit* NewAccessoryWindow() override { return nullptr; }
+    // The UI Options page: each operation applied, in order.
+    void LoadRecentFiles() override { applied << QStringLiteral("LoadRecentFiles"); }
+    void ShowUtilibar(bool shown) override { applied << QStringLiteral("ShowUtilibar %1").arg(shown); }
+    void ShowWorkspaceButtons(bool shown) override { applied << QStringLiteral("ShowWorkspaceButtons %1").arg(shown); }
+    void ConfigureTabs() override { applied << QStringLiteral("ConfigureTabs"); }
+    void ApplyScriptFont() override { applied << QStringLiteral("ApplyScriptFont"); }
+    QStringList applied;
 };
 
 class OptionsFixture : public ConnectionFixture {
