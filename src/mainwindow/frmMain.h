@@ -406,6 +406,13 @@ private:
         void DisplayREOObject(frmEdit& editor) override;
         void RunREOObject(frmEdit& editor) override;
 
+        // Emulator page.
+        clsEmulator& Emulator() override;
+        void RedrawEmulatorImage() override;
+        int32_t EmulatorRetainedCount() override;
+        void ResetEmulatorRetainedCount() override;
+        void ShowEmulatorProgress(bool on) override;
+
     private:
         frmMain& m_window;
     };

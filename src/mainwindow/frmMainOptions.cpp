@@ -6,6 +6,7 @@
 
 #include "accessory/clsREOManager.h"
 #include "core/clsGlobalObjects.h"
+#include "emulator/FrmEmu.h"
 #include "mainwindow/DocumentWindows.h"
 #include "options/frmOptions.h"
 
@@ -46,10 +47,7 @@ private:
 
 void frmMain::OptionsHost::RefreshComStatus() { m_window.RefreshComStatus(); }
 
-int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const
-{
-    return int32_t(m_window.m_documents->Editors().size());
-}
+int32_t frmMain::OptionsHost::GetOpenEditWindowCount() const { return int32_t(m_window.m_documents->Editors().size()); }
 
 void frmMain::OptionsHost::DisplayREOObject(frmEdit& editor) { m_window.DisplayREOObject(editor); }
 
@@ -84,4 +82,19 @@ void frmMain::ShowOptions(int32_t tab)
 {
     if (!OptionsWindow()->ShowOn(frmOptions::Tab(tab)))
         m_options.reset();
+}
+
+clsEmulator& frmMain::OptionsHost::Emulator() { return *m_window.EmulatorWindow()->objEmulator; }
+
+void frmMain::OptionsHost::RedrawEmulatorImage() { m_window.EmulatorWindow()->RedrawImage(); }
+
+int32_t frmMain::OptionsHost::EmulatorRetainedCount() { return m_window.EmulatorWindow()->lngPrintCount(); }
+
+void frmMain::OptionsHost::ResetEmulatorRetainedCount() { m_window.EmulatorWindow()->ResetRetainedCount(); }
+
+void frmMain::OptionsHost::ShowEmulatorProgress(bool on)
+{
+    FrmEmu* window = m_window.EmulatorWindow();
+    window->bolShowProgress = on;
+    window->RecalulateSizes();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class clsEmulator;
 class frmEdit;
 
 class OptionsMainWindow {
@@ -18,4 +19,16 @@ public:
     virtual void DisplayREOObject(frmEdit& editor) = 0;
     // Runs an accessory's script with the main window disabled meanwhile.
     virtual void RunREOObject(frmEdit& editor) = 0;
+
+    // Emulator page: the emulator window, made when it does not exist yet.
+    // Its emulator.
+    virtual clsEmulator& Emulator() = 0;
+    // Redraws the selected command's printout with the stored highlight.
+    virtual void RedrawEmulatorImage() = 0;
+    // The number of printouts the window holds now.
+    virtual int32_t EmulatorRetainedCount() = 0;
+    // Resizes the window's retained printouts to the stored count.
+    virtual void ResetEmulatorRetainedCount() = 0;
+    // Shows or hides the window's progress pane.
+    virtual void ShowEmulatorProgress(bool on) = 0;
 };

@@ -25,8 +25,8 @@ class frmOptions final : public QDialog {
 public:
     enum Tab : int32_t { TabGeneral, TabPortSetup, TabPrinterSetup, TabUiOptions, TabEmulator, TabLogs };
 
-    frmOptions(clsGlobalObjects& globals, clsCommuncation& io, OptionsMainWindow& mainWindow,
-               clsREOManager* reoManager, QWidget* parent = nullptr);
+    frmOptions(clsGlobalObjects& globals, clsCommuncation& io, OptionsMainWindow& mainWindow, clsREOManager* reoManager,
+               QWidget* parent = nullptr);
 
     // Shows the window modally on that tab; true when it was closed with Close
     // (it stays as it is), false when it was unloaded (Escape, the title bar).

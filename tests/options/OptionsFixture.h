@@ -2,6 +2,7 @@
 // The Options window over a connection and the three settings objects, all
 // bound to one fresh settings file, with the main window stood in for.
 
+#include "emulator/clsEmulator.h"
 #include "options/OptionsMainWindow.h"
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
@@ -19,6 +20,24 @@ public:
     int32_t openEditors = 0;
     int displayed = 0;
     int ran = 0;
+
+    // Emulator page: the emulator is made on first use, inside the test's folders.
+    clsEmulator& Emulator() override
+    {
+        if (!emulator)
+            emulator = std::make_unique<clsEmulator>();
+        return *emulator;
+    }
+    void RedrawEmulatorImage() override { ++emulatorRedraws; }
+    int32_t EmulatorRetainedCount() override { return retainedPrintouts; }
+    void ResetEmulatorRetainedCount() override { ++retainedCountResets; }
+    void ShowEmulatorProgress(bool on) override { progressPane.append(on); }
+
+    std::unique_ptr<clsEmulator> emulator;
+    int emulatorRedraws = 0;
+    int32_t retainedPrintouts = 0;
+    int retainedCountResets = 0;
+    QList<bool> progressPane;
 };
 
 class OptionsFixture : public ConnectionFixture {

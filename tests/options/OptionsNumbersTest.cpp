@@ -10,9 +10,9 @@ TEST(OptionsNumbersTest, ReadsTheLeadingNumberOfAText)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},        {"abc", 0},     {"  42", 42},   {"-7 bytes", -7}, {"+3", 3},     {"1,000", 1},
-        {"2.5", 2.5},   {".5", 0.5},    {"5.", 5},      {"1e3", 1000},    {"1e", 1},     {"1e+", 1},
-        {"-", 0},       {".", 0},       {"12ab3", 12},  {"\t9", 9},       {"1.5E-1", 0.15}, {"1e-400", 0},
+        {"", 0},      {"abc", 0},  {"  42", 42},  {"-7 bytes", -7}, {"+3", 3},        {"1,000", 1},
+        {"2.5", 2.5}, {".5", 0.5}, {"5.", 5},     {"1e3", 1000},    {"1e", 1},        {"1e+", 1},
+        {"-", 0},     {".", 0},    {"12ab3", 12}, {"\t9", 9},       {"1.5E-1", 0.15}, {"1e-400", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(OptionsNumbers::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -18,9 +18,9 @@ TEST_F(OptionsWindowTest, ShowsSixPagesAndTheEmulatorPageOnlyWhileTheEmulatorIsT
     UsePort(QStringLiteral("COM1:"), false);
     frmOptions& options = Open(frmOptions::TabGeneral);
     ASSERT_EQ(options.SSTab1->count(), 6);
-    const QStringList captions{QStringLiteral("General"),    QStringLiteral(" Port Setup"),
+    const QStringList captions{QStringLiteral("General"),        QStringLiteral(" Port Setup"),
                                QStringLiteral(" Printer Setup"), QStringLiteral("UI Options"),
-                               QStringLiteral("Emulator"),   QStringLiteral("Logs")};
+                               QStringLiteral("Emulator"),       QStringLiteral("Logs")};
     for (int tab = 0; tab < 6; ++tab)
         EXPECT_EQ(options.SSTab1->tabText(tab), captions[tab]);
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Options"));
