@@ -39,12 +39,23 @@ TEST_F(PrinterPictureTest, ReadsEachBitDepthWithItsRowOrderAndPadding)
         QList<uint32_t> pixels; // top row first
     } cases[] = {
         // Bottom row first; each 3-dot row padded to 4 bytes.
-        {"1 bit, bottom-up", Header(3, 2, 1), QByteArray::fromHex("a0000000" "40000000"), {K, W, K, W, K, W}},
-        {"1 bit, top-down", Header(3, -2, 1), QByteArray::fromHex("a0000000" "40000000"), {W, K, W, K, W, K}},
+        {"1 bit, bottom-up",
+         Header(3, 2, 1),
+         QByteArray::fromHex("a0000000"
+                             "40000000"),
+         {K, W, K, W, K, W}},
+        {"1 bit, top-down",
+         Header(3, -2, 1),
+         QByteArray::fromHex("a0000000"
+                             "40000000"),
+         {W, K, W, K, W, K}},
         {"4 bits as grey levels", Header(2, 1, 4), QByteArray::fromHex("0f000000"), {K, W}},
         {"8 bits as grey levels", Header(3, 1, 8), QByteArray::fromHex("0080ff00"), {K, 0xFF808080, W}},
         {"16 bits, five per colour", Header(2, 1, 16), QByteArray::fromHex("007c1f00"), {0xFFFF0000, 0xFF0000FF}},
-        {"24 bits, blue first, rows padded", Header(1, 2, 24), QByteArray::fromHex("0000ff00" "ff000000"),
+        {"24 bits, blue first, rows padded",
+         Header(1, 2, 24),
+         QByteArray::fromHex("0000ff00"
+                             "ff000000"),
          {0xFF0000FF, 0xFFFF0000}},
         {"32 bits, the fourth byte unused", Header(1, 1, 32), QByteArray::fromHex("112233ff"), {0xFF332211}},
     };
