@@ -1,6 +1,7 @@
 #include "options/OptionsEmulatorPage.h"
 
 #include "core/clsGlobalObjects.h"
+#include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "options/OptionsContext.h"
 #include "platform/WindowUnits.h"
@@ -46,6 +47,14 @@ template <typename Control> Control* Named(Control* control, const char* name)
 {
     control->setObjectName(QLatin1String(name));
     return control;
+}
+
+// The frame's controls beside their labels, the fields as wide as the frame.
+QFormLayout* FrameForm(QGroupBox* frame)
+{
+    auto* form = new QFormLayout(frame);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
 }
 
 QLineEdit* LimitedBox(const char* name, int maxLength)
@@ -95,7 +104,7 @@ void OptionsEmulatorPage::BuildVisualSettings()
     // A value is set when the thumb is let go; while it moves only the sample follows.
     sldAlpha->setTracking(false);
 
-    auto* form = new QFormLayout(fraVisual);
+    QFormLayout* form = FrameForm(fraVisual);
     form->addRow(chkDrawBox);
     form->addRow(lblHighlightColor, picColor);
     form->addRow(lblAlphaSel, sldAlpha);
@@ -113,6 +122,9 @@ void OptionsEmulatorPage::BuildFamilySettings()
     fra4700Family = Named(new QGroupBox(QStringLiteral("MRX 4700 Family Emulation Options")), "fra4700Family");
     lblHWTag = NamedLabel("lblHWTag", QStringLiteral("Hardware Tag:"));
     txtHWTag = LimitedBox("txtHWTag", 255);
+    // Wide enough for the whole default tag.
+    txtHWTag->setMinimumWidth(
+        txtHWTag->fontMetrics().horizontalAdvance(clsEmulator::DefaultHardwareTag() + QStringLiteral("MM")));
     lblFreeRAM = NamedLabel("lblFreeRAM", QStringLiteral("Available RAM:"));
     txtFreeRam = LimitedBox("txtFreeRam", 7);
     lblFreeFont = NamedLabel("lblFreeFont", QStringLiteral("Available Font Memory:"));
@@ -124,7 +136,7 @@ void OptionsEmulatorPage::BuildFamilySettings()
     cmbSenseWidth->addItem(QStringLiteral("Narrow (54mm)"), EmulatorOptions::NarrowWidth);
     cmbSenseWidth->addItem(QStringLiteral("Wide (72mm)"), EmulatorOptions::WideWidth);
 
-    auto* form = new QFormLayout(fra4700Family);
+    QFormLayout* form = FrameForm(fra4700Family);
     form->addRow(lblHWTag, txtHWTag);
     form->addRow(lblFreeRAM, txtFreeRam);
     form->addRow(lblFreeFont, txtFreeFont);
@@ -145,13 +157,14 @@ void OptionsEmulatorPage::BuildEmulatorSettings()
     lblPrinterEmu = NamedLabel("lblPrinterEmu", QStringLiteral("Emulation Profile:"));
     // Shows the emulator's profile; there is no other to choose.
     cmbProfile = Named(new QComboBox, "cmbProfile");
+    cmbProfile->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblPrintRetain = NamedLabel("lblPrintRetain", QStringLiteral("Number of Prints to Retain:"));
     txtRetainCount = LimitedBox("txtRetainCount", 3);
     btnDefault = Named(new QPushButton(QStringLiteral("Restore printer to original configuration")), "btnDefault");
     btnDefault->setAutoDefault(false);
     chkShowProgress = Named(new QCheckBox(QStringLiteral("Show Progress Pane")), "chkShowProgress");
 
-    auto* form = new QFormLayout(fraEmu);
+    QFormLayout* form = FrameForm(fraEmu);
     form->addRow(lblPrinterEmu, cmbProfile);
     form->addRow(lblPrintRetain, txtRetainCount);
     form->addRow(btnDefault);
