@@ -31,7 +31,7 @@ const QString kCharlie = QStringLiteral("000000000000000000000000000000C3");
 const QStringList kThreeWidths{QStringLiteral("58"), QStringLiteral("60"), QStringLiteral("80")};
 const QStringList kThreeEntries{QStringLiteral("58mm"), QStringLiteral("60mm"), QStringLiteral("80mm")};
 
-// A two by one picture, 24 bits per pixel, bottom row first: red, then blue.
+// A picture header of that size and depth, its rows uncompressed.
 QByteArray PictureHeader(int32_t width, int32_t height, uint16_t bits)
 {
     QByteArray header;
