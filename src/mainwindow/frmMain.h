@@ -410,6 +410,7 @@ private:
         int32_t GetOpenEditWindowCount() const override;
         void DisplayREOObject(frmEdit& editor) override;
         void RunREOObject(frmEdit& editor) override;
+
         // Port aliases
         frmEdit* NewAccessoryWindow() override;
 
@@ -419,6 +420,13 @@ private:
         void ShowWorkspaceButtons(bool shown) override;
         void ConfigureTabs() override;
         void ApplyScriptFont() override;
+
+        // Emulator page.
+        clsEmulator& Emulator() override;
+        void RedrawEmulatorImage() override;
+        int32_t EmulatorRetainedCount() override;
+        void ResetEmulatorRetainedCount() override;
+        void ShowEmulatorProgress(bool on) override;
 
     private:
         frmMain& m_window;

@@ -141,3 +141,18 @@ void frmMain::OptionsHost::ApplyScriptFont()
         box->setFont(boxFont);
     }
 }
+
+clsEmulator& frmMain::OptionsHost::Emulator() { return *m_window.EmulatorWindow()->objEmulator; }
+
+void frmMain::OptionsHost::RedrawEmulatorImage() { m_window.EmulatorWindow()->RedrawImage(); }
+
+int32_t frmMain::OptionsHost::EmulatorRetainedCount() { return m_window.EmulatorWindow()->lngPrintCount(); }
+
+void frmMain::OptionsHost::ResetEmulatorRetainedCount() { m_window.EmulatorWindow()->ResetRetainedCount(); }
+
+void frmMain::OptionsHost::ShowEmulatorProgress(bool on)
+{
+    FrmEmu* window = m_window.EmulatorWindow();
+    window->bolShowProgress = on;
+    window->RecalulateSizes();
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class clsEmulator;
 class frmEdit;
 
 class OptionsMainWindow {
@@ -22,6 +23,7 @@ public:
     // Port aliases
     // A new editor window for an accessory script, not shown; null when none can be made.
     virtual frmEdit* NewAccessoryWindow() = 0;
+
     // The UI Options page.
     // Rebuilds the recent files menu as UseRecentFilesList says.
     virtual void LoadRecentFiles() = 0;
@@ -34,4 +36,16 @@ public:
     // Puts the stored script font into every script window, the return-data
     // panel and the quick command box.
     virtual void ApplyScriptFont() = 0;
+
+    // Emulator page: the emulator window, made when it does not exist yet.
+    // Its emulator.
+    virtual clsEmulator& Emulator() = 0;
+    // Redraws the selected command's printout with the stored highlight.
+    virtual void RedrawEmulatorImage() = 0;
+    // The number of printouts the window holds now.
+    virtual int32_t EmulatorRetainedCount() = 0;
+    // Resizes the window's retained printouts to the stored count.
+    virtual void ResetEmulatorRetainedCount() = 0;
+    // Shows or hides the window's progress pane.
+    virtual void ShowEmulatorProgress(bool on) = 0;
 };

@@ -2,6 +2,7 @@
 // The Options window over a connection and the three settings objects, all
 // bound to one fresh settings file, with the main window stood in for.
 
+#include "emulator/clsEmulator.h"
 #include "options/OptionsMainWindow.h"
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
@@ -28,8 +29,10 @@ public:
 
     // Port Setup page
     const frmEdit* lastRun = nullptr;
+
     // Port aliases: no window to hold a script.
     frmEdit* NewAccessoryWindow() override { return nullptr; }
+
     // The UI Options page: each operation applied, in order.
     void LoadRecentFiles() override { applied << QStringLiteral("LoadRecentFiles"); }
     void ShowUtilibar(bool shown) override { applied << QStringLiteral("ShowUtilibar %1").arg(shown); }
@@ -37,6 +40,24 @@ public:
     void ConfigureTabs() override { applied << QStringLiteral("ConfigureTabs"); }
     void ApplyScriptFont() override { applied << QStringLiteral("ApplyScriptFont"); }
     QStringList applied;
+
+    // Emulator page: the emulator is made on first use, inside the test's folders.
+    clsEmulator& Emulator() override
+    {
+        if (!emulator)
+            emulator = std::make_unique<clsEmulator>();
+        return *emulator;
+    }
+    void RedrawEmulatorImage() override { ++emulatorRedraws; }
+    int32_t EmulatorRetainedCount() override { return retainedPrintouts; }
+    void ResetEmulatorRetainedCount() override { ++retainedCountResets; }
+    void ShowEmulatorProgress(bool on) override { progressPane.append(on); }
+
+    std::unique_ptr<clsEmulator> emulator;
+    int emulatorRedraws = 0;
+    int32_t retainedPrintouts = 0;
+    int retainedCountResets = 0;
+    QList<bool> progressPane;
 };
 
 class OptionsFixture : public ConnectionFixture {
