@@ -6,6 +6,8 @@
 #include "options/OptionsContext.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -48,6 +50,11 @@ CommOptionsPanel::CommOptionsPanel(OptionsContext& context, QWidget* parent)
     lstCommOptions->header()->setSectionResizeMode(ColumnValue, QHeaderView::ResizeToContents);
     txtDesc->setReadOnly(true);
     txtLabel->setReadOnly(true);
+    // The name box holds every row's name whole.
+    int widestName = 0;
+    for (const CommOption& option : CommOptions::Table())
+        widestName = std::max(widestName, txtDesc->fontMetrics().horizontalAdvance(QString::fromLatin1(option.label)));
+    txtDesc->setMinimumWidth(widestName + 2 * txtDesc->fontMetrics().averageCharWidth());
 
     auto* grid = new QGridLayout(FraComSettings);
     grid->addWidget(lstCommOptions, 0, 0, 1, 4);

@@ -51,6 +51,8 @@ OptionsPrinterSetupPage::OptionsPrinterSetupPage(OptionsContext& context, QWidge
     layout->addLayout(widthRow);
     layout->addWidget(imgPrinterImage, 1);
     layout->addLayout(guidRow);
+    // Without a picture the rows stay together at the top.
+    layout->addStretch();
 
     connect(cboPrinter, &QComboBox::activated, this, &OptionsPrinterSetupPage::cboPrinter_Click);
     connect(cboWidth, &QComboBox::activated, this, &OptionsPrinterSetupPage::cboWidth_Click);
