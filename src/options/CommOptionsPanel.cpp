@@ -4,6 +4,7 @@
 #include "core/mdlError.h"
 #include "options/CommOptionTable.h"
 #include "options/OptionsContext.h"
+#include "options/OptionsControls.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -22,12 +23,6 @@ enum Column { ColumnName, ColumnValue, ColumnUnit };
 
 // The row's index in the option table.
 constexpr int kOptionRole = Qt::UserRole;
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

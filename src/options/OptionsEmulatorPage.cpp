@@ -4,6 +4,7 @@
 #include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "options/OptionsContext.h"
+#include "options/OptionsControls.h"
 #include "platform/WindowUnits.h"
 
 #include <QCheckBox>
@@ -41,12 +42,6 @@ QLabel* NamedLabel(const char* name, const QString& caption)
     auto* label = new QLabel(caption);
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-template <typename Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
 }
 
 // The frame's controls beside their labels, the fields as wide as the frame.

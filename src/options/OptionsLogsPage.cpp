@@ -4,6 +4,7 @@
 #include "comm/clsCommuncationSettings.h"
 #include "options/LogOptionsEditor.h"
 #include "options/OptionsContext.h"
+#include "options/OptionsControls.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 
@@ -24,11 +25,6 @@ const QString kDirectoryRow = QStringLiteral("DIR");
 
 QString RowKey(const QTreeWidgetItem* row) { return row->data(OptionsLogsPage::ColumnName, Qt::UserRole).toString(); }
 
-template <typename Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 } // namespace
 
 OptionsLogsPage::OptionsLogsPage(OptionsContext& context, QWidget* parent)

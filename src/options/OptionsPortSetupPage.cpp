@@ -10,6 +10,7 @@
 #include "editor/frmEdit.h"
 #include "options/CommOptionsPanel.h"
 #include "options/OptionsContext.h"
+#include "options/OptionsControls.h"
 #include "options/OptionsMainWindow.h"
 #include "options/ParallelModesPanel.h"
 #include "options/PortAliasPanel.h"
@@ -37,12 +38,6 @@ QComboBox* NewList(const char* name, bool editable = false)
     // Typed text is no entry: only a chosen entry is stored.
     list->setInsertPolicy(QComboBox::NoInsert);
     return list;
-}
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace

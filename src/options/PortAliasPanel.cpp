@@ -9,6 +9,7 @@
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "options/OptionsContext.h"
+#include "options/OptionsControls.h"
 #include "options/OptionsMainWindow.h"
 #include "options/PortAliasScript.h"
 #include "platform/MessageBox.h"
@@ -25,12 +26,6 @@
 namespace {
 
 const QString kAliasGroup = QStringLiteral("Port Aliases");
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel* Note(const QString& text)
 {
