@@ -81,7 +81,9 @@ bool frmOptions::ShowOn(Tab tab)
 bool frmOptions::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
-        m_leftForPassingDialog = IsPassingDialog(QApplication::activeWindow());
+        // Going to another program leaves no window of ours active: coming back is no new activation either.
+        const QWidget* next = QApplication::activeWindow();
+        m_leftForPassingDialog = !next || IsPassingDialog(next);
     } else if (event->type() == QEvent::WindowActivate) {
         if (!m_leftForPassingDialog)
             ActivationFill();
