@@ -73,12 +73,12 @@ CommOptionsPanel::CommOptionsPanel(OptionsContext& context, QWidget* parent)
     connect(cmdDefault, &QPushButton::clicked, this, &CommOptionsPanel::cmdDefault_Click);
 }
 
-void CommOptionsPanel::LoadCommOptions()
+void CommOptionsPanel::LoadCommOptions(int32_t kind)
 {
     Clear();
     const clsCommuncationSettings& settings = *m_context.io.CommSettings;
     const std::span<const CommOption> table = CommOptions::Table();
-    for (const CommOption* option : CommOptions::RowsFor(CommOptions::KindOfPort(settings.TransmitPort()))) {
+    for (const CommOption* option : CommOptions::RowsFor(kind)) {
         auto* row = new QTreeWidgetItem(lstCommOptions,
                                         {QString::fromLatin1(option->label), CommOptions::ValueText(*option, settings),
                                          QString::fromLatin1(option->unit)});
@@ -127,8 +127,13 @@ void CommOptionsPanel::cmdSet_Click()
             return;
         }
         // The row shows what was stored, which is also what a new alias copies.
-        lstCommOptions->currentItem()->setText(ColumnValue,
-                                               CommOptions::ValueText(*option, *m_context.io.CommSettings));
+        // Reopening a port may have let the list be built again meanwhile: the
+        // row is looked up anew, and is gone when its kind is no longer shown.
+        const int index = int(option - CommOptions::Table().data());
+        for (int i = 0; i < lstCommOptions->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* row = lstCommOptions->topLevelItem(i);
+                row->data(ColumnName, kOptionRole).toInt() == index)
+                row->setText(ColumnValue, CommOptions::ValueText(*option, *m_context.io.CommSettings));
     });
 }
 

@@ -18,9 +18,9 @@ class CommOptionsPanel final : public QWidget {
 public:
     explicit CommOptionsPanel(OptionsContext& context, QWidget* parent = nullptr);
 
-    // Fills the list with the options of the stored transmit port's kind; the
+    // Fills the list with the options of a port kind (its interface code); the
     // frame shows only when there are some.
-    void LoadCommOptions();
+    void LoadCommOptions(int32_t kind);
     // Empties the list and hides the frame.
     void Clear();
 

@@ -167,7 +167,7 @@ void OptionsPortSetupPage::cboTransmit_Click(int index)
             // Nothing is stored until the address is set.
             ShowFrame(PortFrame::Network);
             ShowNetworkAddress();
-            commOptions->LoadCommOptions();
+            commOptions->LoadCommOptions(clsCommuncation::InterfaceTCPIP);
             return;
         }
         clsCommuncationSettings& settings = *Context().io.CommSettings;
@@ -202,7 +202,7 @@ void OptionsPortSetupPage::ShowPortView(const QString& listText)
     if (view.optionsKind == 0)
         commOptions->Clear();
     else
-        commOptions->LoadCommOptions();
+        commOptions->LoadCommOptions(view.optionsKind);
     if (view.frame == PortFrame::Network)
         ShowNetworkAddress();
     else if (view.frame == PortFrame::Parallel)

@@ -7,7 +7,9 @@
 #include "options/CommOptionTable.h"
 #include "options/CommOptionsPanel.h"
 #include "options/OptionsPortSetupPage.h"
+#include "options/PortSetupChoices.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +25,7 @@ protected:
     {
         UsePort(port, false);
         CommOptionsPanel& panel = *Open(frmOptions::TabPortSetup).portSetupPage->commOptions;
-        panel.LoadCommOptions();
+        panel.LoadCommOptions(CommOptions::KindOfPort(port));
         return panel;
     }
     static void Select(CommOptionsPanel& panel, const QString& label)
@@ -71,6 +73,24 @@ TEST_F(CommOptionsTest, EachPortKindOffersItsOwnRowsInTableOrder)
     for (const int32_t kind : {clsCommuncation::InterfaceDriver, clsCommuncation::InterfaceEmulation,
                                clsCommuncation::InterfaceFile, clsCommuncation::InterfaceNone})
         EXPECT_TRUE(Keys(kind).isEmpty()) << kind;
+}
+
+TEST_F(CommOptionsTest, ChoosingTheNetworkEntryOffersTheNetworkRowsWhicheverPortIsStored)
+{
+    UsePort(QStringLiteral("COM1:"), false);
+    OptionsPortSetupPage& page = *Open(frmOptions::TabPortSetup).portSetupPage;
+    const int network = page.cboTransmit->findText(PortSetupChoices::kNetworkEntry);
+    ASSERT_GE(network, 0);
+    page.cboTransmit->setCurrentIndex(network);
+    emit page.cboTransmit->activated(network);
+    QStringList labels;
+    for (int i = 0; i < page.commOptions->lstCommOptions->topLevelItemCount(); ++i)
+        labels << page.commOptions->lstCommOptions->topLevelItem(i)->text(0);
+    QStringList expected;
+    for (const CommOption* option : CommOptions::RowsFor(clsCommuncation::InterfaceTCPIP))
+        expected << QString::fromLatin1(option->label);
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(connection->CommSettings->TransmitPort(), QStringLiteral("COM1:")) << "nothing is stored yet";
 }
 
 TEST_F(CommOptionsTest, AValueIsTakenOnlyAsAWholePlainNumberWithinTheRowsRange)
