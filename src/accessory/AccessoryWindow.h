@@ -19,6 +19,18 @@ public:
     virtual void SetFilename(const QString& name) = 0;
     // The file name without folder and without ".qvc" or ".qvf".
     virtual QString FileNamePart() const = 0;
+    // What names the window's document and how it is saved, with its change
+    // mark: making an accessory of a window names and saves it anew, and a
+    // making that is given up puts this back.
+    class DocumentNaming {
+    public:
+        virtual ~DocumentNaming() = default;
+    };
+    virtual std::unique_ptr<DocumentNaming> KeepNaming() const = 0;
+    virtual void RestoreNaming(const DocumentNaming& naming) = 0;
+    // The script text.
+    virtual QString Text() const = 0;
+    virtual void SetText(const QString& text) = 0;
     virtual bool Changed() const = 0;
     virtual bool Visible() const = 0;
     // The script's pragma data, made with the window.

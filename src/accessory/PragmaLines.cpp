@@ -1,5 +1,6 @@
 #include "accessory/PragmaLines.h"
 
+#include "accessory/clsPragmaData.h"
 #include "platform/CodePage1252.h"
 
 namespace PragmaLines {
@@ -26,6 +27,11 @@ QString Escaped(const QString& text)
 QString Replaced(const QString& script, int32_t start, int32_t length, const QString& with)
 {
     return QString(script).replace(start, length, with);
+}
+
+QString Line(const QString& keyWord, const QString& content)
+{
+    return QStringLiteral("<PRAGMA ") + keyWord + QLatin1Char('>') + content + kEnd;
 }
 
 } // namespace
@@ -59,9 +65,7 @@ PragmaTextLocation ReadTextLine(const QString& script, const QString& keyWord, c
 
 QString WriteTextLine(const QString& script, const PragmaTextLocation& at, const QString& text, const QString& keyWord)
 {
-    const QString line =
-        text.isEmpty() ? QString() : QStringLiteral("<PRAGMA ") + keyWord + QLatin1Char('>') + Escaped(text) + kEnd;
-    return Replaced(script, at.lngStart, at.lngLength, line);
+    return Replaced(script, at.lngStart, at.lngLength, text.isEmpty() ? QString() : Line(keyWord, Escaped(text)));
 }
 
 PragmaIconLocation ReadIconLine(const QString& script)
@@ -104,16 +108,18 @@ bool RefersToResource(const QString& script, const QString& resourceName)
     return script.contains(kResource + resourceName + QLatin1Char('"'), Qt::CaseInsensitive);
 }
 
-int32_t RemoteUpdate(QString& script, int32_t key, double value)
+int32_t RemoteUpdate(QString& script, int32_t key, uint32_t value)
 {
-    constexpr int32_t kOrderKey = 2;
-    if (key != kOrderKey)
+    if (key != clsPragmaData::Order)
         return 3;
     const QString keyWord = QStringLiteral("ORDER");
     const PragmaTextLocation at = ReadTextLine(script, keyWord, QString());
     if (at.bolNoEnd)
         return 2;
-    script = WriteTextLine(script, at, QString::number(value), keyWord);
+    // A number command emits the value's big-endian bytes, which is how the
+    // Order value is read; the number as text would read as its characters' codes.
+    script = Replaced(script, at.lngStart, at.lngLength,
+                      Line(keyWord, QLatin1Char('<') + QString::number(value) + QLatin1Char('>')));
     return 0;
 }
 

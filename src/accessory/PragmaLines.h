@@ -47,9 +47,10 @@ PragmaIconLocation ReadIconLine(const QString& script);
 QString WriteIconLine(const QString& script, const PragmaIconLocation& at, const QString& resourceName);
 // Whether any "<RESOURCE" command of the script names the resource.
 bool RefersToResource(const QString& script, const QString& resourceName);
-// Stores the Order value in the script's order line. 0 when written, 2 when
-// the order tag has no end, 3 for a key other than 2 (the order line).
-int32_t RemoteUpdate(QString& script, int32_t key, double value);
+// Stores the Order value in the script's order line as the number's bytes,
+// as the pragma data reads them. 0 when written, 2 when the order tag has no
+// end, 3 for a key other than the Order key.
+int32_t RemoteUpdate(QString& script, int32_t key, uint32_t value);
 // A file name typed for a new accessory: not empty, no path, no character
 // that a file name cannot hold.
 bool IsValidFileName(const QString& name);

@@ -17,6 +17,7 @@ public:
     virtual void RemoveButton(int16_t index) = 0;
     // A null picture removes the button's picture.
     virtual void SetButtonPicture(int16_t index, const QVariant& picture) = 0;
+    virtual QString ButtonKey(int16_t index) const = 0;
     virtual void SetButtonKey(int16_t index, const QString& key) = 0;
     virtual QString ButtonCaption(int16_t index) const = 0;
     virtual void SetButtonCaption(int16_t index, const QString& caption) = 0;

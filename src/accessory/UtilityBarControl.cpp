@@ -1,11 +1,14 @@
 #include "accessory/UtilityBarControl.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,7 @@ void UtilityBarControl::AddButton(const QString& key, const QString& caption)
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(button, &QToolButton::clicked, this,
             [this, button] { emit ButtonClick(button->property(kKeyProperty).toString()); });
+    button->installEventFilter(this);
     m_row->addWidget(button);
     m_entries.append({button, 0});
 }
@@ -55,6 +59,10 @@ void UtilityBarControl::AddButton(const QString& key, const QString& caption)
 void UtilityBarControl::RemoveButton(int16_t index)
 {
     const Entry entry = m_entries.takeAt(index - 1);
+    if (entry.button == m_pressed) {
+        m_pressed = nullptr;
+        m_dragging = false;
+    }
     m_row->removeWidget(entry.button);
     entry.button->hide();
     entry.button->deleteLater();
@@ -64,6 +72,11 @@ void UtilityBarControl::SetButtonPicture(int16_t index, const QVariant& picture)
 {
     const QImage image = picture.value<QImage>();
     At(index).button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+QString UtilityBarControl::ButtonKey(int16_t index) const
+{
+    return m_entries.at(index - 1).button->property(kKeyProperty).toString();
 }
 
 void UtilityBarControl::SetButtonKey(int16_t index, const QString& key)
@@ -98,4 +111,54 @@ void UtilityBarControl::Resize()
     const int picturePart = pictures ? iconSize().height() + kMargin : 0;
     const int textHeight = captions ? fontMetrics().height() : 0;
     setMinimumHeight(picturePart + textHeight + kMargin);
+}
+
+QToolButton* UtilityBarControl::ButtonAt(const QPoint& point) const
+{
+    QWidget* under = m_row->parentWidget()->childAt(point);
+    for (const Entry& entry : m_entries)
+        if (under && (entry.button == under || entry.button->isAncestorOf(under)))
+            return entry.button;
+    return nullptr;
+}
+
+bool UtilityBarControl::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove &&
+                    event->type() != QEvent::MouseButtonRelease))
+        return QToolBar::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint position = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressed = button;
+            m_pressPosition = position;
+            m_dragging = false;
+        }
+        return false;
+    }
+    if (button != m_pressed)
+        return false;
+    if (event->type() == QEvent::MouseMove) {
+        if (!m_dragging && (mouse->buttons() & Qt::LeftButton) &&
+            (position - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+            // A drag is no click.
+            m_dragging = true;
+            button->setDown(false);
+            button->setCursor(Qt::ClosedHandCursor);
+        }
+        return m_dragging;
+    }
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const bool dragged = std::exchange(m_dragging, false);
+    m_pressed = nullptr;
+    if (!dragged)
+        return false;
+    button->unsetCursor();
+    QToolButton* target = ButtonAt(button->mapTo(m_row->parentWidget(), position));
+    if (target && target != button)
+        emit ButtonMoved(button->property(kKeyProperty).toString(), target->property(kKeyProperty).toString());
+    return true;
 }

@@ -18,6 +18,7 @@ public:
     void AddButton(const QString& key, const QString& caption) override;
     void RemoveButton(int16_t index) override;
     void SetButtonPicture(int16_t index, const QVariant& picture) override;
+    QString ButtonKey(int16_t index) const override;
     void SetButtonKey(int16_t index, const QString& key) override;
     QString ButtonCaption(int16_t index) const override;
     void SetButtonCaption(int16_t index, const QString& caption) override;
@@ -32,8 +33,21 @@ public:
 signals:
     // A button was clicked; key is its key.
     void ButtonClick(const QString& key);
+    // A button was dragged onto another; the keys of both.
+    void ButtonMoved(const QString& key, const QString& targetKey);
+
+protected:
+    // A drag with the left button from one button onto another.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The button under a point of the row; null for none.
+    QToolButton* ButtonAt(const QPoint& point) const;
+    // The button the left button went down on, where, and whether it is being dragged.
+    QToolButton* m_pressed = nullptr;
+    QPoint m_pressPosition;
+    bool m_dragging = false;
+
     struct Entry {
         QToolButton* button;
         int32_t order;

@@ -1,5 +1,5 @@
 #pragma once
-// Watches one accessory folder and reports the files that appear, disappear
+// Watches one accessory folder and reports the files that appear, change, disappear
 // or change name to its handler, when its owner polls.
 
 #include "platform/FolderWatch.h"
@@ -12,8 +12,8 @@
 class clsIFolderWatcher {
 public:
     virtual ~clsIFolderWatcher() = default;
-    // enuAction: 0 changes were lost, 1 added, 2 removed, 4 old and 5 new name
-    // of a rename. strFileName is relative to strFolderName.
+    // enuAction: 0 changes were lost, 1 added, 2 removed, 3 written again, 4
+    // old and 5 new name of a rename. strFileName is relative to strFolderName.
     virtual void FolderChanged(const QString& strGroupKey, const QString& strFolderName, const QString& strFileName,
                                int32_t enuAction) = 0;
 };

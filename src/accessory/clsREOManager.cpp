@@ -12,6 +12,7 @@
 #include "platform/SystemErrors.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -158,10 +159,15 @@ int32_t clsREOManager::LoadFolder(const QString& strGroupKey)
         return AccessoryResult::WindowsError;
     }
     ::closedir(listing);
-    const QStringList names =
-        QDir(path).entryList({QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        LoadFile(strGroupKey, path + QLatin1Char('/') + name, nullptr);
+    // The subfolders too, as the folder's watch sees them.
+    QStringList files;
+    QDirIterator found(path, {QStringLiteral("*.qvc")}, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(found.next());
+    files.sort();
+    for (const QString& file : std::as_const(files))
+        LoadFile(strGroupKey, file, nullptr);
     return 0;
 }
 
@@ -189,7 +195,7 @@ AccessoryWindow* clsREOManager::LoadFile(const QString& strGroupKey, const QStri
         CreateNewIndirect(strGroupKey, *window);
     else
         MigrateREOObject(*frmOldForm, *window, strGroupKey);
-    return nullptr;
+    return window;
 }
 
 void clsREOManager::CreateNewIndirect(const QString& strGroupKey, AccessoryWindow& frmform)
@@ -358,6 +364,12 @@ void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& str
         if (IsScriptFile(strFileName))
             LoadFile(strGroupKey, path, nullptr);
         break;
+    case platform::FolderChange::Modified:
+        if (const std::shared_ptr<clsREOObject> object = ObjectOfFile(entry, path))
+            Reload(strGroupKey, *object->EditForm());
+        else if (IsScriptFile(strFileName))
+            LoadFile(strGroupKey, path, nullptr);
+        break;
     case platform::FolderChange::Removed:
         static_cast<void>(CloseObjectOfFile(&entry, path));
         break;
@@ -381,6 +393,15 @@ void clsREOManager::FolderChanged(const QString& strGroupKey, const QString& str
     }
 }
 
+void clsREOManager::Reload(const QString& strGroupKey, AccessoryWindow& window)
+{
+    // A script the user has open or has changed is theirs to keep or to save over the file.
+    if (window.Visible() || window.Changed())
+        return;
+    if (LoadFile(strGroupKey, window.Filename(), &window))
+        window.Unload();
+}
+
 void clsREOManager::Resynchronise(clsREOManagerEntry& entry)
 {
     QStringList gone;
@@ -395,7 +416,7 @@ void clsREOManager::Resynchronise(clsREOManagerEntry& entry)
 void clsREOManager::ProcessEvents()
 {
     // A message shown while a report is handled lets the timer call again.
-    if (m_processing)
+    if (m_processing || (m_scriptRunning && m_scriptRunning()))
         return;
     m_processing = true;
     try {
@@ -467,8 +488,12 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
                                  QStringLiteral(" from Existing ") + oldWords.GetVerb(clsREOObject::VerbTitleNoun) +
                                  QStringLiteral("?")) != platform::vbYes)
             return AccessoryResult::Canceled;
-        LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm);
+        // The existing object goes on from its file in a window of its own;
+        // when the file cannot be loaded the window keeps it, and nothing is made.
+        if (!LoadFile(bound->GroupKey(), frmInputForm->Filename(), frmInputForm))
+            return AccessoryResult::WindowsError;
     }
+    const std::unique_ptr<AccessoryWindow::DocumentNaming> naming = frmInputForm->KeepNaming();
     int32_t result = m_managementDialog ? m_managementDialog(entry, *frmInputForm) : int32_t(AccessoryResult::Canceled);
     if (result == 0) {
         if (m_windows.SaveCollection(*frmInputForm) != 0) {
@@ -485,6 +510,8 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
         }
     }
     if (result != 0) {
+        // The window is no longer named after a file of the accessory folder.
+        frmInputForm->RestoreNaming(*naming);
         if (!bolDoNotUnloadForm)
             frmInputForm->Unload();
         frmInputForm = nullptr;

@@ -88,8 +88,9 @@ public:
     QList<std::shared_ptr<clsREOObject>> OrderedList(const QString& strGroupKey);
     int32_t ObjectCount(const QString& strGroupKey);
     [[nodiscard]] int32_t LoadFolder(const QString& strGroupKey);
-    // The window of a file already loaded; otherwise loads it (moving the
-    // object of frmOldForm there when given) and gives null.
+    // The window of a file already loaded; otherwise loads it into a new
+    // window (moving the object of frmOldForm there when given) and gives
+    // that window. Null when the file could not be loaded.
     AccessoryWindow* LoadFile(const QString& strGroupKey, const QString& strFileName, AccessoryWindow* frmOldForm);
     AccessoryWindow* KeyToForm(const QString& strGroupKey, const QString& strSpecificElementKey);
     // Unbinds the window's object; the window and the file stay.
@@ -103,6 +104,9 @@ public:
     const QList<std::shared_ptr<clsREOManagerEntry>>& RegisteredObjects() const { return m_entries; }
     // Polls every kind's folder without waiting.
     void ProcessEvents();
+    // While this answers true a poll leaves the folders' changes for a later
+    // one: the pragma refresh of a loaded script cannot run inside a script run.
+    void SetScriptRunning(std::function<bool()> running) { m_scriptRunning = std::move(running); }
 
 private:
     // Throws for a key that is not registered.
@@ -112,6 +116,8 @@ private:
     static std::shared_ptr<clsREOObject> ObjectOfFile(const clsREOManagerEntry& entry, const QString& path);
     // Unbinds the object of the file and closes its window.
     int32_t CloseObjectOfFile(clsREOManagerEntry* entry, const QString& path);
+    // Moves the object of a hidden, unchanged window to its file as it is now on disk.
+    void Reload(const QString& strGroupKey, AccessoryWindow& window);
     // Brings the loaded objects in line with the folder after changes were lost.
     void Resynchronise(clsREOManagerEntry& entry);
     // Whether a file name is an accessory script's.
@@ -123,4 +129,5 @@ private:
     ButtonSetup m_buttonSetup;
     ManagementDialog m_managementDialog;
     bool m_processing = false;
+    std::function<bool()> m_scriptRunning;
 };

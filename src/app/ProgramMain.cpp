@@ -20,6 +20,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/FolderPicker.h"
+#include "platform/FontDialog.h"
 #include "platform/InputBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
@@ -87,6 +88,8 @@ int Main(QApplication& application, const QStringList& arguments)
             platform::InstallPrintDialog();
         if (!platform::HasFolderPickerHandler())
             platform::InstallFolderPicker();
+        if (!platform::HasFontDialogHandler())
+            platform::InstallFontDialog();
         if (!platform::HasInputBoxHandler())
             platform::InstallScriptDialogs();
         frmProgress::InstallFileLoads();

@@ -15,6 +15,28 @@ bool AnswerMatches(const DetectableDescription& description, const QByteArray& a
     }
 }
 
+QStringList MatchingGuids(const QList<DetectableDescription>& descriptions, const QByteArray& answer)
+{
+    QStringList guids;
+    for (const DetectableDescription& description : descriptions)
+        if (AnswerMatches(description, answer))
+            guids.append(description.PrinterGUID);
+    return guids;
+}
+
+QByteArray DeviceIdAnswer(const QString& deviceId)
+{
+    // The length bytes cannot count an ID of 64 KiB or more: such an ID keeps its own text only.
+    const QByteArray id = deviceId.toLatin1();
+    const qsizetype length = id.size() + 2;
+    if (length > 0xffff)
+        return id;
+    QByteArray answer(2, '\0');
+    answer[0] = char(length >> 8);
+    answer[1] = char(length & 0xff);
+    return answer + id;
+}
+
 bool FilterPasses(const QString& filter, const QString& guid)
 {
     return filter == QLatin1String("*") || guid.contains(filter);

@@ -188,10 +188,11 @@ void clsCommuncation::LoadAllSettings()
         logger.lngMaxLogSize = settings.LogFileSizeLimit();
         logger.lngMaxLineCount = settings.LogLineCountLimit();
         logger.SetLogFormat(settings.LogFormat());
-        logger.SetMultiFile(settings.LogMode() == 3 ? 0 : 1);
+        logger.SetMultiFileForLogMode(settings.LogMode());
         logger.SetRawModeInputDelim(settings.LogInDelimFormat());
         logger.SetRawModeOutputDelim(settings.LogOutDelimFormat());
         logger.SetRawModeRecordDelim(settings.LogEndDelimFormat());
+        logger.setUpdateDelimitersWithEachLog(settings.LogLiveFrameSep() != 0);
         LoadSnmpSettings();
         m_snmpAddress.clear();
     });

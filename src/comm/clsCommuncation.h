@@ -57,6 +57,8 @@ public:
     enum ErrorAnswer : int16_t { AnswerGiveUp = 2, AnswerRetry = 4 };
 
     static inline const QString kEmulationMode = QStringLiteral("Emulation Mode");
+    // What a printer driver's port string puts before the queue's name.
+    static inline const QString kDriverPortPrefix = QStringLiteral("DRIVER: ");
 
     // Without a port I/O control of its own the object drives this machine's ports.
     explicit clsCommuncation(std::unique_ptr<platform::PortIOInterface> io = nullptr, QObject* parent = nullptr);
@@ -120,6 +122,9 @@ public:
 
     // Opening and closing.
     int32_t QueryOpenPorts(bool quiet);
+    // As QueryOpenPorts, but a parallel port whose negotiation fails is kept
+    // open this once, whatever ForceParNeg says.
+    int32_t QueryOpenPortsWithoutNegotiationRule(bool quiet);
     [[nodiscard]] int32_t ExplicitOpenPorts();
     void ClosePorts(bool explicitClose);
     // Output goes to the caller's open file (not owned) until ExitFileMode.
@@ -254,17 +259,23 @@ public:
     // held against, and makes a found printer's profile current.
     std::function<QList<DetectableDescription>()> DetectableDescriptions;
     std::function<bool(const QString& guid)> SelectPrinterProfile;
-    // The serial ports detection probes; none given: this machine's serial ports.
+    // The serial and parallel ports detection probes; none given: this machine's.
     void SetDetectSerialPorts(QStringList ports) { m_detectSerialPorts = std::move(ports); }
-    // Searches the kinds of port in the mask (1 serial, 4 USB) for printers the
-    // descriptions recognise, without a word to the user; found receives the
-    // printers whose GUID passes the filter. With bolConnect the first of them
-    // becomes the transmit port and its profile current. True when one passed.
+    void SetDetectParallelPorts(QStringList ports) { m_detectParallelPorts = std::move(ports); }
+    // Searches the kinds of port in the mask (1 serial, 2 parallel, 4 USB, 8
+    // printer drivers) for printers the descriptions recognise, without a word
+    // to the user; found receives the printers whose GUID passes the filter.
+    // With bolConnect the first of them becomes the transmit port and its
+    // profile current. True when one passed.
     bool AutoDetectPrinter(int32_t enuDesiredInterface, const QString& strDesiredPrinterGUID, bool bolConnect,
                            QList<clsDetectedPrinter>& colPrinterCollection);
     // Makes the printer's profile current and its port, with its serial
     // settings, the transmit port.
     void ConnectDetectedPrinter(const clsDetectedPrinter& printer);
+    // Stores the record's port string as the transmit port, and its serial
+    // settings when it holds them (a detected printer on another kind of port
+    // holds none); the port in use is left alone.
+    void StoreConnectionSettings(const clsDetectedPrinter& printer);
 
     // SNMP sessions to the printer's address: one with the GET community for
     // reads, one with the SET community for writes. An empty address follows
@@ -416,6 +427,7 @@ private:
     bool m_fileMode = false;
     QPointer<QIODevice> m_file;
     bool m_parallelReadMode = false;
+    bool m_negotiationRuleWaived = false;
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
@@ -427,7 +439,15 @@ private:
     // The printers one serial port answers for, at the first line setting that gets an answer.
     QList<clsDetectedPrinter> ProbeSerialPort(const QString& port, const QList<DetectableDescription>& descriptions,
                                               bool& cancelled);
+    // The printers one parallel port answers for.
+    QList<clsDetectedPrinter> ProbeParallelPort(const QString& port, const QList<DetectableDescription>& descriptions,
+                                                bool& cancelled);
+    // The parallel ports to probe: those no printer driver prints to.
+    QStringList DetectParallelPorts();
+    // The printers the running printer drivers' device IDs name.
+    QList<clsDetectedPrinter> ProbeDrivers(const QList<DetectableDescription>& descriptions);
     QStringList m_detectSerialPorts;
+    QStringList m_detectParallelPorts;
     // Copies the SNMP values from the settings and forgets an explicit address.
     void LoadSnmpSettings();
     std::unique_ptr<clsSNMP> m_snmp;

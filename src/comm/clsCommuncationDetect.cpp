@@ -2,6 +2,7 @@
 
 #include "core/mdlError.h"
 #include "platform/PortDevices.h"
+#include "platform/PrintSpooler.h"
 #include "platform/SerialLineControl.h"
 
 #include <array>
@@ -14,6 +15,19 @@ constexpr std::array<std::pair<char, const char*>, 3> kParities{{{'N', "None"}, 
 constexpr std::array<int32_t, 7> kBaudRates{9600, 115200, 57600, 19200, 38400, 2400, 4800};
 // How long a printer has to begin its answer, and the most it may pause in it.
 constexpr int32_t kAnswerWaitMs = 50;
+// A parallel printer takes longer to turn the line round before it answers.
+constexpr int32_t kParallelTurnaroundMs = 150;
+
+// The ports of one kind that detection probes: those given, else this machine's.
+QStringList PortNames(const QStringList& given, QList<platform::PortDevice> (*machinePorts)())
+{
+    if (!given.isEmpty())
+        return given;
+    QStringList names;
+    for (const platform::PortDevice& device : machinePorts())
+        names << device.portName;
+    return names;
+}
 
 } // namespace
 
@@ -46,21 +60,90 @@ clsCommuncation::ProbeSerialPort(const QString& port, const QList<DetectableDesc
                 if (answer.isEmpty())
                     continue;
                 answer += m_io->ReceiveString(detection::kSerialReplyLimit - int32_t(answer.size()));
-                for (const DetectableDescription& description : descriptions) {
-                    if (!detection::AnswerMatches(description, answer))
-                        continue;
+                for (const QString& guid : detection::MatchingGuids(descriptions, answer))
                     found.append({port,
                                   port,
-                                  description.PrinterGUID,
+                                  guid,
                                   QString::number(baud),
                                   QString::number(bits),
                                   QString::fromLatin1(parityName),
                                   InterfaceSerial,
                                   {}});
-                }
                 if (!found.isEmpty())
                     return found;
             }
+        }
+    }
+    return found;
+}
+
+QStringList clsCommuncation::DetectParallelPorts()
+{
+    QStringList candidates;
+    for (const QString& port : PortNames(m_detectParallelPorts, platform::ParallelPortDevices)) {
+        // The printer on a driver's port is found through its driver; the
+        // port itself is left to the driver.
+        if (const QString driver = FindPrinterNameByPort(port); !driver.isEmpty()) {
+            Trace(QStringLiteral("ADLPTPORTDROP:") + port + QLatin1Char('@') + driver);
+            continue;
+        }
+        Trace(QStringLiteral("ADLPTPORTBUILD:") + port + QLatin1Char(':') + platform::ParallelDevicePath(port));
+        candidates << port;
+    }
+    return candidates;
+}
+
+QList<clsDetectedPrinter> clsCommuncation::ProbeParallelPort(const QString& port,
+                                                             const QList<DetectableDescription>& descriptions,
+                                                             bool& cancelled)
+{
+    // An absent port, or one whose printer is busy, has no answer to give.
+    if (m_io->OpenPort(port, QString()) == 0 ||
+        (m_io->ParallelLineState() & platform::PortIOInterface::ParallelBusy) != 0)
+        return {};
+    if (CancelPrint) {
+        cancelled = true;
+        return {};
+    }
+    m_io->SetReceiveTimeouts(kAnswerWaitMs, kAnswerWaitMs);
+    SetParallelBiDiMode(false);
+    const bool written = m_io->SendBytes(detection::kParallelProbe) == detection::kParallelProbe.size();
+    m_io->DelayMs(kParallelTurnaroundMs);
+    if (!written)
+        return {};
+    if (m_interface == InterfaceParallel)
+        SetParallelBiDiMode(true);
+    // The answer's first two bytes give its length, themselves included.
+    QByteArray answer = m_io->ReceiveString(2);
+    if (answer.size() < 2)
+        return {};
+    const int32_t length = uint8_t(answer.at(0)) * 256 + uint8_t(answer.at(1));
+    if (length == 0)
+        return {};
+    if (length > answer.size()) {
+        m_io->DelayMs(kParallelTurnaroundMs);
+        answer += m_io->ReceiveString(length - int32_t(answer.size()));
+    }
+    QList<clsDetectedPrinter> found;
+    for (const QString& guid : detection::MatchingGuids(descriptions, answer))
+        found.append({port, port, guid, {}, {}, {}, InterfaceParallel, {}});
+    return found;
+}
+
+QList<clsDetectedPrinter> clsCommuncation::ProbeDrivers(const QList<DetectableDescription>& descriptions)
+{
+    QList<clsDetectedPrinter> found;
+    for (const platform::SpoolerPrinter& printer : platform::SpoolerPrinters()) {
+        // A stopped queue cannot show that its printer is there.
+        if (printer.offline)
+            continue;
+        int32_t status = 0;
+        const QString deviceId = EasyGetPrinterData(printer.name, QStringLiteral("DeviceID"), status);
+        if (status != 0 || deviceId.isEmpty())
+            continue;
+        for (const QString& guid : detection::MatchingGuids(descriptions, detection::DeviceIdAnswer(deviceId))) {
+            const QString port = kDriverPortPrefix + printer.name;
+            found.append({port, port, guid, {}, {}, {}, InterfaceDriver, {}});
         }
     }
     return found;
@@ -83,19 +166,24 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
                 if (!row.printerGuid.isEmpty())
                     found.append({row.portString, row.devicePath, row.printerGuid, {}, {}, {}, InterfaceUSB, {}});
         }
+        if (enuDesiredInterface & InterfaceDriver)
+            found += ProbeDrivers(descriptions);
+        using PortProbe =
+            QList<clsDetectedPrinter> (clsCommuncation::*)(const QString&, const QList<DetectableDescription>&, bool&);
+        QList<std::pair<QString, PortProbe>> candidates;
+        if (enuDesiredInterface & InterfaceSerial)
+            for (const QString& port : PortNames(m_detectSerialPorts, platform::SerialPortDevices))
+                candidates.append({port, &clsCommuncation::ProbeSerialPort});
+        if (enuDesiredInterface & InterfaceParallel)
+            for (const QString& port : DetectParallelPorts())
+                candidates.append({port, &clsCommuncation::ProbeParallelPort});
         bool cancelled = false;
-        if (enuDesiredInterface & InterfaceSerial) {
-            QStringList ports = m_detectSerialPorts;
-            if (ports.isEmpty())
-                for (const platform::PortDevice& device : platform::SerialPortDevices())
-                    ports << device.portName;
-            for (const QString& port : ports) {
-                Trace(QStringLiteral("ADCHECK:") + port);
-                found += ProbeSerialPort(port, descriptions, cancelled);
-                m_io->ReleasePort();
-                if (cancelled)
-                    break;
-            }
+        for (const auto& [port, probe] : std::as_const(candidates)) {
+            Trace(QStringLiteral("ADCHECK:") + port);
+            found += (this->*probe)(port, descriptions, cancelled);
+            m_io->ReleasePort();
+            if (cancelled)
+                break;
         }
         for (const clsDetectedPrinter& printer : std::as_const(found))
             if (detection::FilterPasses(strDesiredPrinterGUID, printer.strGUID))
@@ -116,11 +204,16 @@ void clsCommuncation::ConnectDetectedPrinter(const clsDetectedPrinter& printer)
 {
     if (SelectPrinterProfile)
         SelectPrinterProfile(printer.strGUID);
-    CommSettings->TransmitPort = printer.strPrinterName;
-    if (printer.enuInterface == InterfaceSerial) {
-        CommSettings->BaudRate = printer.strBaud.toInt();
-        CommSettings->DataBits = printer.strDataBits.toInt();
-        CommSettings->Parity = printer.strParity;
-    }
+    StoreConnectionSettings(printer);
     ChangePortName(printer.strPrinterName);
+}
+
+void clsCommuncation::StoreConnectionSettings(const clsDetectedPrinter& printer)
+{
+    CommSettings->TransmitPort = printer.strPrinterName;
+    if (printer.strBaud.isEmpty())
+        return;
+    CommSettings->BaudRate = printer.strBaud.toInt();
+    CommSettings->DataBits = printer.strDataBits.toInt();
+    CommSettings->Parity = printer.strParity;
 }

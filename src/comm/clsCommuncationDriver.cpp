@@ -14,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-const QString kDriverPrefix = QStringLiteral("DRIVER: ");
 // Retries that look again without asking before the question comes back.
 constexpr int kSilentDriverRetries = 11;
 } // namespace
@@ -24,7 +23,7 @@ QStringList clsCommuncation::FindDriverPorts()
     return mdlError::Trapped(QStringLiteral("Com:FindDriverPorts"), QStringList(), [] {
         QStringList ports;
         for (const platform::SpoolerPrinter& printer : platform::SpoolerPrinters())
-            ports.append(kDriverPrefix + printer.name);
+            ports.append(kDriverPortPrefix + printer.name);
         return ports;
     });
 }
@@ -43,7 +42,10 @@ QString clsCommuncation::EasyGetPrinterData(const QString& printerName, const QS
     });
 }
 
-QString clsCommuncation::DriverPrinterName() const { return CommSettings->TransmitPort().mid(kDriverPrefix.size()); }
+QString clsCommuncation::DriverPrinterName() const
+{
+    return CommSettings->TransmitPort().mid(kDriverPortPrefix.size());
+}
 
 bool clsCommuncation::CheckDriverReady(const QString& printerName)
 {
@@ -256,7 +258,7 @@ bool clsCommuncation::bolExamineStartupConditions()
 void clsCommuncation::ApplyPortOccupiedChoice(PortOccupiedChoice choice, const QString& portText,
                                               const QString& printerName)
 {
-    const QString driverPort = kDriverPrefix + printerName;
+    const QString driverPort = kDriverPortPrefix + printerName;
     switch (choice) {
     case PortOccupiedChoice::UseDriver:
         CommSettings->TransmitPort = driverPort;

@@ -161,7 +161,7 @@ bool clsCommuncation::OpenParallel(const QString& port, bool quiet)
     auto writeMask = uint16_t(CommSettings->ParWriteNeg());
     bool bidirectional = false;
     ParallelNegiotateMode(readMask, writeMask, bidirectional);
-    if (!bidirectional && CommSettings->ForceParNeg()) {
+    if (!bidirectional && CommSettings->ForceParNeg() && !m_negotiationRuleWaived) {
         if (!quiet)
             DoError(ErrorNegotiationFailed);
         ClosePorts(true);
@@ -221,6 +221,14 @@ int32_t clsCommuncation::QueryOpenPorts(bool quiet)
             return int32_t(OpenNotTried);
         return int32_t(OpenWritePort(quiet) ? OpenDone : OpenFailed);
     });
+}
+
+int32_t clsCommuncation::QueryOpenPortsWithoutNegotiationRule(bool quiet)
+{
+    m_negotiationRuleWaived = true;
+    const int32_t result = QueryOpenPorts(quiet);
+    m_negotiationRuleWaived = false;
+    return result;
 }
 
 int32_t clsCommuncation::ExplicitOpenPorts()

@@ -78,6 +78,8 @@ int32_t clsDataLogger::SetMultiFile(int32_t enuMulti)
     return LogDone;
 }
 
+int32_t clsDataLogger::SetMultiFileForLogMode(int32_t logMode) { return SetMultiFile(logMode == 3 ? 0 : 1); }
+
 int32_t clsDataLogger::LogOutput(const QByteArray& bytData, int32_t lngDataLen)
 {
     return Log(clsLogItem::WriteOutput, bytData, lngDataLen);
@@ -105,6 +107,10 @@ int32_t clsDataLogger::SetLogNameFormat(const QString& strName)
     QByteArray check;
     if (const int32_t code = Expand(strName, check))
         return code;
+    // A name that climbs out of the folder or into another would let the log
+    // files land, and the folder limit prune, where the user never chose.
+    if (check.contains('/') || check.contains('\\') || check.contains(".."))
+        return LogBadArgument;
     m_namePattern = strName;
     return LogDone;
 }

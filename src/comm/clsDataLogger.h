@@ -66,6 +66,9 @@ public:
     // 1 a file per direction, 0 one file for both; a change closes the open files.
     int32_t MultiFile() const { return m_multiFile; }
     int32_t SetMultiFile(int32_t enuMulti);
+    // One file for both directions in log mode 3 (both, single file), a file
+    // per direction in every other mode.
+    int32_t SetMultiFileForLogMode(int32_t logMode);
     // Log the first lngDataLen bytes of bytData as a sent or received record;
     // the first record of a direction opens its file even when it is empty.
     int32_t LogOutput(const QByteArray& bytData, int32_t lngDataLen);
@@ -73,7 +76,8 @@ public:
     int32_t PurgeCache();
     int32_t LogInput(const QByteArray& bytData, int32_t lngDataLen);
     QString LogNameFormat() const { return m_namePattern; }
-    // An empty pattern counts as none set.
+    // An empty pattern counts as none set. A pattern whose expansion holds a
+    // path separator or ".." is refused (LogBadArgument).
     int32_t SetLogNameFormat(const QString& strName);
     QString RawModeRecordDelim() const { return m_endMarker.text; }
     int32_t SetRawModeRecordDelim(const QString& strFormat) { return SetNotation(m_endMarker, strFormat); }

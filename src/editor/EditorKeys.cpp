@@ -7,6 +7,7 @@
 #include "core/mdlError.h"
 #include "editor/BlockIndent.h"
 #include "editor/CaretPosition.h"
+#include "editor/CommandInsertion.h"
 #include "editor/CrLfPositions.h"
 #include "editor/ScriptClipboard.h"
 #include "editor/cMDITabs.h"
@@ -218,10 +219,7 @@ void EditorKeys::DeleteTabBeforeCaret()
     }
 }
 
-void EditorKeys::AddRichText(const QString& text)
-{
-    m_form.txtEdit->insertPlainText(Setting(&clsSettings::InsertBreak) ? text + QLatin1Char('\n') : text);
-}
+void EditorKeys::AddRichText(const QString& text) { InsertCommandText(*m_form.txtEdit, text); }
 
 void EditorKeys::PastePlainText()
 {

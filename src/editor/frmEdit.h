@@ -98,6 +98,8 @@ public:
     void SetStrInterOpID(const QString& id) { m_state.strInterOpID = id; }
     QString GUID() const override { return m_guid; }
     QString FileNamePart() const override { return m_state.FileNamePart(); }
+    std::unique_ptr<DocumentNaming> KeepNaming() const override;
+    void RestoreNaming(const DocumentNaming& naming) override;
     // The accessory whose script this window holds, if any (frmEditAccessory.cpp).
     bool IsREOObject() const { return m_reoObject != nullptr; }
     std::shared_ptr<clsREOObject> REO_Object() const override { return m_reoObject; }
@@ -117,7 +119,7 @@ public:
     // The script text with CR LF line breaks, and its selection counted the same way.
     QString Text() const override;
     // Replaces the whole text as one undo step.
-    void SetText(const QString& text);
+    void SetText(const QString& text) override;
     int32_t SelStart() const;
     int32_t SelLength() const;
     QString SelText() const;

@@ -36,6 +36,37 @@ void frmEdit::SetREO_Object(std::shared_ptr<clsREOObject> object)
     UpdateTitlebar();
 }
 
+namespace {
+
+struct EditorNaming final : AccessoryWindow::DocumentNaming {
+    QString filename;
+    QString displayName;
+    bool changed = false;
+    SaveLoadRegistration saveFormat;
+};
+
+} // namespace
+
+std::unique_ptr<AccessoryWindow::DocumentNaming> frmEdit::KeepNaming() const
+{
+    auto naming = std::make_unique<EditorNaming>();
+    naming->filename = m_state.Filename();
+    naming->displayName = m_state.DisplayName();
+    naming->changed = m_state.Changed();
+    naming->saveFormat = objSaveFormat;
+    return naming;
+}
+
+void frmEdit::RestoreNaming(const DocumentNaming& naming)
+{
+    const auto& kept = static_cast<const EditorNaming&>(naming);
+    m_state.SetFilename(kept.filename);
+    m_state.SetDisplayName(kept.displayName);
+    m_state.SetChanged(kept.changed);
+    objSaveFormat = kept.saveFormat;
+    UpdateTitlebar();
+}
+
 void frmEdit::cmdButtonName_Click()
 {
     if (!m_reoObject)

@@ -1,19 +1,16 @@
 #include "editor/frmUtilibarButtonSetup.h"
 
-#include "accessory/AccessoryPicture.h"
 #include "accessory/AccessoryResults.h"
 #include "accessory/clsREOObject.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
-#include "documents/clsSingleStoredFileByt.h"
-#include "documents/clsStoredFilesByt.h"
+#include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,7 +23,6 @@
 
 namespace {
 
-const QString kNameWord = QStringLiteral("NAME");
 constexpr int kPictureBox = 48;
 
 QLabel* WrappedLabel(const QString& text)
@@ -93,13 +89,8 @@ int32_t frmUtilibarButtonSetup::Go(frmEdit& editor)
     if (!accessory)
         return AccessoryResult::InternalError;
     m_editor = &editor;
-    m_script = editor.Text();
-    m_defaultName = editor.FileNamePart();
-    m_newIcon.clear();
-    m_newIconFile.clear();
-    m_name = PragmaLines::ReadTextLine(m_script, kNameWord, m_defaultName);
-    ReadIcon();
-    m_initialResource = m_icon.strResourceName;
+    m_script = std::make_unique<ButtonSetupScript>(editor.Text(), editor.FileNamePart(), *editor.StoredFilesByt,
+                                                   editor.PragmaObject());
     const QString title = accessory->GetVerb(clsREOObject::VerbTitleNoun);
     setWindowTitle(QStringLiteral("Setup ") + title);
     fraSetup->setTitle(title + QStringLiteral(" Configuration"));
@@ -108,56 +99,34 @@ int32_t frmUtilibarButtonSetup::Go(frmEdit& editor)
         control->setVisible(accessory->UsesIcons());
     ShowName();
     ShowIcon();
-    const QString before = m_script;
+    const QString before = editor.Text();
     const int32_t result = exec() == QDialog::Accepted ? 0 : int32_t(AccessoryResult::Canceled);
     // Cancel leaves the script as it was.
     if (result == 0) {
-        ApplyIcon();
-        if (m_script != before)
-            editor.SetText(m_script);
+        DocumentResources resources = editor.Resources();
+        if (!m_script->StoreIcon(resources))
+            platform::MsgBox(QStringLiteral("Quorvel could not add the icon to the collection of the current form. "
+                                            "This is almost always caused by an internal Quorvel problem. Please "
+                                            "contact Norvale."));
+        if (m_script->Script() != before)
+            editor.SetText(m_script->Script());
     }
+    m_script.reset();
     m_editor = nullptr;
     return result;
 }
 
-int32_t frmUtilibarButtonSetup::RemoteUpdate(frmEdit& editor, int32_t key, double value)
-{
-    QString script = editor.Text();
-    const int32_t result = PragmaLines::RemoteUpdate(script, key, value);
-    if (result == 0)
-        editor.SetText(script);
-    return result;
-}
-
-void frmUtilibarButtonSetup::ReadIcon()
-{
-    m_icon = PragmaLines::ReadIconLine(m_script);
-    m_picture = QImage();
-    if (!m_icon.bolFound || m_icon.bolTooComplex)
-        return;
-    if (!m_newIconFile.isEmpty() && m_icon.strResourceName == QFileInfo(m_newIconFile).fileName()) {
-        m_picture = AccessoryPicture(m_newIcon).value<QImage>();
-        return;
-    }
-    clsStoredFilesByt& files = *m_editor->StoredFilesByt;
-    if (!files.SelectFirstOccuranceByName(m_icon.strResourceName) || !files.WorkingObject()) {
-        m_icon.bolTooComplex = true;
-        return;
-    }
-    m_picture = AccessoryPicture(files.WorkingObject()->UncompressedData()).value<QImage>();
-    m_icon.bolInvalid = m_picture.isNull();
-}
-
 void frmUtilibarButtonSetup::ShowName()
 {
+    const PragmaTextLocation& name = m_script->Name();
     QFont font = txtName->font();
-    if (m_name.bolNoEnd || m_name.bolTooComplex) {
-        txtName->setText(m_name.bolNoEnd ? QStringLiteral("(The PRAGMA NAME command does not have a ENDPRAGMA)")
-                                         : QStringLiteral("(The PRAGMA NAME data is too complex for this interface)"));
+    if (name.bolNoEnd || name.bolTooComplex) {
+        txtName->setText(name.bolNoEnd ? QStringLiteral("(The PRAGMA NAME command does not have a ENDPRAGMA)")
+                                       : QStringLiteral("(The PRAGMA NAME data is too complex for this interface)"));
         txtName->setEnabled(false);
         font.setItalic(true);
     } else {
-        txtName->setText(m_name.strText);
+        txtName->setText(name.strText);
         txtName->setEnabled(true);
         font.setItalic(false);
     }
@@ -171,31 +140,29 @@ void frmUtilibarButtonSetup::ShowIcon()
         label->hide();
     if (!m_editor->REO_Object()->UsesIcons())
         return;
-    if (!m_icon.bolFound && !m_icon.bolInvalid)
+    const PragmaIconLocation& icon = m_script->Icon();
+    if (!icon.bolFound && !icon.bolInvalid)
         lblNoIcon->show();
-    else if (m_icon.bolInvalid)
+    else if (icon.bolInvalid)
         lblBadIcon->show();
-    else if (m_icon.bolTooComplex)
+    else if (icon.bolTooComplex)
         lblIconDynamic->show();
     else
-        picIcon->setPixmap(QPixmap::fromImage(m_picture.scaled(kPictureBox, kPictureBox, Qt::KeepAspectRatio)));
+        picIcon->setPixmap(QPixmap::fromImage(
+            m_script->Picture().value<QImage>().scaled(kPictureBox, kPictureBox, Qt::KeepAspectRatio)));
 }
 
 void frmUtilibarButtonSetup::CommitName()
 {
-    if (!txtName->isEnabled() || txtName->text() == m_name.strText)
+    if (!m_script || !txtName->isEnabled() || txtName->text() == m_script->Name().strText)
         return;
-    m_script = PragmaLines::WriteTextLine(m_script, m_name, txtName->text(), kNameWord);
-    m_name = PragmaLines::ReadTextLine(m_script, kNameWord, m_defaultName);
-    ReadIcon();
+    m_script->SetName(txtName->text());
     ShowName();
 }
 
 void frmUtilibarButtonSetup::cmdDefault_Click()
 {
-    m_script = PragmaLines::WriteTextLine(m_script, m_name, QString(), kNameWord);
-    m_name = PragmaLines::ReadTextLine(m_script, kNameWord, m_defaultName);
-    ReadIcon();
+    m_script->SetName(QString());
     ShowName();
 }
 
@@ -214,61 +181,26 @@ void frmUtilibarButtonSetup::cmdSelectIcon_Click()
         if (!answer.accepted || answer.fileName.isEmpty())
             return;
         store.SS(key, answer.fileName);
-        QFile file(answer.fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QString errorText;
+        switch (m_script->ChooseIcon(answer.fileName, errorText)) {
+        case ButtonSetupScript::IconChoice::Unreadable:
             platform::MsgBox(QStringLiteral("Quorvel could not load the icon file you selected. The error was '") +
-                             file.errorString() + QStringLiteral("'."));
+                             errorText + QStringLiteral("'."));
             return;
-        }
-        const QByteArray bytes = file.readAll();
-        if (AccessoryPicture(bytes).isNull()) {
+        case ButtonSetupScript::IconChoice::NoPicture:
             platform::MsgBox(QStringLiteral("Quorvel could use the file you selected as an icon because no picture "
                                             "could be found in the file. Please make sure you are selecting a bitmap "
                                             "or icon file."));
             continue;
+        case ButtonSetupScript::IconChoice::Chosen:
+            ShowIcon();
+            return;
         }
-        m_newIcon = bytes;
-        m_newIconFile = answer.fileName;
-        m_script = PragmaLines::WriteIconLine(m_script, m_icon, QFileInfo(answer.fileName).fileName());
-        m_name = PragmaLines::ReadTextLine(m_script, kNameWord, m_defaultName);
-        ReadIcon();
-        ShowIcon();
-        return;
     }
 }
 
 void frmUtilibarButtonSetup::cmdRemoveIcon_Click()
 {
-    m_newIcon.clear();
-    m_newIconFile.clear();
-    m_script = PragmaLines::WriteIconLine(m_script, m_icon, QString());
-    m_name = PragmaLines::ReadTextLine(m_script, kNameWord, m_defaultName);
-    ReadIcon();
+    m_script->ClearIcon();
     ShowIcon();
-}
-
-void frmUtilibarButtonSetup::ApplyIcon()
-{
-    clsStoredFilesByt& files = *m_editor->StoredFilesByt;
-    if (!m_newIcon.isEmpty()) {
-        QString name = QFileInfo(m_newIconFile).fileName();
-        QString personalKey;
-        const int32_t added =
-            m_editor->Resources().EasyAddResourceByDataByt(m_newIcon, name, m_newIconFile, personalKey);
-        if (added != 0 && added != 1) {
-            platform::MsgBox(QStringLiteral("Quorvel could not add the icon to the collection of the current form. "
-                                            "This is almost always caused by an internal Quorvel problem. Please "
-                                            "contact Norvale."));
-            m_script = PragmaLines::WriteIconLine(m_script, PragmaLines::ReadIconLine(m_script), QString());
-        } else {
-            // The name the resource got, made unique or that of equal data.
-            m_script = PragmaLines::WriteIconLine(m_script, PragmaLines::ReadIconLine(m_script), name);
-        }
-    }
-    // The icon's old resource goes only when nothing in the script still uses it.
-    const QString old = m_initialResource;
-    if (old.isEmpty() || PragmaLines::RefersToResource(m_script, old))
-        return;
-    if (files.SelectFirstOccuranceByName(old) && files.WorkingObject())
-        files.DestroyPersonalKey(files.WorkingObject()->PersonalKey());
 }

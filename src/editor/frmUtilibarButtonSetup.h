@@ -3,10 +3,11 @@
 // by rewriting its pragma lines; the script changes only when the user
 // confirms with OK.
 
-#include "accessory/PragmaLines.h"
+#include "editor/ButtonSetupScript.h"
 
 #include <QDialog>
-#include <QImage>
+
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -21,9 +22,6 @@ public:
 
     // Shows the dialog for an accessory's script window: 0 after OK, 4097 otherwise.
     int32_t Go(frmEdit& editor);
-    // Writes the Order line of the window's script without showing anything:
-    // 0 written, 2 the order tag has no end, 3 another key than 2.
-    static int32_t RemoteUpdate(frmEdit& editor, int32_t key, double value);
 
     QGroupBox* fraSetup;
     QLabel* lblButtonName;
@@ -46,19 +44,8 @@ private:
     void cmdDefault_Click();
     void cmdSelectIcon_Click();
     void cmdRemoveIcon_Click();
-    void ReadIcon();
-    // Adds a chosen icon to the script's resources and drops the one it replaced.
-    void ApplyIcon();
 
     frmEdit* m_editor = nullptr;
-    QString m_script;
-    QString m_defaultName;
-    PragmaTextLocation m_name;
-    PragmaIconLocation m_icon;
-    QImage m_picture;
-    // A chosen icon file that becomes a resource on OK.
-    QByteArray m_newIcon;
-    QString m_newIconFile;
-    // The resource of the icon line when the dialog opened.
-    QString m_initialResource;
+    // The script as the dialog changes it; it goes back to the window on OK.
+    std::unique_ptr<ButtonSetupScript> m_script;
 };

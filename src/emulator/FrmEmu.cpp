@@ -447,6 +447,13 @@ void FrmEmu::lstCommands_ItemClick()
     });
 }
 
+void FrmEmu::RedrawImage()
+{
+    if (const QTreeWidgetItem* row = lstCommands->currentItem())
+        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, RowIndex).toInt()))
+            Highlight(*item);
+}
+
 // The clean picture with the item's area marked, when it has one.
 void FrmEmu::Highlight(const clsProgressItem& item)
 {

@@ -40,6 +40,8 @@ public:
 
     void ReceieveByteData(const QByteArray& data, int32_t length);
     void ResetRetainedCount();
+    // Draws the selected command's area again with the stored highlight; nothing when none is selected.
+    void RedrawImage();
     void RecalulateSizes();
     void ConfigureTabs();
     void DoVerticalScroll();

@@ -11,12 +11,6 @@
 
 namespace {
 
-struct CharEntry {
-    int CWide = 0;
-    int YS = 0;
-    int YH = 0;
-};
-
 // First row of the canvas holding ink in the character, -1 when none.
 int FirstInkRow(const FontDocument& font, int c)
 {
@@ -139,6 +133,25 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
     return result;
 }
 
+FontRecord ReadRecord(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    FontRecord record;
+    record.FontNumber = p[0];
+    record.CharSetNumber = p[1];
+    record.ByteWide = p[2];
+    record.Pitch = p[3];
+    record.High = p[4];
+    std::memcpy(record.Name.data(), p + 5, record.Name.size());
+    return record;
+}
+
+CharEntry ReadEntry(const QByteArray& bytes, int c)
+{
+    const auto* entry = reinterpret_cast<const uint8_t*>(bytes.constData()) + RecordSize + EntrySize * c;
+    return {entry[0], entry[1], entry[2]};
+}
+
 QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
 {
     const QString endOfFile =
@@ -149,13 +162,7 @@ QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
     const qsizetype size = bytes.size();
     if (size < RecordSize)
         return endOfFile;
-    FontRecord& record = font.Record;
-    record.FontNumber = p[0];
-    record.CharSetNumber = p[1];
-    record.ByteWide = p[2];
-    record.Pitch = p[3];
-    record.High = p[4];
-    std::memcpy(record.Name.data(), p + 5, record.Name.size());
+    const FontRecord& record = font.Record = ReadRecord(bytes);
     font.Named = true;
     if (size < BitmapOffset)
         return endOfFile;
@@ -164,10 +171,7 @@ QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
     const int byteWide = record.ByteWide;
     qsizetype pos = BitmapOffset;
     for (int c = 0; c < FontDocument::CharCount; ++c) {
-        const uint8_t* entry = p + RecordSize + EntrySize * c;
-        const int cWide = entry[0];
-        const int yS = entry[1];
-        const int yH = entry[2];
+        const auto [cWide, yS, yH] = ReadEntry(bytes, c);
         if (cWide != 0) {
             for (int r = 1; r <= yH; ++r, pos += byteWide) {
                 if (size - pos < byteWide)

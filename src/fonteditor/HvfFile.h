@@ -18,6 +18,18 @@ constexpr qsizetype BitmapOffset = RecordSize + EntrySize * FontDocument::CharCo
 // The most rows of the widest rows the entries and the record can describe.
 constexpr qsizetype LargestFile = BitmapOffset + qsizetype(255) * 255 * FontDocument::CharCount;
 
+// One character's entry: its width in dots, its first stored row and its number of stored rows.
+struct CharEntry {
+    int CWide = 0;
+    int YS = 0;
+    int YH = 0;
+};
+
+// The font record at the start of bytes that hold at least RecordSize.
+FontRecord ReadRecord(const QByteArray& bytes);
+// Character c's entry, from bytes that hold at least BitmapOffset.
+CharEntry ReadEntry(const QByteArray& bytes, int c);
+
 struct ExportOptions {
     // Every character's stored rows start at row 0.
     bool StartAtZero = false;

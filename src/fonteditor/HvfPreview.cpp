@@ -1,11 +1,7 @@
 #include "HvfPreview.h"
 
-#include "HvfFile.h"
-
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstring>
 
 namespace HvfPreview {
 
@@ -21,18 +17,10 @@ std::optional<Header> ReadHeader(const QByteArray& bytes)
 {
     if (bytes.size() < HvfFile::BitmapOffset)
         return std::nullopt;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     Header header;
-    header.Record.FontNumber = p[0];
-    header.Record.CharSetNumber = p[1];
-    header.Record.ByteWide = p[2];
-    header.Record.Pitch = p[3];
-    header.Record.High = p[4];
-    std::memcpy(header.Record.Name.data(), p + 5, header.Record.Name.size());
-    for (int c = 0; c < FontDocument::CharCount; ++c) {
-        const uint8_t* entry = p + HvfFile::RecordSize + HvfFile::EntrySize * c;
-        header.Entries[size_t(c)] = {entry[0], entry[1], entry[2]};
-    }
+    header.Record = HvfFile::ReadRecord(bytes);
+    for (int c = 0; c < FontDocument::CharCount; ++c)
+        header.Entries[size_t(c)] = HvfFile::ReadEntry(bytes, c);
     return header;
 }
 

@@ -4,6 +4,7 @@
 // compare windows.
 
 #include "FontDocument.h"
+#include "HvfFile.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -13,11 +14,7 @@
 
 namespace HvfPreview {
 
-struct Entry {
-    int CWide = 0;
-    int YS = 0;
-    int YH = 0;
-};
+using Entry = HvfFile::CharEntry;
 
 struct Header {
     FontRecord Record;

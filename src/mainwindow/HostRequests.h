@@ -3,6 +3,8 @@
 // of its host. Requests whose windows this build does not have (kiosk upload,
 // node browser) answer as unknown ones.
 
+#include "script/PrinterRequests.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -42,16 +44,16 @@ public:
 class HostRequests {
 public:
     enum : int32_t {
-        PrinterGUIDFromName = 0x5000,
-        SelectPrinterByGUID = 0x5001,
-        SelectPrinterByName = 0x5002,
-        SelectWidth = 0x5003,
+        PrinterGUIDFromName = script::RequestProfileByName,
+        SelectPrinterByGUID = script::RequestSelectProfile,
+        SelectPrinterByName = script::RequestSelectProfileByName,
+        SelectWidth = script::RequestSelectWidth,
         Dedication = 0x5004,
         Console = 0x5005,
         ClearPanel = 0x5006,
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,
-        SelectWidthOrFirst = 0x5011,
+        SelectWidthOrFirst = script::RequestOfferWidth,
         SaveDocument = 0x5012,
         DocumentChanged = 0x5013,
     };

@@ -22,6 +22,7 @@
 #include "mainwindow/ReturnDataPanel.h"
 #include "mainwindow/ScriptIdleCheck.h"
 #include "mainwindow/WorkspaceWindows.h"
+#include "options/frmOptions.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/UsbPrinters.h"
@@ -58,6 +59,7 @@ frmMain::frmMain(QWidget* parent)
       stbStatus(statusBar()),
       m_splitter(new QSplitter(Qt::Vertical, this)),
       m_commandSplitter(new QSplitter(Qt::Horizontal)),
+      m_printerStatus(new QLabel(this)),
       m_portStatus(new QLabel(this)),
       m_rateStatus(new QLabel(this)),
       m_transferSpeed(std::make_unique<clsTransferSpeed>()),
@@ -74,8 +76,12 @@ frmMain::frmMain(QWidget* parent)
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
     connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
     connect(clsIO.get(), &clsCommuncation::USBGiveFriendlyName, this, &frmMain::NameUsbPrinter);
+    m_portStatus->setObjectName(QStringLiteral("PortStatus"));
+    m_printerStatus->setObjectName(QStringLiteral("PrinterStatus"));
+    m_rateStatus->setObjectName(QStringLiteral("RateStatus"));
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
+    stbStatus->addPermanentWidget(m_printerStatus);
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
     txtReturnData->setReadOnly(true);
@@ -176,6 +182,7 @@ void frmMain::Form_Load()
     BuildPortStatusPanel();
     BuildEditTools();
     BuildAccessories();
+    BuildOptionsCommands();
     RestorePlacement();
     StartUpdateCheck();
 }
@@ -292,14 +299,15 @@ void frmMain::SetStatusText(const QString& text)
 
 void frmMain::RefreshComStatus()
 {
-    QString text =
-        clsIO->GetFormedPortName() + (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)"));
+    m_portStatus->setText(clsIO->GetFormedPortName() +
+                          (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)")));
+    QString printerText;
     if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {
-        text += QStringLiteral("    ") + printer->PrinterName();
+        printerText = printer->PrinterName();
         if (!m_widthUnsettled && !Settings().PrinterWidth().isEmpty())
-            text += QStringLiteral(" ") + Settings().PrinterWidth() + QStringLiteral("mm");
+            printerText += QStringLiteral(" ") + Settings().PrinterWidth() + QStringLiteral("mm");
     }
-    m_portStatus->setText(text);
+    m_printerStatus->setText(printerText);
 }
 
 bool frmMain::QueryUnload()

@@ -8,6 +8,7 @@
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
 #include "mainwindow/HostRequests.h"
+#include "options/OptionsMainWindow.h"
 #include "usb/UsbDeviceDetail.h"
 #include "usb/UsbReportTree.h"
 
@@ -42,6 +43,7 @@ class SaveLoadForm;
 class WorkspaceWindows;
 class clsCommuncation;
 class ConversionSession;
+class frmOptions;
 class clsPrinter;
 class clsExplain;
 class clsFindReplace;
@@ -227,6 +229,7 @@ private:
     void BuildDocumentMenus();
     void AddFileCommands(QMenu* file);
     void AddWorkspaceCommands(QMenu* file);
+    void ShowWorkspaceButtons(bool shown);
     void AfterWorkspaceOpen(int32_t result);
     void ImportDocument();
     void ExportDocument();
@@ -342,6 +345,7 @@ private:
     QAction* m_runAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QLabel* m_printerStatus;
     QLabel* m_portStatus;
     QLabel* m_rateStatus;
     std::unique_ptr<clsTransferSpeed> m_transferSpeed;
@@ -383,6 +387,51 @@ private:
     void BuildAccessories();
     void AddPortAliases();
     void PopupUtilibarMenu(const QPoint& position);
+    // Makes a button of a command chosen from the quick command list.
+    void NewButtonFromRecentCommand();
+    // Shows or hides the bar; its View menu entry offers the opposite.
+    void ShowUtilibar(bool shown);
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
+
+public:
+    // Options (frmMainOptions.cpp): the Options window, opened on the page of
+    // the Tools menu, a status bar panel or the emulator window; it stays
+    // loaded between openings until Escape unloads it.
+    void ShowOptions(int32_t tab);
+    frmOptions* OptionsWindow();
+
+private:
+    // What the Options window applies to this window.
+    class OptionsHost final : public OptionsMainWindow {
+    public:
+        explicit OptionsHost(frmMain& window) : m_window(window) {}
+        void RefreshComStatus() override;
+        int32_t GetOpenEditWindowCount() const override;
+        void DisplayREOObject(frmEdit& editor) override;
+        void RunREOObject(frmEdit& editor) override;
+
+        // Port aliases
+        frmEdit* NewAccessoryWindow() override;
+
+        // The UI Options page.
+        void LoadRecentFiles() override;
+        void ShowUtilibar(bool shown) override;
+        void ShowWorkspaceButtons(bool shown) override;
+        void ConfigureTabs() override;
+        void ApplyScriptFont() override;
+
+        // Emulator page.
+        clsEmulator& Emulator() override;
+        void RedrawEmulatorImage() override;
+        int32_t EmulatorRetainedCount() override;
+        void ResetEmulatorRetainedCount() override;
+        void ShowEmulatorProgress(bool on) override;
+
+    private:
+        frmMain& m_window;
+    };
+    void BuildOptionsCommands();
+    std::unique_ptr<OptionsHost> m_optionsHost;
+    std::unique_ptr<frmOptions> m_options;
 };

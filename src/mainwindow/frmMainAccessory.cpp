@@ -1,10 +1,12 @@
 #include "frmMain.h"
 
+#include "accessory/ButtonOrder.h"
 #include "accessory/UtilityBarControl.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "accessory/frmManageREOObjects.h"
 #include "comm/clsCommuncation.h"
+#include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/mdlError.h"
@@ -12,6 +14,7 @@
 #include "editor/frmEdit.h"
 #include "editor/frmUtilibarButtonSetup.h"
 #include "mainwindow/AccessoryEditorWindows.h"
+#include "mainwindow/QuickCommands.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -70,6 +73,11 @@ void frmMain::BuildAccessories()
     });
     tbrUtilibar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tbrUtilibar, &QWidget::customContextMenuRequested, this, &frmMain::PopupUtilibarMenu);
+    connect(tbrUtilibar, &UtilityBarControl::ButtonMoved, this, [this](const QString& key, const QString& target) {
+        mdlError::Trapped(QStringLiteral("Main:tbrUtilibar_ButtonDrop"),
+                          [&] { ButtonOrder(*objREOManager, *m_accessoryWindows).Move(kButtons, key, target); });
+    });
+    objREOManager->SetScriptRunning([this] { return objScriptProcessor && objScriptProcessor->Running(); });
     connect(tbrUtilibar, &UtilityBarControl::ButtonClick, this, [this](const QString& key) {
         mdlError::Trapped(QStringLiteral("Main:tbrUtilibar_ButtonClick"), [&] {
             if (auto* editor = dynamic_cast<frmEdit*>(objREOManager->KeyToForm(kButtons, key)))
@@ -88,13 +96,19 @@ void frmMain::BuildAccessories()
             continue;
         QAction* toggle = item->menu()->addAction(UtilibarMenuText(settings.ShowUtilibar()));
         toggle->setObjectName(QStringLiteral("mnuViewUtilibar"));
-        connect(toggle, &QAction::triggered, this, [this, toggle] {
+        connect(toggle, &QAction::triggered, this, [this] {
             const bool shown = !Globals()->objSettings->ShowUtilibar();
             Globals()->objSettings->ShowUtilibar = shown;
-            tbrUtilibar->setVisible(shown);
-            toggle->setText(UtilibarMenuText(shown));
+            ShowUtilibar(shown);
         });
     }
+}
+
+void frmMain::ShowUtilibar(bool shown)
+{
+    tbrUtilibar->setVisible(shown);
+    if (auto* toggle = findChild<QAction*>(QStringLiteral("mnuViewUtilibar")))
+        toggle->setText(UtilibarMenuText(shown));
 }
 
 // The commands on one button, and the making of a new one from the active editor.
@@ -121,7 +135,26 @@ void frmMain::PopupUtilibarMenu(const QPoint& position)
         static_cast<void>(objREOManager->CreateNewEntryUsingUI(kButtons, editor, true));
     });
     create->setEnabled(ActiveEditor() != nullptr);
+    QAction* fromCommand = menu.addAction(QStringLiteral("New Button from a Recent Command..."), this,
+                                          &frmMain::NewButtonFromRecentCommand);
+    fromCommand->setEnabled(!m_quickCommands->Commands().isEmpty());
     menu.exec(tbrUtilibar->mapToGlobal(position));
+}
+
+void frmMain::NewButtonFromRecentCommand()
+{
+    mdlGeneral::PickListRequest request;
+    request.Items = m_quickCommands->Commands();
+    request.Prompt = QStringLiteral("Select the command the new button is to send.");
+    request.Caption = QStringLiteral("New Button from a Recent Command");
+    request.ShowCancel = true;
+    const int32_t chosen = mdlGeneral::PickFromList(request);
+    if (chosen < 0 || chosen >= request.Items.size())
+        return;
+    // A window made only for the new button: it goes when the button is not made.
+    AccessoryWindow* editor = m_accessoryWindows->NewWindow();
+    editor->SetText(request.Items[chosen]);
+    static_cast<void>(objREOManager->CreateNewEntryUsingUI(kButtons, editor, false));
 }
 
 // The pragma blocks of an accessory's script are read by the main window's

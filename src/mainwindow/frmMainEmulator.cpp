@@ -9,6 +9,7 @@
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
 #include "emulator/FrmEmu.h"
+#include "options/frmOptions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
@@ -51,6 +52,7 @@ FrmEmu* frmMain::EmulatorWindow()
     if (!m_emulatorWindow) {
         m_emulatorWindow = FrmEmu::CreateNew(*mdiArea, objTabs, *clsIO);
         m_emulatorWindow->mnuEmu = mnuEmu;
+        connect(m_emulatorWindow, &FrmEmu::OptionsRequested, this, [this] { ShowOptions(frmOptions::TabEmulator); });
     }
     return m_emulatorWindow;
 }

@@ -6,6 +6,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/CommandInsertion.h"
 #include "editor/frmEdit.h"
 #include "printer/PrinterDependentMenus.h"
 #include "printer/PrinterEvents.h"
@@ -51,8 +52,7 @@ void frmMain::BuildStatusCommands()
                 frmEdit* editor = ActiveEditor();
                 if (!editor)
                     return false;
-                const bool lineBreak = Globals()->objSettings->InsertBreak();
-                editor->txtEdit->insertPlainText(lineBreak ? command + QLatin1Char('\n') : command);
+                InsertCommandText(*editor->txtEdit, command);
                 return true;
             },
             this);

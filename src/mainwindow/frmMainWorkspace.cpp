@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/cMDITabs.h"
 #include "editor/colEdit.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
 namespace {
 clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
@@ -25,6 +27,19 @@ void frmMain::AddWorkspaceCommands(QMenu* file)
     file->addAction(QStringLiteral("Save Wor&kspace"), this, [this] { SaveWorkspace(false); });
     file->addAction(QStringLiteral("Save Workspace As..."), this, [this] { SaveWorkspace(true); });
     file->addSeparator();
+
+    tbrToolbar->addSeparator()->setObjectName(QStringLiteral("SepWorkspace"));
+    QAction* open = tbrToolbar->addAction(QStringLiteral("Open Workspace"), this, [this] { OpenWorkspace(QString()); });
+    open->setObjectName(QStringLiteral("OpenWorkspace"));
+    QAction* save = tbrToolbar->addAction(QStringLiteral("Save Workspace"), this, [this] { SaveWorkspace(false); });
+    save->setObjectName(QStringLiteral("SaveWorkspace"));
+    ShowWorkspaceButtons(Globals()->objSettings->ShowWorkspaceButtons());
+}
+
+void frmMain::ShowWorkspaceButtons(bool shown)
+{
+    for (const char* key : {"SepWorkspace", "OpenWorkspace", "SaveWorkspace"})
+        tbrToolbar->findChild<QAction*>(QLatin1String(key))->setVisible(shown);
 }
 
 void frmMain::OpenWorkspace(const QString& fileName)

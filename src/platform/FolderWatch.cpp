@@ -16,8 +16,8 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kFolderEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_OPEN | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 QString Join(const QString& folder, const QString& name)
 {
@@ -50,6 +50,8 @@ void FolderWatch::Stop()
     m_fd = -1;
     m_folders.clear();
     m_pendingMove.reset();
+    m_pendingCreate.reset();
+    m_writing.clear();
 }
 
 // Files already inside a folder that arrives are reported as added: they may
@@ -93,8 +95,14 @@ void FolderWatch::SettlePendingMove(QList<FolderChange>& changes)
         return;
     if (move->isFolder)
         ForgetTree(move->name);
-    else
+    else if (!move->isWriting)
         changes.append({FolderChange::Removed, move->name});
+}
+
+void FolderWatch::SettlePendingCreate(QList<FolderChange>& changes)
+{
+    if (const std::optional<QString> created = std::exchange(m_pendingCreate, std::nullopt))
+        changes.append({FolderChange::Added, *created});
 }
 
 void FolderWatch::ForgetTree(const QString& relative)
@@ -127,6 +135,7 @@ void FolderWatch::ReadEvents(QList<FolderChange>& changes)
             if (offset > length)
                 break;
             if (event.mask & IN_Q_OVERFLOW) {
+                SettlePendingCreate(changes);
                 SettlePendingMove(changes);
                 changes.append({FolderChange::Overflow, QString()});
                 continue;
@@ -141,6 +150,17 @@ void FolderWatch::ReadEvents(QList<FolderChange>& changes)
             }
             const QString name = Join(*folder, QFile::decodeName(QByteArray(rawName, qstrnlen(rawName, event.len))));
             const bool isFolder = (event.mask & IN_ISDIR) != 0;
+            // A file that its creator opens is being written until it is
+            // closed; one that arrives whole (a link, a finished file given a
+            // name) is there at once.
+            if ((event.mask & IN_OPEN) && m_pendingCreate == name) {
+                m_pendingCreate.reset();
+                m_writing.insert(name);
+                continue;
+            }
+            SettlePendingCreate(changes);
+            if (event.mask & IN_OPEN)
+                continue;
             if (event.mask & IN_MOVED_TO && m_pendingMove && m_pendingMove->cookie == event.cookie) {
                 const PendingMove move = *std::exchange(m_pendingMove, std::nullopt);
                 if (isFolder) {
@@ -148,6 +168,9 @@ void FolderWatch::ReadEvents(QList<FolderChange>& changes)
                     for (QString& watched : m_folders)
                         if (watched == move.name || watched.startsWith(move.name + QLatin1Char('/')))
                             watched = name + watched.mid(move.name.size());
+                } else if (move.isWriting) {
+                    // It arrives under its new name when its writer closes it.
+                    m_writing.insert(name);
                 } else {
                     changes.append({FolderChange::RenamedFrom, move.name});
                     changes.append({FolderChange::RenamedTo, name});
@@ -156,21 +179,26 @@ void FolderWatch::ReadEvents(QList<FolderChange>& changes)
             }
             SettlePendingMove(changes);
             if (event.mask & IN_MOVED_FROM) {
-                m_pendingMove = PendingMove{event.cookie, name, isFolder};
-            } else if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
-                if (isFolder)
-                    AddTree(name, &changes);
-                else
-                    changes.append({FolderChange::Added, name});
-            } else if ((event.mask & IN_DELETE) && !isFolder) {
+                m_pendingMove = PendingMove{event.cookie, name, isFolder, m_writing.remove(name)};
+            } else if (isFolder && (event.mask & (IN_CREATE | IN_MOVED_TO))) {
+                AddTree(name, &changes);
+            } else if (event.mask & IN_CREATE) {
+                m_pendingCreate = name;
+            } else if (event.mask & IN_MOVED_TO) {
+                changes.append({FolderChange::Added, name});
+            } else if (event.mask & IN_CLOSE_WRITE) {
+                changes.append({m_writing.remove(name) ? FolderChange::Added : FolderChange::Modified, name});
+            } else if ((event.mask & IN_DELETE) && !isFolder && !m_writing.remove(name)) {
                 changes.append({FolderChange::Removed, name});
             }
         }
     }
     // The other half of a move comes in the same read; one left at the end
     // moved out of the watched tree.
-    if (readAny)
+    if (readAny) {
+        SettlePendingCreate(changes);
         SettlePendingMove(changes);
+    }
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -32,7 +33,9 @@ public:
     bool Watching() const { return m_fd >= 0; }
     // The changes collected since the last poll, waiting up to timeoutMs for
     // the first one (0: not at all). A rename comes as its old name followed by
-    // its new one; an Overflow change means changes were lost.
+    // its new one; an Overflow change means changes were lost. A new file is
+    // Added once its writer has closed it, so that it is never read half
+    // written; writing an existing file again makes it Modified.
     QList<FolderChange> Poll(int32_t timeoutMs = 0);
 
 private:
@@ -42,6 +45,8 @@ private:
     void ForgetTree(const QString& relative);
     // A move out of the tree whose other half never came: the file is gone.
     void SettlePendingMove(QList<FolderChange>& changes);
+    // A new file that its creator did not open for writing is complete.
+    void SettlePendingCreate(QList<FolderChange>& changes);
 
     int m_fd = -1;
     QString m_root;
@@ -51,8 +56,14 @@ private:
         uint32_t cookie;
         QString name;
         bool isFolder;
+        // Not yet closed by the writer that created it.
+        bool isWriting;
     };
     std::optional<PendingMove> m_pendingMove;
+    // A file just created, until the next change tells whether its creator writes it.
+    std::optional<QString> m_pendingCreate;
+    // Files created and not yet closed by their writer.
+    QSet<QString> m_writing;
 };
 
 } // namespace platform

@@ -353,6 +353,8 @@ private:
     void MarkFrom(const script::ParsedCommand& record, int32_t elementNumber) override;
     void MarkCommand(const script::ParsedCommand& record);
     void SetError(int32_t location, int32_t length);
+    // Marks where the text stopped being read (its last byte when the reading ran past it).
+    void MarkReadPosition();
 
     // The role names of the command handlers (clsScriptProcessorRoles.cpp).
     QByteArray GetParmBytes(const script::ScriptElement& element, int32_t& Status, int32_t Start,

@@ -90,17 +90,20 @@ int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
     if (m_runKind == RunPragmaRefresh) {
         if (!CheckNotExpression(record, status) || !CheckParmCount(1, 3, record, status))
             return status;
-        m_outputTargetName.clear();
-        if (record.ElementCount > 1) {
-            if (!CheckParmKind(2, ElementKind::Word, record, status))
-                return status;
-            m_outputTargetName = GetElementText(record.Elements[1]).toUpper();
-        }
-        m_pragmaKey = clsPragmaData::KeyOfWord(m_outputTargetName.toLatin1());
-        m_runPragma->ClearPragmaData(m_pragmaKey);
+        if (record.ElementCount > 1 && !CheckParmKind(2, ElementKind::Word, record, status))
+            return status;
+        // What was output so far goes where it was going, into the key of an
+        // enclosing block too.
         if (!Purge(status))
             return status;
-        m_savedOutputOption = m_outputOption;
+        m_outputTargetName = record.ElementCount > 1 ? GetElementText(record.Elements[1]).toUpper() : QString();
+        m_pragmaKey = clsPragmaData::KeyOfWord(m_outputTargetName.toLatin1());
+        m_runPragma->ClearPragmaData(m_pragmaKey);
+        // A block opened inside another only changes the key: the first
+        // ENDPRAGMA ends pragma output, as it ends the skipped block of an
+        // ordinary run.
+        if (m_outputOption != OutputPragma)
+            m_savedOutputOption = m_outputOption;
         m_outputOption = OutputPragma;
         return 0;
     }

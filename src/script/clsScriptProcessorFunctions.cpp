@@ -162,6 +162,14 @@ int32_t clsScriptProcessor::Run(const QByteArray& Body, const ParsedCommand& Cal
     {
         const FunctionFrame frame(*this, Body, std::move(Locals));
         status = RunScriptText();
+        // A body left without an error closes its open blocks the way EXITLOOP
+        // does: what a printer loop's pass wrote still goes to that pass's printer.
+        if (status == 0 || status == StatusReturn) {
+            if (const int32_t closed = PopBlocks(m_controlStack.StackCount(), true); closed != 0) {
+                status = closed;
+                MarkReadPosition();
+            }
+        }
     }
     if (status != 0 && status != StatusReturn)
         RecordFunctionError(Body, Call, Key);

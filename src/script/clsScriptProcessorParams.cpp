@@ -26,6 +26,11 @@ void clsScriptProcessor::SetError(int32_t location, int32_t length)
     m_lastErrorLength = length;
 }
 
+void clsScriptProcessor::MarkReadPosition()
+{
+    SetError(std::min(m_readPosition, std::max(int32_t(m_script.size()) - 1, 0)), 0);
+}
+
 void clsScriptProcessor::SetErrorLocation(const ScriptElement& element) { SetError(element.Start, element.Length); }
 
 // Marks from the start of an element (numbered from 1) to the command's end.

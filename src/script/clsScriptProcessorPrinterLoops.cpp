@@ -9,6 +9,7 @@
 #include "core/clsSettings.h"
 #include "platform/CodePage1252.h"
 #include "script/HandlerSupport.h"
+#include "script/PrinterRequests.h"
 #include "script/ScriptErrors.h"
 #include "script/clsLoopData.h"
 
@@ -17,20 +18,6 @@
 using namespace script;
 
 namespace {
-
-constexpr int32_t kRequestSelectProfile = 0x5001;
-constexpr int32_t kRequestOfferWidth = 0x5011;
-constexpr int32_t kRequestSelectWidth = 0x5003;
-
-void UseConnection(clsCommuncationSettings& settings, const clsDetectedPrinter& printer)
-{
-    settings.TransmitPort = printer.strPrinterName;
-    if (printer.enuInterface == clsCommuncation::InterfaceSerial) {
-        settings.BaudRate = printer.strBaud.toInt();
-        settings.DataBits = printer.strDataBits.toInt();
-        settings.Parity = printer.strParity;
-    }
-}
 
 void ReopenPorts(clsCommuncation& connection)
 {
@@ -46,9 +33,9 @@ int32_t clsScriptProcessor::SwitchToPrinter(const clsDetectedPrinter& printer, i
     int32_t status = 0;
     if (!Purge(status))
         return status;
-    UseConnection(*m_connection->CommSettings, printer);
+    m_connection->StoreConnectionSettings(printer);
     for (const auto& [code, text] :
-         {std::pair{kRequestSelectProfile, printer.strGUID}, std::pair{kRequestOfferWidth, printer.strWidth}}) {
+         {std::pair{RequestSelectProfile, printer.strGUID}, std::pair{RequestOfferWidth, printer.strWidth}}) {
         QByteArray input = platform::ToCp1252(text);
         QByteArray output;
         if (const int32_t result = HostRequest(code, input, output); result != 0) {
@@ -63,16 +50,12 @@ int32_t clsScriptProcessor::SwitchToPrinter(const clsDetectedPrinter& printer, i
 int32_t clsScriptProcessor::ReturnFromPrinterLoop(const clsLoopData& loop)
 {
     const clsDetectedPrinter& saved = loop.CachedConnectionSettings;
-    clsCommuncationSettings& settings = *m_connection->CommSettings;
-    // The serial settings come back too: a pass on a serial printer changed them
-    // in the stored settings, whatever the saved connection was.
-    settings.TransmitPort = saved.strPrinterName;
-    settings.BaudRate = saved.strBaud.toInt();
-    settings.DataBits = saved.strDataBits.toInt();
-    settings.Parity = saved.strParity;
+    // The saved record holds the serial settings whatever its port is, so they
+    // come back too: a pass on a serial printer changed them in the stored settings.
+    m_connection->StoreConnectionSettings(saved);
     ReopenPorts(*m_connection);
     for (const auto& [code, text] :
-         {std::pair{kRequestSelectProfile, saved.strGUID}, std::pair{kRequestSelectWidth, saved.strWidth}}) {
+         {std::pair{RequestSelectProfile, saved.strGUID}, std::pair{RequestSelectWidth, saved.strWidth}}) {
         QByteArray input = platform::ToCp1252(text);
         QByteArray output;
         if (const int32_t result = HostRequest(code, input, output); result != 0)
@@ -147,9 +130,9 @@ int32_t clsScriptProcessor::ExecLoopPrinters(ParsedCommand& record)
     m_controlStack.Push(loop);
     int32_t failed = 0;
     status = SwitchToPrinter(loop->LoopData.first(), failed);
-    if (failed == kRequestSelectProfile)
+    if (failed == RequestSelectProfile)
         SetErrorLocation(record.Elements[2]);
-    else if (failed == kRequestOfferWidth)
+    else if (failed == RequestOfferWidth)
         SetErrorLocation(record.Elements[record.ElementCount - 1]);
     return status;
 }

@@ -158,8 +158,7 @@ int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
 {
     if (m_cancel) {
         status = ErrCanceled;
-        // A cancel after the last command finds the read position past the text.
-        SetError(std::min(m_readPosition, std::max(int32_t(m_script.size()) - 1, 0)), 0);
+        MarkReadPosition();
         m_cancel = false;
     }
     if (status == StatusReturn) {

@@ -2,8 +2,7 @@
 
 #include "VkqCommands.h"
 #include "comm/clsCommuncation.h"
-#include "core/clsGlobalObjects.h"
-#include "core/clsSettings.h"
+#include "editor/CommandInsertion.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowUnits.h"
 
@@ -281,8 +280,7 @@ void frmVKQ::mnuInsert_Click(int32_t index)
         m_session->ShowStatusColour(VkqCommands::kRed);
         return;
     }
-    const bool lineBreak = Globals() && Globals()->objSettings && Globals()->objSettings->InsertBreak();
-    script->insertPlainText(lineBreak ? *line + QLatin1Char('\n') : *line);
+    InsertCommandText(*script, *line);
 }
 
 void frmVKQ::RefreshList()

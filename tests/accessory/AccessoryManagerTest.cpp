@@ -1,5 +1,6 @@
 #include "FakeAccessory.h"
 
+#include "accessory/ButtonOrder.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOPortAliasObject.h"
 #include "accessory/clsREOUtilibarObject.h"
@@ -44,6 +45,13 @@ protected:
     {
         for (int i = 0; i < 100; ++i)
             manager.ProcessEvents();
+    }
+    // A button script written into the folder and loaded with it.
+    FakeAccessoryWindow* LoadedButton(const QString& path, const QByteArray& text)
+    {
+        Write(path, text);
+        EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+        return WindowOf(path);
     }
     FakeAccessoryWindow* WindowOf(const QString& path)
     {
@@ -104,6 +112,38 @@ TEST_F(AccessoryManagerTest, AFolderLoadsAsButtonsInOrderWithTheirCaptions)
     const QString feed = buttonFolder + QStringLiteral("/feed.qvc");
     EXPECT_EQ(manager.LoadFile(kButtons, feed, nullptr), WindowOf(feed)) << "a loaded file is not loaded twice";
     EXPECT_EQ(windows.LoadedCount(), 3);
+
+    const QString more = buttonFolder + QStringLiteral("/more.qvc");
+    Write(more, "<PRAGMA NAME>More<ENDPRAGMA>");
+    AccessoryWindow* loaded = manager.LoadFile(kButtons, more, nullptr);
+    ASSERT_NE(loaded, nullptr) << "a new load gives its window";
+    EXPECT_EQ(loaded, WindowOf(more));
+    EXPECT_EQ(loaded->REO_Object()->Manager(), &manager);
+    EXPECT_EQ(manager.LoadFile(kButtons, buttonFolder + QStringLiteral("/broken.qvc"), nullptr), nullptr);
+}
+
+TEST_F(AccessoryManagerTest, StartingUpLoadsTheSubfoldersAsTheWatchDoes)
+{
+    ASSERT_TRUE(QDir().mkpath(buttonFolder + QStringLiteral("/more/deeper")));
+    Write(buttonFolder + QStringLiteral("/more/deeper/inner.qvc"), "<PRAGMA NAME>Inner<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/more/notes.txt"), "<PRAGMA NAME>No script<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/outer.qvc"), "<PRAGMA NAME>Outer<ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    EXPECT_EQ(bar.Captions(), (QStringList{QStringLiteral("Inner"), QStringLiteral("Outer")}));
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 2) << "the watch finds both loaded already";
+}
+
+TEST_F(AccessoryManagerTest, FolderChangesWaitWhileAScriptRuns)
+{
+    bool running = true;
+    manager.SetScriptRunning([&] { return running; });
+    Write(buttonFolder + QStringLiteral("/feed.qvc"), "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 0);
+    running = false;
+    Settle();
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")}) << "the change was kept for the next poll";
 }
 
 TEST_F(AccessoryManagerTest, ButtonsFollowTheirFilesWhileTheProgramRuns)
@@ -128,6 +168,39 @@ TEST_F(AccessoryManagerTest, ButtonsFollowTheirFilesWhileTheProgramRuns)
     EXPECT_EQ(manager.ObjectCount(kButtons), 0);
     EXPECT_TRUE(bar.buttons.isEmpty());
     EXPECT_EQ(windows.LoadedCount(), 0) << "the script's window is closed";
+}
+
+TEST_F(AccessoryManagerTest, AFileWrittenAgainOutsideTheProgramIsLoadedAgain)
+{
+    const QString path = buttonFolder + QStringLiteral("/feed.qvc");
+    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    Settle();
+    ASSERT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")});
+    FakeAccessoryWindow* first = WindowOf(path);
+    ASSERT_NE(first, nullptr);
+
+    Write(path, "<PRAGMA NAME>Paper feed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Paper feed")});
+    EXPECT_TRUE(first->unloaded) << "the script continues in a window loaded from the file";
+    FakeAccessoryWindow* second = WindowOf(path);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(bar.buttons[0].key, second->GUID());
+    EXPECT_EQ(manager.ObjectCount(kButtons), 1);
+
+    second->visible = true;
+    Write(path, "<PRAGMA NAME>Other<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(WindowOf(path), second) << "a script the user has open stays as the user has it";
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Paper feed")});
+
+    const QString fixed = buttonFolder + QStringLiteral("/fixed.qvc");
+    Write(fixed, "BAD");
+    Settle();
+    Write(fixed, "<PRAGMA NAME>Fixed<ENDPRAGMA>");
+    Settle();
+    EXPECT_EQ(manager.ObjectCount(kButtons), 2) << "a file that could not be loaded is tried again when written";
+    EXPECT_EQ(asked.size(), 1);
 }
 
 TEST_F(AccessoryManagerTest, ScriptsInSubfoldersComeAndGoAndAVanishingFolderLeavesNothing)
@@ -258,9 +331,7 @@ TEST_F(AccessoryManagerTest, WordFormsStayInTheirRange)
 TEST_F(AccessoryManagerTest, DeletingAfterAskingNamesWhatIsLost)
 {
     const QString path = buttonFolder + QStringLiteral("/feed.qvc");
-    Write(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
-    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
-    FakeAccessoryWindow* window = WindowOf(path);
+    FakeAccessoryWindow* window = LoadedButton(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
     ASSERT_NE(window, nullptr);
 
     answers = {platform::vbNo};
@@ -319,4 +390,94 @@ TEST_F(AccessoryManagerTest, CreatingFromAWindowNamesItsFileAndUndoesACancelledS
     EXPECT_FALSE(second->REO_Object());
     EXPECT_FALSE(QFile::exists(made)) << "a cancelled set-up leaves no file behind";
     EXPECT_EQ(manager.ObjectCount(kButtons), 0);
+
+    // The user's own window stays, named and changed as it was.
+    auto* own = static_cast<FakeAccessoryWindow*>(windows.NewWindow());
+    own->filename = root.filePath(QStringLiteral("mine.qvc"));
+    own->changed = true;
+    input = own;
+    EXPECT_EQ(manager.CreateNewEntryUsingUI(kButtons, input, true), script::ErrCanceled);
+    EXPECT_FALSE(own->unloaded);
+    EXPECT_EQ(own->filename, root.filePath(QStringLiteral("mine.qvc")));
+    EXPECT_TRUE(own->changed) << "its unsaved text is still unsaved";
+    EXPECT_FALSE(QFile::exists(made));
+}
+
+TEST_F(AccessoryManagerTest, AnAccessoryWhoseFileCannotBeLoadedAgainStaysAsItWas)
+{
+    const QString path = buttonFolder + QStringLiteral("/feed.qvc");
+    FakeAccessoryWindow* window = LoadedButton(path, "<PRAGMA NAME>Feed<ENDPRAGMA>");
+    ASSERT_NE(window, nullptr);
+    const std::shared_ptr<clsREOObject> object = window->REO_Object();
+    Write(path, "BAD");
+    bool dialogShown = false;
+    manager.SetManagementDialog([&](clsREOManagerEntry&, AccessoryWindow&) {
+        dialogShown = true;
+        return 0;
+    });
+    answers = {platform::vbYes};
+    AccessoryWindow* input = window;
+    EXPECT_NE(manager.CreateNewEntryUsingUI(kAliases, input, false), 0);
+    EXPECT_EQ(asked.back().title, QStringLiteral("Quorvel Utilibar Button Creation Error"));
+    EXPECT_FALSE(dialogShown) << "nothing is made of a window whose object could not move";
+    EXPECT_EQ(input, window);
+    EXPECT_FALSE(window->unloaded);
+    EXPECT_EQ(window->REO_Object(), object);
+    EXPECT_EQ(manager.ObjectCount(kButtons), 1);
+    EXPECT_EQ(manager.ObjectCount(kAliases), 0);
+    EXPECT_EQ(bar.Captions(), QStringList{QStringLiteral("Feed")});
+}
+
+TEST_F(AccessoryManagerTest, AButtonDraggedOntoAnotherKeepsItsPlaceWhenTheFolderIsLoadedAgain)
+{
+    Write(buttonFolder + QStringLiteral("/a.qvc"), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><1><ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/b.qvc"), "<PRAGMA NAME>B<ENDPRAGMA>x");
+    Write(buttonFolder + QStringLiteral("/c.qvc"), "<pragma order><0x1F4><endpragma><PRAGMA NAME>C<ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/d.qvc"), "<PRAGMA NAME>D<ENDPRAGMA><PRAGMA ORDER><900><ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    ASSERT_EQ(bar.Captions(),
+              (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}));
+    const auto keyOf = [&](const char* file) { return WindowOf(buttonFolder + QLatin1Char('/') + file)->GUID(); };
+    FakeAccessoryWindow* d = WindowOf(buttonFolder + QStringLiteral("/d.qvc"));
+    d->text += QStringLiteral("unsaved");
+    d->changed = true;
+
+    ButtonOrder order(manager, windows);
+    order.Move(kButtons, keyOf("c.qvc"), keyOf("b.qvc"));
+    const QStringList moved{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("D")};
+    EXPECT_EQ(bar.Captions(), moved);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(d->text.startsWith(QStringLiteral("<PRAGMA NAME>D<ENDPRAGMA><PRAGMA ORDER><4><ENDPRAGMA>")));
+    EXPECT_TRUE(d->changed) << "a script with the user's unsaved changes is not saved for them";
+    order.Move(kButtons, keyOf("a.qvc"), keyOf("a.qvc"));
+    order.Move(kButtons, keyOf("a.qvc"), QStringLiteral("no such button"));
+    EXPECT_EQ(bar.Captions(), moved);
+
+    QFile c(buttonFolder + QStringLiteral("/c.qvc"));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "<PRAGMA ORDER><1><ENDPRAGMA><PRAGMA NAME>C<ENDPRAGMA>");
+
+    FakeAccessoryWindows otherWindows;
+    FakeUtilityBar otherBar;
+    clsREOManager again(otherWindows);
+    again.Register(kButtons, buttonFolder, clsREOFactory(clsREOFactory::UtilibarButton), &otherBar);
+    EXPECT_EQ(again.LoadFolder(kButtons), 0);
+    EXPECT_EQ(otherBar.Captions(), moved) << "the new places were stored in the files";
+}
+
+TEST_F(AccessoryManagerTest, AButtonWhoseOrderLineHasNoEndIsReportedAndTheOthersMove)
+{
+    Write(buttonFolder + QStringLiteral("/a.qvc"), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><2><ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/b.qvc"), "<PRAGMA NAME>B<ENDPRAGMA><PRAGMA ORDER><1>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    ASSERT_EQ(bar.Captions(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    ButtonOrder(manager, windows)
+        .Move(kButtons, WindowOf(buttonFolder + QStringLiteral("/a.qvc"))->GUID(),
+              WindowOf(buttonFolder + QStringLiteral("/b.qvc"))->GUID());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("The new place of the utilibar button named \"B\" could not be kept: its "
+                                            "script has a PRAGMA ORDER command without an ENDPRAGMA."));
+    QFile a(buttonFolder + QStringLiteral("/a.qvc"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><1><ENDPRAGMA>");
 }

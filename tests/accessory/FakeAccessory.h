@@ -33,6 +33,23 @@ public:
     QString Filename() const override { return filename; }
     void SetFilename(const QString& name) override { filename = name; }
     QString FileNamePart() const override { return QFileInfo(filename).completeBaseName(); }
+    struct Naming final : DocumentNaming {
+        QString filename;
+        bool changed = false;
+    };
+    std::unique_ptr<DocumentNaming> KeepNaming() const override
+    {
+        auto naming = std::make_unique<Naming>();
+        naming->filename = filename;
+        naming->changed = changed;
+        return naming;
+    }
+    void RestoreNaming(const DocumentNaming& naming) override
+    {
+        filename = static_cast<const Naming&>(naming).filename;
+        changed = static_cast<const Naming&>(naming).changed;
+    }
+    void SetText(const QString& script) override { text = script; }
     bool Changed() const override { return changed; }
     bool Visible() const override { return visible; }
     clsPragmaData& PragmaObject() override { return m_pragma; }
@@ -97,7 +114,10 @@ public:
     {
         auto& fake = static_cast<FakeAccessoryWindow&>(window);
         QFile file(fake.filename);
-        return file.open(QIODevice::WriteOnly) && file.write(fake.text.toLatin1()) >= 0 ? 0 : 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(fake.text.toLatin1()) < 0)
+            return 1;
+        fake.changed = false;
+        return 0;
     }
     // The windows that are still loaded.
     qsizetype LoadedCount() const
@@ -137,6 +157,7 @@ public:
     void AddButton(const QString& key, const QString& caption) override { buttons.append({key, caption, {}, 0}); }
     void RemoveButton(int16_t index) override { buttons.removeAt(index - 1); }
     void SetButtonPicture(int16_t index, const QVariant& picture) override { buttons[index - 1].picture = picture; }
+    QString ButtonKey(int16_t index) const override { return buttons[index - 1].key; }
     void SetButtonKey(int16_t index, const QString& key) override { buttons[index - 1].key = key; }
     QString ButtonCaption(int16_t index) const override { return buttons[index - 1].caption; }
     void SetButtonCaption(int16_t index, const QString& caption) override { buttons[index - 1].caption = caption; }

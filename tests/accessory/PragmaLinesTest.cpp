@@ -1,3 +1,5 @@
+#include "FakeAccessory.h"
+
 #include "accessory/PragmaLines.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +58,31 @@ TEST(PragmaLinesTest, IconLinesNameTheirResource)
 TEST(PragmaLinesTest, OrderUpdatesWriteOnlyAWellFormedOrderLine)
 {
     QString script = QStringLiteral("<1B>");
-    EXPECT_EQ(PragmaLines::RemoteUpdate(script, 4, 3), 3);
-    EXPECT_EQ(script, QStringLiteral("<1B>"));
-    EXPECT_EQ(PragmaLines::RemoteUpdate(script, 2, 3), 0);
-    EXPECT_EQ(script, QStringLiteral("<PRAGMA ORDER>3<ENDPRAGMA><1B>"));
-    EXPECT_EQ(PragmaLines::RemoteUpdate(script, 2, 12), 0);
-    EXPECT_EQ(script, QStringLiteral("<PRAGMA ORDER>12<ENDPRAGMA><1B>"));
+    for (const int32_t other : {int32_t(clsPragmaData::Name), int32_t(clsPragmaData::Option), 7}) {
+        EXPECT_EQ(PragmaLines::RemoteUpdate(script, other, 3), 3) << other;
+        EXPECT_EQ(script, QStringLiteral("<1B>"));
+    }
+    EXPECT_EQ(PragmaLines::RemoteUpdate(script, clsPragmaData::Order, 3), 0);
+    EXPECT_EQ(script, QStringLiteral("<PRAGMA ORDER><3><ENDPRAGMA><1B>"));
+    EXPECT_EQ(PragmaLines::RemoteUpdate(script, clsPragmaData::Order, 300), 0);
+    EXPECT_EQ(script, QStringLiteral("<PRAGMA ORDER><300><ENDPRAGMA><1B>"));
     QString open = QStringLiteral("<PRAGMA ORDER>5");
-    EXPECT_EQ(PragmaLines::RemoteUpdate(open, 2, 1), 2);
+    EXPECT_EQ(PragmaLines::RemoteUpdate(open, clsPragmaData::Order, 1), 2);
     EXPECT_EQ(open, QStringLiteral("<PRAGMA ORDER>5"));
+}
+
+TEST(PragmaLinesTest, AWrittenOrderReadsBackAsTheSameNumber)
+{
+    for (const uint32_t order : {0U, 1U, 255U, 256U, 70000U, 2147483647U}) {
+        QString script = QStringLiteral("<pragma order>12<endpragma>x");
+        ASSERT_EQ(PragmaLines::RemoteUpdate(script, clsPragmaData::Order, order), 0);
+        FakeAccessoryWindow window;
+        window.text = script;
+        clsScriptProcessor processor;
+        ASSERT_EQ(processor.FormIn(window, nullptr, clsScriptProcessor::RunPragmaRefresh, false), 0) << order;
+        EXPECT_EQ(window.PragmaObject().GetPragmaDataLogical(clsPragmaData::Order, true).toDouble(), double(order))
+            << order;
+    }
 }
 
 TEST(PragmaLinesTest, FileNamesHoldNoPathsAndNoForbiddenCharacters)

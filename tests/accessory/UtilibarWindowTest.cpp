@@ -6,6 +6,7 @@
 #include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
+#include "core/PickFromList.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -16,6 +17,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -103,6 +106,39 @@ protected:
         return path;
     }
     QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
+    void UsePrinter()
+    {
+        window->clsIO->CommSettings->TransmitPort = PrinterPort();
+        window->clsIO->ChangePortName(PrinterPort());
+    }
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (int16_t index = 1; index <= window->tbrUtilibar->ButtonCount(); ++index)
+            captions << window->tbrUtilibar->ButtonCaption(index);
+        return captions;
+    }
+    // Takes the item of the utility bar's menu.
+    void ChooseFromBarMenu(const QString& item)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll->deleteLater();
+            for (QAction* action : menu->actions())
+                if (action->text() == item && action->isEnabled()) {
+                    menu->hide();
+                    action->trigger();
+                    return;
+                }
+            ADD_FAILURE() << "no enabled item " << item.toStdString();
+            menu->hide();
+        });
+        poll->start(20);
+        emit window->tbrUtilibar->customContextMenuRequested(QPoint(2, 2));
+    }
 
     QTemporaryDir scratch;
     QTcpServer printer;
@@ -222,4 +258,113 @@ TEST_F(UtilibarWindowTest, AnEditorsScriptBecomesAButtonThroughTheDialogsAndIsDe
     EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(bar.ButtonCount(), 0);
+}
+
+TEST_F(UtilibarWindowTest, AButtonDraggedOntoAnotherStaysThereWhenTheProgramStartsAgain)
+{
+    const QStringList names{QStringLiteral("Feed"), QStringLiteral("Cut"), QStringLiteral("Logo")};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString file = names[i].toLower() + QStringLiteral(".qvc");
+        const QString script = QStringLiteral("<PRAGMA NAME>%1<ENDPRAGMA><PRAGMA ORDER><%2><ENDPRAGMA>X").arg(names[i]);
+        ASSERT_TRUE(
+            QFile::copy(SavedScript(file, script.arg(i + 1)), Globals()->UtilibarPath + QLatin1Char('/') + file));
+    }
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 3; }));
+    ASSERT_EQ(Captions(), names);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    UsePrinter();
+    QToolButton* logo = window->tbrUtilibar->Button(3);
+    QToolButton* feed = window->tbrUtilibar->Button(1);
+    const QPoint over = logo->mapFromGlobal(feed->mapToGlobal(feed->rect().center()));
+    QTest::mousePress(logo, Qt::LeftButton, {}, logo->rect().center());
+    QTest::mouseMove(logo, logo->rect().center() + QPoint(0, 1));
+    QTest::mouseMove(logo, over);
+    QTest::mouseRelease(logo, Qt::LeftButton, {}, over);
+    const QStringList moved{QStringLiteral("Logo"), QStringLiteral("Feed"), QStringLiteral("Cut")};
+    EXPECT_EQ(Captions(), moved);
+    EXPECT_TRUE(asked.isEmpty());
+    QTest::qWait(200);
+    EXPECT_TRUE(received.isEmpty()) << "a drag is no click";
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<frmMain*>(widget))
+            window = candidate;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Captions(), moved) << "the new places were kept in the scripts' files";
+}
+
+TEST_F(UtilibarWindowTest, ARecentCommandBecomesAButtonThroughTheBarsMenu)
+{
+    UsePrinter();
+    window->CmbRecentCommands->setEditText(QStringLiteral("AB<67>"));
+    QTest::keyClick(window->CmbRecentCommands->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return received == "ABC"; }));
+    received.clear();
+    QStringList offered;
+    const mdlGeneral::PickListHandler previous =
+        mdlGeneral::SetPickListHandler([&](const mdlGeneral::PickListRequest& request) {
+            offered = request.Items;
+            return 0;
+        });
+    const auto editors = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window->findChildren<frmEdit*>().size();
+    };
+    const qsizetype before = editors();
+
+    // Cancelled, the window made for the command goes.
+    WhenShown<frmManageREOObjects>([](frmManageREOObjects& dialog) { dialog.cmdCancel->click(); });
+    ChooseFromBarMenu(QStringLiteral("New Button from a Recent Command..."));
+    ASSERT_TRUE(WaitFor([&] { return !offered.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("AB<67>")});
+    EXPECT_EQ(window->tbrUtilibar->ButtonCount(), 0);
+    EXPECT_EQ(editors(), before);
+
+    WhenShown<frmManageREOObjects>([](frmManageREOObjects& dialog) {
+        dialog.txtNewFileName->setText(QStringLiteral("abc"));
+        dialog.cmdOK->click();
+    });
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) { dialog.cmdOK->click(); });
+    ChooseFromBarMenu(QStringLiteral("New Button from a Recent Command..."));
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
+    mdlGeneral::SetPickListHandler(previous);
+    EXPECT_EQ(window->tbrUtilibar->ButtonCaption(1), QStringLiteral("abc"));
+    EXPECT_TRUE(QFile::exists(Globals()->UtilibarPath + QStringLiteral("/abc.qvc")));
+    window->tbrUtilibar->Button(1)->click();
+    EXPECT_TRUE(WaitFor([&] { return received == "ABC"; })) << received.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(UtilibarWindowTest, AButtonNotMadeFromTheActiveScriptLeavesItsWindowAsItWas)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    frmEdit* editor = window->CreateNewEditForm();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("<1B>i"));
+    const QString name = editor->DisplayName();
+    ASSERT_TRUE(editor->Changed());
+    bool setupShown = false;
+    WhenShown<frmManageREOObjects>([](frmManageREOObjects& dialog) {
+        dialog.txtNewFileName->setText(QStringLiteral("cut"));
+        dialog.cmdOK->click();
+    });
+    WhenShown<frmUtilibarButtonSetup>([&](frmUtilibarButtonSetup& dialog) {
+        setupShown = true;
+        dialog.cmdCancel->click();
+    });
+    ChooseFromBarMenu(QStringLiteral("New Button from the Active Script..."));
+    ASSERT_TRUE(WaitFor([&] { return setupShown && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(window->tbrUtilibar->ButtonCount(), 0);
+    EXPECT_FALSE(QFile::exists(Globals()->UtilibarPath + QStringLiteral("/cut.qvc")));
+    EXPECT_TRUE(editor->Filename().isEmpty()) << editor->Filename().toStdString();
+    EXPECT_EQ(editor->DisplayName(), name);
+    EXPECT_TRUE(editor->Changed()) << "its text was never saved where the user can find it";
+    EXPECT_FALSE(editor->REO_Object());
 }

@@ -1,9 +1,16 @@
-// Detection over pseudo-terminals with fake kiosk printers at their far ends:
-// the line settings are scanned until a printer answers, the answer is held
-// against the descriptions, and the printer found can become the transmit port.
+// Detection over pseudo-terminals with fake kiosk printers at their far ends,
+// parallel ports that are files, absent or scripted, and the printer drivers
+// of a spooler of the test's own: the answers are held against the
+// descriptions, and the printer found can become the transmit port.
 
+#include "PrivateSpooler.h"
+#include "ScriptedPortIO.h"
 #include "support/ConnectionFixture.h"
 #include "support/FakeKioskPrinter.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +82,162 @@ TEST_F(PrinterDetectionTest, GarbageSilenceAndAFilterThatPassesNothingFindNoPrin
     EXPECT_EQ(connection->CommSettings->TransmitPort(), QStringLiteral("EMU: Emulation Mode")) << "not connected";
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Guids(const QList<clsDetectedPrinter>& printers)
+{
+    QStringList guids;
+    for (const clsDetectedPrinter& printer : printers)
+        guids << printer.strGUID;
+    return guids;
+}
+
+TEST_F(PrinterDetectionTest, AbsentParallelPortsAreSkippedQuietlyAndASilentOneFindsNothing)
+{
+    QTemporaryDir dir;
+    const QString absent = dir.filePath(QStringLiteral("gone/lp0"));
+    const QString silent = dir.filePath(QStringLiteral("lp-silent"));
+    ASSERT_TRUE(QFile(silent).open(QIODevice::WriteOnly));
+    connection->SetDetectParallelPorts({absent, QStringLiteral("LPT64:"), silent});
+    QList<clsDetectedPrinter> found;
+
+    EXPECT_FALSE(connection->AutoDetectPrinter(clsCommuncation::InterfaceParallel, QStringLiteral("*"), true, found));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_TRUE(asked.isEmpty()) << "nothing was said of the absent ports";
+    EXPECT_FALSE(QFile::exists(absent));
+    EXPECT_EQ(FileBytes(silent), detection::kParallelProbe) << "the port that is there was asked once";
+}
+
+// Parallel printers whose answers the test scripts.
+class ParallelAnswerTest : public PrinterDetectionTest {
+protected:
+    std::unique_ptr<platform::PortIOInterface> MakePortIO() override
+    {
+        auto io = std::make_unique<ScriptedPortIO>();
+        port = io.get();
+        return io;
+    }
+    void SetUp() override
+    {
+        PrinterDetectionTest::SetUp();
+        connection->DetectableDescriptions = [] {
+            return QList<DetectableDescription>{{kKioskGuid, 1, QStringLiteral("K80")},
+                                                {kOtherGuid, 0, QString::fromLatin1("\x00\x0dKIOSK K80 1", 13)}};
+        };
+        connection->SetDetectParallelPorts({QStringLiteral("LPT1:")});
+        connection->CommSettings->TransmitPort = QStringLiteral("EMU: Emulation Mode");
+    }
+    ScriptedPortIO* port = nullptr;
+};
+
+TEST_F(ParallelAnswerTest, TheLengthPrefixedAnswerIsHeldAgainstEveryDescription)
+{
+    const struct {
+        int32_t lineState;
+        QByteArray answer;
+        QStringList guids;
+    } cases[] = {
+        // The whole answer, its length bytes included, equals the mode-0 reply.
+        {0, QByteArray("\x00\x0dKIOSK K80 1", 13), {kKioskGuid, kOtherGuid}},
+        {0, QByteArray("\x00\x0fKIOSK K80 1 and more", 22), {kKioskGuid}},
+        {0, QByteArray("\x00\x00K80", 5), {}},
+        {0, QByteArray("\xff\xfe\x00garbage\x1b", 11), {}},
+        {0, QByteArray(), {}},
+        {platform::PortIOInterface::ParallelBusy, QByteArray("\x00\x0dKIOSK K80 1", 13), {}},
+    };
+    for (const auto& c : cases) {
+        port->sent.clear();
+        port->input.clear();
+        port->parallelLineState = c.lineState;
+        port->replyToNextWrite = c.answer;
+        QList<clsDetectedPrinter> found;
+        const bool chosen = connection->AutoDetectPrinter(clsCommuncation::InterfaceParallel, QString(), true, found);
+        const std::string which = c.answer.toHex().toStdString();
+
+        EXPECT_EQ(chosen, !c.guids.isEmpty()) << which;
+        EXPECT_EQ(Guids(found), c.guids) << which;
+        for (const clsDetectedPrinter& printer : found) {
+            EXPECT_EQ(printer.strPrinterName, QStringLiteral("LPT1:"));
+            EXPECT_EQ(printer.enuInterface, clsCommuncation::InterfaceParallel);
+            EXPECT_TRUE(printer.strBaud.isEmpty());
+        }
+        EXPECT_EQ(port->sent.startsWith(detection::kParallelProbe), c.lineState == 0)
+            << which << ": a busy printer is not asked";
+        EXPECT_EQ(connection->CommSettings->TransmitPort(),
+                  chosen ? QStringLiteral("LPT1:") : QStringLiteral("EMU: Emulation Mode"))
+            << which;
+        connection->CommSettings->TransmitPort = QStringLiteral("EMU: Emulation Mode");
+    }
+}
+
+// Printer drivers of a spooler of the test's own, whose queues name their
+// printers by device ID or not at all.
+class DriverDetectionTest : public PrinterDetectionTest {
+protected:
+    void SetUp() override
+    {
+        PrinterDetectionTest::SetUp();
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+        const QString why = spooler.Start();
+        if (!why.isEmpty())
+            GTEST_SKIP() << "no private print spooler: " << why.toStdString();
+        printerUri = QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort());
+        connection->DetectableDescriptions = [] {
+            return QList<DetectableDescription>{{kKioskGuid, 1, QStringLiteral("MDL:K80;")},
+                                                // A driver's ID compares as the printer sends it, behind its length.
+                                                {kOtherGuid, 0, QString::fromLatin1("\x00\x13MFG:TEST;MDL:K80;", 19)}};
+        };
+    }
+
+    QTcpServer printer;
+    QString printerUri;
+    PrivateSpooler spooler;
+};
+
+TEST_F(DriverDetectionTest, ADriverIsFoundByItsDeviceIdAndOneWithoutAnIdOrStoppedIsNot)
+{
+    ASSERT_TRUE(spooler.AddRawQueue(QStringLiteral("silent"), printerUri));
+    ASSERT_TRUE(
+        spooler.AddQueueWithDeviceId(QStringLiteral("resting"), printerUri, QStringLiteral("MFG:TEST;MDL:K80;")));
+    ASSERT_TRUE(spooler.StopQueue(QStringLiteral("resting")));
+    ASSERT_TRUE(spooler.AddQueueWithDeviceId(QStringLiteral("k80"), printerUri, QStringLiteral("MFG:TEST;MDL:K80;")));
+    ASSERT_TRUE(spooler.AddQueueWithDeviceId(QStringLiteral("other"), printerUri, QStringLiteral("MFG:TEST;MDL:K81;")));
+    QList<clsDetectedPrinter> found;
+
+    ASSERT_TRUE(connection->AutoDetectPrinter(clsCommuncation::InterfaceDriver, QString(), true, found));
+
+    EXPECT_EQ(Guids(found), (QStringList{kKioskGuid, kOtherGuid})) << "both descriptions know the printer";
+    for (const clsDetectedPrinter& driver : found) {
+        EXPECT_EQ(driver.strPrinterName, QStringLiteral("DRIVER: k80"));
+        EXPECT_EQ(driver.enuInterface, clsCommuncation::InterfaceDriver);
+    }
+    EXPECT_EQ(selected, QStringList{kKioskGuid});
+    EXPECT_EQ(connection->CommSettings->TransmitPort(), QStringLiteral("DRIVER: k80"));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(printer.hasPendingConnections()) << "nothing was printed to find it";
+}
+
+TEST_F(DriverDetectionTest, AParallelPortThatADriverPrintsToIsLeftToTheDriver)
+{
+    QTemporaryDir dir;
+    const QString used = dir.filePath(QStringLiteral("lp-used"));
+    const QString free = dir.filePath(QStringLiteral("lp-free"));
+    for (const QString& path : {used, free})
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(spooler.AddRawQueue(QStringLiteral("onport"), QStringLiteral("parallel:") + used));
+    connection->SetDetectParallelPorts({used, free});
+    QList<clsDetectedPrinter> found;
+
+    EXPECT_FALSE(connection->AutoDetectPrinter(clsCommuncation::InterfaceParallel, QString(), false, found));
+
+    EXPECT_TRUE(FileBytes(used).isEmpty());
+    EXPECT_EQ(FileBytes(free), detection::kParallelProbe);
+}
+
 TEST(PrinterChoiceText, NamesTheProfileThePortAndTheSerialSettingsItAnsweredAt)
 {
     const struct {
@@ -87,6 +250,13 @@ TEST(PrinterChoiceText, NamesTheProfileThePortAndTheSerialSettingsItAnsweredAt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(detection::ChoiceText(QStringLiteral("Kiosk"), c.printer), QString::fromLatin1(c.text));
+}
+
+TEST(DeviceIdAnswer, PutsTheLengthThatCountsItselfBeforeTheId)
+{
+    EXPECT_EQ(detection::DeviceIdAnswer(QStringLiteral("MDL:K80;")), QByteArray("\x00\x0aMDL:K80;", 10));
+    EXPECT_EQ(detection::DeviceIdAnswer(QString(300, u'x')).left(2), QByteArray("\x01\x2e", 2));
+    EXPECT_EQ(detection::DeviceIdAnswer(QString(70000, u'x')).size(), 70000) << "a length that two bytes cannot hold";
 }
 
 } // namespace

@@ -81,6 +81,25 @@ public:
         return Admin({QStringLiteral("-p"), name, QStringLiteral("-v"), deviceUri, QStringLiteral("-E")});
     }
 
+    // A queue whose driver names its printer by that IEEE 1284 device ID; the
+    // bytes still pass unfiltered.
+    bool AddQueueWithDeviceId(const QString& name, const QString& deviceUri, const QString& deviceId) const
+    {
+        const QString ppd = name + QStringLiteral(".ppd");
+        Write(ppd,
+              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"QVTEST.PPD\"\n"
+                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test\"\n"
+                             "*ShortNickName: \"Test\"\n*NickName: \"Test\"\n*PSVersion: \"(3010.000) 0\"\n"
+                             "*1284DeviceID: \"%1\"\n*cupsFilter: \"application/vnd.cups-raw 0 -\"\n"
+                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n"
+                             "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
+                             "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n")
+                  .arg(deviceId));
+        return Admin({QStringLiteral("-p"), name, QStringLiteral("-v"), deviceUri, QStringLiteral("-P"),
+                      m_dir.path() + QLatin1Char('/') + ppd, QStringLiteral("-E")});
+    }
+
     // Stops the queue: jobs wait in it, as with a printer set to work offline.
     bool StopQueue(const QString& name) const { return Run(QStringLiteral("/usr/sbin/cupsdisable"), {name}); }
 

@@ -344,6 +344,18 @@ TEST_F(DataLoggerTest, SettersRefuseWhatTheyCannotTakeAndKeepTheirValues)
     EXPECT_EQ(logger->LogDirectory(), folder.path());
 }
 
+TEST_F(DataLoggerTest, ANamePatternThatLeavesTheFolderIsRefused)
+{
+    for (const char* pattern : {"../Log", "sub/Log_<TIME 8>", "sub\\Log", "..", "Log..<DATE 8>"}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(logger->SetLogNameFormat(QString::fromLatin1(pattern)), clsDataLogger::LogBadArgument);
+        EXPECT_EQ(logger->LogNameFormat(), QStringLiteral("Log_<DATE 8>_<TIME 8>"));
+    }
+    ASSERT_EQ(logger->SetLogNameFormat(QStringLiteral("Log.<TIME 8>")), clsDataLogger::LogDone);
+    ASSERT_EQ(logger->LogOutput("A", 1), clsDataLogger::LogDone);
+    EXPECT_EQ(Files(), QStringList(QStringLiteral("Log.09-05-03_0001_TX.log")));
+}
+
 TEST_F(DataLoggerTest, ChangingHowFilesAreMadeClosesThemAndTheSameValueDoesNot)
 {
     const struct {

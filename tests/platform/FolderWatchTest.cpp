@@ -89,3 +89,30 @@ TEST_F(FolderWatchTest, AFolderThatGoesOrNeverWasStaysSilent)
     EXPECT_FALSE(missing.Start(root.filePath(QStringLiteral("nowhere"))));
     EXPECT_TRUE(missing.Poll(10).isEmpty());
 }
+
+TEST_F(FolderWatchTest, AFileIsReportedWhenItsWriterHasClosedIt)
+{
+    QFile copy(In(QStringLiteral("copy.qvc")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    ASSERT_EQ(copy.write("half"), 4);
+    ASSERT_TRUE(copy.flush());
+    EXPECT_TRUE(watch.Poll().isEmpty()) << "a file still being written is not there yet";
+    ASSERT_TRUE(QFile::rename(copy.fileName(), In(QStringLiteral("sub/moved.qvc"))));
+    EXPECT_TRUE(watch.Poll().isEmpty()) << "nor when it moves meanwhile";
+    copy.close();
+    EXPECT_EQ(watch.Poll(), (QList<FolderChange>{{FolderChange::Added, QStringLiteral("sub/moved.qvc")}}));
+
+    QFile again(In(QStringLiteral("sub/moved.qvc")));
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    again.close();
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("sub/moved.qvc")), In(QStringLiteral("link.qvc"))));
+    EXPECT_EQ(watch.Poll(), (QList<FolderChange>{{FolderChange::Modified, QStringLiteral("sub/moved.qvc")},
+                                                 {FolderChange::Added, QStringLiteral("link.qvc")}}))
+        << "a file written again is modified; a link has no writer to wait for";
+
+    QFile dropped(In(QStringLiteral("dropped.qvc")));
+    ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::rename(dropped.fileName(), root.filePath(QStringLiteral("away.qvc"))));
+    dropped.close();
+    EXPECT_TRUE(watch.Poll().isEmpty()) << "a file that left before it was finished was never there";
+}

@@ -79,6 +79,32 @@ TEST(ScriptPragmaRefreshTest, TheOwnerHearsEachChangedKeyOnceAfterTheRun)
     EXPECT_TRUE(pragma.SignalChanges());
 }
 
+TEST(ScriptPragmaRefreshTest, ABlockOpenedInsideAnotherEndsWithTheFirstEndPragma)
+{
+    clsScriptProcessor processor;
+    processor.setOutputOption(clsScriptProcessor::OutputEventBytes);
+    QByteArray sent;
+    QObject::connect(&processor, &clsScriptProcessor::DataOutByt,
+                     [&](const QByteArray& block, bool&) { sent += block; });
+    clsPragmaData pragma;
+    ASSERT_EQ(Refresh(processor, pragma,
+                      QStringLiteral("<PRAGMA NAME>a<PRAGMA ORDER><1><ENDPRAGMA>b<PRAGMA OPTION><2><ENDPRAGMA>c"))
+                  .status,
+              0);
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Name), "a");
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Order), "\x01") << "the text after the inner block is no pragma data";
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Option), "\x02");
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(processor.OutputOption(), clsScriptProcessor::OutputEventBytes);
+    // As in an ordinary run the first ENDPRAGMA closes the block; the second is
+    // a command outside any block.
+    ASSERT_EQ(
+        Refresh(processor, pragma, QStringLiteral("<PRAGMA NAME>a<PRAGMA ORDER><1><ENDPRAGMA>b<ENDPRAGMA>c")).status,
+        0);
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Order), "\x01");
+    EXPECT_TRUE(sent.isEmpty());
+}
+
 TEST(ScriptPragmaRefreshTest, ALockedKeyKeepsItsValue)
 {
     clsScriptProcessor processor;

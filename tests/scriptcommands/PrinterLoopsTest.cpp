@@ -124,6 +124,21 @@ TEST_F(PrinterLoopsTest, LeavingTheLoopEarlyStillReturnsToTheUsersPrinter)
     EXPECT_FALSE(printers[1]->Received().contains("pass"));
 }
 
+TEST_F(PrinterLoopsTest, ReturningFromAFunctionInsideThePassSendsThePassToItsOwnPrinter)
+{
+    // The function returns in the second pass.
+    ASSERT_EQ(Run("<FUNCTION f><DECLARE @second 0><LOOPPRINTERS 1 '*'>pass<LOOPVALUE>|<IF @second><RETURN><ENDIF>"
+                  "<SET @second 1><ENDLOOPPRINTERS><ENDFUNCTION><CALL @f>after"),
+              0)
+        << ErrorString(processor.LastError()).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return printers[1]->Received().contains("pass2|"); }))
+        << "the second pass's output reached the second printer";
+    EXPECT_EQ(home.Read(5), QByteArray("after")) << "and nothing of it reached the user's printer";
+    EXPECT_FALSE(printers[2]->Received().contains("pass"));
+    EXPECT_EQ(requests.size(), 6) << "two passes, then the return";
+    ExpectHome();
+}
+
 TEST_F(PrinterLoopsTest, ACancelWhileThePassIsSentStillReturnsToTheUsersPrinter)
 {
     // The user cancels once the first pass has its printer.

@@ -3,6 +3,7 @@
 #include "platform/CodePage1252.h"
 #include "printer/clsPrinter.h"
 #include "script/HandlerSupport.h"
+#include "script/PrinterRequests.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptValues.h"
 #include "script/commands/CommandSupport.h"
@@ -13,10 +14,6 @@
 namespace script::commands {
 namespace {
 
-constexpr int32_t kRequestProfileByName = 0x5000;
-constexpr int32_t kRequestSelectProfile = 0x5001;
-constexpr int32_t kRequestSelectProfileByName = 0x5002;
-constexpr int32_t kRequestSelectWidth = 0x5003;
 constexpr int32_t kDefaultPingTimeoutMs = 500;
 constexpr int kMaxPingData = 1024;
 
@@ -40,7 +37,7 @@ int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, in
     const bool found = connection->AutoDetectPrinter(mask, wanted, connect, printers);
     if (found && connect) {
         QByteArray none;
-        if (const int32_t result = Services.HostRequest(kRequestSelectWidth, width, none); result != 0)
+        if (const int32_t result = Services.HostRequest(RequestSelectWidth, width, none); result != 0)
             return ErrorAt(Services, record.Elements[record.ElementCount > 3 ? 3 : 0], result);
     }
     return Nested(record) ? EmitTruth(Services, found, record, Status) : Status;
@@ -59,7 +56,7 @@ int32_t ExecPrinter(clsScriptCommandServices& Services, ParsedCommand& record, i
         QByteArray name = BytesParm(Services, record, 1, Status);
         QByteArray guid;
         if (Status == 0)
-            Status = Services.HostRequest(kRequestProfileByName, name, guid);
+            Status = Services.HostRequest(RequestProfileByName, name, guid);
         return Status == 0 ? Services.EmitBytes(guid, record, Status) : ErrorAt(Services, record.Elements[1], Status);
     }
     if (!Services.CheckParmCount(2, 3, record, Status))
@@ -68,16 +65,16 @@ int32_t ExecPrinter(clsScriptCommandServices& Services, ParsedCommand& record, i
     if (Status != 0)
         return Status;
     QByteArray none;
-    int32_t result = Services.HostRequest(kRequestSelectProfile, profile, none);
+    int32_t result = Services.HostRequest(RequestSelectProfile, profile, none);
     // Not an identifier: perhaps a profile's name.
     if (result == ErrProfileNotFound)
-        result = Services.HostRequest(kRequestSelectProfileByName, profile, none);
+        result = Services.HostRequest(RequestSelectProfileByName, profile, none);
     if (result != 0)
         return ErrorAt(Services, record.Elements[1], result);
     QByteArray width = record.ElementCount == 3 ? BytesParm(Services, record, 2, Status) : QByteArray();
     if (Status != 0)
         return Status;
-    if (result = Services.HostRequest(kRequestSelectWidth, width, none); result != 0)
+    if (result = Services.HostRequest(RequestSelectWidth, width, none); result != 0)
         return ErrorAt(Services, record.Elements[record.ElementCount - 1], result);
     return 0;
 }

@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kMinBaud = 75;
 constexpr double kMaxBaud = 1024576;
-const QString kDriverPrefix = QStringLiteral("DRIVER: ");
 constexpr int32_t kRed = 255;
 
 // Open ports close; the transmit port opens again when it is left open. A
@@ -224,7 +223,7 @@ int32_t ExecGetPrinterData(clsScriptCommandServices& Services, ParsedCommand& re
     const QString valueName = Services.GetScriptText(name.Start, name.Length);
     int32_t result = 0;
     const QString text = connection->EasyGetPrinterData(
-        connection->CommSettings->TransmitPort().mid(kDriverPrefix.size()), valueName, result);
+        connection->CommSettings->TransmitPort().mid(clsCommuncation::kDriverPortPrefix.size()), valueName, result);
     if (result == 0)
         return Nested(record) ? Services.EmitString(text, record, Status) : Status;
     if (Nested(record))

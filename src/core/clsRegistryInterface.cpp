@@ -1,0 +1,7 @@
+#include "clsRegistryInterface.h"
+
+bool clsRegistryInterface::CheckSettings(const clsSettingsContainer& /*objSettingsContainer*/,
+                                         bool /*bolIgnoreDontAskMigrateSetting*/, bool /*bolSettingFileWasJustCreated*/)
+{
+    return false;
+}
