@@ -16,12 +16,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +138,9 @@ double PlainWriteSeconds(quint16 port)
             done += wrote;
         }
     }
+    // Done, like the connection's transfer, once the reader has every byte.
+    for (int unacknowledged = 1; ::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0;)
+        std::this_thread::yield();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     ::close(fd);
     return seconds;

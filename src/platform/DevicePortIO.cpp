@@ -22,6 +22,8 @@ constexpr int32_t kWriteRetryMs = 10;
 constexpr int32_t kAcknowledgeCheckMs = 1;
 // How long a write looks again at once before it waits in the event loop.
 constexpr qint64 kSpinNs = 200'000;
+// The longest a write sleeps at a time while the system has no room for more.
+constexpr int32_t kWritableSliceMs = 20;
 // How long a wait for the peer's acknowledgements looks again at once before
 // it waits in the event loop.
 constexpr qint64 kDrainSpinNs = 2'000'000;
@@ -167,11 +169,18 @@ int32_t DevicePortIO::Write(const QByteArray& data, bool acknowledged)
     auto step = [&] {
         if (!IsCurrent(port) || !port->IsOpen() || WriteCancelled())
             return true;
-        if (taken < data.size()) {
+        // As a blocking write does, sleep in the system until room frees up,
+        // but only for a slice at a time, so that the window and cancel stay live.
+        QElapsedTimer slice;
+        slice.start();
+        while (taken < data.size()) {
             const qint64 accepted = port->Write(QByteArrayView(data).sliced(taken));
             if (accepted < 0)
                 return true;
             taken += accepted;
+            const qint64 left = kWritableSliceMs - slice.elapsed();
+            if (acknowledged || taken == data.size() || left <= 0 || !port->WaitWritable(int32_t(left)))
+                break;
         }
         if (!acknowledged)
             return taken == data.size();

@@ -46,6 +46,9 @@ public:
     // Lets a wait on this port look again when the device reports progress;
     // a device that reports nothing is looked at on the waits' own intervals.
     virtual void AddWakeUps(BoundedWait&) const {}
+    // Sleeps until the device can take more bytes or that long has passed;
+    // false at once where the device cannot tell.
+    virtual bool WaitWritable(int32_t) { return false; }
 
 protected:
     // Writes to a non-blocking descriptor: what it took, 0 when it takes

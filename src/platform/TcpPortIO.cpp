@@ -151,6 +151,12 @@ void DevicePortIO::TcpPort::AddWakeUps(BoundedWait& wait) const
     wait.WakeOn(&m_socket, &QTcpSocket::readyRead);
 }
 
+bool DevicePortIO::TcpPort::WaitWritable(int32_t milliseconds)
+{
+    pollfd room{m_fd, POLLOUT, 0};
+    return m_fd >= 0 && ::poll(&room, 1, milliseconds) > 0 && (room.revents & POLLOUT);
+}
+
 void DevicePortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
 {
     if (!m_established || m_lost)

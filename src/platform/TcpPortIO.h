@@ -48,6 +48,7 @@ public:
     int32_t LineState() override;
     int32_t Handle() const override;
     void AddWakeUps(BoundedWait& wait) const override;
+    bool WaitWritable(int32_t milliseconds) override;
 
 private:
     void MarkLost(QAbstractSocket::SocketError error);
