@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -38,6 +39,19 @@ Qt::Alignment AlignmentOf(int16_t intAlignment)
 
 // The SmartASCII entry stands for the stored 4, 8 and 14 alike.
 int32_t MenuFormat(int32_t stored) { return stored == 8 || stored == 14 ? clsFormatter::FormatSmartASCII : stored; }
+
+// Keeps the newest text within the user's size limit (0: none); the oldest
+// text goes first, as in a terminal's scroll-back.
+void KeepWithinLimit(QTextDocument& panel, int32_t limit)
+{
+    // The document counts the closing paragraph mark as a character.
+    const int excess = panel.characterCount() - 1 - limit;
+    if (limit <= 0 || excess <= 0)
+        return;
+    QTextCursor oldest(&panel);
+    oldest.setPosition(excess, QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+}
 
 } // namespace
 
@@ -65,6 +79,9 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     if (bolForceCRLF)
         text += QLatin1Char('\n');
     cursor.insertText(text, format);
+    if (const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr)
+        KeepWithinLimit(*txtReturnData->document(), settings->RDPLimit());
+    cursor.movePosition(QTextCursor::End);
     txtReturnData->setTextCursor(cursor);
     txtReturnData->ensureCursorVisible();
 }

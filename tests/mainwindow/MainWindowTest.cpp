@@ -15,6 +15,7 @@
 #include "platform/WindowUnits.h"
 #include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
+#include "script/commands/clsFormatter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +157,25 @@ TEST_F(MainWindowTest, AddTextAppendsLinesWithTheirColour)
     cursor.setPosition(window.txtReturnData->toPlainText().indexOf(QLatin1String("reconnected")) + 1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
     ReleaseGlobals();
+}
+
+TEST_F(MainWindowTest, ThePanelKeepsTheNewestTextWithinItsSizeLimit)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->txtReturnData->clear();
+    Globals()->objSettings->RDPLimit = 12;
+    window->AddText(QStringLiteral("first line"), QString(), 0, false, false, false, 0, 0, true);
+    window->AddText(QStringLiteral("second"), QString(), 0, false, false, false, 0, 0, true);
+    EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("line\nsecond\n"));
+    window->PostDataByt(QByteArray("ABCDEFGHIJ"), 10, QString(), QString(), clsFormatter::FormatUnchanged);
+    EXPECT_EQ(window->txtReturnData->toPlainText().size(), 12);
+    EXPECT_TRUE(window->txtReturnData->toPlainText().endsWith(QStringLiteral("ABCDEFGHIJ\n")));
+
+    Globals()->objSettings->RDPLimit = 0;
+    window->AddText(QStringLiteral("no limit now"), QString(), 0, false, false, false, 0, 0, true);
+    EXPECT_EQ(window->txtReturnData->toPlainText().size(), 25);
+    Close(window);
 }
 
 TEST_F(MainWindowTest, ScriptReportLinesReachTheReturnDataPanel)
