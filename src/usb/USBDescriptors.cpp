@@ -92,6 +92,24 @@ bool SkipToType(const QByteArray& bytes, qint32& start, qint32& length, quint8 t
     return length >= 2;
 }
 
+// Audio-class endpoints carry two bytes more than the standard seven: the walk
+// reads the standard fields and passes over the rest.
+bool ReadWalkedEndpoint(USBRawEndpointDescriptor& endpoint, const QByteArray& bytes, qint32& start, qint32& length)
+{
+    const qint32 size = Byte(bytes, start);
+    if (size <= USBEndpointDescriptorLength || size > length)
+        return ReadEndPointDescriptor(endpoint, bytes, start, length, true, true);
+    QByteArray standard = bytes.mid(start, USBEndpointDescriptorLength);
+    standard[0] = char(USBEndpointDescriptorLength);
+    qint32 at = 0;
+    qint32 left = USBEndpointDescriptorLength;
+    if (!ReadEndPointDescriptor(endpoint, standard, at, left, false, false))
+        return false;
+    start += size;
+    length -= size;
+    return true;
+}
+
 // Counts the fields a descriptor's length byte covers; a field ending at byte
 // last (the length byte being byte 1) is covered when the length is at least last.
 struct FieldCounter {
@@ -198,7 +216,7 @@ bool GetConnectedDeviceConfiguration(const QByteArray& bytes, USBRawConfiguratio
                 AddUSBInternalError(USBError::InvalidData, source, 25);
                 return false;
             }
-            if (!ReadEndPointDescriptor(endpoint, bytes, start, length, true, true)) {
+            if (!ReadWalkedEndpoint(endpoint, bytes, start, length)) {
                 AddUSBErrorTrace(source, 25);
                 return false;
             }

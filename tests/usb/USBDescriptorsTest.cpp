@@ -101,6 +101,19 @@ TEST(ConfigurationReaderTest, ReadsInterfacesAndEndpointsPastClassDescriptors)
     ASSERT_EQ(configuration.Interfaces[1].Endpoints.size(), 1);
     EXPECT_EQ(configuration.Interfaces[1].Endpoints[0].bEndpointAddress, 0x83);
 
+    // An audio interface's endpoint is nine bytes long; the interface after it is still found.
+    const QByteArray audio = Bytes({0x09, 0x02, 0x24, 0x00, 0x02, 0x01, 0x00, 0x80, 0x32, 0x09, 0x04, 0x00,
+                                    0x00, 0x01, 0x01, 0x02, 0x00, 0x00, 0x09, 0x05, 0x01, 0x09, 0xc8, 0x00,
+                                    0x01, 0x00, 0x00, 0x09, 0x04, 0x01, 0x00, 0x00, 0x07, 0x01, 0x02, 0x00});
+    ASSERT_EQ(audio.size(), 0x24);
+    USBRawConfiguration withAudio;
+    ASSERT_TRUE(GetConnectedDeviceConfiguration(audio, withAudio));
+    ASSERT_EQ(withAudio.Interfaces.size(), 2);
+    ASSERT_EQ(withAudio.Interfaces[0].Endpoints.size(), 1);
+    EXPECT_EQ(withAudio.Interfaces[0].Endpoints[0].bLength, 7);
+    EXPECT_EQ(withAudio.Interfaces[0].Endpoints[0].wMaxPacketSize, 0xc8);
+    EXPECT_EQ(withAudio.Interfaces[1].Descriptor.bInterfaceClass, 7);
+
     USBRawConfiguration bare;
     ASSERT_TRUE(GetConnectedDeviceConfiguration(Bytes({0x09, 0x02, 0x09, 0x00, 0x00, 0x01, 0x00, 0x80, 0x32}), bare));
     EXPECT_TRUE(bare.Interfaces.isEmpty());
