@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QFileDevice;
 class clsCommuncation;
@@ -177,6 +178,10 @@ private:
     // The command loop over the running text from the read position; the
     // passes and the user functions share it.
     int32_t RunScriptText();
+    void EnterBlockOutput(int32_t option);
+    // Back to the output of the block around (the option the run started with
+    // when none is open).
+    void LeaveBlockOutput();
     void LeaveTargetMode();
     int32_t RunCommandAt(script::ParsedCommand& record, int32_t opener);
     script::HeapBlock XCMD_DoExpression(const script::ScriptElement& element, int32_t& Status);
@@ -463,8 +468,13 @@ private:
     } m_functionError;
     QString m_callStackText;
 
-    // TARGET and PRAGMA blocks.
-    int32_t m_savedOutputOption = OutputPort;
+    // TARGET and PRAGMA blocks: the output option and pragma key each open
+    // block replaced, innermost last.
+    struct OuterOutput {
+        int32_t option;
+        int32_t pragmaKey;
+    };
+    std::vector<OuterOutput> m_outerOutputs;
     QString m_outputTargetName;
     bool m_needsPragmaRefresh = false;
     // The pragma data a refresh run fills, and the key of the open PRAGMA block.

@@ -50,8 +50,7 @@ int32_t clsScriptProcessor::ExecTarget(ParsedCommand& record)
     if (status != 0 || !Purge(status))
         return status;
     m_outputTargetName = name;
-    m_savedOutputOption = m_outputOption;
-    m_outputOption = OutputTarget;
+    EnterBlockOutput(OutputTarget);
     return 0;
 }
 
@@ -96,15 +95,14 @@ int32_t clsScriptProcessor::ExecPragma(ParsedCommand& record)
         // enclosing block too.
         if (!Purge(status))
             return status;
-        m_outputTargetName = record.ElementCount > 1 ? GetElementText(record.Elements[1]).toUpper() : QString();
-        m_pragmaKey = clsPragmaData::KeyOfWord(m_outputTargetName.toLatin1());
-        m_runPragma->ClearPragmaData(m_pragmaKey);
         // A block opened inside another only changes the key: the first
         // ENDPRAGMA ends pragma output, as it ends the skipped block of an
         // ordinary run.
         if (m_outputOption != OutputPragma)
-            m_savedOutputOption = m_outputOption;
-        m_outputOption = OutputPragma;
+            EnterBlockOutput(OutputPragma);
+        const QString keyName = record.ElementCount > 1 ? GetElementText(record.Elements[1]).toUpper() : QString();
+        m_pragmaKey = clsPragmaData::KeyOfWord(keyName.toLatin1());
+        m_runPragma->ClearPragmaData(m_pragmaKey);
         return 0;
     }
     // Settings blocks do not nest: the first ENDPRAGMA closes the block.
@@ -131,8 +129,9 @@ int32_t clsScriptProcessor::ExecEndPragma(ParsedCommand& record)
         return status;
     if (m_outputOption != OutputPragma)
         return EndWithoutStart(record);
+    // A TARGET block around this one goes on into its variable.
     if (Purge(status))
-        LeaveTargetMode();
+        LeaveBlockOutput();
     return status;
 }
 

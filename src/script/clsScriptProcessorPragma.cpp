@@ -51,7 +51,8 @@ int32_t clsScriptProcessor::RunPragmaRefreshText()
             break;
         }
         m_readPosition = opener;
-        if (m_outputOption == OutputPragma) {
+        // Inside a block, a TARGET opened in one included, every command runs.
+        if (m_outputOption != OutputPort) {
             status = RunCommandAt(record, opener);
         } else {
             // Outside a block only PRAGMA runs; every other command is passed over.

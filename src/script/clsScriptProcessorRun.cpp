@@ -57,6 +57,7 @@ public:
         // A fault may leave a block open; the next run starts with the option set.
         if (m_processor.m_outputOption == OutputTarget)
             m_processor.LeaveTargetMode();
+        m_processor.m_outerOutputs.clear();
         if (m_processor.m_connection)
             m_processor.m_connection->Idle();
     }
@@ -216,9 +217,26 @@ int32_t clsScriptProcessor::RunScriptText()
     return status;
 }
 
+void clsScriptProcessor::EnterBlockOutput(int32_t option)
+{
+    m_outerOutputs.push_back({m_outputOption, m_pragmaKey});
+    m_outputOption = option;
+}
+
+void clsScriptProcessor::LeaveBlockOutput()
+{
+    if (m_outerOutputs.empty()) {
+        m_outputOption = OutputPort;
+        return;
+    }
+    m_outputOption = m_outerOutputs.back().option;
+    m_pragmaKey = m_outerOutputs.back().pragmaKey;
+    m_outerOutputs.pop_back();
+}
+
 void clsScriptProcessor::LeaveTargetMode()
 {
-    m_outputOption = m_savedOutputOption;
+    LeaveBlockOutput();
     m_outputTargetName.clear();
 }
 

@@ -105,6 +105,21 @@ TEST(ScriptPragmaRefreshTest, ABlockOpenedInsideAnotherEndsWithTheFirstEndPragma
     EXPECT_TRUE(sent.isEmpty());
 }
 
+TEST(ScriptPragmaRefreshTest, ATargetAroundAnInnerBlockGoesOnIntoItsVariableAndTheOuterKeyComesBack)
+{
+    clsScriptProcessor processor;
+    processor.setOutputOption(clsScriptProcessor::OutputEventBytes);
+    clsPragmaData pragma;
+    ASSERT_EQ(Refresh(processor, pragma,
+                      QStringLiteral("<PRAGMA NAME>a<DECLARE @t><TARGET @t>x<PRAGMA ORDER><1><ENDPRAGMA>y<ENDTARGET>"
+                                     "<@t>z<ENDPRAGMA>"))
+                  .status,
+              0);
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Order), "\x01");
+    EXPECT_EQ(pragma.GetPragmaData(clsPragmaData::Name), "axyz") << "the variable holds what its block sent";
+    EXPECT_EQ(processor.OutputOption(), clsScriptProcessor::OutputEventBytes);
+}
+
 TEST(ScriptPragmaRefreshTest, ALockedKeyKeepsItsValue)
 {
     clsScriptProcessor processor;
