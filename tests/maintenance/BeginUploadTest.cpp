@@ -1,5 +1,5 @@
-#include "UploadPrinterFixture.h"
 #include "maintenance/upload/BeginUpload.h"
+#include "UploadPrinterFixture.h"
 
 namespace {
 

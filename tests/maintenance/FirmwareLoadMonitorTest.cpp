@@ -1,5 +1,5 @@
-#include "UploadPrinterFixture.h"
 #include "maintenance/upload/FirmwareLoadMonitor.h"
+#include "UploadPrinterFixture.h"
 
 #include <optional>
 
@@ -107,7 +107,8 @@ TEST_F(FirmwareLoadMonitorTest, Mrxm3LoadPassesEveryStage)
     ReportStages(kProgramming, kStored);
     RestartSignal();
     EXPECT_TRUE(Monitor().MonitorMrxm3Load(Options()));
-    EXPECT_EQ(shown, (QList<Stage>{Stage::Waiting, Stage::Received, Stage::Programmed, Stage::Stored, Stage::Complete}));
+    EXPECT_EQ(shown,
+              (QList<Stage>{Stage::Waiting, Stage::Received, Stage::Programmed, Stage::Stored, Stage::Complete}));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, QStringLiteral("The firmware loading process completed successfully."));
 }

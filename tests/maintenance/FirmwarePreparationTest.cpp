@@ -1,5 +1,5 @@
-#include "UploadPrinterFixture.h"
 #include "maintenance/upload/FirmwarePreparation.h"
+#include "UploadPrinterFixture.h"
 #include "support/TempFolders.h"
 
 #include <QDir>
@@ -180,7 +180,8 @@ TEST_F(FirmwarePreparationTest, SerialBootwareOffersTheBootBitRateThenAsksForBoo
     answers = {platform::vbYes, platform::vbOK};
     EXPECT_EQ(Run(2, WriteFile("tagFILETYPE:BOOT;body")), Outcome::Continue);
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("You are attempting to load a bootware file on a serial port")));
+    EXPECT_TRUE(
+        asked[0].text.startsWith(QStringLiteral("You are attempting to load a bootware file on a serial port")));
     EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("This file is a bootware file.")));
     EXPECT_EQ(connection->CommSettings->BaudRate(), 115200);
     EXPECT_TRUE(CoreFixture::SettingsFileText().contains(QStringLiteral("115200")));
@@ -211,7 +212,8 @@ TEST_F(FirmwarePreparationTest, UnreadableFileStopsBeforeAnythingIsSent)
         asked.clear();
         EXPECT_EQ(Run(2, c.path), Outcome::Stop) << c.name;
         ASSERT_EQ(asked.size(), 1) << c.name;
-        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Quorvel was unable to read the file from disk: "))) << c.name;
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Quorvel was unable to read the file from disk: ")))
+            << c.name;
         EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("File upload aborted."))) << c.name;
     }
     EXPECT_TRUE(printer->Received().isEmpty());

@@ -23,7 +23,10 @@ public:
         connect(m_device.get(), &PortIOInterface::DataArrived, this, &PortIOInterface::DataArrived);
     }
 
-    int32_t OpenPort(const QString& name, const QString& settings) override { return m_device->OpenPort(name, settings); }
+    int32_t OpenPort(const QString& name, const QString& settings) override
+    {
+        return m_device->OpenPort(name, settings);
+    }
     int32_t OpenPortWithSettings(const QString& name, const QString& settings) override
     {
         return m_device->OpenPortWithSettings(name, settings);

@@ -37,7 +37,9 @@ bool BeginUpload::FamilyTakes(const QString& kind, int32_t family)
 }
 
 BeginUpload::BeginUpload(clsCommuncation& io, XmlStatusReader& xml, bool& bootLoadPending)
-    : m_io(io), m_xml(xml), m_bootLoadPending(bootLoadPending)
+    : m_io(io),
+      m_xml(xml),
+      m_bootLoadPending(bootLoadPending)
 {
 }
 

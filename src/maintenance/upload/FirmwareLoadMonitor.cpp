@@ -56,8 +56,7 @@ FirmwareLoadMonitor::Verdict FirmwareLoadMonitor::FromStatusCodes(const QList<in
 }
 
 FirmwareLoadMonitor::Verdict FirmwareLoadMonitor::FromStatusBytes(std::optional<uint8_t> first,
-                                                                  std::optional<uint8_t> second,
-                                                                  bool& bootLoadPending)
+                                                                  std::optional<uint8_t> second, bool& bootLoadPending)
 {
     if (first)
         return {*first != kAcknowledge, QString()};
@@ -70,7 +69,9 @@ FirmwareLoadMonitor::Verdict FirmwareLoadMonitor::FromStatusBytes(std::optional<
 }
 
 FirmwareLoadMonitor::FirmwareLoadMonitor(clsCommuncation& io, XmlStatusReader& xml, bool& bootLoadPending)
-    : m_io(io), m_xml(xml), m_bootLoadPending(bootLoadPending)
+    : m_io(io),
+      m_xml(xml),
+      m_bootLoadPending(bootLoadPending)
 {
 }
 

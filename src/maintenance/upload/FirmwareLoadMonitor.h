@@ -39,8 +39,7 @@ public:
     static Verdict FromStatusCodes(const QList<int32_t>& codes, bool& bootLoadPending);
     // The byte that answered the status enquiry at once, or else the one that
     // came on the second read; no byte at all confirms nothing.
-    static Verdict FromStatusBytes(std::optional<uint8_t> first, std::optional<uint8_t> second,
-                                   bool& bootLoadPending);
+    static Verdict FromStatusBytes(std::optional<uint8_t> first, std::optional<uint8_t> second, bool& bootLoadPending);
 
     FirmwareLoadMonitor(clsCommuncation& io, XmlStatusReader& xml, bool& bootLoadPending);
 

@@ -39,7 +39,8 @@ bool FamilyAsksVersion(int32_t family) { return family == 2 || family == 3 || fa
 QString IncompatibilityText(const QByteArray& version)
 {
     return QStringLiteral("Your MRX 4700 series printer currently has firmware version ") +
-           QString::number(uint8_t(version.at(0))) + QStringLiteral("%1").arg(uint8_t(version.at(1)), 2, 10, QChar('0')) +
+           QString::number(uint8_t(version.at(0))) +
+           QStringLiteral("%1").arg(uint8_t(version.at(1)), 2, 10, QChar('0')) +
            QStringLiteral(" installed. This firmware version has problems loading the firmware you have selected to "
                           "load. If you continue and try to load this file, the printer may become unusable and will "
                           "require bootloading. \r\n\r\nYou will first need to update this unit to firmware 330 or "
@@ -75,7 +76,9 @@ bool FirmwarePreparation::NeedsIncompatibilityQuestion(int32_t family, const QBy
 }
 
 FirmwarePreparation::FirmwarePreparation(clsCommuncation& io, XmlStatusReader& xml, bool& bootLoadPending)
-    : m_io(io), m_xml(xml), m_bootLoadPending(bootLoadPending)
+    : m_io(io),
+      m_xml(xml),
+      m_bootLoadPending(bootLoadPending)
 {
 }
 
