@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-int32_t SendStoredFileToUploadWindow(const UploadWindowHost& host, clsSingleStoredFileByt& file,
-                                     const QString& name)
+int32_t SendStoredFileToUploadWindow(const UploadWindowHost& host, clsSingleStoredFileByt& file, const QString& name)
 {
     const int32_t keptResult = file.GeneralLongValue();
     const QString keptCaption = file.GeneralByteArrayAsString();

@@ -13,8 +13,7 @@ struct UploadWindowHost;
 
 // Sends the stored file under the name shown; the file's result field and
 // caption field are as they were afterwards.
-int32_t SendStoredFileToUploadWindow(const UploadWindowHost& host, clsSingleStoredFileByt& file,
-                                     const QString& name);
+int32_t SendStoredFileToUploadWindow(const UploadWindowHost& host, clsSingleStoredFileByt& file, const QString& name);
 
 // Sends the first headerLength bytes of header followed by the file ("%app%"
 // expanded; fileName receives the expanded name).

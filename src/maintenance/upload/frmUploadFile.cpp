@@ -3,13 +3,13 @@
 #include "UploadKinds.h"
 #include "comm/FrmPortOccupied.h"
 #include "comm/clsCommuncation.h"
+#include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "documents/clsSingleStoredFileByt.h"
-#include "core/FileFunctions.h"
 #include "core/mdlError.h"
+#include "documents/clsSingleStoredFileByt.h"
 #include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
@@ -162,7 +162,10 @@ void frmUploadFile::ConnectControls()
     connect(lstFiles, &QTreeWidget::itemChanged, this, &frmUploadFile::lstFiles_AfterLabelEdit);
 }
 
-QString frmUploadFile::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, kTagRole).toString() : QString(); }
+QString frmUploadFile::Tag(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kTagRole).toString() : QString();
+}
 
 std::shared_ptr<clsPrinter> frmUploadFile::CurrentPrinter() const
 {
@@ -252,8 +255,8 @@ QList<UploadFileList::Entry> frmUploadFile::ShownEntries() const
     QList<UploadFileList::Entry> entries;
     for (int i = 0; i < lstFiles->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lstFiles->topLevelItem(i);
-        entries.append({m_elements.value(const_cast<QTreeWidgetItem*>(item)), item->text(0), Tag(item),
-                        item->isSelected()});
+        entries.append(
+            {m_elements.value(const_cast<QTreeWidgetItem*>(item)), item->text(0), Tag(item), item->isSelected()});
     }
     return entries;
 }
@@ -284,12 +287,11 @@ void frmUploadFile::Form_Activate()
             bolSkipActivate = false;
             return;
         }
-        const bool refused = TransferRunning() || std::any_of(QApplication::topLevelWidgets().cbegin(),
-                                                              QApplication::topLevelWidgets().cend(),
-                                                              [](const QWidget* window) {
-                                                                  return window->isVisible() &&
-                                                                         qobject_cast<const FrmPortOccupied*>(window);
-                                                              });
+        const bool refused = TransferRunning() ||
+                             std::any_of(QApplication::topLevelWidgets().cbegin(),
+                                         QApplication::topLevelWidgets().cend(), [](const QWidget* window) {
+                                             return window->isVisible() && qobject_cast<const FrmPortOccupied*>(window);
+                                         });
         if (refused) {
             // A direct upload that cannot run now must not look sent to its caller.
             if (direct)

@@ -65,9 +65,9 @@ QString frmUploadFile::DefaultDescription(const QString& kind, const QString& fi
     }
     if (kind == UploadKinds::kFirmware || kind == UploadKinds::kSpiFirmware) {
         int32_t length = kFirmwareHeaderLength;
-        const QString version = mdlGeneral::strGetTagData(mdlFileFunctions::strGetTextFileData(fileName, length),
-                                                          kFirmwareVersionTag)
-                                    .value_or(QString());
+        const QString version =
+            mdlGeneral::strGetTagData(mdlFileFunctions::strGetTextFileData(fileName, length), kFirmwareVersionTag)
+                .value_or(QString());
         return version.isEmpty() ? title : version;
     }
     return title;
@@ -89,11 +89,10 @@ void frmUploadFile::cmdAdd_Click()
     if (store)
         store->SS(key, answer.fileName);
     const QString title = QFileInfo(answer.fileName).fileName();
-    const QString description = platform::InputBox({QStringLiteral("Enter a description for '") + title +
-                                                        QStringLiteral("':"),
-                                                    QStringLiteral("Add ") + kind,
-                                                    DefaultDescription(kind, answer.fileName).trimmed()})
-                                    .trimmed();
+    const QString description =
+        platform::InputBox({QStringLiteral("Enter a description for '") + title + QStringLiteral("':"),
+                            QStringLiteral("Add ") + kind, DefaultDescription(kind, answer.fileName).trimmed()})
+            .trimmed();
     if (description.isEmpty())
         return;
     const QString section = CurrentSection();

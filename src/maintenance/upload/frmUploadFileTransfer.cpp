@@ -94,8 +94,8 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
             if (!file->open(QIODevice::ReadOnly)) {
                 if (Interactive) {
                     const int32_t code = errno != 0 ? platform::WinErrorFromErrno(errno) : 0;
-                    const QString reason = code != 0 ? platform::SystemErrorText(code)
-                                                     : file->errorString() + QStringLiteral(". ");
+                    const QString reason =
+                        code != 0 ? platform::SystemErrorText(code) : file->errorString() + QStringLiteral(". ");
                     platform::MsgBox(QStringLiteral("An error occurred accessing the file \"") + FilePath +
                                          QStringLiteral("\". The error was: ") + reason +
                                          QStringLiteral("The upload operation has been aborted."),
@@ -120,10 +120,9 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         cmdBegin->setText(kCancel);
         fraProgress->repaint();
         UploadTransfer transfer(m_host.io);
-        const UploadTransfer::Outcome outcome =
-            transfer.SendFile(*FileHandle, total, blockSize,
-                              {[&](qint64 sent) { ShowProgress(sent, total); },
-                               [] { QCoreApplication::processEvents(); }});
+        const UploadTransfer::Outcome outcome = transfer.SendFile(
+            *FileHandle, total, blockSize,
+            {[&](qint64 sent) { ShowProgress(sent, total); }, [] { QCoreApplication::processEvents(); }});
         if (outcome == UploadTransfer::Outcome::Complete) {
             emit FileSent(UploadTransfer::FollowUpAfter(Interactive, !cboFileType->isHidden(),
                                                         cboFileType->currentText(),
@@ -175,10 +174,10 @@ void frmUploadFile::DirectUpload(clsSingleStoredFileByt& file)
     TransferScope running;
     setWindowTitle(file.GeneralByteArrayAsString());
     findChild<QWidget*>(QStringLiteral("fraLists"))->hide();
-    for (QWidget* control : {static_cast<QWidget*>(cboFileType), static_cast<QWidget*>(btnErase),
-                             static_cast<QWidget*>(lblFileType), static_cast<QWidget*>(lblFileToUpload),
-                             static_cast<QWidget*>(lstFiles), static_cast<QWidget*>(cmdAdd),
-                             static_cast<QWidget*>(cmdRemove)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(cboFileType), static_cast<QWidget*>(btnErase), static_cast<QWidget*>(lblFileType),
+          static_cast<QWidget*>(lblFileToUpload), static_cast<QWidget*>(lstFiles), static_cast<QWidget*>(cmdAdd),
+          static_cast<QWidget*>(cmdRemove)})
         control->hide();
     SetListControlsEnabled(false);
     fraProgress->setTitle(QStringLiteral("Transfer Progress"));
