@@ -287,11 +287,10 @@ void frmUploadFile::Form_Activate()
             bolSkipActivate = false;
             return;
         }
-        const bool refused = TransferRunning() ||
-                             std::any_of(QApplication::topLevelWidgets().cbegin(),
-                                         QApplication::topLevelWidgets().cend(), [](const QWidget* window) {
-                                             return window->isVisible() && qobject_cast<const FrmPortOccupied*>(window);
-                                         });
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool refused = TransferRunning() || std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+                                 return w->isVisible() && qobject_cast<const FrmPortOccupied*>(w);
+                             });
         if (refused) {
             // A direct upload that cannot run now must not look sent to its caller.
             if (direct)
