@@ -157,7 +157,8 @@ private:
     QHash<QTreeWidgetItem*, pugi::xml_node> m_elements;
     bool bolSkipActivate = false;
     bool m_sorted = false;
-    int m_sortColumn = 0;
+    // No column until the first click, which sorts ascending.
+    int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // The values a family-10 transfer changes, kept until it ends.
     bool bolCommSettingsSaved = false;

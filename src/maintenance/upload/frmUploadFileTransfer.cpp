@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -112,7 +113,6 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         }
 
         TransferScope running;
-        const QPointer<frmUploadFile> alive(this);
         const qint64 total = FileHandle->size();
         SetListControlsEnabled(false);
         lblTotalBytes->setText(UploadTransfer::ByteCountText(total));
@@ -152,8 +152,9 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         lblUploadProgress->clear();
         cmdBegin->setText(kBeginUpload);
         FilePath.clear();
-        if (alive && std::exchange(m_closePending, false))
-            close();
+        // A close asked for meanwhile waits until the caller's handler has returned.
+        if (std::exchange(m_closePending, false))
+            QTimer::singleShot(0, this, [this] { close(); });
         return 1;
     });
 }
