@@ -352,11 +352,13 @@ TEST_F(frmUploadFileTest, AListedFileIsSentWithItsProgressAndTheWindowReturnsToI
 
     QString missing = folder.filePath(QStringLiteral("missing.bin"));
     EXPECT_EQ(window->UploadFileWithProgressUpdate(missing, handle, true, true), -1);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("An error occurred accessing the file \"") +
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Please wait for the presenter motor to spin, then click OK."))
+        << "the after-load check follows the sent file";
+    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("An error occurred accessing the file \"") +
                                          folder.filePath(QStringLiteral("missing.bin")) +
                                          QStringLiteral("\". The error was: ")))
-        << asked[0].text.toStdString();
+        << asked[1].text.toStdString();
     EXPECT_TRUE(missing.isEmpty());
 }
 
