@@ -1,10 +1,15 @@
 #include "frmUtilities.h"
 
+#include "BootDisplay.h"
 #include "BootPort.h"
+#include "MrxBootLoader.h"
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "core/mdlError.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/SpecialFolders.h"
 #include "printer/clsPrinter.h"
 
 #include <QComboBox>
@@ -49,6 +54,32 @@ QPlainTextEdit* ProgressBox(QWidget* parent)
     return box;
 }
 
+// A loader's status lines and progress bar on a tab: each line shows at once,
+// scrolled into view, while the run holds the window's event loop.
+class TabDisplay final : public BootDisplay {
+public:
+    TabDisplay(QPlainTextEdit* box, QProgressBar* bar) : m_box(box), m_bar(bar) {}
+
+    void AddStatusText(const QString& text) override
+    {
+        m_box->moveCursor(QTextCursor::End);
+        m_box->insertPlainText(text + QLatin1Char('\n'));
+        m_box->moveCursor(QTextCursor::End);
+        m_box->ensureCursorVisible();
+        m_box->repaint();
+    }
+    void StartProgress(int32_t maximum) override
+    {
+        m_bar->setRange(0, maximum);
+        m_bar->setValue(0);
+    }
+    void SetProgress(int32_t value) override { m_bar->setValue(value); }
+
+private:
+    QPlainTextEdit* m_box;
+    QProgressBar* m_bar;
+};
+
 } // namespace
 
 frmUtilities::frmUtilities(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, QWidget* parent)
@@ -68,6 +99,13 @@ frmUtilities::frmUtilities(clsCommuncation& connection, std::shared_ptr<clsPrint
 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdSet, &QPushButton::clicked, this, &frmUtilities::cmdSet_Click);
+    connect(cmdSelectRAM, &QPushButton::clicked, this, [this] {
+        PickFile(QStringLiteral("LastOpenUtilRL"), QStringLiteral("Ram Loader Files"), QStringLiteral("*.bin"), txtRAM);
+    });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] {
+        PickFile(QStringLiteral("LastOpenUtilFW"), QStringLiteral("Firmware Files"), QStringLiteral("*.bin"), txtFW);
+    });
+    connect(cmdBeginBoot, &QPushButton::clicked, this, &frmUtilities::cmdBeginBoot_Click);
     resize(760, 560);
     Form_Load();
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmUtilities::SSTab1_Click);
@@ -177,7 +215,8 @@ QWidget* frmUtilities::BuildBootLoadingTab()
     auto* tab = new QWidget;
     fraBootLoad = new QWidget(tab);
     Label7 = WrappedLabel(
-        QStringLiteral("Select the RAM Loader and Firmware file and click \"Begin\" to start the process."), fraBootLoad);
+        QStringLiteral("Select the RAM Loader and Firmware file and click \"Begin\" to start the process."),
+        fraBootLoad);
     lblRAMLOADER = new QLabel(QStringLiteral("Select RAM Loader:"), fraBootLoad);
     txtRAM = new QLineEdit(fraBootLoad);
     lblFirmware = new QLabel(QStringLiteral("Select Firmware:"), fraBootLoad);
@@ -229,10 +268,11 @@ QWidget* frmUtilities::BuildBootLoadingTab()
 QWidget* frmUtilities::BuildMRXMTab()
 {
     auto* tab = new QWidget;
-    lblMRXMInfo = WrappedLabel(QStringLiteral("On the MRXM3, the bootware is part of the single firmware file but must be "
-                                              "loaded via a separate process. It is recommended that you do both "
-                                              "processes at once. "),
-                               tab);
+    lblMRXMInfo =
+        WrappedLabel(QStringLiteral("On the MRXM3, the bootware is part of the single firmware file but must be "
+                                    "loaded via a separate process. It is recommended that you do both "
+                                    "processes at once. "),
+                     tab);
     OptBootFW = new QRadioButton(QStringLiteral("Boot and Firmware"), tab);
     OptFWOnly = new QRadioButton(QStringLiteral("Firmware Only"), tab);
     OptBootFW->setChecked(true);
@@ -284,10 +324,10 @@ void frmUtilities::Form_Load()
     SSTab1->setTabVisible(TabMRXM, bootLoading && family == kMRXM3Family);
 
     const bool calibrationControls = family != 7 && family != 8;
-    for (QWidget* control : {static_cast<QWidget*>(lstParameters), static_cast<QWidget*>(FraCalOpts),
-                             static_cast<QWidget*>(cmdCOllect), static_cast<QWidget*>(cmdBegin),
-                             static_cast<QWidget*>(cmdWriteToFlash), static_cast<QWidget*>(optOption[1]),
-                             static_cast<QWidget*>(optOption[0])})
+    for (QWidget* control :
+         {static_cast<QWidget*>(lstParameters), static_cast<QWidget*>(FraCalOpts), static_cast<QWidget*>(cmdCOllect),
+          static_cast<QWidget*>(cmdBegin), static_cast<QWidget*>(cmdWriteToFlash), static_cast<QWidget*>(optOption[1]),
+          static_cast<QWidget*>(optOption[0])})
         control->setEnabled(calibrationControls);
 
     for (int index = TabCalibration; index <= TabMRXM; ++index) {
@@ -310,8 +350,8 @@ void frmUtilities::SSTab1_Click()
         control->setVisible(chooser);
     if (chooser) {
         Connection().ClosePorts(false);
-        const QStringList ports = Connection().strCreatePortsList(Globals()->objSettings->CompatibleMode(), true,
-                                                                  false, false, false, false, false);
+        const QStringList ports = Connection().strCreatePortsList(Globals()->objSettings->CompatibleMode(), true, false,
+                                                                  false, false, false, false);
         Connection().QueryOpenPorts(true);
         lstCom->clear();
         lstCom->addItems(ports);
@@ -340,4 +380,30 @@ void frmUtilities::SetControlsEnabled(bool enabled)
 {
     for (QPushButton* button : {cmdBeginBoot, cmdSelectRAM, cmdSelect, cmdMRXMBegin, cmdMRXMSelect, cmdClose})
         button->setEnabled(enabled);
+}
+
+void frmUtilities::PickFile(const QString& key, const QString& description, const QString& patterns, QLineEdit* box)
+{
+    clsSettingsSaverLoader& store = *Globals()->objSettings->objSaverLoader;
+    platform::FileDialogRequest request;
+    request.filters = {{description, patterns}};
+    request.initialFolder = store.GS(key, platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL));
+    const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
+    if (!answer.accepted)
+        return;
+    store.SS(key, answer.fileName);
+    box->setText(answer.fileName);
+}
+
+void frmUtilities::cmdBeginBoot_Click()
+{
+    Exchange([this] {
+        mdlError::Trapped(QStringLiteral("Utilities:cmdBeginBoot_Click"), [this] {
+            TabDisplay display(txtProgress, prgProgress);
+            platform::SerialLine line;
+            MrxBootLoader loader(Connection(), line, display,
+                                 [this](int32_t start, int32_t length) { txtCommand->setSelection(start, length); });
+            loader.Run({txtRAM->text(), txtFW->text(), txtCommand->text()});
+        });
+    });
 }

@@ -118,6 +118,10 @@ private:
     void Form_Load();
     void SSTab1_Click();
     void cmdSet_Click();
+    // Offers an open dialog starting at the file stored under the key; the chosen
+    // file is stored there and put into the box.
+    void PickFile(const QString& key, const QString& description, const QString& patterns, QLineEdit* box);
+    void cmdBeginBoot_Click();
 
     std::shared_ptr<clsPrinter> m_printer;
 };

@@ -87,10 +87,10 @@ TEST_F(UtilitiesWindowTest, FamiliesSevenAndEightKeepTheCalibrationTabWithItsCon
         auto window = Open(0x100, family);
         const bool enabled = family != 7 && family != 8;
         EXPECT_TRUE(window->SSTab1->isTabVisible(frmUtilities::TabCalibration));
-        for (QWidget* control : {static_cast<QWidget*>(window->lstParameters), static_cast<QWidget*>(window->cmdCOllect),
-                                 static_cast<QWidget*>(window->cmdBegin), static_cast<QWidget*>(window->cmdWriteToFlash),
-                                 static_cast<QWidget*>(window->optOption[0]),
-                                 static_cast<QWidget*>(window->optOption[1])})
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->lstParameters), static_cast<QWidget*>(window->cmdCOllect),
+              static_cast<QWidget*>(window->cmdBegin), static_cast<QWidget*>(window->cmdWriteToFlash),
+              static_cast<QWidget*>(window->optOption[0]), static_cast<QWidget*>(window->optOption[1])})
             EXPECT_EQ(control->isEnabled(), enabled) << family;
     }
 }
@@ -119,4 +119,29 @@ TEST_F(UtilitiesWindowTest, ANonSerialPortShowsThePortChooserAndSetBringsTheBoot
     EXPECT_TRUE(window->fraBootLoad->isVisibleTo(window.get()));
     EXPECT_FALSE(window->lstCom->isVisibleTo(window.get()));
     EXPECT_EQ(window->txtRAM->text(), QStringLiteral("/tmp/ram.bin"));
+}
+
+TEST_F(UtilitiesWindowTest, TheFilePickersRememberTheirFilesAndBeginRefusesAPortThatIsNotSerial)
+{
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:9100"), false);
+    auto window = Open(0x200, 4);
+    files.Choose(QStringLiteral("/data/loader.bin"));
+    window->cmdSelectRAM->click();
+    window->cmdSelect->click();
+    ASSERT_EQ(files.asked.size(), 2);
+    EXPECT_EQ(files.asked[0].filters[0].DisplayText(), QStringLiteral("Ram Loader Files (*.bin)"));
+    EXPECT_EQ(files.asked[1].filters[0].DisplayText(), QStringLiteral("Firmware Files (*.bin)"));
+    EXPECT_EQ(window->txtRAM->text(), QStringLiteral("/data/loader.bin"));
+    EXPECT_TRUE(window->txtFW->text().isEmpty()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(Globals()->objSettings->objSaverLoader->GS(QStringLiteral("LastOpenUtilRL")),
+              QStringLiteral("/data/loader.bin"));
+    files.Choose(QStringLiteral("/data/app.bin"));
+    window->cmdSelectRAM->click();
+    EXPECT_EQ(files.asked[2].initialFolder, QStringLiteral("/data/loader.bin"));
+
+    window->cmdBeginBoot->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("You must use a COM port"))) << asked[0].text.toStdString();
+    for (QPushButton* button : {window->cmdBeginBoot, window->cmdSelect, window->cmdSelectRAM, window->cmdClose})
+        EXPECT_TRUE(button->isEnabled());
 }
