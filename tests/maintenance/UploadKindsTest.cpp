@@ -28,8 +28,14 @@ TEST(UploadKindsTest, EachKindHasItsSectionAndOnlyExactKindTextsHaveOne)
         const char* kind;
         const char* section;
     } cases[] = {
-        {"Firmware", "firmware"}, {"SPI Firmware", "spifirmware"}, {"Font", "fonts"},  {"Logotype", "logotype"},
-        {"Raw Data", "rawdata"},  {"fonts", ""},                   {"font", ""},       {"", ""},
+        {"Firmware", "firmware"},
+        {"SPI Firmware", "spifirmware"},
+        {"Font", "fonts"},
+        {"Logotype", "logotype"},
+        {"Raw Data", "rawdata"},
+        {"fonts", ""},
+        {"font", ""},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetXMLName(QString::fromLatin1(c.kind)), QString::fromLatin1(c.section)) << c.kind;
@@ -45,8 +51,7 @@ TEST(UploadKindsTest, FiltersOfferAllFilesExceptForLogotypes)
             shown << filter.DisplayText();
         return shown;
     };
-    EXPECT_EQ(texts(kFirmware),
-              QStringList({"Firmware Files (*.hex;*.bin;*.pac)", "All Files (*.*)"}));
+    EXPECT_EQ(texts(kFirmware), QStringList({"Firmware Files (*.hex;*.bin;*.pac)", "All Files (*.*)"}));
     EXPECT_EQ(texts(kSpiFirmware), QStringList({"SPI Firmware Files (*.bin)", "All Files (*.*)"}));
     EXPECT_EQ(texts(kFont), QStringList({"Font Files (*.hvf)", "All Files (*.*)"}));
     EXPECT_EQ(texts(kLogotype), QStringList({"Logotype Files (*.logo;*.prn;*.hvl)"}));

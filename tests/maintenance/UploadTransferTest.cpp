@@ -127,7 +127,12 @@ TEST(UploadTransferFigures, ResultsProgressAndFollowUps)
     const struct {
         qint64 sent, total;
         int32_t position;
-    } positions[] = {{0, 100, 0}, {4, 100, 0}, {5, 100, 1}, {99, 100, 21}, {100, 100, 22}, {0, 0, 0},
+    } positions[] = {{0, 100, 0},
+                     {4, 100, 0},
+                     {5, 100, 1},
+                     {99, 100, 21},
+                     {100, 100, 22},
+                     {0, 0, 0},
                      {3000000000LL, 3000000000LL, 22}};
     for (const auto& p : positions)
         EXPECT_EQ(UploadTransfer::ProgressPosition(p.sent, p.total), p.position) << p.sent << "/" << p.total;

@@ -75,7 +75,8 @@ Image ReadMRXMFirmware(const QString& fileName)
                 QStringLiteral("The file specified for the MRXM3 firmware file was not found. Please select another "
                                "file.")};
     if (data->isEmpty())
-        return {{}, QStringLiteral("The MRXM3 firmware file you selected contains no data. Please select another file.")};
+        return {{},
+                QStringLiteral("The MRXM3 firmware file you selected contains no data. Please select another file.")};
     if (data->size() > kLargestImage || !data->startsWith("$FRM$"))
         return {{},
                 QStringLiteral("The file you as the MRXM3 firmware file does not contain the correct header. Please "

@@ -2,6 +2,8 @@
 // The serial connection of a boot loader run: which transmit ports can carry
 // one, and the line settings the run uses in place of the user's.
 
+#include "platform/DevicePortIO.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +16,10 @@ namespace BootPort {
 bool IsSerialPort(const QString& portText);
 
 extern const QString kSerialPortNeeded;
+
+// The port's time limits while a controller's loader talks: a read waits 10 s
+// plus 5 ms a byte for its bytes and 1 s between them; a write 50 ms plus 50 ms a byte.
+inline constexpr platform::PortIOInterface::SerialTimeouts kLoaderTimeouts{1000, 5, 10000, 50, 50};
 
 } // namespace BootPort
 

@@ -21,9 +21,7 @@ constexpr int32_t kLoaderBaud = 4800;
 constexpr int32_t kFirmwareBaud = 38400;
 constexpr qsizetype kBlock = 512;
 
-// The port's time limits during a run: a read waits 10 s plus 5 ms a byte for
-// its bytes and 1 s between them.
-constexpr platform::PortIOInterface::SerialTimeouts kRunTimeouts{1000, 5, 10000, 50, 50};
+using BootPort::kLoaderTimeouts;
 
 // Replies of the controller.
 constexpr uint8_t kPassed = 0xAA;
@@ -84,7 +82,7 @@ bool MrxBootLoader::Run(const Request& request)
     m_display.StartProgress(int32_t(ramLoader.data.size() + 1));
     settings.Reopen();
     m_fd = m_connection.GetPortHandle();
-    m_connection.PortIO().SetSerialTimeouts(kRunTimeouts);
+    m_connection.PortIO().SetSerialTimeouts(kLoaderTimeouts);
     m_34X0 = false;
     if (const Stop stop = Protocol(ramLoader.data, firmware.data, *command)) {
         Show(*stop);
@@ -109,8 +107,7 @@ std::optional<QByteArray> MrxBootLoader::ConvertCommand(const QString& command)
     m_markCommandError(interpreter.LastErrorLocation(), interpreter.LastErrorLength());
     platform::MsgBox(script::ErrorString(status) + QStringLiteral(" in the additional command string at ") +
                          QString::number(interpreter.LastErrorLocation()) + QLatin1Char('.'),
-                     platform::MsgButtons::OK, platform::MsgIcon::None,
-                     QStringLiteral("Quorvel Script Runtime Error"));
+                     platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("Quorvel Script Runtime Error"));
     return std::nullopt;
 }
 
@@ -125,7 +122,7 @@ void MrxBootLoader::ProgrammingMode(SerialLineFunction first, SerialLineFunction
 
 std::optional<uint8_t> MrxBootLoader::ReadOne()
 {
-    m_connection.SetTimeouts(kRunTimeouts.readConstant + kRunTimeouts.readPerByte, kRunTimeouts.readInterval);
+    m_connection.SetTimeouts(kLoaderTimeouts.readConstant + kLoaderTimeouts.readPerByte, kLoaderTimeouts.readInterval);
     const uint8_t value = m_connection.ReadByte();
     if (m_connection.BytesRead() != 1)
         return std::nullopt;
@@ -148,7 +145,8 @@ MrxBootLoader::Stop MrxBootLoader::Protocol(const QByteArray& ramLoader, const Q
             return stop;
     }
     m_display.AddStatusText(QStringLiteral("Now transmitting printer firmware to printer..."));
-    if (Stop stop = SendImage(firmware, 10, QStringLiteral("The printer failed to properly echo the printer firmware file.")))
+    if (Stop stop =
+            SendImage(firmware, 10, QStringLiteral("The printer failed to properly echo the printer firmware file.")))
         return stop;
     m_display.AddStatusText(QStringLiteral("Printer firmware echoed successfully."));
     if (Stop stop = m_34X0 ? AwaitFinalStatus() : Burn())
@@ -263,7 +261,8 @@ MrxBootLoader::Stop MrxBootLoader::CheckBoard()
 {
     (void)m_connection.WriteByteSeq({102});
     m_connection.Sleep(425);
-    m_connection.SetTimeouts(kRunTimeouts.readConstant + 2 * kRunTimeouts.readPerByte, kRunTimeouts.readInterval);
+    m_connection.SetTimeouts(kLoaderTimeouts.readConstant + 2 * kLoaderTimeouts.readPerByte,
+                             kLoaderTimeouts.readInterval);
     QByteArray status;
     int32_t received = 0;
     m_connection.ReadBytes(status, 2, received);

@@ -3,6 +3,7 @@
 #include "BootDisplay.h"
 #include "BootPort.h"
 #include "MrxBootLoader.h"
+#include "Mrxm3Loader.h"
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -106,6 +107,11 @@ frmUtilities::frmUtilities(clsCommuncation& connection, std::shared_ptr<clsPrint
         PickFile(QStringLiteral("LastOpenUtilFW"), QStringLiteral("Firmware Files"), QStringLiteral("*.bin"), txtFW);
     });
     connect(cmdBeginBoot, &QPushButton::clicked, this, &frmUtilities::cmdBeginBoot_Click);
+    connect(cmdMRXMSelect, &QPushButton::clicked, this, [this] {
+        PickFile(QStringLiteral("LastOpenUtilMRXM"), QStringLiteral("MRXM Firmware Files"), QStringLiteral("*.hex"),
+                 txtMRXMFW);
+    });
+    connect(cmdMRXMBegin, &QPushButton::clicked, this, &frmUtilities::cmdMRXMBegin_Click);
     resize(760, 560);
     Form_Load();
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmUtilities::SSTab1_Click);
@@ -404,6 +410,18 @@ void frmUtilities::cmdBeginBoot_Click()
             MrxBootLoader loader(Connection(), line, display,
                                  [this](int32_t start, int32_t length) { txtCommand->setSelection(start, length); });
             loader.Run({txtRAM->text(), txtFW->text(), txtCommand->text()});
+        });
+    });
+}
+
+void frmUtilities::cmdMRXMBegin_Click()
+{
+    Exchange([this] {
+        mdlError::Trapped(QStringLiteral("Utilities:cmdMRXMBegin_Click"), [this] {
+            TabDisplay display(txtMRXMProgress, prgMRXMProgress);
+            Mrxm3Loader(Connection(), display)
+                .Run(txtMRXMFW->text(),
+                     OptFWOnly->isChecked() ? Mrxm3Loader::Stages::FirmwareOnly : Mrxm3Loader::Stages::BootAndFirmware);
         });
     });
 }

@@ -122,6 +122,7 @@ private:
     // file is stored there and put into the box.
     void PickFile(const QString& key, const QString& description, const QString& patterns, QLineEdit* box);
     void cmdBeginBoot_Click();
+    void cmdMRXMBegin_Click();
 
     std::shared_ptr<clsPrinter> m_printer;
 };

@@ -187,30 +187,36 @@ TEST_F(MrxBootLoaderTest, ABootloadRunsThroughToTheFlashCompare)
 
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, QStringLiteral("Bootloading was successful."));
-    const QByteArray expected = QByteArray(200, '\0') + "\x55" + QByteArray("\x02\x01", 2) + ramLoader + "\x1B@" +
-                                "\x66" + firmware;
+    const QByteArray expected =
+        QByteArray(200, '\0') + "\x55" + QByteArray("\x02\x01", 2) + ramLoader + "\x1B@" + "\x66" + firmware;
     EXPECT_TRUE(controller->Received() == expected) << controller->Received().size() << " bytes";
-    EXPECT_EQ(display.lines,
-              (QStringList{"Programming mode enabled.", "Auto-baudrate detection complete.",
-                           "CPU Communication test passed.", "RAM Loader size confirmed.",
-                           "Now transmitting RAM Loader to printer...", "RAM Loader echoed successfully.",
-                           "RAM Loader started successfully.", "Extra confirmation byte received.",
-                           "Printer responded to the additional command with: <SEQ 4F4B>\n",
-                           "Flash memory was erased successfully.", "ID Chip was erased successfully.",
-                           "Now transmitting printer firmware to printer...", "Printer firmware echoed successfully.",
-                           "RAM Checksum passed.", "Target verification passed.",
-                           "Now burning printer firmware to flash memory...", "Printer firmware successfully flashed.",
-                           "RAM compare to flash successful.", "Programming mode disabled.",
-                           "Operation completed successfully."}));
+    EXPECT_EQ(display.lines, (QStringList{"Programming mode enabled.",
+                                          "Auto-baudrate detection complete.",
+                                          "CPU Communication test passed.",
+                                          "RAM Loader size confirmed.",
+                                          "Now transmitting RAM Loader to printer...",
+                                          "RAM Loader echoed successfully.",
+                                          "RAM Loader started successfully.",
+                                          "Extra confirmation byte received.",
+                                          "Printer responded to the additional command with: <SEQ 4F4B>\n",
+                                          "Flash memory was erased successfully.",
+                                          "ID Chip was erased successfully.",
+                                          "Now transmitting printer firmware to printer...",
+                                          "Printer firmware echoed successfully.",
+                                          "RAM Checksum passed.",
+                                          "Target verification passed.",
+                                          "Now burning printer firmware to flash memory...",
+                                          "Printer firmware successfully flashed.",
+                                          "RAM compare to flash successful.",
+                                          "Programming mode disabled.",
+                                          "Operation completed successfully."}));
     // The RAM loader of 513 bytes goes as 512 + 1, the firmware as 512 + 512 + 76;
     // the burn moves the bar by percent.
-    EXPECT_EQ(display.progress,
-              (QList<int32_t>{-514, -514, 513, 514, -1101, 513, 1025, 1101, -100, 10, 50, 100}));
-    EXPECT_EQ(line.functions,
-              (QList<SerialLineFunction>{SerialLineFunction::SetDtr, SerialLineFunction::SetRts,
-                                         SerialLineFunction::ClearDtr, SerialLineFunction::SetRts,
-                                         SerialLineFunction::ClearRts, SerialLineFunction::SetDtr,
-                                         SerialLineFunction::ClearDtr}));
+    EXPECT_EQ(display.progress, (QList<int32_t>{-514, -514, 513, 514, -1101, 513, 1025, 1101, -100, 10, 50, 100}));
+    EXPECT_EQ(line.functions, (QList<SerialLineFunction>{SerialLineFunction::SetDtr, SerialLineFunction::SetRts,
+                                                         SerialLineFunction::ClearDtr, SerialLineFunction::SetRts,
+                                                         SerialLineFunction::ClearRts, SerialLineFunction::SetDtr,
+                                                         SerialLineFunction::ClearDtr}));
     ExpectUserLineBack();
 }
 

@@ -51,6 +51,9 @@ public:
         m_thread = std::thread([this] { Play(); });
     }
 
+    // Says something now, outside the script.
+    void Say(const QByteArray& bytes) const { (void)!::write(m_master, bytes.constData(), size_t(bytes.size())); }
+
     // Every byte the host sent.
     QByteArray Received() const
     {

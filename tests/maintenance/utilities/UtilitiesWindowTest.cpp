@@ -140,8 +140,15 @@ TEST_F(UtilitiesWindowTest, TheFilePickersRememberTheirFilesAndBeginRefusesAPort
     EXPECT_EQ(files.asked[2].initialFolder, QStringLiteral("/data/loader.bin"));
 
     window->cmdBeginBoot->click();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("You must use a COM port"))) << asked[0].text.toStdString();
-    for (QPushButton* button : {window->cmdBeginBoot, window->cmdSelect, window->cmdSelectRAM, window->cmdClose})
+    window->cmdMRXMBegin->click();
+    ASSERT_EQ(asked.size(), 2);
+    for (const platform::MessageRequest& request : asked)
+        EXPECT_TRUE(request.text.startsWith(QStringLiteral("You must use a COM port"))) << request.text.toStdString();
+    for (QPushButton* button : {window->cmdBeginBoot, window->cmdSelect, window->cmdSelectRAM, window->cmdMRXMBegin,
+                                window->cmdMRXMSelect, window->cmdClose})
         EXPECT_TRUE(button->isEnabled());
+    files.Choose(QStringLiteral("/data/mrxm3.hex"));
+    window->cmdMRXMSelect->click();
+    EXPECT_EQ(files.asked.last().filters[0].DisplayText(), QStringLiteral("MRXM Firmware Files (*.hex)"));
+    EXPECT_EQ(window->txtMRXMFW->text(), QStringLiteral("/data/mrxm3.hex"));
 }
