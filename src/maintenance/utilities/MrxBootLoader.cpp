@@ -251,7 +251,9 @@ MrxBootLoader::Stop MrxBootLoader::RunAdditionalCommand(const QByteArray& comman
     (void)m_connection.WriteDataReplyByt(command, reply, 500, received, clsCommuncation::ReplyUntilQuiet);
     if (reply.isEmpty())
         return std::nullopt;
-    const QByteArray text = BinaryToScript::BinaryToQuorvelSEQ(reply, int32_t(reply.size()), 70).value_or(QByteArray());
+    QByteArray text = BinaryToScript::BinaryToQuorvelSEQ(reply, int32_t(reply.size()), 70).value_or(QByteArray());
+    if (text.endsWith('\n'))
+        text.chop(1);
     m_display.AddStatusText(QStringLiteral("Printer responded to the additional command with: ") +
                             platform::FromCp1252(text));
     return std::nullopt;

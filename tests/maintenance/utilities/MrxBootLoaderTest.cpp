@@ -198,7 +198,7 @@ TEST_F(MrxBootLoaderTest, ABootloadRunsThroughToTheFlashCompare)
                                           "RAM Loader echoed successfully.",
                                           "RAM Loader started successfully.",
                                           "Extra confirmation byte received.",
-                                          "Printer responded to the additional command with: <SEQ 4F4B>\n",
+                                          "Printer responded to the additional command with: <SEQ 4F4B>",
                                           "Flash memory was erased successfully.",
                                           "ID Chip was erased successfully.",
                                           "Now transmitting printer firmware to printer...",
