@@ -63,4 +63,14 @@ bool SetLineSettings(int fd, int32_t baud, int dataBits, char parity)
     return ::cfsetspeed(&settings, speed_t(baud)) == 0 && ::tcsetattr(fd, TCSAFLUSH, &settings) == 0;
 }
 
+SpeedChange ChangeLineSpeed(int fd, int32_t baud)
+{
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0)
+        return SpeedChange::NotRead;
+    if (::cfsetspeed(&settings, speed_t(baud)) != 0 || ::tcsetattr(fd, TCSANOW, &settings) != 0)
+        return SpeedChange::NotSet;
+    return SpeedChange::Changed;
+}
+
 } // namespace platform

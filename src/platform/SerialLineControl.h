@@ -31,4 +31,20 @@ bool ReportsModemLines(int fd);
 // with one stop bit and no flow control, discarding input not yet read.
 bool SetLineSettings(int fd, int32_t baud, int dataBits, char parity);
 
+// How a speed change on an open port ended.
+enum class SpeedChange { Changed, NotRead, NotSet };
+// Sets the line speed alone, keeping the framing and the input already received.
+SpeedChange ChangeLineSpeed(int fd, int32_t baud);
+
+// The modem lines and the speed of an open serial port as the boot loaders
+// drive them; tests put in a recorder, since a pseudo-terminal has no modem
+// lines to show.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+    // 0, or the errno value of the failure.
+    virtual int Escape(int fd, SerialLineFunction function) { return SerialLineEscape(fd, function); }
+    virtual SpeedChange ChangeSpeed(int fd, int32_t baud) { return ChangeLineSpeed(fd, baud); }
+};
+
 } // namespace platform
