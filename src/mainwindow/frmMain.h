@@ -298,6 +298,8 @@ private:
     std::shared_ptr<ConversionSession> m_graphicsConversion;
     // The VKQ window (frmMainVkq.cpp): its Tools menu item.
     void BuildVkqCommand();
+    // The utilities window (frmMainUtilities.cpp): its Tools menu item.
+    void BuildUtilitiesCommand();
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

@@ -27,6 +27,7 @@ struct ToolsMenuItem {
 
 // Indexes of the Tools items that open a window of their own.
 enum ToolsItemIndex : int16_t {
+    ToolsBootLoading = 2,
     ToolsConfigurationPage = 9,
     ToolsSettings = 11,
     ToolsStatusEnquiry = 12,

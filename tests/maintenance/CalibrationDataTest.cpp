@@ -81,8 +81,6 @@ TEST(CalibrationDataTest, OnlyListedParametersThatChangedAreMarked)
     EXPECT_EQ(numbers, QList<int32_t>({35, 36, 37, 38, 39, 40, 51, 57, 58, 61, 62, 63}));
     EXPECT_EQ(CalibrationParameterList::Rows(false).size(), 9);
     EXPECT_EQ(CalibrationParameterList::Rows(true).at(6).name, QStringLiteral("Blackmark Level"));
-    EXPECT_EQ(CalibrationParameterList::RowKey(35), QStringLiteral("P35"));
-    EXPECT_EQ(CalibrationParameterList::AfterKey(35), QStringLiteral("R35"));
 }
 
 TEST(CalibrationDataTest, TheFirmwareTagsGiveTheTypeTheFirmwareAgeAndTheSensorGroup)

@@ -108,10 +108,7 @@ TEST_F(ScanGraphTest, ACalibrationImageStartsAfreshWithinTheVisibleWidth)
     EXPECT_FALSE(graph.DrawScanData(SensorReply(3), 3, false, false)) << "no header, nothing to draw";
     ASSERT_TRUE(graph.DrawScanData(SensorReply(4), 4, false, false));
     EXPECT_EQ(graph.Picture().ScanEndX(), 396);
-
-    graph.Rewind();
-    ASSERT_TRUE(graph.DrawScanData(SensorReply(300), 300, false, true));
-    EXPECT_EQ(graph.Picture().ScanEndX(), 296) << "after a rewind the next scan starts at the left edge";
+    EXPECT_EQ(levels, std::make_pair(200, 30)) << "a header alone still shows its levels";
 }
 
 TEST_F(ScanGraphTest, AFullGraphAsksForAClearInsteadOfGrowing)

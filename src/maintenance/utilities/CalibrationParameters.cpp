@@ -49,10 +49,6 @@ QList<CalibrationParameterRow> Rows(bool sensorParameters)
     return rows;
 }
 
-QString RowKey(int32_t number) { return QStringLiteral("P%1").arg(number); }
-
-QString AfterKey(int32_t number) { return QStringLiteral("R%1").arg(number); }
-
 QList<int32_t> Changed(const CalibrationParameters& before, const CalibrationParameters& after, bool sensorParameters)
 {
     QList<int32_t> changed;

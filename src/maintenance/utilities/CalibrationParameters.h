@@ -39,9 +39,6 @@ namespace CalibrationParameterList {
 
 // The rows shown, in list order; the three sensor rows only for printers that have them.
 QList<CalibrationParameterRow> Rows(bool sensorParameters);
-// The row's key and the key of its "After Calibration" cell.
-QString RowKey(int32_t number);
-QString AfterKey(int32_t number);
 // The listed parameters whose values differ between the two copies.
 QList<int32_t> Changed(const CalibrationParameters& before, const CalibrationParameters& after,
                        bool sensorParameters);

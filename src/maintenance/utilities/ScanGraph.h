@@ -19,8 +19,6 @@ public:
     bool DrawScanData(const QByteArray& data, int32_t length, bool bolClear, bool bolDirect);
     // "Clear".
     void cmdClear_Click();
-    // The window became active again: the next image starts at the left edge.
-    void Rewind() { m_picture.Rewind(); }
     // "Save...": asks for a file and writes the picture to it.
     void cmdBMP_Click();
 

@@ -31,13 +31,6 @@ void ScanPicture::Clear()
     m_image.fill(Qt::white);
 }
 
-void ScanPicture::Rewind()
-{
-    m_scanEndX = 0;
-    m_penX = 0;
-    m_penY = 0;
-}
-
 bool ScanPicture::Draw(const SensorImage& image, bool startAfresh, bool direct)
 {
     const int32_t start = startAfresh ? 0 : m_scanEndX;

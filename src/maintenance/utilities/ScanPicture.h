@@ -26,8 +26,6 @@ public:
     [[nodiscard]] bool Draw(const SensorImage& image, bool startAfresh, bool direct);
     // An empty graph of the visible width.
     void Clear();
-    // The next image starts again at the left edge, over what is drawn.
-    void Rewind();
 
     // Where the next image starts; 0 while the graph is empty.
     int32_t ScanEndX() const { return m_scanEndX; }
