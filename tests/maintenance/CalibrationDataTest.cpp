@@ -21,12 +21,12 @@ TEST(CalibrationDataTest, ASensorImageIsReadWithinTheLengthGivenAndTheBytesThere
         int32_t length;
         int samples;
     } cases[] = {
-        {full, 300, 296},            // 37 mm at eight samples a millimetre
-        {full, 4, 0},                // a header alone
-        {full.left(10), 300, 6},     // a length past the data reads the data only
-        {full, 120, 116},            // a shorter length cuts the samples
-        {full.left(3), 300, -1},     // no whole header
-        {full, -5, -1},              // no length
+        {full, 300, 296},        // 37 mm at eight samples a millimetre
+        {full, 4, 0},            // a header alone
+        {full.left(10), 300, 6}, // a length past the data reads the data only
+        {full, 120, 116},        // a shorter length cuts the samples
+        {full.left(3), 300, -1}, // no whole header
+        {full, -5, -1},          // no length
     };
     for (const auto& c : cases) {
         const std::optional<SensorImage> image = SensorImage::Parse(c.data, c.length);
@@ -113,9 +113,10 @@ TEST(CalibrationDataTest, StepScanValuesAreBroughtIntoRangeAndSentHighByteFirst)
         int32_t steps;
         int32_t delay;
     } cases[] = {
-        {"3000", 500, 3000}, {"2500", 2500, 2500}, {"8", 8, 250}, {"9", 9, 250},
-        {"0", 8, 250},       {"4001", 500, 4000},  {"250", 250, 250}, {"100", 100, 250},
-        {" 1250 us", 1250, 1250}, {"abc", 8, 250}, {"-7", 8, 250},
+        {"3000", 500, 3000}, {"2500", 2500, 2500}, {"8", 8, 250},
+        {"9", 9, 250},       {"0", 8, 250},        {"4001", 500, 4000},
+        {"250", 250, 250},   {"100", 100, 250},    {" 1250 us", 1250, 1250},
+        {"abc", 8, 250},     {"-7", 8, 250},
     };
     for (const auto& c : cases) {
         const int32_t number = SensorScan::TypedNumber(QString::fromLatin1(c.typed));
@@ -148,7 +149,9 @@ TEST(CalibrationDataTest, ThePaperModeOptionFollowsTheParameters)
                  {2, 0, PaperModeSwitch::PlainPaper}};
     for (const auto& c : cases) {
         const CollectedPrinter printer{
-            *CalibrationParameters::FromReply(ParameterReply(63, {{35, c.bmMode}, {36, c.documentMode}})), {}, false,
+            *CalibrationParameters::FromReply(ParameterReply(63, {{35, c.bmMode}, {36, c.documentMode}})),
+            {},
+            false,
             false};
         EXPECT_EQ(PaperModeSwitch::OptionFor(printer), c.option) << int(c.bmMode) << int(c.documentMode);
     }

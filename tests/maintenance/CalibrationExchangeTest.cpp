@@ -92,7 +92,9 @@ TEST_F(CalibrationExchangeTest, ACollectionThatCannotBeTrustedEndsWithItsOwnWord
          QStringLiteral("The quorvel cannot assist in calibration with this version of firmware."), true},
         {TagReply("tagMODEL:MRX 4830;"), QByteArray(1, '\x00'), std::nullopt,
          QStringLiteral("The quorvel cannot assist in calibration with this version of firmware."), true},
-        {QByteArray("\x00\x02", 2), {}, DataCollection::kCouldNotReadType,
+        {QByteArray("\x00\x02", 2),
+         {},
+         DataCollection::kCouldNotReadType,
          QStringLiteral("Quorvel could not communicate with the printer. Please check the communication settings."),
          false},
     };

@@ -23,8 +23,7 @@ public:
     {
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         termios line{};
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
-            ::tcgetattr(m_master, &line) != 0)
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 || ::tcgetattr(m_master, &line) != 0)
             return;
         ::cfmakeraw(&line);
         if (::tcsetattr(m_master, TCSANOW, &line) != 0)

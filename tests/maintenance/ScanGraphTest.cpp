@@ -32,8 +32,9 @@ protected:
         Globals()->objSettings = std::make_shared<clsSettings>();
         Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
         QObject::connect(&graph, &ScanGraph::Readout, [this](const QString& text) { readouts.append(text); });
-        QObject::connect(&graph, &ScanGraph::Levels,
-                         [this](uint8_t whiteBalance, uint8_t outOfPaper) { levels = {whiteBalance, outOfPaper}; });
+        QObject::connect(&graph, &ScanGraph::Levels, [this](uint8_t whiteBalance, uint8_t outOfPaper) {
+            levels = {whiteBalance, outOfPaper};
+        });
     }
     void TearDown() override
     {
@@ -153,10 +154,9 @@ TEST_F(ScanGraphTest, TheExportWritesTheWholePictureAsA24BitBitmapWhereTheUserCh
     graph.cmdBMP_Click();
     ASSERT_EQ(files.asked.size(), 1);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(files.asked.at(0).proposedName, QStringLiteral("Calibration Image 74mm %1-%2-%3.bmp")
-                                                  .arg(today.day())
-                                                  .arg(today.month())
-                                                  .arg(today.year()));
+    EXPECT_EQ(
+        files.asked.at(0).proposedName,
+        QStringLiteral("Calibration Image 74mm %1-%2-%3.bmp").arg(today.day()).arg(today.month()).arg(today.year()));
     EXPECT_EQ(files.asked.at(0).title, QStringLiteral("Save Calibration Bitmap File"));
     EXPECT_EQ(files.asked.at(0).filters.at(0).patterns, QStringLiteral("*.bmp"));
     EXPECT_EQ(Globals()->objSettings->objSaverLoader->GS(QStringLiteral("LastSaveCalibBMP")), path);

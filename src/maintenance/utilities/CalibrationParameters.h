@@ -40,8 +40,7 @@ namespace CalibrationParameterList {
 // The rows shown, in list order; the three sensor rows only for printers that have them.
 QList<CalibrationParameterRow> Rows(bool sensorParameters);
 // The listed parameters whose values differ between the two copies.
-QList<int32_t> Changed(const CalibrationParameters& before, const CalibrationParameters& after,
-                       bool sensorParameters);
+QList<int32_t> Changed(const CalibrationParameters& before, const CalibrationParameters& after, bool sensorParameters);
 
 } // namespace CalibrationParameterList
 

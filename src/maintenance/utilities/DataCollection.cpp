@@ -27,7 +27,8 @@ TagFacts FromTags(const QString& tags)
     TagFacts facts;
     facts.printerType = model + QStringLiteral(" (") +
                         mdlGeneral::strGetTagData(tags, kTagFwVersion).value_or(QString()) + QLatin1Char(')');
-    facts.firmwareAtLeast353 = mdlGeneral::LeadingNumber(mdlGeneral::strGetTagData(tags, kTagVersion).value_or(QString())) >= 353;
+    facts.firmwareAtLeast353 =
+        mdlGeneral::LeadingNumber(mdlGeneral::strGetTagData(tags, kTagVersion).value_or(QString())) >= 353;
     facts.sensorGroup = model.contains(QStringLiteral("MRX 48"));
     return facts;
 }

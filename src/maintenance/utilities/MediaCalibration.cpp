@@ -63,8 +63,8 @@ PaperPath CheckPaperPath(clsCommuncation& connection)
             return PaperPath::Stop;
         }
         if (reply.size() < 2) {
-            platform::MsgBox(QStringLiteral(
-                "Unable to communicate with the printer. Please check the connection and try again."));
+            platform::MsgBox(
+                QStringLiteral("Unable to communicate with the printer. Please check the connection and try again."));
             return PaperPath::Stop;
         }
         if ((uint8_t(reply.at(1)) & 0x01) != 0)

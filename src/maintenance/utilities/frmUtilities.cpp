@@ -180,7 +180,8 @@ QWidget* frmUtilities::BuildBootLoadingTab()
     auto* tab = new QWidget;
     fraBootLoad = new QWidget(tab);
     Label7 = WrappedLabel(
-        QStringLiteral("Select the RAM Loader and Firmware file and click \"Begin\" to start the process."), fraBootLoad);
+        QStringLiteral("Select the RAM Loader and Firmware file and click \"Begin\" to start the process."),
+        fraBootLoad);
     lblRAMLOADER = new QLabel(QStringLiteral("Select RAM Loader:"), fraBootLoad);
     txtRAM = new QLineEdit(fraBootLoad);
     lblFirmware = new QLabel(QStringLiteral("Select Firmware:"), fraBootLoad);
@@ -232,10 +233,11 @@ QWidget* frmUtilities::BuildBootLoadingTab()
 QWidget* frmUtilities::BuildMRXMTab()
 {
     auto* tab = new QWidget;
-    lblMRXMInfo = WrappedLabel(QStringLiteral("On the MRXM3, the bootware is part of the single firmware file but must be "
-                                              "loaded via a separate process. It is recommended that you do both "
-                                              "processes at once. "),
-                               tab);
+    lblMRXMInfo =
+        WrappedLabel(QStringLiteral("On the MRXM3, the bootware is part of the single firmware file but must be "
+                                    "loaded via a separate process. It is recommended that you do both "
+                                    "processes at once. "),
+                     tab);
     OptBootFW = new QRadioButton(QStringLiteral("Boot and Firmware"), tab);
     OptFWOnly = new QRadioButton(QStringLiteral("Firmware Only"), tab);
     OptBootFW->setChecked(true);
@@ -287,10 +289,10 @@ void frmUtilities::Form_Load()
     SSTab1->setTabVisible(TabMRXM, bootLoading && family == kMRXM3Family);
 
     const bool calibrationControls = family != 7 && family != 8;
-    for (QWidget* control : {static_cast<QWidget*>(lstParameters), static_cast<QWidget*>(FraCalOpts),
-                             static_cast<QWidget*>(cmdCOllect), static_cast<QWidget*>(cmdBegin),
-                             static_cast<QWidget*>(cmdWriteToFlash), static_cast<QWidget*>(optOption[1]),
-                             static_cast<QWidget*>(optOption[0])})
+    for (QWidget* control :
+         {static_cast<QWidget*>(lstParameters), static_cast<QWidget*>(FraCalOpts), static_cast<QWidget*>(cmdCOllect),
+          static_cast<QWidget*>(cmdBegin), static_cast<QWidget*>(cmdWriteToFlash), static_cast<QWidget*>(optOption[1]),
+          static_cast<QWidget*>(optOption[0])})
         control->setEnabled(calibrationControls);
 
     for (int index = TabCalibration; index <= TabMRXM; ++index) {
@@ -313,8 +315,8 @@ void frmUtilities::SSTab1_Click()
         control->setVisible(chooser);
     if (chooser) {
         Connection().ClosePorts(false);
-        const QStringList ports = Connection().strCreatePortsList(Globals()->objSettings->CompatibleMode(), true,
-                                                                  false, false, false, false, false);
+        const QStringList ports = Connection().strCreatePortsList(Globals()->objSettings->CompatibleMode(), true, false,
+                                                                  false, false, false, false);
         Connection().QueryOpenPorts(true);
         lstCom->clear();
         lstCom->addItems(ports);

@@ -87,10 +87,10 @@ TEST_F(UtilitiesWindowTest, FamiliesSevenAndEightKeepTheCalibrationTabWithItsCon
         auto window = Open(0x100, family);
         const bool enabled = family != 7 && family != 8;
         EXPECT_TRUE(window->SSTab1->isTabVisible(frmUtilities::TabCalibration));
-        for (QWidget* control : {static_cast<QWidget*>(window->lstParameters), static_cast<QWidget*>(window->cmdCOllect),
-                                 static_cast<QWidget*>(window->cmdBegin), static_cast<QWidget*>(window->cmdWriteToFlash),
-                                 static_cast<QWidget*>(window->optOption[0]),
-                                 static_cast<QWidget*>(window->optOption[1])})
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->lstParameters), static_cast<QWidget*>(window->cmdCOllect),
+              static_cast<QWidget*>(window->cmdBegin), static_cast<QWidget*>(window->cmdWriteToFlash),
+              static_cast<QWidget*>(window->optOption[0]), static_cast<QWidget*>(window->optOption[1])})
             EXPECT_EQ(control->isEnabled(), enabled) << family;
     }
 }
