@@ -62,8 +62,9 @@ protected:
 TEST_F(CalibrationTabTest, CollectDataFillsTheListAndTheCalibrationShowsWhatChangedAndItsImage)
 {
     printer.Answer("\x1b\x05\xfc", {TagReply("tagMODEL:MRX 4830;tagFWVERSION:3.54;tagVERSION:354;")});
-    printer.Answer(QByteArray("\x1b\x05\x50\x00", 4), {ParameterReply(63, {{35, 0}, {36, 2}, {51, 40}, {58, 0}}),
-                                                       ParameterReply(63, {{35, 0}, {36, 2}, {51, 44}, {58, 0}, {62, 5}})});
+    printer.Answer(QByteArray("\x1b\x05\x50\x00", 4),
+                   {ParameterReply(63, {{35, 0}, {36, 2}, {51, 40}, {58, 0}}),
+                    ParameterReply(63, {{35, 0}, {36, 2}, {51, 44}, {58, 0}, {62, 5}})});
     window->cmdCOllect->click();
     EXPECT_EQ(window->txtPrinterType->text(), QStringLiteral("MRX 4830 (3.54)"));
     ASSERT_EQ(window->lstParameters->topLevelItemCount(), 12);

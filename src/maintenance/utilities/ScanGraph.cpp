@@ -25,6 +25,7 @@ ScanGraph::ScanGraph(QWidget* parent) : QWidget(parent)
     Viewer->setMouseTracking(true);
     Viewer->installEventFilter(this);
     HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll->setFixedWidth(ScanPicture::kVisibleWidth);
     HScroll->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -86,7 +86,6 @@ QWidget* frmUtilities::BuildCalibrationTab()
                                     QStringLiteral("Before Calibration"), QStringLiteral("After Calibration")});
     Label2 = new QLabel(QStringLiteral("Sensor Readout:"), tab);
     Container = new QWidget(tab);
-    Container->setMinimumHeight(140);
     Container->setAutoFillBackground(true);
     Graph = new ScanGraph(Container);
     (new QVBoxLayout(Container))->addWidget(Graph);

@@ -27,7 +27,7 @@
 
 namespace {
 
-enum Column { ColumnNumber = 0, ColumnName = 1, ColumnBefore = 2, ColumnAfter = 3 };
+enum Column { ColumnNumber = 0, ColumnBefore = 2, ColumnAfter = 3 };
 
 } // namespace
 
@@ -81,6 +81,8 @@ void frmUtilities::FillParameterList()
     for (const CalibrationParameterRow& row : CalibrationParameterList::Rows(m_collected->hasSensorParameters))
         lstParameters->addTopLevelItem(new QTreeWidgetItem(
             {QString::number(row.number), row.name, QString::number(m_collected->parameters.Value(row.number))}));
+    for (int column = ColumnNumber; column <= ColumnBefore; ++column)
+        lstParameters->resizeColumnToContents(column);
 }
 
 void frmUtilities::cmdBegin_Click()
