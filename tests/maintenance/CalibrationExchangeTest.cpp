@@ -270,3 +270,17 @@ TEST_F(CalibrationExchangeTest, TheScanOfTheOlderKioskPrintersIsAskedForOnceMore
         EXPECT_EQ(Asked(), c.drawn < 0 ? QStringList{unable} : QStringList()) << c.family;
     }
 }
+
+TEST_F(CalibrationExchangeTest, AStepScanSendsItsRequestAndCollectsTheStepsThePrinterSends)
+{
+    const QByteArray request("\x07\x00\x0a\x04\xe2", 5);
+    const QByteArray steps("\x00\x01\xc8\x1e"
+                           "abcdef",
+                           10);
+    printer.Answer(request, {steps});
+    const std::optional<QByteArray> data = SensorScan::ScanSteps(*connection, {1, 10, 1250});
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, steps);
+    ASSERT_TRUE(WaitFor([&] { return printer.Received().endsWith("\x1b\x26\x46\x01"); }));
+    EXPECT_EQ(printer.Received(), Set(65, 0) + QByteArray(20, '\0') + request + QByteArray("\x1b\x26\x46\x01"));
+}
