@@ -4,6 +4,7 @@
 #include "BootPort.h"
 #include "MrxBootLoader.h"
 #include "Mrxm3Loader.h"
+#include "ScanGraph.h"
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -114,6 +115,7 @@ frmUtilities::frmUtilities(clsCommuncation& connection, std::shared_ptr<clsPrint
     connect(cmdMRXMBegin, &QPushButton::clicked, this, &frmUtilities::cmdMRXMBegin_Click);
     resize(760, 560);
     Form_Load();
+    ConnectCalibration();
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmUtilities::SSTab1_Click);
     SSTab1_Click();
 }
@@ -128,10 +130,11 @@ QWidget* frmUtilities::BuildCalibrationTab()
                                     QStringLiteral("Before Calibration"), QStringLiteral("After Calibration")});
     Label2 = new QLabel(QStringLiteral("Sensor Readout:"), tab);
     Container = new QWidget(tab);
-    Container->setMinimumHeight(140);
     Container->setAutoFillBackground(true);
-    Viewer = new QLabel(Container);
-    HScroll = new QScrollBar(Qt::Horizontal, tab);
+    Graph = new ScanGraph(Container);
+    (new QVBoxLayout(Container))->addWidget(Graph);
+    Viewer = Graph->Viewer;
+    HScroll = Graph->HScroll;
     StatusBar1 = new QStatusBar(tab);
     StatusBar1->setSizeGripEnabled(false);
     cmdBMP = new QPushButton(QStringLiteral("Save..."), tab);
@@ -203,7 +206,6 @@ QWidget* frmUtilities::BuildCalibrationTab()
     left->addWidget(lstParameters, 1);
     left->addWidget(Label2);
     left->addWidget(Container, 1);
-    left->addWidget(HScroll);
     left->addWidget(StatusBar1);
     left->addLayout(levels);
     auto* right = new QVBoxLayout;
@@ -386,6 +388,7 @@ void frmUtilities::SetControlsEnabled(bool enabled)
 {
     for (QPushButton* button : {cmdBeginBoot, cmdSelectRAM, cmdSelect, cmdMRXMBegin, cmdMRXMSelect, cmdClose})
         button->setEnabled(enabled);
+    SSTab1->widget(TabCalibration)->setEnabled(enabled);
 }
 
 void frmUtilities::PickFile(const QString& key, const QString& description, const QString& patterns, QLineEdit* box)

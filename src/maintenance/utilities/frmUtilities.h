@@ -3,11 +3,13 @@
 // bootloader and the MRXM3 firmware and boot loader, one tab each, offered by
 // the printer profile's flags.
 
+#include "DataCollection.h"
 #include "status/ExchangeDialog.h"
 
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -25,6 +27,7 @@ class QStatusBar;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
+class ScanGraph;
 class clsPrinter;
 
 class frmUtilities final : public ExchangeDialog {
@@ -43,7 +46,7 @@ public:
     QTreeWidget* lstParameters;
     QLabel* Label2;
     QWidget* Container;
-    QLabel* Viewer;
+    QWidget* Viewer;
     QScrollBar* HScroll;
     QStatusBar* StatusBar1;
     QPushButton* cmdBMP;
@@ -125,4 +128,24 @@ private:
     void cmdMRXMBegin_Click();
 
     std::shared_ptr<clsPrinter> m_printer;
+
+    // The calibration tab's graph and handlers (frmUtilitiesCalibration.cpp).
+public:
+    ScanGraph* Graph;
+    // The printer of the latest successful "Collect Data".
+    const std::optional<CollectedPrinter>& Collected() const { return m_collected; }
+
+private:
+    void ConnectCalibration();
+    void cmdCOllect_Click();
+    void FillParameterList();
+    void cmdBegin_Click();
+    void ShowAfterValues(const CalibrationParameters& after);
+    void cmdWriteToFlash_Click();
+    void cmdScan_Click();
+    void cmdScanPVS_Click();
+    void optOption_Click(int index);
+    void SwitchPrinterOperation(bool enable);
+
+    std::optional<CollectedPrinter> m_collected;
 };
