@@ -58,6 +58,7 @@ class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class frmUploadFile;
 struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
@@ -301,6 +302,7 @@ private:
     void BuildVkqCommand();
     // The upload window (frmMainUpload.cpp): its Tools menu item and toolbar button.
     void BuildUploadCommands();
+    QPointer<frmUploadFile> m_uploadWindow;
 
 public:
     void ShowUploadWindow();

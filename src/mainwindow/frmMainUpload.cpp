@@ -3,6 +3,7 @@
 
 #include "frmMain.h"
 
+#include "InstanceMessages.h"
 #include "maintenance/upload/frmUploadFile.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@ UploadWindowHost frmMain::UploadHost() { return {*clsIO, this, objScriptProcesso
 void frmMain::ShowUploadWindow()
 {
     frmUploadFile window(UploadHost(), this);
+    m_uploadWindow = &window;
     window.exec();
 }
 
@@ -29,4 +31,10 @@ void frmMain::BuildUploadCommands()
     QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::ShowUploadWindow);
     button->setObjectName(QStringLiteral("Upload"));
     button->setToolTip(QStringLiteral("Upload a file to the printer"));
+
+    // The open window's list follows a settings file that another program changed.
+    connect(m_instanceMessages.get(), &InstanceMessages::SettingsReloaded, this, [this] {
+        if (m_uploadWindow)
+            m_uploadWindow->ReloadFilesFromXML();
+    });
 }
