@@ -179,6 +179,7 @@ void frmMain::Form_Load()
     BuildGraphicsCommands();
     BuildVkqCommand();
     BuildUtilitiesCommand();
+    BuildUploadCommands();
     BuildCaptureCommand();
     BuildPortStatusPanel();
     BuildEditTools();

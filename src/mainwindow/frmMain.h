@@ -58,6 +58,8 @@ class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class frmUploadFile;
+struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
 class QDate;
@@ -300,6 +302,16 @@ private:
     void BuildVkqCommand();
     // The utilities window (frmMainUtilities.cpp): its Tools menu item.
     void BuildUtilitiesCommand();
+    // The upload window (frmMainUpload.cpp): its Tools menu item and toolbar button.
+    void BuildUploadCommands();
+    QPointer<frmUploadFile> m_uploadWindow;
+
+public:
+    void ShowUploadWindow();
+    // What the upload window and the direct uploads use of this window.
+    UploadWindowHost UploadHost();
+
+private:
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 
