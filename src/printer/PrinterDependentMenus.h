@@ -25,8 +25,11 @@ struct ToolsMenuItem {
     bool Visible = false;
 };
 
-// Indexes of the Tools items that open a window of their own.
+// Indexes of the Tools items that open a window or send a page of their own.
 enum ToolsItemIndex : int16_t {
+    ToolsGraphicTestSlip = 6,
+    ToolsGreyTestSlip = 7,
+    ToolsSelfTestSlip = 8,
     ToolsConfigurationPage = 9,
     ToolsSettings = 11,
     ToolsStatusEnquiry = 12,
