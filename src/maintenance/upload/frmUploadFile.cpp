@@ -160,6 +160,7 @@ void frmUploadFile::ConnectControls()
     connect(cmdDOwn, &QPushButton::clicked, this, [this] { MoveSelectedItem(1); });
     connect(lstFiles->header(), &QHeaderView::sectionClicked, this, [this](int column) { LV_ColumnSort(column); });
     connect(lstFiles, &QTreeWidget::itemChanged, this, &frmUploadFile::lstFiles_AfterLabelEdit);
+    ConnectBeginUpload();
 }
 
 QString frmUploadFile::Tag(const QTreeWidgetItem* item)

@@ -31,6 +31,7 @@ class clsPrinter;
 class clsScriptProcessor;
 class clsSingleStoredFileByt;
 class frmExecuteScript;
+class XmlStatusReader;
 
 // What the window uses of the program around it.
 struct UploadWindowHost {
@@ -143,6 +144,12 @@ private:
     void RestoreFamily10Settings();
     bool TransferRunning() const;
     std::shared_ptr<clsPrinter> CurrentPrinter() const;
+    // Begin Upload and the firmware load after it (frmUploadFileBegin.cpp).
+    void ConnectBeginUpload();
+    void cmdBegin_Click();
+    void FollowFirmwareLoad(UploadTransfer::FollowUp followUp);
+    std::shared_ptr<XmlStatusReader> objXMLProc;
+    bool bolBootLoadPending = false;
 
     UploadWindowHost m_host;
     UploadFileList m_lists;
