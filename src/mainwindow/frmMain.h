@@ -55,6 +55,7 @@ class InstanceMessages;
 class ReturnDataPanel;
 class ScriptIdleCheck;
 class clsScriptProcessor;
+class clsSingleStoredFileByt;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
@@ -62,6 +63,7 @@ class FrmEmu;
 class HelpWindow;
 class QDate;
 struct CommandPanelNode;
+struct UploadWindowHost;
 namespace platform {
 class InstanceMessenger;
 class UsbPrinterWatch;
@@ -298,6 +300,14 @@ private:
     std::shared_ptr<ConversionSession> m_graphicsConversion;
     // The VKQ window (frmMainVkq.cpp): its Tools menu item.
     void BuildVkqCommand();
+    // Direct uploads (frmMainDirectUpload.cpp): a script's stored files, files
+    // dropped on the toolbar and the printer's test slips, sent by the upload window.
+    void BuildDirectUploads();
+    UploadWindowHost DirectUploadHost();
+    // The script error the upload leaves for the command that handed the file over.
+    int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
+    int32_t UploadFileDirectly(const QString& fileName);
+    void PrintTestSlip(int32_t kind);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

@@ -8,106 +8,27 @@
 #include "maintenance/upload/UploadFileReport.h"
 #include "maintenance/upload/UploadScriptInsertion.h"
 
+#include "UploadPrinterFixture.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/DocumentResources.h"
 #include "printer/XmlStatusReader.h"
 #include "script/ScriptErrors.h"
-#include "support/ConnectionFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
-#include <atomic>
-#include <mutex>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-#include <thread>
+#include <zlib.h>
 
 namespace {
 
-// A printer on the far end of a pseudo-terminal, in a thread of its own: it
-// keeps what it is sent and answers the enquiry, each time it comes, with the
-// reply of the moment.
-class AnsweringPrinter {
-public:
-    explicit AnsweringPrinter(QByteArray enquiry) : m_enquiry(std::move(enquiry))
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-            return;
-        termios attributes{};
-        ::tcgetattr(m_master, &attributes);
-        ::cfmakeraw(&attributes);
-        ::tcsetattr(m_master, TCSANOW, &attributes);
-        m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~AnsweringPrinter()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    AnsweringPrinter(const AnsweringPrinter&) = delete;
-    AnsweringPrinter& operator=(const AnsweringPrinter&) = delete;
-
-    QString SlavePath() const { return m_slavePath; }
-    void SetReply(const QByteArray& reply)
-    {
-        std::lock_guard lock(m_lock);
-        m_reply = reply;
-    }
-    // Everything sent so far, taken.
-    QByteArray TakeReceived()
-    {
-        std::lock_guard lock(m_lock);
-        return std::exchange(m_received, {});
-    }
-
-private:
-    void Serve()
-    {
-        QByteArray pending;
-        while (!m_stop) {
-            pollfd entry{m_master, POLLIN, 0};
-            if (::poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0)
-                continue;
-            char buffer[256];
-            const ssize_t got = ::read(m_master, buffer, sizeof buffer);
-            if (got <= 0)
-                continue;
-            std::lock_guard lock(m_lock);
-            m_received.append(buffer, got);
-            pending.append(buffer, got);
-            if (pending.endsWith(m_enquiry)) {
-                pending.clear();
-                if (!m_reply.isEmpty() && ::write(m_master, m_reply.constData(), size_t(m_reply.size())) < 0)
-                    m_stop = true;
-            }
-        }
-    }
-
-    QByteArray m_enquiry;
-    int m_master = -1;
-    QString m_slavePath;
-    std::thread m_thread;
-    std::atomic<bool> m_stop = false;
-    std::mutex m_lock;
-    QByteArray m_reply;
-    QByteArray m_received;
-};
-
-class UploadInfoTest : public ConnectionFixture {
+class UploadInfoTest : public UploadPrinterFixture {
 protected:
     void SetUp() override
     {
-        ConnectionFixture::SetUp();
+        UploadPrinterFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
     }
 
@@ -120,49 +41,40 @@ protected:
         return path;
     }
 
-    // The connection on the pseudo-terminal whose far end plays the printer.
-    void OpenPrinter()
-    {
-        ASSERT_FALSE(printer.SlavePath().isEmpty());
-        connection->CommSettings->PollEnabled = false;
-        connection->CommSettings->Handshaking = QStringLiteral("None");
-        // A printer that says nothing is given up on soon.
-        connection->CommSettings->SerialReadTimeoutBase = 100;
-        connection->CommSettings->SerialReadTimeoutMultiplier = 0;
-        UsePort(printer.SlavePath(), true);
-        ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
-    }
-    QByteArray Received(qsizetype count)
-    {
-        QByteArray received;
-        WaitFor([&] {
-            received += printer.TakeReceived();
-            return received.size() >= count;
-        });
-        return received;
-    }
-
     QTemporaryDir folder;
-    AnsweringPrinter printer{QByteArrayLiteral("\x1B\x05\xFC")};
 };
 
 // A firmware image as the printers' files carry it: header tags, a build date
-// ended by a zero byte, then the code.
-const QByteArray kFirmware = QByteArray("HDR tagFILETYPE=APP;tagFWVERSION=2.41;tagMODEL=MRX-80;tagTARGET=B2,B3;"
-                                        "tagVERSION=241;tagARTICLE=A-1001;Date: Jan 02 2026\0\x01\x02",
-                                        123);
+// ended by a zero byte, then the code and the image's checksum.
+QByteArray HexImage()
+{
+    QByteArray image("HDR tagFILETYPE=APP;tagFWVERSION=2.41;tagMODEL=MRX-80;tagTARGET=B2,B3;"
+                     "tagVERSION=241;tagARTICLE=A-1001;Date: Jan 02 2026\0\x01\x02",
+                     123);
+    uint16_t sum = 0;
+    for (qsizetype i = 3; i < image.size(); ++i)
+        sum = uint16_t(sum + uint8_t(image[i]));
+    return image + char(sum >> 8) + char(sum & 0xFF);
+}
+
+// A PVS-Series container: the payload's length, the payload and its CRC-32, big-endian.
+QByteArray PacImage()
+{
+    const QByteArray payload("tagFILETYPE=PAC;tagMODEL=PVS12;");
+    const uint32_t crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(payload.constData()), uInt(payload.size())));
+    QByteArray image(4, '\0');
+    qToBigEndian(uint32_t(payload.size()), image.data());
+    image += payload;
+    image.resize(image.size() + 4);
+    qToBigEndian(crc, image.data() + image.size() - 4);
+    return image;
+}
 
 } // namespace
 
 TEST_F(UploadInfoTest, TheReportGivesSizeChecksumAndTheFirmwareHeader)
 {
-    UploadFileReport report;
-    report.SetChecksumVerdict([](const QByteArray& bytes) {
-        return bytes.endsWith('\x02') ? QStringLiteral("The firmware file has a valid HEX internal checksum.")
-                                      : QStringLiteral("The firmware file has an INVALID internal checksum and "
-                                                       "should not be loaded.");
-    });
-    const QString firmware = Write(QStringLiteral("fw.hex"), kFirmware);
+    const QString hex = Write(QStringLiteral("fw.hex"), HexImage());
     const struct {
         QString path;
         const char* kind;
@@ -172,8 +84,8 @@ TEST_F(UploadInfoTest, TheReportGivesSizeChecksumAndTheFirmwareHeader)
         {Write(QStringLiteral("check.bin"), "123456789"), "Raw Data", "File Size:9 bytes\r\nCRC32: CBF43926\r\n"},
         {Write(QStringLiteral("a.bin"), "a"), "Font", "File Size:1 bytes\r\nCRC32: E8B7BE43\r\n"},
         {Write(QStringLiteral("empty.bin"), ""), "Firmware", "File Size:0 bytes\r\nCRC32: 0\r\n"},
-        {firmware, "Firmware",
-         "File Size:123 bytes\r\nCRC32: 45ACB71E\r\n"
+        {hex, "Firmware",
+         "File Size:125 bytes\r\nCRC32: 446F666D\r\n"
          "The file is a firmware file.\r\n"
          "File Type:APP\r\n"
          "The firmware file has a valid HEX internal checksum.\r\n"
@@ -183,9 +95,16 @@ TEST_F(UploadInfoTest, TheReportGivesSizeChecksumAndTheFirmwareHeader)
          "Firmware Version as Reported via Software:241\r\n"
          "Article Number:A-1001\r\n"
          "Date Compiled:Jan 02 2026\r\n"},
-        {firmware, "Logotype", "File Size:123 bytes\r\nCRC32: 45ACB71E\r\n"},
-        {Write(QStringLiteral("untyped.hex"), "tagMODEL=X;"), "SPI Firmware", "File Size:11 bytes\r\nCRC32: 1942F16F\r\n"},
-        {Write(QStringLiteral("undated.hex"), "tagFILETYPE=BOOT;Date: none"), "SPI Firmware",
+        {hex, "Logotype", "File Size:125 bytes\r\nCRC32: 446F666D\r\n"},
+        {Write(QStringLiteral("fw.pac"), PacImage()), "SPI Firmware",
+         "File Size:39 bytes\r\nCRC32: 345C64B1\r\n"
+         "The file is a firmware file.\r\n"
+         "File Type:PAC\r\n"
+         "The firmware file has a valid PAC internal checksum.\r\n"
+         "Target Model:PVS12\r\n"},
+        {Write(QStringLiteral("untyped.hex"), "tagMODEL=X;"), "SPI Firmware",
+         "File Size:11 bytes\r\nCRC32: 1942F16F\r\n"},
+        {Write(QStringLiteral("undated.hex"), "tagFILETYPE=BOOT;Date: none"), "Firmware",
          "File Size:27 bytes\r\nCRC32: 1E3701D8\r\n"
          "The file is a firmware file.\r\n"
          "File Type:BOOT\r\n"
@@ -194,10 +113,11 @@ TEST_F(UploadInfoTest, TheReportGivesSizeChecksumAndTheFirmwareHeader)
     };
     for (const auto& c : cases) {
         QString failure;
-        const std::optional<QString> text = report.Build(c.path, QStringLiteral("My file"), c.kind, failure);
+        const std::optional<QString> text =
+            UploadFileReport::Build(c.path, QStringLiteral("My file"), QString::fromLatin1(c.kind), failure);
         ASSERT_TRUE(text) << c.path.toStdString();
-        EXPECT_EQ(*text, QStringLiteral("File Name: ") + c.path + QStringLiteral("\r\nAppears On List As: My file\r\n") +
-                             QString::fromLatin1(c.lines))
+        EXPECT_EQ(*text, QStringLiteral("File Name: ") + c.path +
+                             QStringLiteral("\r\nAppears On List As: My file\r\n") + QString::fromLatin1(c.lines))
             << c.kind;
         EXPECT_TRUE(failure.isEmpty());
     }
@@ -205,9 +125,9 @@ TEST_F(UploadInfoTest, TheReportGivesSizeChecksumAndTheFirmwareHeader)
 
 TEST_F(UploadInfoTest, AFileThatCannotBeReadGivesAMessageAndNoReport)
 {
-    UploadFileReport report;
     QString failure;
-    EXPECT_FALSE(report.Build(folder.path(), QStringLiteral("A folder"), QStringLiteral("Raw Data"), failure));
+    EXPECT_FALSE(
+        UploadFileReport::Build(folder.path(), QStringLiteral("A folder"), QStringLiteral("Raw Data"), failure));
     const QString name = folder.path().section(QLatin1Char('/'), -1);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("The file ") + name +
                                    QStringLiteral(" could not be loaded from disk because the following error "
@@ -267,8 +187,9 @@ TEST_F(UploadInfoTest, HousekeepingFitsTheKindAndTheFamily)
 
 TEST_F(UploadInfoTest, HousekeepingCommandsReachThePrinter)
 {
-    OpenPrinter();
+    StartPrinter();
     XmlStatusReader reader;
+    QByteArray sent;
     const struct {
         PrinterHousekeeping::Action action;
         QByteArray received;
@@ -281,7 +202,8 @@ TEST_F(UploadInfoTest, HousekeepingCommandsReachThePrinter)
     for (const auto& c : cases) {
         asked.clear();
         PrinterHousekeeping::Run(c.action, *connection, reader);
-        EXPECT_EQ(Received(c.received.size()), c.received) << c.action;
+        sent += c.received;
+        EXPECT_EQ(ReceivedAtLeast(sent.size()), sent) << c.action;
         EXPECT_EQ(asked.size(), c.messages) << c.action;
         EXPECT_FALSE(connection->CancelPrint);
     }
@@ -296,7 +218,6 @@ TEST_F(UploadInfoTest, HousekeepingCommandsReachThePrinter)
 
 TEST_F(UploadInfoTest, TheCurrentFirmwareComesFromTheVersionReply)
 {
-    OpenPrinter();
     const QByteArray tags = "tagMODEL=MRX-80;tagFWVERSION=2.41;";
     // The length field counts the whole reply, itself and the closing byte included.
     const QByteArray whole = QByteArray(1, '\0') + char(tags.size() + 3) + tags + '\x03';
@@ -312,9 +233,13 @@ TEST_F(UploadInfoTest, TheCurrentFirmwareComesFromTheVersionReply)
         {QByteArray(), "Could not read type.", true},
     };
     for (const auto& c : cases) {
-        printer.SetReply(c.reply);
+        const QByteArray enquiry("\x1B\x05\xFC");
+        // Each case has a printer of its own.
+        connection->ClosePorts(true);
+        StartPrinter(c.reply.isEmpty() ? uploadtest::PtyPrinter::Answers()
+                                       : uploadtest::PtyPrinter::Answers{{enquiry, c.reply}});
         const CurrentFirmware::Answer answer = CurrentFirmware::Ask(*connection, 2);
-        EXPECT_EQ(Received(3), QByteArray("\x1B\x05\xFC")) << c.text;
+        EXPECT_EQ(ReceivedAtLeast(3), enquiry) << c.text;
         EXPECT_EQ(answer.text, QString::fromLatin1(c.text)) << c.reply.toHex().constData();
         EXPECT_EQ(answer.noCommunication, c.noCommunication) << c.reply.toHex().constData();
     }

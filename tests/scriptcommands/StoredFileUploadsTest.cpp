@@ -109,10 +109,8 @@ TEST_F(StoredFileUploadsTest, NestedOrInASimpleRunTheBytesAreDeliveredInstead)
         bool simple;
         QByteArray delivered;
     } cases[] = {
-        {ExecFile, path, true, false, AllBytes()},
-        {ExecFile, empty, true, false, QByteArray()},
-        {ExecFile, path, false, true, AllBytes()},
-        {ExecResource, "logo", true, false, "logo bytes"},
+        {ExecFile, path, true, false, AllBytes()},         {ExecFile, empty, true, false, QByteArray()},
+        {ExecFile, path, false, true, AllBytes()},         {ExecResource, "logo", true, false, "logo bytes"},
         {ExecResource, "logo", false, true, "logo bytes"},
     };
     for (const auto& c : cases) {

@@ -13,7 +13,7 @@ class clsCommuncation;
 class CurrentFirmware {
 public:
     struct Answer {
-        QString text;                // what the firmware label shows
+        QString text;                 // what the firmware label shows
         bool noCommunication = false; // the user is to be told that the printer did not answer
     };
 

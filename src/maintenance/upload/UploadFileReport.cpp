@@ -1,5 +1,7 @@
 #include "maintenance/upload/UploadFileReport.h"
 
+#include "maintenance/upload/FirmwareChecksums.h"
+
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
 #include "platform/CodePage1252.h"
@@ -47,9 +49,17 @@ std::optional<QByteArray> CompiledDate(const QByteArray& bytes)
     return bytes.mid(at + 6, end - at - 6);
 }
 
-} // namespace
+QString ChecksumVerdict(const QByteArray& bytes)
+{
+    if (FirmwareChecksums::IsValidHexChecksum(bytes))
+        return QStringLiteral("The firmware file has a valid HEX internal checksum.");
+    if (FirmwareChecksums::IsValidPacImage(bytes))
+        return QStringLiteral("The firmware file has a valid PAC internal checksum.");
+    return QStringLiteral("The firmware file has an INVALID internal checksum and should not be loaded.");
+}
 
-QString UploadFileReport::ContentLines(const QByteArray& bytes, const QString& kind) const
+// The lines after the size, on the file's bytes.
+QString ContentLines(const QByteArray& bytes, const QString& kind)
 {
     QString report = QStringLiteral("CRC32: ") + Crc32Text(bytes) + kLineEnd;
     const QString text = platform::FromCp1252(bytes);
@@ -58,8 +68,7 @@ QString UploadFileReport::ContentLines(const QByteArray& bytes, const QString& k
         return report;
     report += QStringLiteral("The file is a firmware file.") + kLineEnd;
     report += QStringLiteral("File Type:") + fileType + kLineEnd;
-    if (m_verdict)
-        report += m_verdict(bytes) + kLineEnd;
+    report += ChecksumVerdict(bytes) + kLineEnd;
     const struct {
         int32_t kind;
         const char* label;
@@ -80,8 +89,11 @@ QString UploadFileReport::ContentLines(const QByteArray& bytes, const QString& k
     return report;
 }
 
-std::optional<QString> UploadFileReport::Build(const QString& path, const QString& listName, const QString& kind,
-                                               QString& failure) const
+} // namespace
+
+namespace UploadFileReport {
+
+std::optional<QString> Build(const QString& path, const QString& listName, const QString& kind, QString& failure)
 {
     QString report = QStringLiteral("File Name: ") + path + kLineEnd;
     report += QStringLiteral("Appears On List As: ") + listName + kLineEnd;
@@ -98,3 +110,5 @@ std::optional<QString> UploadFileReport::Build(const QString& path, const QStrin
     report += QStringLiteral("File Size:") + QString::number(bytes.size()) + QStringLiteral(" bytes") + kLineEnd;
     return report + ContentLines(bytes, kind);
 }
+
+} // namespace UploadFileReport

@@ -44,10 +44,7 @@ int32_t SendStoredFile(clsScriptCommandServices& Services, clsSingleStoredFileBy
 }
 
 // The Windows number of the failure the last file call left in errno.
-int32_t LastFileError()
-{
-    return errno != 0 ? platform::WinErrorFromErrno(errno) : platform::ERROR_GEN_FAILURE;
-}
+int32_t LastFileError() { return errno != 0 ? platform::WinErrorFromErrno(errno) : platform::ERROR_GEN_FAILURE; }
 
 // The whole file the path names, read for FILE; empty with Status set on failure.
 QByteArray ReadScriptFile(clsScriptCommandServices& Services, ParsedCommand& record, const QString& path,
