@@ -59,6 +59,7 @@ class clsSingleStoredFileByt;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
 class QDate;
@@ -300,10 +301,22 @@ private:
     std::shared_ptr<ConversionSession> m_graphicsConversion;
     // The VKQ window (frmMainVkq.cpp): its Tools menu item.
     void BuildVkqCommand();
+    // The upload window (frmMainUpload.cpp): its Tools menu item and toolbar button.
+    void BuildUploadCommands();
+
+public:
+    void ShowUploadWindow();
+    // What the upload window and the direct uploads use of this window.
+    UploadWindowHost UploadHost();
+
+private:
     // Direct uploads (frmMainDirectUpload.cpp): a script's stored files, files
-    // dropped on the toolbar and the printer's test slips, sent by the upload window.
+    // dropped on the toolbar, the printer's test slips and the Ctrl form of the
+    // upload commands, sent by the upload window without its lists.
     void BuildDirectUploads();
-    UploadWindowHost DirectUploadHost();
+    // The upload window, or with Ctrl held a file sent directly.
+    void UploadCommand();
+    void AskAndUploadFileDirectly();
     // The script error the upload leaves for the command that handed the file over.
     int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
     int32_t UploadFileDirectly(const QString& fileName);

@@ -1,6 +1,7 @@
 // The main window's direct uploads: the stored files a running script hands
 // over, files dropped on the toolbar and the current printer's test slips, all
-// sent by the upload window without its lists.
+// sent by the upload window without its lists, and the Ctrl form of the upload
+// commands, which sends a chosen file the same way.
 
 #include "frmMain.h"
 
@@ -11,6 +12,7 @@
 #include "maintenance/upload/DirectUpload.h"
 #include "maintenance/upload/DirectUploadResult.h"
 #include "maintenance/upload/frmUploadFile.h"
+#include "mainwindow/FileQuestion.h"
 #include "platform/MessageBox.h"
 #include "printer/PrinterDependentMenus.h"
 #include "printer/PrinterEvents.h"
@@ -75,11 +77,6 @@ private:
 
 } // namespace
 
-UploadWindowHost frmMain::DirectUploadHost()
-{
-    return UploadWindowHost{*clsIO, this, objScriptProcessor.get(), m_progressWindow};
-}
-
 void frmMain::BuildDirectUploads()
 {
     connect(objScriptProcessor.get(), &clsScriptProcessor::UploadStoredFile, this,
@@ -105,13 +102,14 @@ void frmMain::BuildDirectUploads()
         item->setObjectName(QStringLiteral("mnuTools%1").arg(slip.index));
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [this, kind = slip.kind] { PrintTestSlip(kind); });
-        connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, item,
-                [item, index = slip.index](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
-                    for (const ToolsMenuItem& tool : menus.ToolsItems)
-                        if (tool.Index == index)
-                            item->setText(tool.Caption);
-                    item->setVisible(menus.ToolsItemVisible(index));
-                });
+        connect(
+            Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, item,
+            [item, index = slip.index](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
+                for (const ToolsMenuItem& tool : menus.ToolsItems)
+                    if (tool.Index == index)
+                        item->setText(tool.Caption);
+                item->setVisible(menus.ToolsItemVisible(index));
+            });
     }
 }
 
@@ -121,7 +119,7 @@ int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QStr
     // A window that refuses the file without sending it leaves this result:
     // nothing sent must not pass for sent.
     storedFile.SetGeneralLongValue(DirectUploadResult::NotWritten);
-    const int32_t result = SendStoredFileToUploadWindow(DirectUploadHost(), storedFile, caption);
+    const int32_t result = SendStoredFileToUploadWindow(UploadHost(), storedFile, caption);
     storedFile.SetGeneralLongValue(kept);
     return DirectUploadResult::ScriptError(result);
 }
@@ -129,9 +127,25 @@ int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QStr
 int32_t frmMain::UploadFileDirectly(const QString& fileName)
 {
     QString name = fileName;
-    return LoadFileIntoStoredFile(DirectUploadHost(), name,
-                                  QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName),
-                                  QByteArray(), 0);
+    return LoadFileIntoStoredFile(
+        UploadHost(), name, QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName), QByteArray(), 0);
+}
+
+void frmMain::UploadCommand()
+{
+    if (mdlKeyboardHook::bolControlCaptions())
+        AskAndUploadFileDirectly();
+    else
+        ShowUploadWindow();
+}
+
+void frmMain::AskAndUploadFileDirectly()
+{
+    const QString file =
+        AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Upload File Directly to Printer"),
+                   {kAllFilesFilter}, QStringLiteral("LastOpenDirectUpload"), QString());
+    if (!file.isEmpty())
+        UploadFileDirectly(file);
 }
 
 void frmMain::PrintTestSlip(int32_t kind)
@@ -146,5 +160,5 @@ void frmMain::PrintTestSlip(int32_t kind)
     }
     // The upload borrows fields of the file: the profile's own slip stays untouched.
     clsSingleStoredFileByt sent = *slip;
-    SendStoredFileToUploadWindow(DirectUploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
+    SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
 }

@@ -115,7 +115,8 @@ TEST_F(frmUploadFileInfoTest, InsertPutsTheExactTextAtTheCaretOfTheActiveScript)
 
     asFile->trigger();
     ASSERT_EQ(asked.size(), 1) << "no editor is active";
-    EXPECT_EQ(asked[0].text, QStringLiteral("You must have an edit form active in the main window in order to insert."));
+    EXPECT_EQ(asked[0].text,
+              QStringLiteral("You must have an edit form active in the main window in order to insert."));
 
     frmEdit editor;
     editor.SetText(QStringLiteral("AB"));

@@ -83,7 +83,8 @@ void frmUploadFile::PreviewLogotype()
     }
     const QString path = mdlFileFunctions::ExpandAppPath(Tag(item));
     int32_t size = -1;
-    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, size, false, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes =
+        mdlFileFunctions::LoadFileWithProgress(path, size, false, mdlFileFunctions::kLoadBlockSize);
     if (bytes.isEmpty()) {
         platform::MsgBox(QLatin1Char('"') + path +
                              QStringLiteral("\" could not be opened or was zero bytes. Please make sure the file is "
