@@ -178,6 +178,7 @@ void frmMain::Form_Load()
     BuildStatusCommands();
     BuildGraphicsCommands();
     BuildVkqCommand();
+    BuildUploadCommands();
     BuildCaptureCommand();
     BuildPortStatusPanel();
     BuildEditTools();

@@ -58,6 +58,8 @@ class clsScriptProcessor;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class frmUploadFile;
+struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
 class QDate;
@@ -298,6 +300,16 @@ private:
     std::shared_ptr<ConversionSession> m_graphicsConversion;
     // The VKQ window (frmMainVkq.cpp): its Tools menu item.
     void BuildVkqCommand();
+    // The upload window (frmMainUpload.cpp): its Tools menu item and toolbar button.
+    void BuildUploadCommands();
+    QPointer<frmUploadFile> m_uploadWindow;
+
+public:
+    void ShowUploadWindow();
+    // What the upload window and the direct uploads use of this window.
+    UploadWindowHost UploadHost();
+
+private:
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

@@ -105,19 +105,27 @@ TEST_F(UploadFileListTest, RemovalAndRenameActOnTheEntrysOwnElementEvenWhenNames
     EXPECT_EQ(shown[1].displayName, QStringLiteral("third")) << "the rename is saved at once";
 }
 
-TEST_F(UploadFileListTest, EntriesOfAReloadedDocumentAreWrittenAsNewElements)
+TEST_F(UploadFileListTest, EntriesOfAReloadedDocumentFindTheirEntriesAgainWithoutDuplicates)
 {
     const QString section = QStringLiteral("firmware");
     lists->AddFileToSettings(QStringLiteral("/fw.hex"), QStringLiteral("fw"), section, true);
+    lists->AddFileToSettings(QStringLiteral("/fw.hex"), QStringLiteral("fw"), section, true);
+    lists->AddFileToSettings(QStringLiteral("/other.hex"), QStringLiteral("fw"), section, true);
     QList<UploadFileList::Entry> shown = lists->Entries(section);
+    shown.removeLast();
+    shown.append({pugi::xml_node(), QStringLiteral("new"), QStringLiteral("/new.hex"), true});
     // Another copy changed the file: the document is read again in place.
     bool created = false;
     ASSERT_TRUE(mdlGeneral::LoadSettings(created, true));
     lists->RemoveEntry(section, shown[0].element);
     lists->RenameEntry(section, shown[0].element, QStringLiteral("gone"));
-    EXPECT_EQ(Names(section), QStringList({"fw"})) << "elements of the old document are never touched";
+    EXPECT_EQ(Names(section), QStringList({"fw", "fw", "fw"})) << "elements of the old document are never touched";
     lists->UpdateXMLTree(section, shown, true);
-    EXPECT_EQ(Names(section), QStringList({"fw", "fw"}));
+    Restart();
+    QStringList paths;
+    for (const UploadFileList::Entry& entry : lists->Entries(section))
+        paths << entry.path;
+    EXPECT_EQ(paths, QStringList({"/other.hex", "/fw.hex", "/fw.hex", "/new.hex"}));
 }
 
 TEST_F(UploadFileListTest, AMissingBranchIsReportedAndNothingIsAdded)

@@ -94,12 +94,17 @@ void UploadFileList::UpdateXMLTree(const QString& section, QList<Entry>& entries
         return;
     mdlError::Trapped(QStringLiteral("frmUploadFile:UpdateXMLTree"), [&] {
         pugi::xml_node parent = MakeSection(section);
+        QList<pugi::xml_node> claimed;
+        for (const Entry& entry : entries)
+            if (pugi::xml_node own = OwnChild(parent, entry.element))
+                claimed.append(own);
         for (Entry& entry : entries) {
             pugi::xml_node element = OwnChild(parent, entry.element);
-            if (element)
-                element = parent.append_move(element);
-            else
-                element = parent.append_child(kFile);
+            if (!element) {
+                element = Unclaimed(parent, entry, claimed);
+                claimed.append(element);
+            }
+            element = parent.append_move(element);
             SetAttribute(element, kDisplayName, entry.displayName);
             XmlPaths::SetText(element, entry.path);
             SetAttribute(element, kSelected, entry.selected ? QStringLiteral("True") : QStringLiteral("False"));
@@ -108,6 +113,17 @@ void UploadFileList::UpdateXMLTree(const QString& section, QList<Entry>& entries
         if (save)
             Save();
     });
+}
+
+pugi::xml_node UploadFileList::Unclaimed(pugi::xml_node& section, const Entry& entry,
+                                         const QList<pugi::xml_node>& claimed)
+{
+    const QByteArray name = Utf8(entry.displayName);
+    for (pugi::xml_node element : section.children(kFile))
+        if (!claimed.contains(element) && std::strcmp(element.attribute(kDisplayName).value(), name.constData()) == 0 &&
+            XmlPaths::Text(element) == entry.path)
+            return element;
+    return section.append_child(kFile);
 }
 
 void UploadFileList::RemoveEntry(const QString& section, const pugi::xml_node& element)

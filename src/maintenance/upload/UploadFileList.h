@@ -38,8 +38,10 @@ public:
 
     // Rewrites the section from the list, in the list's order: each entry's own
     // element moves behind the others with the entry's description, path and
-    // selection; an entry whose element the section does not hold gets a new one,
-    // which is written back into it. Elements no entry holds stay in front.
+    // selection. An entry whose element the section does not hold (the document
+    // was read again meanwhile) takes an element of the same description and
+    // path that no other entry holds, else a new one; the element is written
+    // back into the entry. Elements no entry holds stay in front.
     // Nothing happens for an empty section name.
     void UpdateXMLTree(const QString& section, QList<Entry>& entries, bool save);
 
@@ -57,6 +59,7 @@ private:
     // The element when it is still a child of the section (the document may
     // have been reloaded since it was found); an empty node otherwise.
     static pugi::xml_node OwnChild(const pugi::xml_node& section, const pugi::xml_node& element);
+    static pugi::xml_node Unclaimed(pugi::xml_node& section, const Entry& entry, const QList<pugi::xml_node>& claimed);
     void Save() const;
 
     std::shared_ptr<pugi::xml_document> m_document;

@@ -1,0 +1,40 @@
+// The main window's share of the upload window: the Tools menu item and the
+// toolbar button that open it, and what it and the direct uploads use of this window.
+
+#include "frmMain.h"
+
+#include "InstanceMessages.h"
+#include "maintenance/upload/frmUploadFile.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+UploadWindowHost frmMain::UploadHost() { return {*clsIO, this, objScriptProcessor.get(), m_progressWindow}; }
+
+void frmMain::ShowUploadWindow()
+{
+    frmUploadFile window(UploadHost(), this);
+    m_uploadWindow = &window;
+    window.exec();
+}
+
+void frmMain::BuildUploadCommands()
+{
+    QMenu* tools = TopMenu(QStringLiteral("&Tools"));
+    auto* open = new QAction(QStringLiteral("&Upload File to Printer..."), tools);
+    open->setObjectName(QStringLiteral("mnuToolsUpload"));
+    open->setData(0);
+    tools->insertAction(tools->actions().value(0), open);
+    connect(open, &QAction::triggered, this, &frmMain::ShowUploadWindow);
+
+    QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::ShowUploadWindow);
+    button->setObjectName(QStringLiteral("Upload"));
+    button->setToolTip(QStringLiteral("Upload a file to the printer"));
+
+    // The open window's list follows a settings file that another program changed.
+    connect(m_instanceMessages.get(), &InstanceMessages::SettingsReloaded, this, [this] {
+        if (m_uploadWindow)
+            m_uploadWindow->ReloadFilesFromXML();
+    });
+}
