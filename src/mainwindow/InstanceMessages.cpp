@@ -51,6 +51,7 @@ void InstanceMessages::OnQVMessage(int32_t ID, int32_t sender, int32_t* answer)
         bool justCreated = false;
         // A file that cannot be read again has been shown to the user; the settings in memory stay.
         (void)mdlGeneral::LoadSettings(justCreated, true);
+        emit SettingsReloaded();
         break;
     }
     case qvmQuit:

@@ -29,6 +29,10 @@ public:
     // The operations handed over since the last call, in arrival order.
     QList<clsCopyOpObject> TakePendingOperations();
 
+signals:
+    // The settings file was read again after another program changed it.
+    void SettingsReloaded();
+
 private:
     void OnQVMessage(int32_t ID, int32_t sender, int32_t* answer);
     void OnCopyData(int32_t kind, const QByteArray& data, int32_t sender, int32_t* answer);

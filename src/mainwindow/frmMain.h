@@ -59,6 +59,7 @@ class clsSingleStoredFileByt;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
+class frmUploadFile;
 struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
@@ -303,6 +304,7 @@ private:
     void BuildVkqCommand();
     // The upload window (frmMainUpload.cpp): its Tools menu item and toolbar button.
     void BuildUploadCommands();
+    QPointer<frmUploadFile> m_uploadWindow;
 
 public:
     void ShowUploadWindow();

@@ -3,6 +3,7 @@
 
 #include "frmMain.h"
 
+#include "InstanceMessages.h"
 #include "maintenance/upload/frmUploadFile.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@ void frmMain::ShowUploadWindow()
 {
     frmUploadFile window(UploadHost(), this);
     window.ActiveEditor = [this] { return ActiveEditor(); };
+    m_uploadWindow = &window;
     window.exec();
 }
 
@@ -30,4 +32,10 @@ void frmMain::BuildUploadCommands()
     QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::UploadCommand);
     button->setObjectName(QStringLiteral("Upload"));
     button->setToolTip(QStringLiteral("Upload a file to the printer"));
+
+    // The open window's list follows a settings file that another program changed.
+    connect(m_instanceMessages.get(), &InstanceMessages::SettingsReloaded, this, [this] {
+        if (m_uploadWindow)
+            m_uploadWindow->ReloadFilesFromXML();
+    });
 }

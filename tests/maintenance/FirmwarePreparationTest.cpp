@@ -1,6 +1,5 @@
 #include "maintenance/upload/FirmwarePreparation.h"
 #include "UploadPrinterFixture.h"
-#include "support/TempFolders.h"
 
 #include <QDir>
 #include <QFile>

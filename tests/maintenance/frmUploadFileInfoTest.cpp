@@ -74,7 +74,7 @@ protected:
 TEST_F(frmUploadFileInfoTest, InfoShowsTheReportOfTheSelectedFile)
 {
     auto window = OpenWith(QStringLiteral("Firmware"), QStringLiteral("Main firmware"),
-                           QByteArray("tagFILETYPE=APP;tagFWVERSION=2.41;tagMODEL=MRX-80;Date: Jan 02 2026\0", 64));
+                           QByteArray("tagFILETYPE=APP;tagFWVERSION=2.41;tagMODEL=MRX-80;Date: Jan 02 2026\0", 68));
     QString shown;
     QString title;
     QTimer::singleShot(0, [&] {

@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 constexpr int32_t kFirmwareFontsLogotypes = 0x01 | 0x02 | 0x04;
 
@@ -51,14 +53,20 @@ QStringList Shown(const frmUploadFile& window)
     return shown;
 }
 
+// Runs the action on the upload window once it waits between blocks.
+void AtFirstPause(const std::function<void(frmUploadFile&)>& action)
+{
+    QTimer::singleShot(0, [action] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* upload = qobject_cast<frmUploadFile*>(window))
+                action(*upload);
+    });
+}
+
 // Closes the upload window as Escape does, once the window waits between blocks.
 void EscapeAtFirstPause()
 {
-    QTimer::singleShot(0, [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* upload = qobject_cast<frmUploadFile*>(window))
-                upload->reject();
-    });
+    AtFirstPause([](frmUploadFile& upload) { upload.reject(); });
 }
 } // namespace
 
@@ -352,11 +360,13 @@ TEST_F(frmUploadFileTest, AListedFileIsSentWithItsProgressAndTheWindowReturnsToI
 
     QString missing = folder.filePath(QStringLiteral("missing.bin"));
     EXPECT_EQ(window->UploadFileWithProgressUpdate(missing, handle, true, true), -1);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("An error occurred accessing the file \"") +
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Please wait for the presenter motor to spin, then click OK."))
+        << "the after-load check follows the sent file";
+    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("An error occurred accessing the file \"") +
                                          folder.filePath(QStringLiteral("missing.bin")) +
                                          QStringLiteral("\". The error was: ")))
-        << asked[0].text.toStdString();
+        << asked[1].text.toStdString();
     EXPECT_TRUE(missing.isEmpty());
 }
 
@@ -413,6 +423,14 @@ TEST_F(frmUploadFileTest, StoredFilesAreUploadedDirectlyWithTheirResultCode)
     EXPECT_EQ(SendStoredFileToUploadWindow(host, file, QStringLiteral("Test Slip")), 2);
     EXPECT_EQ(terminal.ReadAvailable(), QByteArray());
     EXPECT_FALSE(connection->CancelPrint);
+    QString button;
+    AtFirstPause([&](frmUploadFile& upload) {
+        button = upload.cmdBegin->text();
+        QTest::mouseClick(upload.cmdBegin, Qt::LeftButton);
+    });
+    EXPECT_EQ(SendStoredFileToUploadWindow(host, file, QStringLiteral("Test Slip")), 2);
+    EXPECT_EQ(button, QStringLiteral("Cancel"));
+    EXPECT_EQ(terminal.ReadAvailable(), QByteArray());
 
     clsSingleStoredFileByt empty;
     EXPECT_EQ(SendStoredFileToUploadWindow(host, empty, QStringLiteral("Nothing")), 0);

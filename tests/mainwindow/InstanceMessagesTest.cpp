@@ -203,6 +203,17 @@ TEST_F(InstanceMessagesTest, ShutdownRequestsAndPingsAreAnswered)
     }
 }
 
+TEST_F(InstanceMessagesTest, ASettingsChangeIsReadAgainAndAnnounced)
+{
+    const std::unique_ptr<RunningCopy> running = Start(1001);
+    int reloads = 0;
+    QObject::connect(&running->messages, &InstanceMessages::SettingsReloaded, [&] { ++reloads; });
+    InstanceMessenger updater(1009, folder);
+    (void)updater.SendLockingQVMessage(qvmSettingsChanged, 1001);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(Globals()->objXMLSettings) << "the settings document was read";
+}
+
 TEST_F(InstanceMessagesTest, ExitsAreToldToTheOthersAndForgotten)
 {
     const std::unique_ptr<RunningCopy> first = Start(1001);

@@ -16,12 +16,11 @@ frmFileInformation::frmFileInformation(QWidget* parent)
     setWindowTitle(QStringLiteral("File Information"));
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
-    txtInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtInfo);
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
-    resize(platform::PixelsFromTwips(8000), platform::PixelsFromTwips(5000));
+    resize(platform::PixelsFromTwips(9000), platform::PixelsFromTwips(5000));
 }

@@ -204,6 +204,9 @@ void frmUploadFile::DirectUpload(clsSingleStoredFileByt& file)
     }
     fraProgress->repaint();
 
+    // Its one button cancels the transfer.
+    const QMetaObject::Connection cancel =
+        connect(cmdBegin, &QPushButton::clicked, this, [this] { m_host.io.CancelPrint = true; });
     UploadTransfer transfer(m_host.io);
     const UploadTransfer::Outcome outcome =
         transfer.SendData(data, m_host.io.RequestedBlockSize(),
@@ -219,6 +222,7 @@ void frmUploadFile::DirectUpload(clsSingleStoredFileByt& file)
                                else
                                    QCoreApplication::processEvents();
                            }});
+    disconnect(cancel);
     file.SetGeneralLongValue(UploadTransfer::ResultCode(outcome));
 
     hide();
