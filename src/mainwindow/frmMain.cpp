@@ -180,6 +180,7 @@ void frmMain::Form_Load()
     BuildVkqCommand();
     BuildUtilitiesCommand();
     BuildUploadCommands();
+    BuildDirectUploads();
     BuildCaptureCommand();
     BuildPortStatusPanel();
     BuildEditTools();

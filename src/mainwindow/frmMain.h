@@ -55,6 +55,7 @@ class InstanceMessages;
 class ReturnDataPanel;
 class ScriptIdleCheck;
 class clsScriptProcessor;
+class clsSingleStoredFileByt;
 class clsTransferSpeed;
 class frmEdit;
 class frmExecuteScript;
@@ -64,6 +65,7 @@ class FrmEmu;
 class HelpWindow;
 class QDate;
 struct CommandPanelNode;
+struct UploadWindowHost;
 namespace platform {
 class InstanceMessenger;
 class UsbPrinterWatch;
@@ -312,6 +314,17 @@ public:
     UploadWindowHost UploadHost();
 
 private:
+    // Direct uploads (frmMainDirectUpload.cpp): a script's stored files, files
+    // dropped on the toolbar, the printer's test slips and the Ctrl form of the
+    // upload commands, sent by the upload window without its lists.
+    void BuildDirectUploads();
+    // The upload window, or with Ctrl held a file sent directly.
+    void UploadCommand();
+    void AskAndUploadFileDirectly();
+    // The script error the upload leaves for the command that handed the file over.
+    int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
+    int32_t UploadFileDirectly(const QString& fileName);
+    void PrintTestSlip(int32_t kind);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

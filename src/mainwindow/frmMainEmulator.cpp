@@ -6,46 +6,18 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
-#include "core/clsSettings.h"
-#include "core/clsSettingsSaverLoader.h"
 #include "emulator/FrmEmu.h"
+#include "mainwindow/FileQuestion.h"
 #include "options/frmOptions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-
-namespace {
-
-// Asks for a file name, starting where the key says the user last went, and keeps the choice.
-QString AskForFile(platform::FileDialogRequest::Kind kind, const QString& title,
-                   const QList<platform::FileDialogFilter>& filters, const QString& key, const QString& proposed)
-{
-    clsSettingsSaverLoader& store = *Globals()->objSettings->objSaverLoader;
-    platform::FileDialogRequest request;
-    request.kind = kind;
-    request.title = title;
-    request.filters = filters;
-    request.initialFolder = QFileInfo(store.GS(key)).path();
-    request.proposedName = proposed;
-    const platform::FileDialogAnswer answer = kind == platform::FileDialogRequest::Open
-                                                  ? platform::GetOpenFileName(request)
-                                                  : platform::GetSaveFileName(request);
-    if (!answer.accepted || answer.fileName.isEmpty())
-        return QString();
-    store.SS(key, answer.fileName);
-    return answer.fileName;
-}
-
-const platform::FileDialogFilter kAllFiles{QStringLiteral("All Files"), QStringLiteral("*")};
-
-} // namespace
 
 FrmEmu* frmMain::EmulatorWindow()
 {
@@ -103,7 +75,7 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
                             {{QStringLiteral("Monochrome bitmap files"), QStringLiteral("*.bmp")}},
                             QStringLiteral("LastSaveEmuBMP"), proposed + QStringLiteral(".bmp"))
                : AskForFile(platform::FileDialogRequest::Save, QStringLiteral("Save Emulator Data File"),
-                            {{QStringLiteral("PRN files"), QStringLiteral("*.prn")}, kAllFiles},
+                            {{QStringLiteral("PRN files"), QStringLiteral("*.prn")}, kAllFilesFilter},
                             QStringLiteral("LastSaveEmuPRN"), proposed + QStringLiteral(".prn"));
     if (file.isEmpty())
         return;
@@ -117,8 +89,8 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
 void frmMain::SendFileDirectlyToEmulator()
 {
     const QString name =
-        AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Transmit File Directly to Emulator"), {kAllFiles},
-                   QStringLiteral("LastOpenDirectEmu"), QString());
+        AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Transmit File Directly to Emulator"),
+                   {kAllFilesFilter}, QStringLiteral("LastOpenDirectEmu"), QString());
     if (name.isEmpty())
         return;
     QFile file(name);

@@ -15,6 +15,7 @@ UploadWindowHost frmMain::UploadHost() { return {*clsIO, this, objScriptProcesso
 void frmMain::ShowUploadWindow()
 {
     frmUploadFile window(UploadHost(), this);
+    window.ActiveEditor = [this] { return ActiveEditor(); };
     m_uploadWindow = &window;
     window.exec();
 }
@@ -26,9 +27,9 @@ void frmMain::BuildUploadCommands()
     open->setObjectName(QStringLiteral("mnuToolsUpload"));
     open->setData(0);
     tools->insertAction(tools->actions().value(0), open);
-    connect(open, &QAction::triggered, this, &frmMain::ShowUploadWindow);
+    connect(open, &QAction::triggered, this, &frmMain::UploadCommand);
 
-    QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::ShowUploadWindow);
+    QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::UploadCommand);
     button->setObjectName(QStringLiteral("Upload"));
     button->setToolTip(QStringLiteral("Upload a file to the printer"));
 

@@ -25,9 +25,12 @@ struct ToolsMenuItem {
     bool Visible = false;
 };
 
-// Indexes of the Tools items that open a window of their own.
+// Indexes of the Tools items that open a window or send a page of their own.
 enum ToolsItemIndex : int16_t {
     ToolsBootLoading = 2,
+    ToolsGraphicTestSlip = 6,
+    ToolsGreyTestSlip = 7,
+    ToolsSelfTestSlip = 8,
     ToolsConfigurationPage = 9,
     ToolsSettings = 11,
     ToolsStatusEnquiry = 12,

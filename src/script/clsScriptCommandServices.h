@@ -116,6 +116,11 @@ public:
     virtual void ShowProgress(const QString& text) = 0;
     // The running document's stored file of that name; null when it has none.
     virtual const clsSingleStoredFileByt* Resource(const QString& name) = 0;
+    // Hands a stored file to the host, which sends it to the printer whole
+    // under the caption; the script error code the host left (0 = sent).
+    virtual int32_t UploadToHost(clsSingleStoredFileByt& storedFile, const QString& caption) = 0;
+    // Where the run's output goes (an OutputMode of the processor; 0 the port).
+    virtual int32_t OutputOption() const = 0;
     // The formatter of POSTFORMAT, kept from run to run.
     virtual clsFormatter& Formatter() = 0;
     // The printer XML document of XMLLOAD, kept from run to run.

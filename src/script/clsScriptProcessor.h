@@ -2,6 +2,7 @@
 // The script interpreter as the rest of the program sees it: runs a script and
 // delivers the bytes it produces to a port, to events, to memory or to a file.
 
+#include "documents/clsSingleStoredFileByt.h"
 #include "graphics/clsConvertGraphics.h"
 #include "script/ControlItem.h"
 #include "script/ScriptRegExp.h"
@@ -86,7 +87,7 @@ public:
     // Kept between 4 (a number is written whole) and the block limit; raises
     // RaisedError while a run is in progress.
     void setBufferSize(int32_t size);
-    int32_t OutputOption() const { return m_outputOption; }
+    int32_t OutputOption() const override { return m_outputOption; }
     // One of OutputMode; raises RaisedError while a run is in progress.
     void setOutputOption(int32_t mode);
     // Offset and length of the script text the last error blames.
@@ -154,6 +155,9 @@ signals:
     // Output modes 1 and 2 deliver each flushed block; the host may cancel.
     void DataOutStr(const QString& data, bool& Cancel);
     void DataOutByt(const QByteArray& data, bool& Cancel);
+    // Asks the host to send the stored file to the printer under the caption;
+    // the host leaves a script error code (0 = sent).
+    void UploadStoredFile(clsSingleStoredFileByt& storedFile, QString& caption, int32_t& errorCode);
     // After every command and every flush; the host may cancel.
     void IdleCheck(bool& Cancel);
     // A line for the host's output window, in a Windows RGB colour.
@@ -389,6 +393,7 @@ private:
     bool HostCancels() override;
     void ShowProgress(const QString& text) override;
     const clsSingleStoredFileByt* Resource(const QString& name) override;
+    int32_t UploadToHost(clsSingleStoredFileByt& storedFile, const QString& caption) override;
     clsFormatter& Formatter() override;
     XmlStatusReader& PrinterXML() override;
     SettingsCapture& CapturedSettings() override;

@@ -5,10 +5,13 @@
 #include "core/clsGlobalObjects.h"
 #include "documents/clsStoredFilesByt.h"
 #include "printer/XmlStatusReader.h"
+#include "script/ScriptErrors.h"
 #include "script/commands/HostResources.h"
 #include "script/commands/SettingsCapture.h"
 #include "script/commands/clsFormatter.h"
 #include "sound/ScriptSound.h"
+
+#include <QMetaMethod>
 
 using namespace script;
 
@@ -117,6 +120,17 @@ const clsSingleStoredFileByt* clsScriptProcessor::Resource(const QString& name)
     if (!m_variables || !m_variables->objFiles || !m_variables->objFiles->SelectFirstOccuranceByName(name))
         return nullptr;
     return m_variables->objFiles->WorkingObject().get();
+}
+
+int32_t clsScriptProcessor::UploadToHost(clsSingleStoredFileByt& storedFile, const QString& caption)
+{
+    // Without a host nothing would be sent: that is no success.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&clsScriptProcessor::UploadStoredFile)))
+        return ErrExternalNotSupported;
+    QString shown = caption;
+    int32_t errorCode = 0;
+    emit UploadStoredFile(storedFile, shown, errorCode);
+    return errorCode;
 }
 
 clsFormatter& clsScriptProcessor::Formatter()

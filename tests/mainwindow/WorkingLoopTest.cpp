@@ -9,6 +9,7 @@
 #include "core/clsSettings.h"
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
+#include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
@@ -23,9 +24,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -40,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -491,4 +496,46 @@ TEST_F(WorkingLoopTest, TheLastPostedDataIsSavedAsABinaryFile)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), posted);
+}
+
+TEST_F(WorkingLoopTest, AScriptSendsAFileAndAResourceWholeAndADroppedFileGoesOutToo)
+{
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QTemporaryDir folder;
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes.append(char(i * 7));
+    const QString path = folder.filePath(QStringLiteral("x.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString name = QStringLiteral("logo");
+    QString key;
+    ASSERT_EQ(editor->Resources().EasyAddResourceByDataByt("logo bytes", name, QString(), key), 0);
+
+    porttest::PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.SlavePath().isEmpty());
+    UsePort(terminal.SlavePath());
+    editor->SetText(QStringLiteral("A<FILE '") + path + QStringLiteral("'>B<RESOURCE 'logo'>C"));
+    Transmit()->trigger();
+    const QByteArray expected = "A" + bytes + "B" + "logo bytes" + "C";
+    EXPECT_EQ(terminal.Read(expected.size()), expected);
+    EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->tbrToolbar, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->tbrToolbar, &drop);
+    EXPECT_EQ(terminal.Read(bytes.size()), bytes) << "a file dropped on the toolbar goes to the printer";
+
+    editor->SetText(QStringLiteral("<FILE '") + folder.filePath(QStringLiteral("missing.bin")) + QStringLiteral("'>"));
+    Transmit()->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].text.startsWith(script::ErrorString(script::ErrFileNotFound))) << asked[0].text.toStdString();
+    EXPECT_TRUE(terminal.ReadAvailable().isEmpty());
 }

@@ -113,6 +113,12 @@ TEST(CommandTableTest, RowsNameTheirHandlerUnitAndAliasesShareIt)
     EXPECT_EQ(FindKeyword("DEVICECONTROL")->run, &commands::ExecDeviceControl);
     EXPECT_EQ(FindKeyword("PRINTER")->run, &commands::ExecPrinter);
     EXPECT_EQ(FindKeyword("GETPRINTERDATA")->run, &commands::ExecGetPrinterData);
+    EXPECT_EQ(FindKeyword("FILE")->run, &commands::ExecFile);
+    EXPECT_EQ(FindKeyword("RESOURCE")->run, &commands::ExecResource);
+    EXPECT_EQ(FindKeyword("SELFTESTSLIP")->run, &commands::ExecSelfTestSlip);
+    EXPECT_EQ(FindKeyword("GFXTESTSLIP")->run, &commands::ExecGfxTestSlip);
+    EXPECT_EQ(FindKeyword("GREYTESTSLIP")->run, &commands::ExecGreyTestSlip);
+    EXPECT_EQ(FindKeyword("CONFIGSLIP")->run, &commands::ExecConfigSlip);
     // The language constructs stay with the processor.
     for (const char* name : {"IF", "LOOP", "CALL", "SET", "RAW", "TARGET", "PRAGMA", "ESC", "CRLF", ""})
         EXPECT_EQ(FindKeyword(name)->run, nullptr) << name;

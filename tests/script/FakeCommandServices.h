@@ -55,6 +55,18 @@ public:
     bool cancelAtIdle = false;
     QStringList progress;
     std::shared_ptr<clsSingleStoredFileByt> resource;
+    // Stored files handed to the host, and the code it answers with.
+    struct Upload {
+        QByteArray data;
+        QString caption;
+        QString originalFileName;
+        QString name;
+    };
+    QList<Upload> uploads;
+    int32_t uploadAnswer = 0;
+    int32_t outputOption = 0;
+    bool simpleMode = false;
+    int32_t flushes = 0;
     clsFormatter formatter{std::make_unique<XmlStatusReader>()};
     XmlStatusReader printerXML;
     SettingsCapture captured;
@@ -108,7 +120,12 @@ public:
         return CheckParmCount(1, 1, record, Status);
     }
     bool CheckNotExpression(const script::ParsedCommand&, int32_t&) override { return true; }
-    bool CheckNotSimpleMode(const script::ParsedCommand&, int32_t&, bool) override { return true; }
+    bool CheckNotSimpleMode(const script::ParsedCommand&, int32_t& Status, bool Quiet) override
+    {
+        if (simpleMode && !Quiet)
+            Status = script::ErrInvalidInSimpleMode;
+        return !simpleMode;
+    }
     bool CheckSideEffectsAllowed(const script::ParsedCommand&, int32_t&) override { return true; }
     void SetErrorLocation(const script::ScriptElement& element) override
     {
@@ -166,7 +183,11 @@ public:
         output += QByteArray(count, char(byte));
         return Status;
     }
-    bool FlushOutput(int32_t&) override { return true; }
+    bool FlushOutput(int32_t&) override
+    {
+        ++flushes;
+        return true;
+    }
     QString GetElementText(const script::ScriptElement&) const override { return {}; }
     QString GetScriptText(int32_t, int32_t) const override { return {}; }
     QString GetScriptTextUpper(int32_t, int32_t) const override { return {}; }
@@ -200,6 +221,12 @@ public:
     {
         return resource && resource->Name() == name ? resource.get() : nullptr;
     }
+    int32_t UploadToHost(clsSingleStoredFileByt& storedFile, const QString& caption) override
+    {
+        uploads.append({storedFile.UncompressedData(), caption, storedFile.OriginalFileName(), storedFile.Name()});
+        return uploadAnswer;
+    }
+    int32_t OutputOption() const override { return outputOption; }
     clsFormatter& Formatter() override { return formatter; }
     XmlStatusReader& PrinterXML() override { return printerXML; }
     SettingsCapture& CapturedSettings() override { return captured; }

@@ -151,8 +151,8 @@ TEST(clsScriptProcessorTest, ErrorsStopTheRunAndMarkTheTextToBlame)
         {"<VAR x>", ErrWrongParameterType, 5, 1},
         {"<(65) @w>", ErrVariableNotDeclared, 7, 1},
         {"<LOOPPRINTERS 1 '*'>", ErrInvalidInSimpleMode, 0, 20},
-        // Known commands this build does not carry out yet.
-        {"<CONFIGSLIP>", ErrCommandNotAvailable, 1, 10},
+        // A printer command the run's profile (none here) does not offer.
+        {"<CONFIGSLIP>", ErrNotSupportedByProfile, 1, 10},
     };
     clsScriptProcessor processor;
     for (const auto& c : cases) {

@@ -161,6 +161,7 @@ void frmUploadFile::ConnectControls()
     connect(lstFiles->header(), &QHeaderView::sectionClicked, this, [this](int column) { LV_ColumnSort(column); });
     connect(lstFiles, &QTreeWidget::itemChanged, this, &frmUploadFile::lstFiles_AfterLabelEdit);
     ConnectBeginUpload();
+    ConnectInfoControls();
 }
 
 QString frmUploadFile::Tag(const QTreeWidgetItem* item)

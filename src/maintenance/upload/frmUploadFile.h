@@ -13,6 +13,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -30,6 +31,7 @@ class clsCommuncation;
 class clsPrinter;
 class clsScriptProcessor;
 class clsSingleStoredFileByt;
+class frmEdit;
 class frmExecuteScript;
 class XmlStatusReader;
 
@@ -150,6 +152,19 @@ private:
     void FollowFirmwareLoad(UploadTransfer::FollowUp followUp);
     std::shared_ptr<XmlStatusReader> objXMLProc;
     bool bolBootLoadPending = false;
+    // File information and previews, insert into script and housekeeping (frmUploadFileInfo.cpp).
+public:
+    // The editor window that Insert writes into; unset, or null, when none is active.
+    std::function<frmEdit*()> ActiveEditor;
+
+private:
+    void ConnectInfoControls();
+    void cmdInformation_Click();
+    void cmdView_Click();
+    void PreviewLogotype();
+    void ShowCurrentFirmware();
+    void mnuInsert_Click(const QString& caption);
+    void btnErase_Click();
 
     UploadWindowHost m_host;
     UploadFileList m_lists;

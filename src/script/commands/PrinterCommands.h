@@ -75,4 +75,15 @@ int32_t ExecPing(clsScriptCommandServices& Services, ParsedCommand& record, int3
 // The printer's SNMP values and the connection's SNMP sessions (Snmp.cpp).
 int32_t ExecSnmp(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
 
+// Sending files, resources and test slips to the printer whole, through the
+// host's upload (StoredFileUploads.cpp).
+int32_t ExecFile(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecResource(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecSelfTestSlip(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecGfxTestSlip(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecGreyTestSlip(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+int32_t ExecConfigSlip(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status);
+// The caption a test slip of the kind (a clsPrinter::SlipTypes) is sent under.
+QString TestSlipCaption(int32_t kind, const QString& slipName);
+
 } // namespace script::commands

@@ -1,0 +1,164 @@
+// The main window's direct uploads: the stored files a running script hands
+// over, files dropped on the toolbar and the current printer's test slips, all
+// sent by the upload window without its lists, and the Ctrl form of the upload
+// commands, which sends a chosen file the same way.
+
+#include "frmMain.h"
+
+#include "core/FileFunctions.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
+#include "documents/clsSingleStoredFileByt.h"
+#include "maintenance/upload/DirectUpload.h"
+#include "maintenance/upload/DirectUploadResult.h"
+#include "maintenance/upload/frmUploadFile.h"
+#include "mainwindow/FileQuestion.h"
+#include "platform/MessageBox.h"
+#include "printer/PrinterDependentMenus.h"
+#include "printer/PrinterEvents.h"
+#include "printer/clsPrinter.h"
+#include "script/clsScriptProcessor.h"
+#include "script/commands/PrinterCommands.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// The local files among dropped data.
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files.append(url.toLocalFile());
+    return files;
+}
+
+// Hands the local files dropped on the watched widget on.
+class FileDropWatch final : public QObject {
+public:
+    FileDropWatch(QObject* parent, std::function<void(const QStringList&)> dropped)
+        : QObject(parent),
+          m_dropped(std::move(dropped))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (LocalFiles(drag->mimeData()).isEmpty())
+                return QObject::eventFilter(watched, event);
+            drag->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = LocalFiles(drop->mimeData());
+            if (files.isEmpty())
+                return QObject::eventFilter(watched, event);
+            drop->acceptProposedAction();
+            m_dropped(files);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QStringList&)> m_dropped;
+};
+
+} // namespace
+
+void frmMain::BuildDirectUploads()
+{
+    connect(objScriptProcessor.get(), &clsScriptProcessor::UploadStoredFile, this,
+            [this](clsSingleStoredFileByt& storedFile, QString& caption, int32_t& errorCode) {
+                errorCode = UploadStoredFile(storedFile, caption);
+            });
+    tbrToolbar->setAcceptDrops(true);
+    tbrToolbar->installEventFilter(new FileDropWatch(tbrToolbar, [this](const QStringList& files) {
+        for (const QString& file : files)
+            if (UploadFileDirectly(file) != DirectUploadResult::Sent)
+                return;
+    }));
+    const struct {
+        int32_t kind;
+        int16_t index;
+    } slips[] = {
+        {clsPrinter::GraphicTestSlip, ToolsGraphicTestSlip},
+        {clsPrinter::GreyTestSlip, ToolsGreyTestSlip},
+        {clsPrinter::SelfTestSlip, ToolsSelfTestSlip},
+    };
+    for (const auto& slip : slips) {
+        QAction* item = TopMenu(QStringLiteral("&Tools"))->addAction(QString());
+        item->setObjectName(QStringLiteral("mnuTools%1").arg(slip.index));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, kind = slip.kind] { PrintTestSlip(kind); });
+        connect(
+            Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, item,
+            [item, index = slip.index](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
+                for (const ToolsMenuItem& tool : menus.ToolsItems)
+                    if (tool.Index == index)
+                        item->setText(tool.Caption);
+                item->setVisible(menus.ToolsItemVisible(index));
+            });
+    }
+}
+
+int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption)
+{
+    const int32_t kept = storedFile.GeneralLongValue();
+    // A window that refuses the file without sending it leaves this result:
+    // nothing sent must not pass for sent.
+    storedFile.SetGeneralLongValue(DirectUploadResult::NotWritten);
+    const int32_t result = SendStoredFileToUploadWindow(UploadHost(), storedFile, caption);
+    storedFile.SetGeneralLongValue(kept);
+    return DirectUploadResult::ScriptError(result);
+}
+
+int32_t frmMain::UploadFileDirectly(const QString& fileName)
+{
+    QString name = fileName;
+    return LoadFileIntoStoredFile(
+        UploadHost(), name, QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName), QByteArray(), 0);
+}
+
+void frmMain::UploadCommand()
+{
+    if (mdlKeyboardHook::bolControlCaptions())
+        AskAndUploadFileDirectly();
+    else
+        ShowUploadWindow();
+}
+
+void frmMain::AskAndUploadFileDirectly()
+{
+    const QString file =
+        AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Upload File Directly to Printer"),
+                   {kAllFilesFilter}, QStringLiteral("LastOpenDirectUpload"), QString());
+    if (!file.isEmpty())
+        UploadFileDirectly(file);
+}
+
+void frmMain::PrintTestSlip(int32_t kind)
+{
+    const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
+    const QString width = Globals()->objSettings->PrinterWidth();
+    const std::shared_ptr<clsSingleStoredFileByt> slip = printer ? printer->TestByIntendedWidth(width, kind) : nullptr;
+    if (!slip) {
+        platform::MsgBox(QStringLiteral("The printer profile holds no such test slip for the selected paper width."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
+    }
+    // The upload borrows fields of the file: the profile's own slip stays untouched.
+    clsSingleStoredFileByt sent = *slip;
+    SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
+}
