@@ -1,0 +1,337 @@
+#include "ParameterProfile.h"
+
+#include "printer/LeadingNumber.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Where and why a profile text cannot be used.
+struct BrokenProfile {
+    qsizetype Line;
+    QString Rule;
+};
+
+// The number a value or data line begins with: "&H" hexadecimal, "&O" octal,
+// else decimal; 0 when it begins with none.
+double LeadingNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 2 || trimmed.at(0) != u'&')
+        return printer::LeadingValue(text);
+    const QChar radixLetter = trimmed.at(1).toUpper();
+    const int radix = radixLetter == u'H' ? 16 : radixLetter == u'O' ? 8 : 0;
+    if (radix == 0)
+        return 0;
+    double value = 0;
+    for (qsizetype i = 2; i < trimmed.size(); ++i) {
+        const qsizetype digit = QStringView(u"0123456789ABCDEF").indexOf(trimmed.at(i).toUpper());
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + double(digit);
+    }
+    return value;
+}
+
+class ProfileReader {
+public:
+    ProfileReader(const QString& text, ParameterProfile& profile)
+        : m_lines(text.split(QStringLiteral("\r\n"))), m_profile(profile)
+    {
+    }
+
+    void Read()
+    {
+        for (m_at = 0; m_at < m_lines.size(); ++m_at) {
+            const QString marker = m_lines.at(m_at).trimmed().toUpper();
+            if (marker == u"[PRINTER NUMBER]")
+                m_profile.PrinterNumber = Data();
+            else if (marker == u"[NAME]")
+                m_profile.ProfileName = Data();
+            else if (marker == u"[OPTIONS]")
+                ReadOptions();
+            else if (marker == u"[PARAMETERS START]")
+                ReadParameters();
+            else if (marker == u"[END]")
+                return;
+            else if (marker == u"[SETS]")
+                ReadSets();
+        }
+    }
+
+private:
+    [[noreturn]] void Break(const QString& rule) const { throw BrokenProfile{m_at + 1, rule}; }
+
+    // The next line, trimmed, taken as data whatever it holds.
+    QString Data()
+    {
+        if (m_at + 1 >= m_lines.size())
+            Break(QStringLiteral("the text ends where a data line is expected"));
+        return m_lines.at(++m_at).trimmed();
+    }
+
+    // Moves to the next key line of a block, past blank lines; the key comes
+    // back trimmed and upper-cased, the value trimmed.
+    QString NextKey(const QString& endMarker, QString& value)
+    {
+        do {
+            if (m_at + 1 >= m_lines.size())
+                Break(QStringLiteral("the text ends before ") + endMarker);
+            ++m_at;
+        } while (m_lines.at(m_at).isEmpty());
+        const QString& line = m_lines.at(m_at);
+        const qsizetype colon = line.indexOf(u':');
+        value = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
+        return (colon < 0 ? line : line.left(colon)).trimmed().toUpper();
+    }
+
+    // A whole number, halves rounded to the even neighbour, that must lie in the range.
+    int32_t Whole(const QString& text, int32_t low, int32_t high, const QString& rule) const
+    {
+        const double rounded = std::nearbyint(LeadingNumber(text));
+        if (!(rounded >= low && rounded <= high))
+            Break(rule);
+        return int32_t(rounded);
+    }
+    int16_t ParameterNumber(const QString& text) const
+    {
+        return int16_t(Whole(text, 0, ParameterProfile::kParameterCount - 1,
+                             QStringLiteral("the parameter number is not one of 0 to 255")));
+    }
+    // A count of data line pairs (or lines) that must all follow in the text.
+    int32_t Count(const QString& text, int32_t linesEach) const
+    {
+        const int32_t count = Whole(text, 0, std::numeric_limits<int32_t>::max(),
+                                    QStringLiteral("the count is not one of 0 to 2147483647"));
+        if (count > (m_lines.size() - 1 - m_at) / linesEach)
+            Break(QStringLiteral("the text ends before the data lines that the count announces"));
+        return count;
+    }
+
+    void ReadOptions()
+    {
+        const QString end = QStringLiteral("[END OPTIONS]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key != u"OPTIONMODE")
+                continue;
+            if (value.toUpper() == u"MRXMASCII")
+                m_profile.MRXMAsciiMode = true;
+            else if (value.toUpper() == u"PVSSERIES")
+                m_profile.PVSSeriesMode = true;
+        }
+    }
+
+    void EnterCurrent()
+    {
+        if (m_current >= 0)
+            m_profile.List.append({m_current, m_profile.Parameters[size_t(m_current)].Name});
+    }
+
+    void ReadParameters()
+    {
+        m_current = -1;
+        QString value;
+        for (;;) {
+            const QString key = NextKey(QStringLiteral("[PARAMETERS END]"), value);
+            if (key == u"[PARAMETERS END]") {
+                EnterCurrent();
+                return;
+            }
+            if (key == u"PARAMETER") {
+                const int16_t number = ParameterNumber(value);
+                EnterCurrent();
+                m_current = number;
+                ParameterDefinition& parameter = m_profile.Parameters[size_t(number)];
+                parameter.Defined = true;
+                parameter.Units = {UnitEntry{}};
+                continue;
+            }
+            const bool known = key == u"SYSTEMCHANGE" || key == u"NAME" || key == u"DESCRIPTION" ||
+                               key == u"DEFAULT" || key == u"TWOBYTE" || key == u"FOURBYTE" || key == u"NOSET" ||
+                               key == u"SIGNEDBYTE" || key == u"[VALUE]" || key == u"[LIST]" || key == u"[BINARY]" ||
+                               key == u"[16VALUE]";
+            if (!known)
+                continue;
+            if (m_current < 0)
+                Break(QStringLiteral("the key stands before any PARAMETER line"));
+            ReadParameterKey(key, value, m_profile.Parameters[size_t(m_current)]);
+        }
+    }
+
+    void ReadParameterKey(const QString& key, const QString& value, ParameterDefinition& parameter)
+    {
+        if (key == u"SYSTEMCHANGE") {
+            const int32_t kind = Whole(value, 0, ParameterProfile::kSystemChangeCount - 1,
+                                       QStringLiteral("the system change kind is not one of 0 to 3"));
+            m_profile.SystemChangeParameters[size_t(kind)] = m_current;
+        } else if (key == u"NAME") {
+            parameter.Name = value;
+        } else if (key == u"DESCRIPTION") {
+            parameter.Description = value;
+        } else if (key == u"DEFAULT") {
+            const int16_t tab = int16_t(QStringList{QStringLiteral("VALUE"), QStringLiteral("LIST"), QStringLiteral("BINARY")}.indexOf(value.toUpper()));
+            if (tab >= 0)
+                parameter.ViewTab = tab;
+        } else if (key == u"TWOBYTE") {
+            parameter.IsTwoByte = true;
+        } else if (key == u"FOURBYTE") {
+            parameter.IsFourByte = true;
+        } else if (key == u"NOSET") {
+            parameter.NoSet = true;
+        } else if (key == u"SIGNEDBYTE") {
+            parameter.IsSignedByte = true;
+        } else if (key == u"[LIST]") {
+            parameter.IsList = true;
+            ReadList(parameter);
+        } else if (key == u"[BINARY]") {
+            parameter.IsBinary = true;
+            ReadBits(parameter);
+        } else if (key == u"[VALUE]") {
+            ReadValue(parameter, false);
+        } else {
+            parameter.Is16Bit = true;
+            ReadValue(parameter, true);
+        }
+    }
+
+    void ReadValue(ParameterDefinition& parameter, bool pair)
+    {
+        const QString end = pair ? QStringLiteral("[16VALUE END]") : QStringLiteral("[VALUE END]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key == u"VALID") {
+                parameter.ValidRange = QString(value).replace(QStringLiteral("-"), QStringLiteral("..")).replace(u'#', u'-');
+            } else if (key == u"UNITS") {
+                const int32_t count = Count(value, 2);
+                parameter.HasUnits = true;
+                parameter.Units = QList<UnitEntry>(count + 1);
+                for (int32_t k = 1; k <= count; ++k) {
+                    parameter.Units[k].UnitName = Data();
+                    parameter.Units[k].Factor = LeadingNumber(Data());
+                    if (parameter.Units[k].Factor == 0 || !std::isfinite(parameter.Units[k].Factor))
+                        Break(QStringLiteral("the unit's factor is no number other than 0"));
+                }
+            } else if (pair && key == u"HIGHPARM") {
+                parameter.HighParm = ParameterNumber(value);
+            } else if (pair && key == u"LOWPARM") {
+                parameter.LowParm = ParameterNumber(value);
+            }
+        }
+    }
+
+    void ReadList(ParameterDefinition& parameter)
+    {
+        const QString end = QStringLiteral("[LIST END]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key != u"COUNT")
+                continue;
+            const int32_t count = Count(value, 2);
+            parameter.ListTexts = QStringList(count + 1);
+            parameter.ListValues = QStringList(count + 1);
+            for (int32_t k = 1; k <= count; ++k) {
+                parameter.ListValues[k] = QLocale::c().toString(LeadingNumber(Data()), 'g', QLocale::FloatingPointShortest);
+                parameter.ListTexts[k] = Data();
+            }
+        }
+    }
+
+    void ReadBits(ParameterDefinition& parameter)
+    {
+        const QString end = QStringLiteral("[BINARY END]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key != u"COUNT")
+                continue;
+            const int32_t count = Count(value, 2);
+            parameter.ListTexts = QStringList(count + 1);
+            for (int32_t k = 1; k <= count; ++k) {
+                const int32_t bit = Whole(Data(), 0, 7, QStringLiteral("the bit number is not one of 0 to 7"));
+                parameter.BitNames[size_t(bit)] = Data();
+            }
+        }
+    }
+
+    void ReadSets()
+    {
+        const QString end = QStringLiteral("[SETS END]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key == u"SETCOUNT") {
+                m_setCount = Whole(value, 0, std::numeric_limits<int32_t>::max(),
+                                   QStringLiteral("the count is not one of 0 to 2147483647"));
+                m_profile.Sets.clear();
+            } else if (key == u"[SET START]") {
+                if (m_profile.Sets.size() >= m_setCount)
+                    Break(QStringLiteral("more sets follow than a SETCOUNT before them announces"));
+                m_profile.Sets.append(SetDefinition{});
+                ReadSet(m_profile.Sets.last());
+            }
+        }
+    }
+
+    void ReadSet(SetDefinition& set)
+    {
+        const QString end = QStringLiteral("[SET END]");
+        QString value;
+        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+            if (key == u"DESCRIPTION") {
+                set.Description = value;
+            } else if (key == u"COUNT") {
+                const int32_t count = Count(value, 1);
+                for (int32_t k = 1; k <= count; ++k) {
+                    const QString entry = Data();
+                    const qsizetype equals = entry.indexOf(u'=');
+                    const int16_t number = ParameterNumber(entry.left(equals < 0 ? entry.size() : equals));
+                    set.Used[size_t(number)] = true;
+                    set.Value[size_t(number)] =
+                        Whole(equals < 0 ? QString() : entry.mid(equals + 1), std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max(), QStringLiteral("the set value does not fit in 32 bits"));
+                }
+            }
+        }
+    }
+
+    const QStringList m_lines;
+    ParameterProfile& m_profile;
+    qsizetype m_at = 0;
+    int32_t m_current = -1;
+    qsizetype m_setCount = -1;
+};
+
+} // namespace
+
+QString ParameterListEntry::Text() const
+{
+    return QStringLiteral("%1\t").arg(Number, 3, 10, QLatin1Char('0')) + Name;
+}
+
+std::optional<QString> ParameterProfile::Parse(const QString& text)
+{
+    ParameterProfile parsed;
+    try {
+        ProfileReader(text, parsed).Read();
+    } catch (const BrokenProfile& broken) {
+        return QStringLiteral("The parameter profile of this printer cannot be used. Line %1: %2.")
+            .arg(broken.Line)
+            .arg(broken.Rule);
+    }
+    *this = std::move(parsed);
+    return std::nullopt;
+}
+
+bool ParameterProfile::Listed(int32_t number) const
+{
+    return std::any_of(List.cbegin(), List.cend(), [number](const ParameterListEntry& e) { return e.Number == number; });
+}
+
+const ParameterDefinition& ParameterProfile::Parameter(int32_t number) const
+{
+    static const ParameterDefinition none;
+    return number >= 0 && number < kParameterCount ? Parameters[size_t(number)] : none;
+}
