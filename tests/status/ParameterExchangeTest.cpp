@@ -1,0 +1,303 @@
+// The parameter window's printer exchanges against a printer on the far end of
+// a pseudo-terminal that answers with the bytes of the kiosk protocol.
+
+#include "status/ParameterDefaults.h"
+#include "status/ParameterReader.h"
+#include "status/ParameterSession.h"
+#include "status/ParameterStore.h"
+#include "status/ParameterWriter.h"
+
+#include "PtyParameterPrinter.h"
+#include "support/ConnectionFixture.h"
+
+#include <QStringList>
+
+#include <termios.h>
+
+using qvtest::PtyParameterPrinter;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (const int value : values)
+        bytes.append(char(value));
+    return bytes;
+}
+
+const QByteArray kDump = Bytes({0x1b, 0x05, 0x50, 0x00});
+const QByteArray kBlock = Bytes({0x1b, 0x05, 0x51, 0x00});
+QByteArray Enquiry(int number) { return Bytes({0x1b, 0x05, 0x50, number}); }
+
+// The printer's XML report with the current value of each parameter of tray 0.
+QByteArray Report(const QList<std::pair<int, int>>& values)
+{
+    QByteArray xml("<?xml version=\"1.0\"?><norvale-calvenna-personality><parameters tray=\"0\">");
+    for (const auto& [number, value] : values)
+        xml += QStringLiteral("<parameter id=\"%1\" current=\"%2\"/>").arg(number).arg(value).toLatin1();
+    return xml + "</parameters></norvale-calvenna-personality>";
+}
+
+// A profile listing the parameters, with extra key lines for some of them, and the mode option.
+QString ProfileText(const QString& mode, const QList<int>& numbers, const QMap<int, QStringList>& keys = {},
+                    const QStringList& sets = {})
+{
+    QStringList lines{QStringLiteral("[OPTIONS]"), QStringLiteral("OPTIONMODE: ") + mode,
+                      QStringLiteral("[END OPTIONS]"), QStringLiteral("[PARAMETERS START]")};
+    for (const int number : numbers)
+        lines << QStringLiteral("PARAMETER: %1").arg(number) << keys.value(number);
+    lines << QStringLiteral("[PARAMETERS END]") << sets;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QList<int> Range(int first, int last)
+{
+    QList<int> numbers;
+    for (int number = first; number <= last; ++number)
+        numbers.append(number);
+    return numbers;
+}
+
+} // namespace
+
+class ParameterExchangeTest : public ConnectionFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixture::SetUp();
+        values.fill(-7);
+        session = std::make_unique<ParameterSession>(*connection, profile, values);
+    }
+    void Use(PtyParameterPrinter& printer)
+    {
+        ASSERT_FALSE(printer.SlavePath().isEmpty()) << "no pseudo-terminal";
+        connection->CommSettings->Handshaking = QStringLiteral("None");
+        // Silence is told apart after this long: the printer answers at once.
+        connection->CommSettings->SerialReadTimeoutBase = 100;
+        UsePort(printer.SlavePath(), true);
+    }
+    void Load(const QString& text) { ASSERT_EQ(profile.Parse(text), std::nullopt); }
+    QStringList Asked()
+    {
+        QStringList texts;
+        for (const platform::MessageRequest& request : asked)
+            texts.append(request.text);
+        asked.clear();
+        return texts;
+    }
+
+    ParameterProfile profile;
+    ParameterValueTable values{};
+    std::unique_ptr<ParameterSession> session;
+};
+
+TEST_F(ParameterExchangeTest, TextModeReadsAsManyValuesAsThePrinterReports)
+{
+    Load(ProfileText(QStringLiteral("MRXMASCII"), Range(1, 40)));
+    const auto lines = [](int count, const char* tail) {
+        QByteArray text;
+        for (int j = 1; j <= count; ++j)
+            text += QByteArray::number(100 + j) + "\r\n";
+        return text + tail;
+    };
+    struct Case {
+        const char* what;
+        int reported;
+        int asked;
+        QByteArray reply;
+        const char* message;
+        bool success;
+        int lastChanged;
+    };
+    const Case cases[] = {
+        {"as many as listed", 40, 40, lines(40, "\r\n\r\n"), "", true, 40},
+        {"fewer", 39, 39, lines(39, ""), "The printer has less parameters", true, 39},
+        {"more", 41, 41, lines(41, ""), "The printer has more parameters", true, 41},
+        {"a line short", 40, 40, lines(39, ""),
+         "The printer did not return the right amount of parameters when asked. 40 were requested, and 39 were "
+         "returned. The parameters will not be updated.",
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        values.fill(-7);
+        PtyParameterPrinter printer({{QByteArray("!C\r\n!S P 0 1\r\n"), QByteArray::number(c.reported) + "\r\n"},
+                                     {"!C\r\n!S P 1 " + QByteArray::number(c.asked) + "\r\n", c.reply}});
+        Use(printer);
+        const ParameterReader::AllOutcome outcome = ParameterReader(*session).RetrieveAllValues();
+        EXPECT_EQ(outcome.Success, c.success);
+        EXPECT_EQ(outcome.Finished, c.success);
+        EXPECT_FALSE(outcome.ViaXML);
+        const QStringList messages = Asked();
+        if (*c.message == 0)
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        else
+            EXPECT_TRUE(messages.size() == 1 && messages.first().startsWith(QLatin1String(c.message)))
+                << messages.join(u'|').toStdString();
+        for (int number = 0; number <= 255; ++number)
+            EXPECT_EQ(values[size_t(number)], number >= 1 && number <= c.lastChanged ? 100 + number : -7) << number;
+        EXPECT_EQ(printer.Received(), "!C\r\n!S P 0 1\r\n!C\r\n!S P 1 " + QByteArray::number(c.asked) + "\r\n");
+        connection->ClosePorts(false);
+    }
+}
+
+TEST_F(ParameterExchangeTest, ACountBeyondTheTableIsToldAndCapped)
+{
+    Load(ProfileText(QStringLiteral("MRXMASCII"), Range(1, 40)));
+    PtyParameterPrinter printer({{QByteArray("!C\r\n!S P 0 1\r\n"), QByteArray("300\r\n")},
+                                 {QByteArray("!C\r\n!S P 1 255\r\n"), QByteArray(255 * 3, '1').replace("111", "1\r\n")}});
+    Use(printer);
+    EXPECT_TRUE(ParameterReader(*session).RetrieveAllValues().Success);
+    const QStringList messages = Asked();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QLatin1String("The printer reported 300 parameters were available")));
+    EXPECT_TRUE(messages.first().endsWith(QLatin1String("only the first 255 parameters will be retrieved.")));
+}
+
+TEST_F(ParameterExchangeTest, TextModeWithoutAnAnswerOrWithALineThatIsNoNumberChangesNothing)
+{
+    Load(ProfileText(QStringLiteral("MRXMASCII"), Range(1, 3)));
+    {
+        PtyParameterPrinter printer({});
+        Use(printer);
+        EXPECT_FALSE(ParameterReader(*session).RetrieveAllValues().Success);
+        EXPECT_EQ(Asked(), QStringList{QStringLiteral("The printer did not return any data when asked how many "
+                                                      "parameters it has for reading. The parameters could not be "
+                                                      "retrieved.")});
+        connection->ClosePorts(false);
+    }
+    PtyParameterPrinter printer({{QByteArray("!C\r\n!S P 0 1\r\n"), QByteArray("3\r\n")},
+                                 {QByteArray("!C\r\n!S P 1 3\r\n"), QByteArray("1\r\nabc\r\n3\r\n")}});
+    Use(printer);
+    EXPECT_FALSE(ParameterReader(*session).RetrieveAllValues().Success);
+    EXPECT_EQ(shownRecords.size(), 1) << "the error handler hears of it once";
+    EXPECT_EQ(values[1], -7);
+}
+
+TEST_F(ParameterExchangeTest, DumpModeTakesAWholeReplyOnly)
+{
+    Load(ProfileText(QStringLiteral("none"), Range(1, 5)));
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        const char* message;
+        bool success;
+    };
+    const Case cases[] = {
+        {"five", Bytes({0, 5, 11, 12, 13, 14, 15}), "", true},
+        {"256", Bytes({1, 0, 1, 2}), "The printer reported it had more than 255 parameters. Read aborted.", false},
+        {"short", Bytes({0, 5, 11, 12, 13}),
+         "The printer did not return a complete parameter reply. The parameters will not be updated.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        values.fill(-7);
+        PtyParameterPrinter printer({{kDump, c.reply}});
+        Use(printer);
+        const ParameterReader::AllOutcome outcome = ParameterReader(*session).RetrieveAllValues();
+        EXPECT_EQ(outcome.Success, c.success);
+        EXPECT_EQ(Asked(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        EXPECT_EQ(values[1], c.success ? 11 : -7);
+        EXPECT_EQ(values[5], c.success ? 15 : -7);
+        EXPECT_EQ(values[6], -7);
+        EXPECT_EQ(printer.Received(), kDump);
+        connection->ClosePorts(false);
+    }
+}
+
+TEST_F(ParameterExchangeTest, PvsModeReadsABlockAnXmlReportOrOneByOne)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {1, 2, 3, 5}, {{2, {QStringLiteral("TWOBYTE")}}}));
+    struct Case {
+        const char* what;
+        QMap<QByteArray, QByteArray> answers;
+        std::array<double, 4> expected; // parameters 1, 2, 3 and 5
+        bool viaXML;
+        const char* message;
+    };
+    const double kept = -7;
+    const Case cases[] = {
+        {"block", {{kBlock, Bytes({3, 1, 1, 7, 2, 2, 1, 0x2c, 5, 4, 0, 1, 0, 0})}}, {7, 300, kept, 65536}, false, ""},
+        {"incomplete block", {{kBlock, Bytes({3, 1, 1, 7, 2, 2, 1, 0x2c})}}, {kept, kept, kept, kept}, false,
+         "Printer did not return a complete parameter reply. Ensure the data concatenation setting is set to at least "
+         "120ms."},
+        {"value cut off", {{kBlock, Bytes({2, 1, 1, 7, 2, 2, 1})}}, {kept, kept, kept, kept}, false,
+         "Printer did not return a complete parameter reply. Ensure the data concatenation setting is set to at least "
+         "120ms."},
+        {"report without 3", {{kBlock, Report({{1, 4}, {2, 500}, {5, 9}})}}, {4, 500, kept, 9}, true, ""},
+        {"one by one",
+         {{Enquiry(1), Bytes({8})},
+          {Enquiry(2), Bytes({0x9c, 0x40})},
+          {Enquiry(3), Report({{3, 33}})},
+          {Enquiry(5), Bytes({1, 2})}},
+         {8, 40000, 33, kept},
+         true,
+         "Read failed on parameter 5. Read aborted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        values.fill(-7);
+        PtyParameterPrinter printer(c.answers);
+        Use(printer);
+        const ParameterReader::AllOutcome outcome = ParameterReader(*session).RetrieveAllValues();
+        EXPECT_TRUE(outcome.Finished);
+        EXPECT_EQ(outcome.ViaXML, c.viaXML);
+        EXPECT_EQ(Asked(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        EXPECT_EQ((std::array<double, 4>{values[1], values[2], values[3], values[5]}), c.expected);
+        EXPECT_TRUE(printer.Received().startsWith(kBlock));
+        connection->ClosePorts(false);
+    }
+}
+
+TEST_F(ParameterExchangeTest, TheReportOfTheLoadServesOnlyTheReadRightAfterIt)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {1, 12}));
+    const QByteArray report = Report({{1, 5}, {12, 6}});
+    PtyParameterPrinter printer({{Bytes({0x1b, 0x05, 0x50, 0x42}), report},
+                                 {Bytes({0x1b, 0x05, 0x63}), report},
+                                 {kBlock, Report({{1, 50}, {12, 60}})}});
+    Use(printer);
+    ASSERT_TRUE(session->ConfirmPvsPrinter());
+    printer.ClearReceived();
+    ParameterReader reader(*session);
+    EXPECT_EQ(reader.RetrieveAll(), (StatusReport{QStringLiteral("Values retrieved successfully via XML."),
+                                                  StatusColour::Green}));
+    EXPECT_EQ(values[12], 6);
+    EXPECT_FALSE(printer.Received().contains(kBlock)) << "the load's report is still current";
+    EXPECT_TRUE(reader.RetrieveAllValues().Success);
+    EXPECT_EQ(values[12], 60);
+    EXPECT_TRUE(printer.Received().contains(kBlock)) << "a later read asks the printer again";
+}
+
+TEST_F(ParameterExchangeTest, RetrieveOneReportsEachKindOfReply)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {4, 6, 8},
+                     {{4, {QStringLiteral("FOURBYTE")}}, {6, {QStringLiteral("TWOBYTE")}}}));
+    struct Case {
+        int number;
+        QByteArray reply;
+        StatusReport report;
+        double value;
+    };
+    const Case cases[] = {
+        {4, Bytes({0xff, 0xff, 0xff, 0xff}), {QStringLiteral("Four-Byte Parameter 4 retrieved successfully."), StatusColour::Green}, -1},
+        {8, Bytes({0xff, 0xff, 0xff, 0xff}), {QStringLiteral("Parameter 8 could not be read from the printer."), StatusColour::Yellow}, -7},
+        {6, Bytes({0x9c, 0x40}), {QStringLiteral("Two-Byte Parameter 6 retrieved successfully."), StatusColour::Green}, 40000},
+        {8, Bytes({0xc8}), {QStringLiteral("Parameter 8 retrieved successfully."), StatusColour::Green}, 200},
+        {8, Report({{8, 17}}), {QStringLiteral("Parameter 8 retrieved successfully via XML."), StatusColour::Green}, 17},
+        {8, Report({{9, 17}}), {QStringLiteral("Parameter 8 could not be read from the printer in XML Mode."), StatusColour::Yellow}, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report.Text.toStdString());
+        values.fill(-7);
+        PtyParameterPrinter printer({{Enquiry(c.number), c.reply}});
+        Use(printer);
+        const ParameterReader::OneOutcome outcome = ParameterReader(*session).RetrieveOne(c.number);
+        ASSERT_TRUE(outcome.Report.has_value());
+        EXPECT_EQ(*outcome.Report, c.report);
+        EXPECT_EQ(values[size_t(c.number)], c.value);
+        EXPECT_EQ(printer.Received(), Enquiry(c.number));
+        connection->ClosePorts(false);
+    }
+}
