@@ -10,13 +10,16 @@ ParameterDefaults::Outcome ParameterDefaults::FromSet(int32_t number, qsizetype 
         return {};
     const SetDefinition& set = sets[setIndex];
     if (!set.Used[size_t(number)])
-        return {{{QStringLiteral("There is no default for parameter %1 in the set \"%2\".").arg(number).arg(set.Description),
+        return {{{QStringLiteral("There is no default for parameter %1 in the set \"%2\".")
+                      .arg(number)
+                      .arg(set.Description),
                   StatusColour::Yellow}},
                 false};
     m_session.Values()[size_t(number)] = set.Value[size_t(number)];
     Outcome outcome{{}, true};
     if (report)
-        outcome.Reports.append({QStringLiteral("Parameter %1 set to Quorvel default.").arg(number), StatusColour::Green});
+        outcome.Reports.append(
+            {QStringLiteral("Parameter %1 set to Quorvel default.").arg(number), StatusColour::Green});
     return outcome;
 }
 

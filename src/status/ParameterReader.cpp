@@ -278,8 +278,8 @@ ParameterReader::End ParameterReader::ReadParameterBlock(const QByteArray& reply
         return End::Finish;
     }
     for (const ParameterListEntry& entry : m_session.Profile().List) {
-        const auto record = std::find_if(records.cbegin(), records.cend(),
-                                         [&](const Record& r) { return r.Number == entry.Number; });
+        const auto record =
+            std::find_if(records.cbegin(), records.cend(), [&](const Record& r) { return r.Number == entry.Number; });
         if (record == records.cend() || std::isnan(record->Value))
             continue;
         m_session.Obtained(entry.Number, record->Value);
@@ -308,8 +308,9 @@ ParameterReader::OneOutcome ParameterReader::RetrieveOne(int32_t number)
         }
         m_session.Connection().PortCleanup(false, false);
         if (!Ask(ParameterWire::ValueEnquiry(number), 50, reply)) {
-            outcome.Report = {QStringLiteral("Communication error while reading parameter %1 from the printer.").arg(number),
-                              StatusColour::Yellow};
+            outcome.Report = {
+                QStringLiteral("Communication error while reading parameter %1 from the printer.").arg(number),
+                StatusColour::Yellow};
             outcome.Finished = true;
             return outcome;
         }
@@ -333,8 +334,9 @@ ParameterReader::OneOutcome ParameterReader::RetrieveOne(int32_t number)
         // The report answered this one question; a later read asks the printer again.
         m_session.XMLProc().Invalidate();
         if (!value) {
-            outcome.Report = {QStringLiteral("Parameter %1 could not be read from the printer in XML Mode.").arg(number),
-                              StatusColour::Yellow};
+            outcome.Report = {
+                QStringLiteral("Parameter %1 could not be read from the printer in XML Mode.").arg(number),
+                StatusColour::Yellow};
             return outcome;
         }
         m_session.Obtained(number, *value);

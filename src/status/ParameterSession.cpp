@@ -6,7 +6,9 @@
 
 ParameterSession::ParameterSession(clsCommuncation& connection, const ParameterProfile& profile,
                                    ParameterValueTable& values)
-    : m_connection(connection), m_profile(profile), m_values(values)
+    : m_connection(connection),
+      m_profile(profile),
+      m_values(values)
 {
     m_xml.objCommObject = &connection;
 }

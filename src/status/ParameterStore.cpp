@@ -34,10 +34,7 @@ std::optional<int32_t> BaudRateOf(double value)
     }
 }
 
-const char* ParityOf(double value)
-{
-    return value == 0 ? "None" : value == 1 ? "Odd" : value == 2 ? "Even" : nullptr;
-}
+const char* ParityOf(double value) { return value == 0 ? "None" : value == 1 ? "Odd" : value == 2 ? "Even" : nullptr; }
 
 const char* HandshakingOf(double value, bool pvs)
 {

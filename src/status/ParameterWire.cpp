@@ -53,10 +53,7 @@ QByteArray OneDefault(DefaultKind kind, int32_t number)
 }
 QByteArray AllDefaults(DefaultKind kind) { return QByteArray("\x1b&F", 3) + char(kind); }
 
-int32_t Width(const ParameterDefinition& parameter)
-{
-    return parameter.IsFourByte ? 4 : parameter.IsTwoByte ? 2 : 1;
-}
+int32_t Width(const ParameterDefinition& parameter) { return parameter.IsFourByte ? 4 : parameter.IsTwoByte ? 2 : 1; }
 
 std::optional<QByteArray> ValueBytes(double value, int32_t width)
 {

@@ -106,7 +106,8 @@ StatusReport ParameterWriter::Verify(int32_t number)
                                                : QStringLiteral("Parameter %1").arg(number);
         if (!equal)
             return {name + QStringLiteral(" set but the value verified as wrong."), StatusColour::Yellow};
-        return {name + (reply.size() == 2 ? QStringLiteral(" was set and verified.") : QStringLiteral(" set and verified.")),
+        return {name + (reply.size() == 2 ? QStringLiteral(" was set and verified.")
+                                          : QStringLiteral(" set and verified.")),
                 StatusColour::Green};
     }
     XmlStatusReader& xml = m_session.XMLProc();

@@ -145,8 +145,9 @@ TEST_F(ParameterExchangeTest, TextModeReadsAsManyValuesAsThePrinterReports)
 TEST_F(ParameterExchangeTest, ACountBeyondTheTableIsToldAndCapped)
 {
     Load(ProfileText(QStringLiteral("MRXMASCII"), Range(1, 40)));
-    PtyParameterPrinter printer({{QByteArray("!C\r\n!S P 0 1\r\n"), QByteArray("300\r\n")},
-                                 {QByteArray("!C\r\n!S P 1 255\r\n"), QByteArray(255 * 3, '1').replace("111", "1\r\n")}});
+    PtyParameterPrinter printer(
+        {{QByteArray("!C\r\n!S P 0 1\r\n"), QByteArray("300\r\n")},
+         {QByteArray("!C\r\n!S P 1 255\r\n"), QByteArray(255 * 3, '1').replace("111", "1\r\n")}});
     Use(printer);
     EXPECT_TRUE(ParameterReader(*session).RetrieveAllValues().Success);
     const QStringList messages = Asked();
@@ -219,10 +220,16 @@ TEST_F(ParameterExchangeTest, PvsModeReadsABlockAnXmlReportOrOneByOne)
     const double kept = -7;
     const Case cases[] = {
         {"block", {{kBlock, Bytes({3, 1, 1, 7, 2, 2, 1, 0x2c, 5, 4, 0, 1, 0, 0})}}, {7, 300, kept, 65536}, false, ""},
-        {"incomplete block", {{kBlock, Bytes({3, 1, 1, 7, 2, 2, 1, 0x2c})}}, {kept, kept, kept, kept}, false,
+        {"incomplete block",
+         {{kBlock, Bytes({3, 1, 1, 7, 2, 2, 1, 0x2c})}},
+         {kept, kept, kept, kept},
+         false,
          "Printer did not return a complete parameter reply. Ensure the data concatenation setting is set to at least "
          "120ms."},
-        {"value cut off", {{kBlock, Bytes({2, 1, 1, 7, 2, 2, 1})}}, {kept, kept, kept, kept}, false,
+        {"value cut off",
+         {{kBlock, Bytes({2, 1, 1, 7, 2, 2, 1})}},
+         {kept, kept, kept, kept},
+         false,
          "Printer did not return a complete parameter reply. Ensure the data concatenation setting is set to at least "
          "120ms."},
         {"report without 3", {{kBlock, Report({{1, 4}, {2, 500}, {5, 9}})}}, {4, 500, kept, 9}, true, ""},
@@ -261,8 +268,8 @@ TEST_F(ParameterExchangeTest, TheReportOfTheLoadServesOnlyTheReadRightAfterIt)
     ASSERT_TRUE(session->ConfirmPvsPrinter());
     printer.ClearReceived();
     ParameterReader reader(*session);
-    EXPECT_EQ(reader.RetrieveAll(), (StatusReport{QStringLiteral("Values retrieved successfully via XML."),
-                                                  StatusColour::Green}));
+    EXPECT_EQ(reader.RetrieveAll(),
+              (StatusReport{QStringLiteral("Values retrieved successfully via XML."), StatusColour::Green}));
     EXPECT_EQ(values[12], 6);
     EXPECT_FALSE(printer.Received().contains(kBlock)) << "the load's report is still current";
     EXPECT_TRUE(reader.RetrieveAllValues().Success);
@@ -281,12 +288,27 @@ TEST_F(ParameterExchangeTest, RetrieveOneReportsEachKindOfReply)
         double value;
     };
     const Case cases[] = {
-        {4, Bytes({0xff, 0xff, 0xff, 0xff}), {QStringLiteral("Four-Byte Parameter 4 retrieved successfully."), StatusColour::Green}, -1},
-        {8, Bytes({0xff, 0xff, 0xff, 0xff}), {QStringLiteral("Parameter 8 could not be read from the printer."), StatusColour::Yellow}, -7},
-        {6, Bytes({0x9c, 0x40}), {QStringLiteral("Two-Byte Parameter 6 retrieved successfully."), StatusColour::Green}, 40000},
+        {4,
+         Bytes({0xff, 0xff, 0xff, 0xff}),
+         {QStringLiteral("Four-Byte Parameter 4 retrieved successfully."), StatusColour::Green},
+         -1},
+        {8,
+         Bytes({0xff, 0xff, 0xff, 0xff}),
+         {QStringLiteral("Parameter 8 could not be read from the printer."), StatusColour::Yellow},
+         -7},
+        {6,
+         Bytes({0x9c, 0x40}),
+         {QStringLiteral("Two-Byte Parameter 6 retrieved successfully."), StatusColour::Green},
+         40000},
         {8, Bytes({0xc8}), {QStringLiteral("Parameter 8 retrieved successfully."), StatusColour::Green}, 200},
-        {8, Report({{8, 17}}), {QStringLiteral("Parameter 8 retrieved successfully via XML."), StatusColour::Green}, 17},
-        {8, Report({{9, 17}}), {QStringLiteral("Parameter 8 could not be read from the printer in XML Mode."), StatusColour::Yellow}, -7},
+        {8,
+         Report({{8, 17}}),
+         {QStringLiteral("Parameter 8 retrieved successfully via XML."), StatusColour::Green},
+         17},
+        {8,
+         Report({{9, 17}}),
+         {QStringLiteral("Parameter 8 could not be read from the printer in XML Mode."), StatusColour::Yellow},
+         -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report.Text.toStdString());
@@ -300,4 +322,201 @@ TEST_F(ParameterExchangeTest, RetrieveOneReportsEachKindOfReply)
         EXPECT_EQ(printer.Received(), Enquiry(c.number));
         connection->ClosePorts(false);
     }
+}
+
+TEST_F(ParameterExchangeTest, UploadOneReportsSuccessOnlyWhenThePrinterHoldsTheValue)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {6, 8}, {{6, {QStringLiteral("TWOBYTE")}}}));
+    const QByteArray write8 = Bytes({0x1b, 0x26, 0x50, 8});
+    struct Case {
+        int number;
+        double value;
+        QByteArray reply;
+        QByteArray sent;
+        StatusReport report;
+    };
+    const Case cases[] = {
+        {8,
+         200,
+         Bytes({200}),
+         write8 + char(200),
+         {QStringLiteral("Parameter 8 set and verified."), StatusColour::Green}},
+        {8,
+         200,
+         Bytes({199}),
+         write8 + char(200),
+         {QStringLiteral("Parameter 8 set but the value verified as wrong."), StatusColour::Yellow}},
+        {8,
+         300,
+         Bytes({255}),
+         write8 + char(255),
+         {QStringLiteral("Parameter 8 set but the value verified as wrong."), StatusColour::Yellow}},
+        {8,
+         -1,
+         Bytes({255}),
+         write8 + char(255),
+         {QStringLiteral("Parameter 8 set and verified."), StatusColour::Green}},
+        {6,
+         40000,
+         Bytes({0x9c, 0x40}),
+         Bytes({0x1b, 0x26, 0x50, 6, 0x9c, 0x40}),
+         {QStringLiteral("Two-Byte Parameter 6 was set and verified."), StatusColour::Green}},
+        {8,
+         5,
+         Report({{8, 6}}),
+         write8 + char(5),
+         {QStringLiteral("Parameter 8 set but the value verified as wrong via XML."), StatusColour::Yellow}},
+        {8,
+         5,
+         Report({{8, 5}}),
+         write8 + char(5),
+         {QStringLiteral("Parameter 8 set and verified via XML."), StatusColour::Green}},
+        {8,
+         5,
+         Report({{9, 5}}),
+         write8 + char(5),
+         {QStringLiteral("Parameter 8 set, but could not be verified in XML Mode."), StatusColour::Red}},
+        {8,
+         5,
+         Bytes({5, 5, 5}),
+         write8 + char(5),
+         {QStringLiteral("Parameter 8 set, but was not verified."), StatusColour::Red}},
+        {6,
+         70000,
+         Bytes({0}),
+         QByteArray(),
+         {QStringLiteral("Nothing was uploaded: the value 70000 of parameter 6 does not fit in 2 bytes."),
+          StatusColour::Red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report.Text.toStdString());
+        values[size_t(c.number)] = c.value;
+        PtyParameterPrinter printer({{Enquiry(c.number), c.reply}});
+        Use(printer);
+        ParameterWriter writer(*session);
+        EXPECT_FALSE(writer.AsksForLink(c.number));
+        const std::optional<StatusReport> report = writer.UploadOne(c.number);
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(*report, c.report);
+        EXPECT_EQ(printer.Received(), c.sent.isEmpty() ? QByteArray() : c.sent + Enquiry(c.number));
+        EXPECT_EQ(values[size_t(c.number)], c.value) << "writing never changes the working value";
+        connection->ClosePorts(false);
+    }
+}
+
+TEST_F(ParameterExchangeTest, TextModeWritesTheTextCommandAndMarksTheSystemChange)
+{
+    Load(ProfileText(QStringLiteral("MRXMASCII"), {1, 2}, {{2, {QStringLiteral("SYSTEMCHANGE: 0")}}}));
+    values[2] = 96;
+    PtyParameterPrinter printer({{Enquiry(2), Bytes({96})}});
+    Use(printer);
+    const std::optional<StatusReport> report = ParameterWriter(*session).UploadOne(2);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->Colour, StatusColour::Green);
+    EXPECT_EQ(printer.Received(), "!C\r\n!H P 2 96\r\n" + Enquiry(2));
+    EXPECT_EQ(session->SystemChangePending, (std::array<bool, 4>{true, false, false, false}));
+}
+
+TEST_F(ParameterExchangeTest, ALinkedWriteSendsBothHalvesOfAPairOrNothing)
+{
+    const QStringList pair{QStringLiteral("[16VALUE]"), QStringLiteral("HIGHPARM: 20"), QStringLiteral("LOWPARM: 21"),
+                           QStringLiteral("[16VALUE END]")};
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {20, 21, 22},
+                     {{20, pair}, {21, pair}, {22, {QStringLiteral("[16VALUE]"), QStringLiteral("[16VALUE END]")}}}));
+    values[20] = 3;
+    values[21] = 232;
+    values[22] = 1;
+    struct Case {
+        int number;
+        bool withLinked;
+        QByteArray sent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {20, true, Bytes({0x1b, 0x26, 0x50, 20, 3, 0x1b, 0x26, 0x50, 21, 232}), ""},
+        {21, true, Bytes({0x1b, 0x26, 0x50, 21, 232, 0x1b, 0x26, 0x50, 20, 3}), ""},
+        {21, false, Bytes({0x1b, 0x26, 0x50, 21, 232}), ""},
+        {22, true, QByteArray(), "Nothing was uploaded: the profile links parameter 22 to no other parameter."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        PtyParameterPrinter printer({});
+        Use(printer);
+        ParameterWriter writer(*session);
+        EXPECT_TRUE(writer.AsksForLink(c.number));
+        writer.UploadLinked(c.number, c.withLinked);
+        EXPECT_TRUE(WaitFor([&] { return printer.Received().size() >= c.sent.size(); }));
+        EXPECT_EQ(printer.Received(), c.sent);
+        EXPECT_EQ(Asked(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        connection->ClosePorts(false);
+    }
+    values[21] = 256;
+    PtyParameterPrinter printer({});
+    Use(printer);
+    ParameterWriter(*session).UploadLinked(20, true);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Nothing was uploaded: the value 256 of parameter 21 does not fit in "
+                                                  "1 byte.")});
+    connection->Sleep(100);
+    EXPECT_TRUE(printer.Received().isEmpty()) << "neither half goes when one does not fit";
+}
+
+TEST_F(ParameterExchangeTest, DumpUploadAllSendsTheWholeRangeOnlyWithThePrintersOwnValuesInItsGaps)
+{
+    Load(ProfileText(QStringLiteral("none"), {1, 2, 4, 5}, {{4, {QStringLiteral("NOSET")}}}));
+    const QByteArray dump = Bytes({0, 5, 11, 12, 13, 14, 15});
+    PtyParameterPrinter printer({{kDump, dump}});
+    Use(printer);
+    ParameterWriter writer(*session);
+    EXPECT_EQ(writer.UploadAll(), std::nullopt);
+    EXPECT_EQ(Asked(),
+              QStringList{QStringLiteral("Nothing was uploaded: parameter 3 has no value read from the printer. "
+                                         "Retrieve all values first.")});
+    EXPECT_TRUE(printer.Received().isEmpty());
+
+    ASSERT_TRUE(ParameterReader(*session).RetrieveAllValues().Success);
+    printer.ClearReceived();
+    values[2] = 99;
+    const std::optional<StatusReport> report = writer.UploadAll();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, (StatusReport{QStringLiteral("Parameters 1 to 5 set , but n2 verified as wrong."),
+                                     StatusColour::Yellow}));
+    EXPECT_EQ(printer.Received(), Bytes({0x1b, 0x26, 0x50, 0, 1, 5, 11, 99, 13, 14, 15}) + kDump);
+
+    printer.Answer(kDump, Bytes({0, 5, 11, 99, 13, 14, 15}));
+    EXPECT_EQ(writer.UploadAll(),
+              (StatusReport{QStringLiteral("Parameters 1 to 5 set and verified."), StatusColour::Green}));
+    printer.Answer(kDump, Bytes({0, 3, 11, 99, 13}));
+    EXPECT_EQ(writer.UploadAll(),
+              (StatusReport{QStringLiteral("Parameters 1 to 3 set and verified."), StatusColour::Green}))
+        << "the printer's count shortens the range checked";
+    printer.Answer(kDump, Bytes({0, 5, 11, 99}));
+    EXPECT_EQ(writer.UploadAll(),
+              (StatusReport{QStringLiteral("Parameters 1 to 5 set but not verified."), StatusColour::Red}));
+}
+
+TEST_F(ParameterExchangeTest, PvsUploadAllWritesEverySettableParameterAndChecksTheReport)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {1, 2, 3},
+                     {{2, {QStringLiteral("TWOBYTE")}}, {3, {QStringLiteral("NOSET")}}}));
+    values[1] = 7;
+    values[2] = 300;
+    values[3] = 1;
+    PtyParameterPrinter printer({{kBlock, Report({{1, 7}, {2, 301}})}});
+    Use(printer);
+    ParameterWriter writer(*session);
+    EXPECT_EQ(writer.UploadAll(), (StatusReport{QStringLiteral("All parameters were set, but n2 verified as wrong (300 "
+                                                               "expected, got 301)."),
+                                                StatusColour::Red}));
+    EXPECT_EQ(printer.Received(), Bytes({0x1b, 0x26, 0x50, 1, 7, 0x1b, 0x26, 0x50, 2, 1, 0x2c}) + kBlock);
+    printer.Answer(kBlock, Report({{1, 7}, {2, 300}}));
+    EXPECT_EQ(writer.UploadAll(),
+              (StatusReport{QStringLiteral("All parameters set and verified via XML."), StatusColour::Green}));
+    values[1] = 256;
+    printer.ClearReceived();
+    EXPECT_EQ(writer.UploadAll(), std::nullopt);
+    EXPECT_EQ(Asked(),
+              QStringList{QStringLiteral("Nothing was uploaded: the value 256 of parameter 1 does not fit in 1 "
+                                         "byte.")});
+    connection->Sleep(100);
+    EXPECT_TRUE(printer.Received().isEmpty());
 }
