@@ -9,6 +9,7 @@
 
 #include "PtyParameterPrinter.h"
 #include "support/ConnectionFixture.h"
+#include "support/EnquiryPrinter.h"
 
 #include <QStringList>
 
@@ -519,4 +520,182 @@ TEST_F(ParameterExchangeTest, PvsUploadAllWritesEverySettableParameterAndChecksT
                                          "byte.")});
     connection->Sleep(100);
     EXPECT_TRUE(printer.Received().isEmpty());
+}
+
+namespace {
+
+// Parameters 2, 3, 4 and 9 carry the data bits, parity, handshake and baud rate.
+QString SerialProfile(const QString& mode)
+{
+    return ProfileText(mode, {1, 2, 3, 4, 9},
+                       {{2, {QStringLiteral("SYSTEMCHANGE: 1")}},
+                        {3, {QStringLiteral("SYSTEMCHANGE: 2")}},
+                        {4, {QStringLiteral("SYSTEMCHANGE: 3")}},
+                        {9, {QStringLiteral("SYSTEMCHANGE: 0")}}});
+}
+
+} // namespace
+
+TEST_F(ParameterExchangeTest, TheStoreOverASerialPortGivesTheConnectionTheWrittenInterfaceSettings)
+{
+    struct Case {
+        const char* mode;
+        int number;
+        double value;
+        int32_t baud;
+        int32_t dataBits;
+        const char* parity;
+        const char* handshaking;
+    };
+    const Case cases[] = {
+        {"none", 9, 38, 38400, 8, "None", "None"},
+        {"none", 9, 12, 9600, 8, "None", "None"},
+        {"none", 2, 7, 9600, 7, "None", "None"},
+        {"none", 2, 9, 9600, 8, "None", "None"},
+        {"none", 3, 2, 9600, 8, "Even", "None"},
+        {"none", 3, 5, 9600, 8, "None", "None"},
+        {"none", 4, 1, 9600, 8, "None", "XON/XOFF"},
+        {"PVSSERIES", 4, 1, 9600, 8, "None", "Hardware (Quorvel)"},
+        {"MRXMASCII", 4, 2, 9600, 8, "None", "Hardware (Quorvel)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.number << "=" << c.value);
+        Load(SerialProfile(QString::fromLatin1(c.mode)));
+        session->Reset();
+        values[1] = 96;
+        values[size_t(c.number)] = c.value;
+        PtyParameterPrinter printer({{Enquiry(c.number), Bytes({int(c.value)})}});
+        Use(printer);
+        connection->CommSettings->BaudRate = 9600;
+        connection->CommSettings->DataBits = 8;
+        connection->CommSettings->Parity = QStringLiteral("None");
+        ASSERT_TRUE(ParameterWriter(*session).UploadOne(c.number).has_value());
+        ASSERT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceSerial);
+        printer.ClearReceived();
+        EXPECT_EQ(ParameterStore(*session).Store(), std::nullopt);
+        const QString mode = QString::fromLatin1(c.mode);
+        const QByteArray stored = mode == u"PVSSERIES"   ? Bytes({0x1b, 0x26, 4, 1, 0x1b, 0x26, 0x46, 1})
+                                  : mode == u"MRXMASCII" ? QByteArray("!C\r\n!H S\r\n")
+                                                         : Bytes({0x1b, 0x26, 4});
+        EXPECT_TRUE(WaitFor([&] { return printer.Received().size() >= stored.size(); }));
+        EXPECT_EQ(printer.Received(), stored);
+        EXPECT_EQ(Asked(),
+                  mode == u"PVSSERIES" ? QStringList{QStringLiteral("Parameters stored successfully.")}
+                  : mode == u"MRXMASCII"
+                      ? QStringList()
+                      : QStringList{QStringLiteral("Please wait for the presenter motor to spin, then click OK.")});
+        EXPECT_EQ(connection->CommSettings->BaudRate(), c.baud);
+        EXPECT_EQ(connection->CommSettings->DataBits(), c.dataBits);
+        EXPECT_EQ(connection->CommSettings->Parity(), QLatin1String(c.parity));
+        EXPECT_EQ(connection->CommSettings->Handshaking(), QLatin1String(c.handshaking));
+        EXPECT_EQ(session->SystemChangePending, (std::array<bool, 4>{}));
+        EXPECT_TRUE(connection->bolPortIsOpen) << "the port is open again, with the new settings";
+        termios line{};
+        ASSERT_EQ(tcgetattr(printer.Master(), &line), 0);
+        EXPECT_EQ(cfgetospeed(&line), c.baud == 38400 ? speed_t(B38400) : speed_t(B9600));
+        connection->ClosePorts(false);
+        connection->CommSettings->Handshaking = QStringLiteral("None");
+    }
+}
+
+TEST_F(ParameterExchangeTest, AStoreElsewhereOrOneThatFailsKeepsTheChangesWaiting)
+{
+    Load(SerialProfile(QStringLiteral("none")));
+    values[9] = 19;
+    session->SystemChangePending[SystemChangeBaudRate] = true;
+    {
+        PtyParameterPrinter printer({});
+        Use(printer);
+        connection->CancelPrint = true;
+        EXPECT_EQ(
+            ParameterStore(*session).Store(),
+            (StatusReport{QStringLiteral("Communication error trying to store the parameters."), StatusColour::Red}));
+        EXPECT_TRUE(Asked().isEmpty()) << "no word of success after a failed write";
+        EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
+        EXPECT_TRUE(session->SystemChangePending[SystemChangeBaudRate]);
+        connection->ResetCancelPrint();
+        connection->ClosePorts(false);
+    }
+    qvtest::EnquiryPrinter network({});
+    UsePort(network.Port(), true);
+    EXPECT_EQ(ParameterStore(*session).Store(), std::nullopt);
+    EXPECT_NE(connection->CurrentInterface(), clsCommuncation::InterfaceSerial);
+    EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
+    EXPECT_TRUE(session->SystemChangePending[SystemChangeBaudRate]) << "a later store over a serial port applies it";
+    connection->ClosePorts(false);
+
+    PtyParameterPrinter printer({});
+    Use(printer);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    EXPECT_EQ(ParameterStore(*session).Store(), std::nullopt);
+    EXPECT_EQ(connection->CommSettings->BaudRate(), 19200);
+    EXPECT_FALSE(session->SystemChangePending[SystemChangeBaudRate]);
+}
+
+TEST_F(ParameterExchangeTest, TheSelfTestAndTheDefaultsSendTheirCommands)
+{
+    Load(ProfileText(QStringLiteral("PVSSERIES"), {7, 123}, {},
+                     {QStringLiteral("[SETS]"), QStringLiteral("SETCOUNT: 1"), QStringLiteral("[SET START]"),
+                      QStringLiteral("DESCRIPTION: Shop"), QStringLiteral("COUNT: 1"), QStringLiteral("7=-5"),
+                      QStringLiteral("[SET END]"), QStringLiteral("[SETS END]")}));
+    PtyParameterPrinter printer(
+        {{Enquiry(7), Bytes({42})}, {Enquiry(123), QByteArray()}, {kBlock, Report({{7, 1}, {123, 2}})}});
+    Use(printer);
+    ParameterDefaults defaults(*session);
+    EXPECT_TRUE(defaults.OffersMenu());
+    struct Case {
+        ParameterDefaults::Item item;
+        int number;
+        QByteArray sent;
+        QList<StatusReport> reports;
+    };
+    const Case cases[] = {
+        {ParameterDefaults::FactoryOne,
+         7,
+         Bytes({0x1b, 0x26, 0x52, 0xff, 1, 0x37}) + Enquiry(7),
+         {{QStringLiteral("Parameter 7 retrieved successfully."), StatusColour::Green},
+          {QStringLiteral("Parameter 7 set to factory default."), StatusColour::Keep}}},
+        {ParameterDefaults::CustomerOne,
+         123,
+         Bytes({0x1b, 0x26, 0x52, 0xfe, 3, 0x31, 0x32, 0x33}) + Enquiry(123),
+         {{QStringLiteral("Parameter 123 could not be read from the printer."), StatusColour::Yellow}}},
+        {ParameterDefaults::FactoryAll,
+         7,
+         Bytes({0x1b, 0x26, 0x46, 0xff}) + kBlock,
+         {{QStringLiteral("All parameters were set to factory defaults."), StatusColour::Keep}}},
+        {ParameterDefaults::CustomerAll,
+         7,
+         Bytes({0x1b, 0x26, 0x46, 0xfe}) + kBlock,
+         {{QStringLiteral("All parameters were set to customer defaults."), StatusColour::Keep}}},
+        {ParameterDefaults::SetOne,
+         7,
+         QByteArray(),
+         {{QStringLiteral("Parameter 7 set to Quorvel default."), StatusColour::Green}}},
+        {ParameterDefaults::SetOne,
+         123,
+         QByteArray(),
+         {{QStringLiteral("There is no default for parameter 123 in the set \"Shop\"."), StatusColour::Yellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.item));
+        printer.ClearReceived();
+        values.fill(-7);
+        const ParameterDefaults::Outcome outcome = defaults.MenuItem(c.item, c.number, 0);
+        EXPECT_EQ(outcome.Reports, c.reports);
+        EXPECT_EQ(printer.Received(), c.sent);
+        if (c.item == ParameterDefaults::SetOne) {
+            EXPECT_EQ(values[size_t(c.number)], c.number == 7 ? -5 : -7)
+                << "a number the set does not name keeps its value";
+        }
+    }
+    values.fill(-7);
+    EXPECT_TRUE(defaults.SetToDefault(7, -1).Reports.isEmpty()) << "without a chosen set nothing happens";
+    EXPECT_EQ(values[7], -7);
+
+    Load(ProfileText(QStringLiteral("none"), {7}));
+    printer.ClearReceived();
+    EXPECT_EQ(ParameterStore(*session).PrintSelfTest(),
+              (StatusReport{QStringLiteral("Self test page print command sent."), StatusColour::Green}));
+    EXPECT_TRUE(WaitFor([&] { return printer.Received().size() >= 3; }));
+    EXPECT_EQ(printer.Received(), Bytes({0x1b, 0x50, 0}));
 }
