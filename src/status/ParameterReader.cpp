@@ -92,6 +92,15 @@ ParameterReader::AllOutcome ParameterReader::RetrieveAllValues()
     });
 }
 
+StatusReport ParameterReader::LoadReport(const AllOutcome& outcome)
+{
+    if (!outcome.Success)
+        return {QStringLiteral("Values could not be read from the printer. Default values shown."), StatusColour::Red};
+    return {outcome.ViaXML ? QStringLiteral("Values shown are current printer values, retrieved in XML Mode.")
+                           : QStringLiteral("Values shown are current printer values."),
+            StatusColour::Green};
+}
+
 StatusReport ParameterReader::RetrieveAll(AllOutcome* outcome)
 {
     const AllOutcome read = RetrieveAllValues();
@@ -172,25 +181,20 @@ ParameterReader::End ParameterReader::ReadPvs(int32_t& count, bool& viaXML)
 {
     m_session.Connection().PortCleanup(false, false);
     const QList<ParameterListEntry>& list = m_session.Profile().List;
-    double probe = 0;
-    if (m_session.TakeFreshReport() && !list.isEmpty() &&
-        m_session.XMLProc().GetParmResult(list.first().Number, 0, probe) == XmlStatusReader::ResultDone) {
+    if (m_session.TakeFreshReport() && !list.isEmpty() && FromReport(list.first().Number)) {
         viaXML = true;
         return ReadHeldReport(count);
     }
     QByteArray reply;
     if (!Ask(ParameterWire::BlockEnquiry(), 150, reply))
         return End::Stop;
-    XmlStatusReader& xml = m_session.XMLProc();
-    if (xml.LoadXMLData(platform::FromCp1252(reply))) {
+    if (m_session.XMLProc().LoadXMLData(platform::FromCp1252(reply))) {
         viaXML = true;
-        for (const ParameterListEntry& entry : list) {
-            double value = 0;
-            if (xml.GetParmResult(entry.Number, 0, value) != XmlStatusReader::ResultDone)
-                continue;
-            m_session.Obtained(entry.Number, value);
-            ++count;
-        }
+        for (const ParameterListEntry& entry : list)
+            if (const std::optional<double> value = FromReport(entry.Number)) {
+                m_session.Obtained(entry.Number, *value);
+                ++count;
+            }
         return End::Finish;
     }
     if (reply.isEmpty())
@@ -202,12 +206,12 @@ ParameterReader::End ParameterReader::ReadHeldReport(int32_t& count)
 {
     const QList<ParameterListEntry>& list = m_session.Profile().List;
     for (qsizetype position = 0; position < list.size(); ++position) {
-        double value = 0;
-        if (m_session.XMLProc().GetParmResult(list[position].Number, 0, value) != XmlStatusReader::ResultDone) {
+        const std::optional<double> value = FromReport(list[position].Number);
+        if (!value) {
             Tell(XmlReadFailed(position));
             break;
         }
-        m_session.Obtained(list[position].Number, value);
+        m_session.Obtained(list[position].Number, *value);
         ++count;
     }
     return End::Finish;

@@ -21,6 +21,8 @@ public:
     AllOutcome RetrieveAllValues();
     // The same, reported for the status bar.
     StatusReport RetrieveAll(AllOutcome* outcome = nullptr);
+    // How the read that the window's load runs is reported.
+    static StatusReport LoadReport(const AllOutcome& outcome);
 
     struct OneOutcome {
         std::optional<StatusReport> Report;
