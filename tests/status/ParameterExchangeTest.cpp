@@ -269,11 +269,13 @@ TEST_F(ParameterExchangeTest, TheReportOfTheLoadServesOnlyTheReadRightAfterIt)
     ASSERT_TRUE(session->ConfirmPvsPrinter());
     printer.ClearReceived();
     ParameterReader reader(*session);
-    EXPECT_EQ(reader.RetrieveAll(),
-              (StatusReport{QStringLiteral("Values retrieved successfully via XML."), StatusColour::Green}));
+    EXPECT_EQ(ParameterReader::LoadReport(reader.RetrieveAllValues()),
+              (StatusReport{QStringLiteral("Values shown are current printer values, retrieved in XML Mode."),
+                            StatusColour::Green}));
     EXPECT_EQ(values[12], 6);
     EXPECT_FALSE(printer.Received().contains(kBlock)) << "the load's report is still current";
-    EXPECT_TRUE(reader.RetrieveAllValues().Success);
+    EXPECT_EQ(reader.RetrieveAll(),
+              (StatusReport{QStringLiteral("Values retrieved successfully via XML."), StatusColour::Green}));
     EXPECT_EQ(values[12], 60);
     EXPECT_TRUE(printer.Received().contains(kBlock)) << "a later read asks the printer again";
 }
