@@ -6,7 +6,7 @@
 ParameterDefaults::Outcome ParameterDefaults::FromSet(int32_t number, qsizetype setIndex, bool report)
 {
     const QList<SetDefinition>& sets = m_session.Profile().Sets;
-    if (setIndex < 0 || setIndex >= sets.size() || number < 0 || number >= ParameterProfile::kParameterCount)
+    if (setIndex < 0 || setIndex >= sets.size() || !ParameterSession::IsParameter(number))
         return {};
     const SetDefinition& set = sets[setIndex];
     if (!set.Used[size_t(number)])
@@ -32,6 +32,8 @@ ParameterDefaults::Outcome ParameterDefaults::MenuItem(Item item, int32_t number
 {
     if (item == SetOne)
         return FromSet(number, setIndex, true);
+    if (!ParameterSession::IsParameter(number))
+        return {};
     const bool factory = item == FactoryOne || item == FactoryAll;
     const bool one = item == FactoryOne || item == CustomerOne;
     const auto kind = factory ? ParameterWire::DefaultKind::Factory : ParameterWire::DefaultKind::Customer;

@@ -296,7 +296,7 @@ ParameterReader::OneOutcome ParameterReader::RetrieveOne(int32_t number)
 {
     return mdlError::Trapped(QStringLiteral("NewParameters:cmdRetrieveOne.Click"), OneOutcome{}, [&] {
         OneOutcome outcome;
-        if (!m_session.Connection().bolCheckReadReady(false))
+        if (!ParameterSession::IsParameter(number) || !m_session.Connection().bolCheckReadReady(false))
             return outcome;
         QByteArray reply;
         if (m_session.Mode() == ParameterMode::Text) {

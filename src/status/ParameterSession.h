@@ -51,6 +51,8 @@ public:
     [[nodiscard]] bool ConfirmPvsPrinter();
     bool TakeFreshReport();
 
+    // Whether the number has a place in the tables: 0 to 255.
+    static bool IsParameter(int32_t number) { return number >= 0 && number < ParameterProfile::kParameterCount; }
     // Every kind of system change that the parameter carries now waits for the store.
     void MarkSystemChanges(int32_t number);
     // The printer's value of a parameter.

@@ -34,6 +34,8 @@ bool ParameterWriter::AsksForLink(int32_t number) const
 
 std::optional<StatusReport> ParameterWriter::UploadOne(int32_t number)
 {
+    if (!ParameterSession::IsParameter(number))
+        return std::nullopt;
     const ParameterDefinition& parameter = m_session.Profile().Parameter(number);
     const double value = m_session.Values()[size_t(number)];
     QByteArray command;
@@ -55,6 +57,8 @@ std::optional<StatusReport> ParameterWriter::UploadOne(int32_t number)
 
 void ParameterWriter::UploadLinked(int32_t number, bool withLinked)
 {
+    if (!ParameterSession::IsParameter(number))
+        return;
     const ParameterDefinition& parameter = m_session.Profile().Parameter(number);
     QList<int32_t> numbers{number};
     if (withLinked) {
@@ -89,7 +93,7 @@ void ParameterWriter::UploadLinked(int32_t number, bool withLinked)
 StatusReport ParameterWriter::Verify(int32_t number)
 {
     clsCommuncation& connection = m_session.Connection();
-    if (!connection.bolCheckReadReady(false))
+    if (!ParameterSession::IsParameter(number) || !connection.bolCheckReadReady(false))
         return {QStringLiteral("Parameter %1 set, but was not verified.").arg(number), StatusColour::Yellow};
     connection.PortCleanup(false, false);
     QByteArray reply;
