@@ -16,27 +16,6 @@ struct BrokenProfile {
     QString Rule;
 };
 
-// The number a value or data line begins with: "&H" hexadecimal, "&O" octal,
-// else decimal; 0 when it begins with none.
-double LeadingNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() < 2 || trimmed.at(0) != u'&')
-        return printer::LeadingValue(text);
-    const QChar radixLetter = trimmed.at(1).toUpper();
-    const int radix = radixLetter == u'H' ? 16 : radixLetter == u'O' ? 8 : 0;
-    if (radix == 0)
-        return 0;
-    double value = 0;
-    for (qsizetype i = 2; i < trimmed.size(); ++i) {
-        const qsizetype digit = QStringView(u"0123456789ABCDEF").indexOf(trimmed.at(i).toUpper());
-        if (digit < 0 || digit >= radix)
-            break;
-        value = value * radix + double(digit);
-    }
-    return value;
-}
-
 class ProfileReader {
 public:
     ProfileReader(const QString& text, ParameterProfile& profile)
@@ -93,7 +72,7 @@ private:
     // A whole number, halves rounded to the even neighbour, that must lie in the range.
     int32_t Whole(const QString& text, int32_t low, int32_t high, const QString& rule) const
     {
-        const double rounded = std::nearbyint(LeadingNumber(text));
+        const double rounded = std::nearbyint(printer::RadixLeadingValue(text));
         if (!(rounded >= low && rounded <= high))
             Break(rule);
         return int32_t(rounded);
@@ -215,7 +194,7 @@ private:
                 parameter.Units = QList<UnitEntry>(count + 1);
                 for (int32_t k = 1; k <= count; ++k) {
                     parameter.Units[k].UnitName = Data();
-                    parameter.Units[k].Factor = LeadingNumber(Data());
+                    parameter.Units[k].Factor = printer::RadixLeadingValue(Data());
                     if (parameter.Units[k].Factor == 0 || !std::isfinite(parameter.Units[k].Factor))
                         Break(QStringLiteral("the unit's factor is no number other than 0"));
                 }
@@ -239,7 +218,7 @@ private:
             parameter.ListValues = QStringList(count + 1);
             for (int32_t k = 1; k <= count; ++k) {
                 parameter.ListValues[k] =
-                    QLocale::c().toString(LeadingNumber(Data()), 'g', QLocale::FloatingPointShortest);
+                    QLocale::c().toString(printer::RadixLeadingValue(Data()), 'g', QLocale::FloatingPointShortest);
                 parameter.ListTexts[k] = Data();
             }
         }
