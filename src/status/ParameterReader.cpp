@@ -92,13 +92,23 @@ ParameterReader::AllOutcome ParameterReader::RetrieveAllValues()
     });
 }
 
-StatusReport ParameterReader::LoadReport(const AllOutcome& outcome)
+std::optional<StatusReport> ParameterReader::ReadAtLoad(AllOutcome& outcome)
 {
+    m_session.Reset();
+    outcome = {};
+    if (m_session.Mode() == ParameterMode::Pvs && !m_session.ConfirmPvsPrinter()) {
+        Tell(QStringLiteral("Communication could not be established with the PVS Series printer. Please verify you "
+                            "have the correct type of printer selected and that your printer is powered on."));
+        return std::nullopt;
+    }
+    outcome = RetrieveAllValues();
     if (!outcome.Success)
-        return {QStringLiteral("Values could not be read from the printer. Default values shown."), StatusColour::Red};
-    return {outcome.ViaXML ? QStringLiteral("Values shown are current printer values, retrieved in XML Mode.")
-                           : QStringLiteral("Values shown are current printer values."),
-            StatusColour::Green};
+        return StatusReport{QStringLiteral("Values could not be read from the printer. Default values shown."),
+                            StatusColour::Red};
+    return StatusReport{outcome.ViaXML
+                            ? QStringLiteral("Values shown are current printer values, retrieved in XML Mode.")
+                            : QStringLiteral("Values shown are current printer values."),
+                        StatusColour::Green};
 }
 
 StatusReport ParameterReader::RetrieveAll(AllOutcome* outcome)

@@ -21,8 +21,10 @@ public:
     AllOutcome RetrieveAllValues();
     // The same, reported for the status bar.
     StatusReport RetrieveAll(AllOutcome* outcome = nullptr);
-    // How the read that the window's load runs is reported.
-    static StatusReport LoadReport(const AllOutcome& outcome);
+    // The read of the window's load, which starts the session afresh. A PVS
+    // printer is asked for its XML report first; when it does not answer the
+    // user is told and nothing is read (no report then).
+    std::optional<StatusReport> ReadAtLoad(AllOutcome& outcome);
 
     struct OneOutcome {
         std::optional<StatusReport> Report;

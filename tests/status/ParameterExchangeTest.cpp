@@ -266,18 +266,30 @@ TEST_F(ParameterExchangeTest, TheReportOfTheLoadServesOnlyTheReadRightAfterIt)
                                  {Bytes({0x1b, 0x05, 0x63}), report},
                                  {kBlock, Report({{1, 50}, {12, 60}})}});
     Use(printer);
-    ASSERT_TRUE(session->ConfirmPvsPrinter());
-    printer.ClearReceived();
     ParameterReader reader(*session);
-    EXPECT_EQ(ParameterReader::LoadReport(reader.RetrieveAllValues()),
+    ParameterReader::AllOutcome outcome;
+    EXPECT_EQ(reader.ReadAtLoad(outcome),
               (StatusReport{QStringLiteral("Values shown are current printer values, retrieved in XML Mode."),
                             StatusColour::Green}));
+    EXPECT_TRUE(outcome.Finished);
     EXPECT_EQ(values[12], 6);
-    EXPECT_FALSE(printer.Received().contains(kBlock)) << "the load's report is still current";
+    EXPECT_EQ(printer.Received(), Bytes({0x1b, 0x05, 0x50, 0x42, 0x1b, 0x05, 0x63}))
+        << "the load's report is still current";
     EXPECT_EQ(reader.RetrieveAll(),
               (StatusReport{QStringLiteral("Values retrieved successfully via XML."), StatusColour::Green}));
     EXPECT_EQ(values[12], 60);
     EXPECT_TRUE(printer.Received().contains(kBlock)) << "a later read asks the printer again";
+
+    printer.Answer(Bytes({0x1b, 0x05, 0x50, 0x42}), Bytes({5}));
+    printer.ClearReceived();
+    values.fill(-7);
+    EXPECT_EQ(reader.ReadAtLoad(outcome), std::nullopt);
+    EXPECT_FALSE(outcome.Finished);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("Communication could not be established with the PVS Series printer. "
+                                                  "Please verify you have the correct type of printer selected and "
+                                                  "that your printer is powered on.")});
+    EXPECT_FALSE(printer.Received().contains(kBlock)) << "nothing is read";
+    EXPECT_EQ(values[1], -7);
 }
 
 TEST_F(ParameterExchangeTest, RetrieveOneReportsEachKindOfReply)
