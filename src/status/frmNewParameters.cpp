@@ -86,6 +86,7 @@ frmNewParameters::frmNewParameters(clsCommuncation& connection, std::shared_ptr<
 {
     BuildControls();
     BuildMenus();
+    ConnectExchanges();
     cmdInsert->setEnabled(openEditWindows > 0);
     cmdInsertOne->setEnabled(openEditWindows > 0);
     Load(m_printer ? m_printer->ParameterSet() : QString());

@@ -8,6 +8,7 @@
 #include "ParameterCommands.h"
 #include "ParameterEditing.h"
 #include "ParameterProfile.h"
+#include "ParameterSession.h"
 
 #include <QList>
 #include <QPalette>
@@ -148,4 +149,19 @@ private:
     int16_t m_lastParameter = -1;
     int16_t m_visibleTab = 0;
     bool m_updateDisabled = false;
+
+    // The printer exchanges behind the buttons and menus (frmNewParametersExchange.cpp).
+    void ConnectExchanges();
+    void FirstShown() override;
+    void cmdRetrieveAll_Click();
+    void cmdRetrieveOne_Click();
+    void cmdUploadAll_Click();
+    void cmdUploadOne_Click();
+    void MnuUpload1_Click(int32_t index);
+    void cmdStoreValues_Click();
+    void CmdPrintSlip_Click();
+    void cmdSetOneDefault_Click();
+    void MnuDef_Click(int32_t index);
+    void ShowReport(const StatusReport& report);
+    ParameterSession m_session{Connection(), m_profile, m_values};
 };
