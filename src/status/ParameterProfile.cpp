@@ -69,6 +69,14 @@ private:
         return (colon < 0 ? line : line.left(colon)).trimmed().toUpper();
     }
 
+    // Runs each key line of the block up to its end marker.
+    template <typename Each> void Block(const QString& endMarker, Each&& each)
+    {
+        QString value;
+        for (QString key = NextKey(endMarker, value); key != endMarker; key = NextKey(endMarker, value))
+            each(key, value);
+    }
+
     // A whole number, halves rounded to the even neighbour, that must lie in the range.
     int32_t Whole(const QString& text, int32_t low, int32_t high, const QString& rule) const
     {
@@ -94,16 +102,12 @@ private:
 
     void ReadOptions()
     {
-        const QString end = QStringLiteral("[END OPTIONS]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
-            if (key != u"OPTIONMODE")
-                continue;
-            if (value.toUpper() == u"MRXMASCII")
+        Block(QStringLiteral("[END OPTIONS]"), [&](const QString& key, const QString& value) {
+            if (key == u"OPTIONMODE" && value.toUpper() == u"MRXMASCII")
                 m_profile.MRXMAsciiMode = true;
-            else if (value.toUpper() == u"PVSSERIES")
+            else if (key == u"OPTIONMODE" && value.toUpper() == u"PVSSERIES")
                 m_profile.PVSSeriesMode = true;
-        }
+        });
     }
 
     void EnterCurrent()
@@ -115,13 +119,7 @@ private:
     void ReadParameters()
     {
         m_current = -1;
-        QString value;
-        for (;;) {
-            const QString key = NextKey(QStringLiteral("[PARAMETERS END]"), value);
-            if (key == u"[PARAMETERS END]") {
-                EnterCurrent();
-                return;
-            }
+        Block(QStringLiteral("[PARAMETERS END]"), [&](const QString& key, const QString& value) {
             if (key == u"PARAMETER") {
                 const int16_t number = ParameterNumber(value);
                 EnterCurrent();
@@ -129,17 +127,18 @@ private:
                 ParameterDefinition& parameter = m_profile.Parameters[size_t(number)];
                 parameter.Defined = true;
                 parameter.Units = {UnitEntry{}};
-                continue;
+                return;
             }
             const bool known = key == u"SYSTEMCHANGE" || key == u"NAME" || key == u"DESCRIPTION" || key == u"DEFAULT" ||
                                key == u"TWOBYTE" || key == u"FOURBYTE" || key == u"NOSET" || key == u"SIGNEDBYTE" ||
                                key == u"[VALUE]" || key == u"[LIST]" || key == u"[BINARY]" || key == u"[16VALUE]";
             if (!known)
-                continue;
+                return;
             if (m_current < 0)
                 Break(QStringLiteral("the key stands before any PARAMETER line"));
             ReadParameterKey(key, value, m_profile.Parameters[size_t(m_current)]);
-        }
+        });
+        EnterCurrent();
     }
 
     void ReadParameterKey(const QString& key, const QString& value, ParameterDefinition& parameter)
@@ -168,10 +167,10 @@ private:
             parameter.IsSignedByte = true;
         } else if (key == u"[LIST]") {
             parameter.IsList = true;
-            ReadList(parameter);
+            ReadPairs(parameter, false);
         } else if (key == u"[BINARY]") {
             parameter.IsBinary = true;
-            ReadBits(parameter);
+            ReadPairs(parameter, true);
         } else if (key == u"[VALUE]") {
             ReadValue(parameter, false);
         } else {
@@ -182,69 +181,58 @@ private:
 
     void ReadValue(ParameterDefinition& parameter, bool pair)
     {
-        const QString end = pair ? QStringLiteral("[16VALUE END]") : QStringLiteral("[VALUE END]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
-            if (key == u"VALID") {
-                parameter.ValidRange =
-                    QString(value).replace(QStringLiteral("-"), QStringLiteral("..")).replace(u'#', u'-');
-            } else if (key == u"UNITS") {
-                const int32_t count = Count(value, 2);
-                parameter.HasUnits = true;
-                parameter.Units = QList<UnitEntry>(count + 1);
-                for (int32_t k = 1; k <= count; ++k) {
-                    parameter.Units[k].UnitName = Data();
-                    parameter.Units[k].Factor = printer::RadixLeadingValue(Data());
-                    if (parameter.Units[k].Factor == 0 || !std::isfinite(parameter.Units[k].Factor))
-                        Break(QStringLiteral("the unit's factor is no number other than 0"));
-                }
-            } else if (pair && key == u"HIGHPARM") {
-                parameter.HighParm = ParameterNumber(value);
-            } else if (pair && key == u"LOWPARM") {
-                parameter.LowParm = ParameterNumber(value);
-            }
-        }
+        Block(pair ? QStringLiteral("[16VALUE END]") : QStringLiteral("[VALUE END]"),
+              [&](const QString& key, const QString& value) {
+                  if (key == u"VALID") {
+                      parameter.ValidRange =
+                          QString(value).replace(QStringLiteral("-"), QStringLiteral("..")).replace(u'#', u'-');
+                  } else if (key == u"UNITS") {
+                      const int32_t count = Count(value, 2);
+                      parameter.HasUnits = true;
+                      parameter.Units = QList<UnitEntry>(count + 1);
+                      for (int32_t k = 1; k <= count; ++k) {
+                          parameter.Units[k].UnitName = Data();
+                          parameter.Units[k].Factor = printer::RadixLeadingValue(Data());
+                          if (parameter.Units[k].Factor == 0 || !std::isfinite(parameter.Units[k].Factor))
+                              Break(QStringLiteral("the unit's factor is no number other than 0"));
+                      }
+                  } else if (pair && key == u"HIGHPARM") {
+                      parameter.HighParm = ParameterNumber(value);
+                  } else if (pair && key == u"LOWPARM") {
+                      parameter.LowParm = ParameterNumber(value);
+                  }
+              });
     }
 
-    void ReadList(ParameterDefinition& parameter)
+    // A value list, or with bits the names of the bits: pairs of data lines after COUNT.
+    void ReadPairs(ParameterDefinition& parameter, bool bits)
     {
-        const QString end = QStringLiteral("[LIST END]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
-            if (key != u"COUNT")
-                continue;
-            const int32_t count = Count(value, 2);
-            parameter.ListTexts = QStringList(count + 1);
-            parameter.ListValues = QStringList(count + 1);
-            for (int32_t k = 1; k <= count; ++k) {
-                parameter.ListValues[k] =
-                    QLocale::c().toString(printer::RadixLeadingValue(Data()), 'g', QLocale::FloatingPointShortest);
-                parameter.ListTexts[k] = Data();
-            }
-        }
-    }
-
-    void ReadBits(ParameterDefinition& parameter)
-    {
-        const QString end = QStringLiteral("[BINARY END]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
-            if (key != u"COUNT")
-                continue;
-            const int32_t count = Count(value, 2);
-            parameter.ListTexts = QStringList(count + 1);
-            for (int32_t k = 1; k <= count; ++k) {
-                const int32_t bit = Whole(Data(), 0, 7, QStringLiteral("the bit number is not one of 0 to 7"));
-                parameter.BitNames[size_t(bit)] = Data();
-            }
-        }
+        Block(bits ? QStringLiteral("[BINARY END]") : QStringLiteral("[LIST END]"),
+              [&](const QString& key, const QString& value) {
+                  if (key != u"COUNT")
+                      return;
+                  const int32_t count = Count(value, 2);
+                  // The names of the bits take the place of the texts of a list read before them.
+                  parameter.ListTexts = QStringList(count + 1);
+                  if (!bits)
+                      parameter.ListValues = QStringList(count + 1);
+                  for (int32_t k = 1; k <= count; ++k) {
+                      const QString first = Data();
+                      if (bits) {
+                          const int32_t bit = Whole(first, 0, 7, QStringLiteral("the bit number is not one of 0 to 7"));
+                          parameter.BitNames[size_t(bit)] = Data();
+                      } else {
+                          parameter.ListValues[k] = QLocale::c().toString(printer::RadixLeadingValue(first), 'g',
+                                                                          QLocale::FloatingPointShortest);
+                          parameter.ListTexts[k] = Data();
+                      }
+                  }
+              });
     }
 
     void ReadSets()
     {
-        const QString end = QStringLiteral("[SETS END]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+        Block(QStringLiteral("[SETS END]"), [&](const QString& key, const QString& value) {
             if (key == u"SETCOUNT") {
                 m_setCount = Whole(value, 0, std::numeric_limits<int32_t>::max(),
                                    QStringLiteral("the count is not one of 0 to 2147483647"));
@@ -255,14 +243,12 @@ private:
                 m_profile.Sets.append(SetDefinition{});
                 ReadSet(m_profile.Sets.last());
             }
-        }
+        });
     }
 
     void ReadSet(SetDefinition& set)
     {
-        const QString end = QStringLiteral("[SET END]");
-        QString value;
-        for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
+        Block(QStringLiteral("[SET END]"), [&](const QString& key, const QString& value) {
             if (key == u"DESCRIPTION") {
                 set.Description = value;
             } else if (key == u"COUNT") {
@@ -277,7 +263,7 @@ private:
                         std::numeric_limits<int32_t>::max(), QStringLiteral("the set value does not fit in 32 bits"));
                 }
             }
-        }
+        });
     }
 
     const QStringList m_lines;
@@ -303,6 +289,17 @@ std::optional<QString> ParameterProfile::Parse(const QString& text)
     }
     *this = std::move(parsed);
     return std::nullopt;
+}
+
+ParameterProfile::Span ParameterProfile::ListSpan() const
+{
+    Span span;
+    for (const ParameterListEntry& entry : List) {
+        span.Last = std::max(span.Last, entry.Number);
+        if (entry.Number != 0)
+            span.First = std::min(span.First, entry.Number);
+    }
+    return span;
 }
 
 bool ParameterProfile::Listed(int32_t number) const

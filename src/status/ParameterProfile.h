@@ -93,6 +93,13 @@ public:
     // For each kind of system change, the parameter that carries it; 0 means none.
     std::array<int32_t, kSystemChangeCount> SystemChangeParameters{};
 
+    // The smallest parameter number of the list other than 0 (255 when there is
+    // none) and the largest (0 when there is none).
+    struct Span {
+        int32_t First = 255;
+        int32_t Last = 0;
+    };
+    Span ListSpan() const;
     // Whether the number is a parameter of the list.
     bool Listed(int32_t number) const;
     // The record of a number 0 to 255; a plain empty record for any other.

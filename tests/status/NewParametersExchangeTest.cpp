@@ -14,31 +14,18 @@
 
 #include <gtest/gtest.h>
 
+using qvtest::Bytes;
 using qvtest::PtyParameterPrinter;
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
 // A printer in dump mode whose parameter 1 carries the baud rate.
-const QString kDumpProfile = QStringList{QStringLiteral("[NAME]"),
-                                         QStringLiteral("Model D"),
-                                         QStringLiteral("[PARAMETERS START]"),
-                                         QStringLiteral("PARAMETER: 1"),
-                                         QStringLiteral("NAME: Baud rate"),
-                                         QStringLiteral("SYSTEMCHANGE: 0"),
-                                         QStringLiteral("PARAMETER: 2"),
-                                         QStringLiteral("NAME: Density"),
-                                         QStringLiteral("PARAMETER: 3"),
-                                         QStringLiteral("NAME: Cutter"),
-                                         QStringLiteral("[PARAMETERS END]")}
-                                 .join(QStringLiteral("\r\n"));
+const QString kDumpProfile =
+    QStringList{QStringLiteral("[NAME]"),       QStringLiteral("Model D"),         QStringLiteral("[PARAMETERS START]"),
+                QStringLiteral("PARAMETER: 1"), QStringLiteral("NAME: Baud rate"), QStringLiteral("SYSTEMCHANGE: 0"),
+                QStringLiteral("PARAMETER: 2"), QStringLiteral("NAME: Density"),   QStringLiteral("PARAMETER: 3"),
+                QStringLiteral("NAME: Cutter"), QStringLiteral("[PARAMETERS END]")}
+        .join(QStringLiteral("\r\n"));
 
 } // namespace
 
@@ -51,7 +38,8 @@ protected:
         UsePort(printer.SlavePath(), true);
         auto profile = std::make_shared<clsPrinter>();
         profile->setParameterSet(kDumpProfile);
-        auto window = std::make_unique<frmNewParameters>(*connection, profile, [] { return nullptr; }, 0);
+        auto window = std::make_unique<frmNewParameters>(
+            *connection, profile, [] { return nullptr; }, 0);
         window->show();
         return window;
     }

@@ -15,17 +15,10 @@
 
 #include <termios.h>
 
+using qvtest::Bytes;
 using qvtest::PtyParameterPrinter;
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
 
 const QByteArray kDump = Bytes({0x1b, 0x05, 0x50, 0x00});
 const QByteArray kBlock = Bytes({0x1b, 0x05, 0x51, 0x00});

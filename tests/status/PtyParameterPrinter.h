@@ -10,12 +10,22 @@
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
+#include <initializer_list>
 #include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 namespace qvtest {
+
+// The bytes of the values, each 0 to 255.
+inline QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (const int value : values)
+        bytes.append(char(value));
+    return bytes;
+}
 
 class PtyParameterPrinter {
 public:
