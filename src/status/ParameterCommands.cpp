@@ -63,10 +63,7 @@ public:
             whole += 256;
         return QStringLiteral("%1").arg(int32_t(whole), minimumDigits, 10, QLatin1Char('0'));
     }
-    QString Number(int32_t number) const
-    {
-        return QStringLiteral("%1").arg(number, m_digits, 10, QLatin1Char('0'));
-    }
+    QString Number(int32_t number) const { return QStringLiteral("%1").arg(number, m_digits, 10, QLatin1Char('0')); }
     // The name as a script comment; brackets would end it early and are left out.
     QString Comment(int32_t number) const
     {
@@ -134,7 +131,8 @@ ScriptText InsertAll(const ParameterProfile& profile, const ParameterValueTable&
         }
         if (profile.Parameter(number).NoSet)
             continue;
-        text += writer.Binary(number) + (names ? QStringLiteral("\t") : QString()) + writer.Comment(number) + kLineBreak;
+        text +=
+            writer.Binary(number) + (names ? QStringLiteral("\t") : QString()) + writer.Comment(number) + kLineBreak;
     }
     return writer.Result(text);
 }

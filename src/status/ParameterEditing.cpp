@@ -16,6 +16,15 @@ const QString kSeeDescription = QStringLiteral("Please check the description for
 
 Balloon Overflow() { return {QStringLiteral("Overflow Value"), kSeeDescription, false}; }
 
+// The number a box's text begins with: infinite when the text is a number too
+// large for any, 0 when it begins with none.
+double BoxNumber(const QString& text)
+{
+    if (const auto number = printer::LeadingNumber(text))
+        return *number;
+    return printer::IsWholeNumber(text) ? std::numeric_limits<double>::infinity() : 0;
+}
+
 double ToTwoDecimals(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
 bool FitsLong(double value)
@@ -34,7 +43,8 @@ QString ParameterNumberText(double value)
 }
 
 ParameterEditing::ParameterEditing(const ParameterProfile& profile, ParameterValueTable& values)
-    : m_profile(profile), m_values(values)
+    : m_profile(profile),
+      m_values(values)
 {
 }
 
@@ -68,7 +78,7 @@ ParameterView ParameterEditing::View(int32_t number, int32_t unit) const
     view.Byte = m_values.at(size_t(number));
     view.Resulting = view.Byte;
     if (parameter.Is16Bit)
-            view.Resulting = std::nearbyint(256.0 * Value(parameter.HighParm) + Value(parameter.LowParm));
+        view.Resulting = std::nearbyint(256.0 * Value(parameter.HighParm) + Value(parameter.LowParm));
     view.Shown = parameter.HasUnits ? ToTwoDecimals(view.Resulting / UnitFactor(number, unit)) : view.Resulting;
     return view;
 }
@@ -81,7 +91,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
         typed.Refused = Balloon{kInvalidValue, QStringLiteral("This field may only contain numeric values.")};
         return typed;
     }
-    double value = printer::LeadingValue(text);
+    double value = BoxNumber(text);
     if (parameter.HasUnits)
         value = std::floor(ToTwoDecimals(value * UnitFactor(number, unit)));
     if (!FitsLong(value)) {
@@ -111,7 +121,7 @@ ParameterEditing::ByteTyped ParameterEditing::TypeByte(int32_t number, const QSt
 {
     const ParameterDefinition& parameter = m_profile.Parameter(number);
     ByteTyped typed;
-    const double byte = std::nearbyint(printer::LeadingValue(text));
+    const double byte = std::nearbyint(BoxNumber(text));
     if (byte < std::numeric_limits<int16_t>::min() || byte > std::numeric_limits<int16_t>::max()) {
         typed.Refused = Overflow();
         return typed;

@@ -196,7 +196,7 @@ std::optional<SetDefinition> ReadOlderFile(const QByteArray& file)
 QString WithExtension(const QString& fileName)
 {
     return fileName.contains(QStringLiteral(".pra"), Qt::CaseInsensitive) ? fileName
-                                                                           : fileName + QStringLiteral(".pra");
+                                                                          : fileName + QStringLiteral(".pra");
 }
 
 } // namespace ParameterSetFile

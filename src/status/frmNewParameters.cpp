@@ -80,7 +80,9 @@ void Warn(const QString& text, platform::MsgIcon icon = platform::MsgIcon::Excla
 
 frmNewParameters::frmNewParameters(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer,
                                    ActiveScript activeScript, int32_t openEditWindows, QWidget* parent)
-    : ExchangeDialog(connection, parent), m_printer(std::move(printer)), m_activeScript(std::move(activeScript))
+    : ExchangeDialog(connection, parent),
+      m_printer(std::move(printer)),
+      m_activeScript(std::move(activeScript))
 {
     BuildControls();
     BuildMenus();
@@ -161,27 +163,29 @@ void frmNewParameters::BuildControls()
     cmbSets = new QComboBox(this);
 
     m_commands = new QWidget(this);
-    cmdRetrieveAll = Button(QStringLiteral("Retrieve All"), QStringLiteral("Retrieve all parameter values from the printer"),
-                            m_commands);
+    cmdRetrieveAll = Button(QStringLiteral("Retrieve All"),
+                            QStringLiteral("Retrieve all parameter values from the printer"), m_commands);
     cmdRetrieveOne = Button(QStringLiteral("Retrieve One"),
                             QStringLiteral("Retrieve only the selected parameter value from the printer"), m_commands);
-    cmdUploadAll = Button(QStringLiteral("Upload All"), QStringLiteral("Upload all parameters to the printer"), m_commands);
-    cmdUploadOne = Button(QStringLiteral("Upload One"), QStringLiteral("Upload only the selected parameter to the printer"),
-                          m_commands);
-    cmdStoreValues = Button(QStringLiteral("Store Values to Flash PROM"),
-                            QStringLiteral("Store uploaded temporary parameters in the printer's flash PROM"), m_commands);
+    cmdUploadAll =
+        Button(QStringLiteral("Upload All"), QStringLiteral("Upload all parameters to the printer"), m_commands);
+    cmdUploadOne = Button(QStringLiteral("Upload One"),
+                          QStringLiteral("Upload only the selected parameter to the printer"), m_commands);
+    cmdStoreValues =
+        Button(QStringLiteral("Store Values to Flash PROM"),
+               QStringLiteral("Store uploaded temporary parameters in the printer's flash PROM"), m_commands);
     CmdPrintSlip = Button(QStringLiteral("Print Self Test"), QStringLiteral("Prints a self-test page on the printer."),
                           m_commands);
     cmdSetOneDefault = Button(QStringLiteral("Set to Default"),
                               QStringLiteral("Set the currently selected parameter to its default value"), m_commands);
-    cmdInsert = Button(QStringLiteral("Insert All"), QStringLiteral("Inserts all the parameters in the current script."),
-                       m_commands);
+    cmdInsert = Button(QStringLiteral("Insert All"),
+                       QStringLiteral("Inserts all the parameters in the current script."), m_commands);
     cmdInsertOne = Button(QStringLiteral("Insert One"),
                           QStringLiteral("Inserts the currently selected parameter in the script."), m_commands);
     CmdClose = Button(QStringLiteral("&Close"), QStringLiteral("Closes this interface"), this);
     auto* commands = new QGridLayout(m_commands);
     commands->setContentsMargins(0, 0, 0, 0);
-    const QList<QPushButton*> pairs = {cmdRetrieveAll, cmdRetrieveOne, cmdUploadAll, cmdUploadOne,
+    const QList<QPushButton*> pairs = {cmdRetrieveAll, cmdRetrieveOne, cmdUploadAll,   cmdUploadOne,
                                        cmdInsert,      cmdInsertOne,   cmdStoreValues, cmdSetOneDefault};
     for (int i = 0; i < pairs.size(); ++i)
         commands->addWidget(pairs[i], i / 2, i % 2);
@@ -239,10 +243,10 @@ void frmNewParameters::BuildMenus()
     auto* menuBar = new QMenuBar(this);
     layout()->setMenuBar(menuBar);
     Mnu.append(menuBar->addMenu(QStringLiteral("&File")));
-    FileIndex = AddItems(Mnu[0], {QStringLiteral("&Save Parameter Settings to File..."),
-                                  QStringLiteral("&Open Saved Parameter File..."), QStringLiteral("Enforce Value Limits"),
-                                  QStringLiteral("-"), QStringLiteral("Export &Batch File..."), QStringLiteral("-"),
-                                  QStringLiteral("Exit")});
+    FileIndex = AddItems(
+        Mnu[0], {QStringLiteral("&Save Parameter Settings to File..."), QStringLiteral("&Open Saved Parameter File..."),
+                 QStringLiteral("Enforce Value Limits"), QStringLiteral("-"), QStringLiteral("Export &Batch File..."),
+                 QStringLiteral("-"), QStringLiteral("Exit")});
     FileIndex[2]->setCheckable(true);
     for (const char* caption : {"&Insert Options", "&Upload One Options", "&Default Options"})
         Mnu.append(new QMenu(QString::fromLatin1(caption), this));
@@ -509,8 +513,8 @@ void frmNewParameters::cmbUnits_Click()
         return;
     const double raw = printer::LeadingValue(lblresultingvalue->text());
     txtValue->setEnabled(false);
-    txtValue->setText(ParameterNumberText(std::nearbyint(raw / m_editing.UnitFactor(number, SelectedUnit()) * 100.0) /
-                                          100.0));
+    txtValue->setText(
+        ParameterNumberText(std::nearbyint(raw / m_editing.UnitFactor(number, SelectedUnit()) * 100.0) / 100.0));
     txtValue->setEnabled(true);
     UpdateValues(false);
 }
@@ -784,7 +788,8 @@ void frmNewParameters::ExportBatchFile()
     }
     const QString dataFile = ParameterBatchExport::DataFileOf(answer.fileName);
     if (QFileInfo::exists(dataFile) &&
-        platform::MsgBox(QStringLiteral("'") + dataFile + QStringLiteral("' already exists. Do you want to replace it?"),
+        platform::MsgBox(QStringLiteral("'") + dataFile +
+                             QStringLiteral("' already exists. Do you want to replace it?"),
                          platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::vbYes)
         return;
     if (const auto failure = ParameterBatchExport::Export(answer.fileName, *line, data.Bytes)) {
