@@ -19,7 +19,8 @@ struct BrokenProfile {
 class ProfileReader {
 public:
     ProfileReader(const QString& text, ParameterProfile& profile)
-        : m_lines(text.split(QStringLiteral("\r\n"))), m_profile(profile)
+        : m_lines(text.split(QStringLiteral("\r\n"))),
+          m_profile(profile)
     {
     }
 
@@ -130,10 +131,9 @@ private:
                 parameter.Units = {UnitEntry{}};
                 continue;
             }
-            const bool known = key == u"SYSTEMCHANGE" || key == u"NAME" || key == u"DESCRIPTION" ||
-                               key == u"DEFAULT" || key == u"TWOBYTE" || key == u"FOURBYTE" || key == u"NOSET" ||
-                               key == u"SIGNEDBYTE" || key == u"[VALUE]" || key == u"[LIST]" || key == u"[BINARY]" ||
-                               key == u"[16VALUE]";
+            const bool known = key == u"SYSTEMCHANGE" || key == u"NAME" || key == u"DESCRIPTION" || key == u"DEFAULT" ||
+                               key == u"TWOBYTE" || key == u"FOURBYTE" || key == u"NOSET" || key == u"SIGNEDBYTE" ||
+                               key == u"[VALUE]" || key == u"[LIST]" || key == u"[BINARY]" || key == u"[16VALUE]";
             if (!known)
                 continue;
             if (m_current < 0)
@@ -153,7 +153,9 @@ private:
         } else if (key == u"DESCRIPTION") {
             parameter.Description = value;
         } else if (key == u"DEFAULT") {
-            const int16_t tab = int16_t(QStringList{QStringLiteral("VALUE"), QStringLiteral("LIST"), QStringLiteral("BINARY")}.indexOf(value.toUpper()));
+            const int16_t tab =
+                int16_t(QStringList{QStringLiteral("VALUE"), QStringLiteral("LIST"), QStringLiteral("BINARY")}.indexOf(
+                    value.toUpper()));
             if (tab >= 0)
                 parameter.ViewTab = tab;
         } else if (key == u"TWOBYTE") {
@@ -184,7 +186,8 @@ private:
         QString value;
         for (QString key = NextKey(end, value); key != end; key = NextKey(end, value)) {
             if (key == u"VALID") {
-                parameter.ValidRange = QString(value).replace(QStringLiteral("-"), QStringLiteral("..")).replace(u'#', u'-');
+                parameter.ValidRange =
+                    QString(value).replace(QStringLiteral("-"), QStringLiteral("..")).replace(u'#', u'-');
             } else if (key == u"UNITS") {
                 const int32_t count = Count(value, 2);
                 parameter.HasUnits = true;
@@ -214,7 +217,8 @@ private:
             parameter.ListTexts = QStringList(count + 1);
             parameter.ListValues = QStringList(count + 1);
             for (int32_t k = 1; k <= count; ++k) {
-                parameter.ListValues[k] = QLocale::c().toString(printer::RadixLeadingValue(Data()), 'g', QLocale::FloatingPointShortest);
+                parameter.ListValues[k] =
+                    QLocale::c().toString(printer::RadixLeadingValue(Data()), 'g', QLocale::FloatingPointShortest);
                 parameter.ListTexts[k] = Data();
             }
         }
@@ -268,9 +272,9 @@ private:
                     const qsizetype equals = entry.indexOf(u'=');
                     const int16_t number = ParameterNumber(entry.left(equals < 0 ? entry.size() : equals));
                     set.Used[size_t(number)] = true;
-                    set.Value[size_t(number)] =
-                        Whole(equals < 0 ? QString() : entry.mid(equals + 1), std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max(), QStringLiteral("the set value does not fit in 32 bits"));
+                    set.Value[size_t(number)] = Whole(
+                        equals < 0 ? QString() : entry.mid(equals + 1), std::numeric_limits<int32_t>::min(),
+                        std::numeric_limits<int32_t>::max(), QStringLiteral("the set value does not fit in 32 bits"));
                 }
             }
         }
@@ -285,10 +289,7 @@ private:
 
 } // namespace
 
-QString ParameterListEntry::Text() const
-{
-    return QStringLiteral("%1\t").arg(Number, 3, 10, QLatin1Char('0')) + Name;
-}
+QString ParameterListEntry::Text() const { return QStringLiteral("%1\t").arg(Number, 3, 10, QLatin1Char('0')) + Name; }
 
 std::optional<QString> ParameterProfile::Parse(const QString& text)
 {
@@ -306,7 +307,8 @@ std::optional<QString> ParameterProfile::Parse(const QString& text)
 
 bool ParameterProfile::Listed(int32_t number) const
 {
-    return std::any_of(List.cbegin(), List.cend(), [number](const ParameterListEntry& e) { return e.Number == number; });
+    return std::any_of(List.cbegin(), List.cend(),
+                       [number](const ParameterListEntry& e) { return e.Number == number; });
 }
 
 const ParameterDefinition& ParameterProfile::Parameter(int32_t number) const

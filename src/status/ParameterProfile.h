@@ -63,7 +63,12 @@ struct ParameterListEntry {
 };
 
 // The kinds of system change: the printer's own serial settings.
-enum SystemChangeKind : int32_t { SystemChangeBaudRate = 0, SystemChangeDataBits, SystemChangeParity, SystemChangeHandshaking };
+enum SystemChangeKind : int32_t {
+    SystemChangeBaudRate = 0,
+    SystemChangeDataBits,
+    SystemChangeParity,
+    SystemChangeHandshaking
+};
 
 class ParameterProfile {
 public:

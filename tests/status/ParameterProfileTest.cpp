@@ -229,7 +229,8 @@ TEST(ParameterProfileTest, ABrokenProfileIsRefusedWholeWithItsLineAndRule)
         {{start, QStringLiteral("PARAMETER: -1"), end}, "Line 2: the parameter number is not one of 0 to 255."},
         {{start, QStringLiteral("PARAMETER: 1e30"), end}, "Line 2: the parameter number is not one of 0 to 255."},
         {{start, QStringLiteral("NAME: orphan"), first, end}, "Line 2: the key stands before any PARAMETER line."},
-        {{start, first, QStringLiteral("SYSTEMCHANGE: 4"), end}, "Line 3: the system change kind is not one of 0 to 3."},
+        {{start, first, QStringLiteral("SYSTEMCHANGE: 4"), end},
+         "Line 3: the system change kind is not one of 0 to 3."},
         {{start, first, QStringLiteral("[16VALUE]"), QStringLiteral("LOWPARM: 300"), QStringLiteral("[16VALUE END]"),
           end},
          "Line 4: the parameter number is not one of 0 to 255."},
@@ -263,7 +264,8 @@ TEST(ParameterProfileTest, ABrokenProfileIsRefusedWholeWithItsLineAndRule)
           QStringLiteral("COUNT: 1"), QStringLiteral("5=3000000000"), QStringLiteral("[SET END]"),
           QStringLiteral("[SETS END]")},
          "Line 5: the set value does not fit in 32 bits."},
-        {{QStringLiteral("[OPTIONS]"), QStringLiteral("OPTIONMODE: PVSSERIES")}, "Line 2: the text ends before [END OPTIONS]."},
+        {{QStringLiteral("[OPTIONS]"), QStringLiteral("OPTIONMODE: PVSSERIES")},
+         "Line 2: the text ends before [END OPTIONS]."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
