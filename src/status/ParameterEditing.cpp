@@ -1,9 +1,8 @@
 #include "ParameterEditing.h"
 
+#include "ParameterWire.h"
 #include "RangeDecoder.h"
 #include "printer/LeadingNumber.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -34,13 +33,6 @@ bool FitsLong(double value)
 }
 
 } // namespace
-
-QString ParameterNumberText(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
 
 ParameterEditing::ParameterEditing(const ParameterProfile& profile, ParameterValueTable& values)
     : m_profile(profile),
@@ -102,7 +94,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
         typed.Refused = Balloon{kInvalidValue, kSeeDescription};
         return typed;
     }
-    typed.ResultingText = ParameterNumberText(value);
+    typed.ResultingText = ParameterWire::Decimal(value);
     if (!parameter.Is16Bit) {
         m_values.at(size_t(number)) = value;
         typed.ByteText = typed.ResultingText;
@@ -113,7 +105,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
     const double low = std::fmod(whole, 256.0);
     m_values.at(size_t(parameter.HighParm)) = high;
     m_values.at(size_t(parameter.LowParm)) = low;
-    typed.ByteText = ParameterNumberText(number == parameter.HighParm ? high : low);
+    typed.ByteText = ParameterWire::Decimal(number == parameter.HighParm ? high : low);
     return typed;
 }
 

@@ -305,6 +305,17 @@ std::optional<QString> ParameterProfile::Parse(const QString& text)
     return std::nullopt;
 }
 
+ParameterProfile::Span ParameterProfile::ListSpan() const
+{
+    Span span;
+    for (const ParameterListEntry& entry : List) {
+        span.Highest = std::max(span.Highest, entry.Number);
+        if (entry.Number != 0)
+            span.Lowest = std::min(span.Lowest, entry.Number);
+    }
+    return span;
+}
+
 bool ParameterProfile::Listed(int32_t number) const
 {
     return std::any_of(List.cbegin(), List.cend(),

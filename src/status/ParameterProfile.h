@@ -93,6 +93,13 @@ public:
     // For each kind of system change, the parameter that carries it; 0 means none.
     std::array<int32_t, kSystemChangeCount> SystemChangeParameters{};
 
+    // The lowest listed number that is not 0 (255 when there is none) and the
+    // highest listed number (0 when there is none): the span of the block commands.
+    struct Span {
+        int32_t Lowest = 255;
+        int32_t Highest = 0;
+    };
+    Span ListSpan() const;
     // Whether the number is a parameter of the list.
     bool Listed(int32_t number) const;
     // The record of a number 0 to 255; a plain empty record for any other.

@@ -115,13 +115,7 @@ StatusReport ParameterReader::RetrieveAll(AllOutcome* outcome)
 
 ParameterReader::End ParameterReader::ReadText(int32_t& count)
 {
-    int32_t highest = 0;
-    int32_t lowest = 255;
-    for (const ParameterListEntry& entry : m_session.Profile().List) {
-        highest = std::max(highest, entry.Number);
-        if (entry.Number != 0)
-            lowest = std::min(lowest, entry.Number);
-    }
+    const auto [lowest, highest] = m_session.Profile().ListSpan();
     const int32_t span = highest - lowest + 1;
     QByteArray reply;
     if (!Ask(ParameterWire::CountEnquiry(), 50, reply))

@@ -259,13 +259,7 @@ StatusReport ParameterWriter::VerifyAllOneByOne()
 std::optional<StatusReport> ParameterWriter::UploadAllDump()
 {
     const ParameterProfile& profile = m_session.Profile();
-    int32_t first = 255;
-    int32_t last = 0;
-    for (const ParameterListEntry& entry : profile.List) {
-        last = std::max(last, entry.Number);
-        if (entry.Number != 0)
-            first = std::min(first, entry.Number);
-    }
+    auto [first, last] = profile.ListSpan();
     if (first > last)
         return std::nullopt;
     QList<int32_t> numbers;

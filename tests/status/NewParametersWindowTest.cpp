@@ -199,7 +199,8 @@ TEST_F(NewParametersWindowTest, EachEditorRefusesAnOutOfRangeValueWithItsBalloon
     window->txtValue->setText(QStringLiteral("25"));
     EXPECT_TRUE(window->ValueBalloonShown);
     EXPECT_EQ(window->ValueBalloon.Title, QStringLiteral("Invalid Value"));
-    EXPECT_EQ(window->ValueBalloon.Text, QStringLiteral("Please check the description for the valid range for this value."));
+    EXPECT_EQ(window->ValueBalloon.Text,
+              QStringLiteral("Please check the description for the valid range for this value."));
     EXPECT_EQ(BoxColour(window->txtValue), refused);
     EXPECT_EQ(window->Values()[3], 15);
 
@@ -327,14 +328,16 @@ TEST_F(NewParametersWindowTest, ASavedSetFileLoadsBackEqualAndABrokenOneChangesN
     const QString broken = folder.filePath(QStringLiteral("broken.pra"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Parameter Export]\r\n[Sets]\r\nSetCount: 1\r\n[Set Start]\r\nCount: 2\r\n3=1\r\n300=1\r\n[Set End]\r\n");
+    file.write(
+        "[Parameter Export]\r\n[Sets]\r\nSetCount: 1\r\n[Set Start]\r\nCount: 2\r\n3=1\r\n300=1\r\n[Set End]\r\n");
     file.close();
     const ParameterValueTable before = other->Values();
     files.Choose(broken);
     other->FileIndex[1]->trigger();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].text, QStringLiteral("This parameter set file is damaged (line 7: a parameter number lies outside "
-                                            "0 to 255). No parameter sets were loaded."));
+    EXPECT_EQ(asked[0].text,
+              QStringLiteral("This parameter set file is damaged (line 7: a parameter number lies outside "
+                             "0 to 255). No parameter sets were loaded."));
     EXPECT_EQ(other->Values(), before);
     EXPECT_EQ(other->cmbSets->count(), 3);
 
@@ -342,8 +345,9 @@ TEST_F(NewParametersWindowTest, ASavedSetFileLoadsBackEqualAndABrokenOneChangesN
     answers = {platform::vbNo};
     files.Choose(saved);
     stranger->FileIndex[1]->trigger();
-    EXPECT_EQ(asked.last().text, QStringLiteral("This parameter set file was not designed for this printer, it was "
-                                                "designed for a Model X (GUID mismatch). Do you want to load it anyway?"));
+    EXPECT_EQ(asked.last().text,
+              QStringLiteral("This parameter set file was not designed for this printer, it was "
+                             "designed for a Model X (GUID mismatch). Do you want to load it anyway?"));
     EXPECT_EQ(stranger->cmbSets->count(), 2);
     EXPECT_EQ(stranger->Values()[3], 15);
 }

@@ -81,10 +81,11 @@ TEST_F(ParameterCommandsTest, NegativeOneByteValuesAreTheirByteAndValuesBeyondTh
         double value;
         const char* one;
     };
-    for (const Case& c : {Case{3, -1, "<ESC>&P<03><255><* Speed>\n"}, Case{3, -128, "<ESC>&P<03><128><* Speed>\n"},
-                          Case{3, 255, "<ESC>&P<03><255><* Speed>\n"}, Case{3, 2.5, "<ESC>&P<03><002><* Speed>\n"},
-                          Case{3, -129, nullptr}, Case{3, 256, nullptr}, Case{12, 65535, "<ESC>&P<12><65535 2><* Timeout>\n"},
-                          Case{12, 65536, nullptr}, Case{12, -1, nullptr}}) {
+    for (const Case& c :
+         {Case{3, -1, "<ESC>&P<03><255><* Speed>\n"}, Case{3, -128, "<ESC>&P<03><128><* Speed>\n"},
+          Case{3, 255, "<ESC>&P<03><255><* Speed>\n"}, Case{3, 2.5, "<ESC>&P<03><002><* Speed>\n"},
+          Case{3, -129, nullptr}, Case{3, 256, nullptr}, Case{12, 65535, "<ESC>&P<12><65535 2><* Timeout>\n"},
+          Case{12, 65536, nullptr}, Case{12, -1, nullptr}}) {
         values[size_t(c.number)] = c.value;
         const auto one = InsertOne(profile, values, c.number);
         const auto all = InsertAll(profile, values, InsertForm::WithoutNames);

@@ -2,6 +2,7 @@
 // each editor accepts into the working values and how it refuses the rest.
 
 #include "status/ParameterEditing.h"
+#include "status/ParameterWire.h"
 #include "status/RangeDecoder.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,26 @@ struct RangeCase {
 TEST(RangeDecoderTest, EnforcedLimitsTakeTheRangeTextAndOtherwiseTheWidth)
 {
     for (const RangeCase& c : {
-             RangeCase{"*", -5, 8, true, true},          RangeCase{"*", 1e9, 8, false, true},
-             RangeCase{"1..5,7", 5, 8, true, true},      RangeCase{"1..5,7", 6, 8, true, false},
-             RangeCase{"1..5,7", 7, 8, true, true},      RangeCase{"-10..-1", -10, 8, true, true},
-             RangeCase{"-10..-1", 0, 8, true, false},    RangeCase{"", 0, 8, true, false},
-             RangeCase{"", 255, 8, false, true},         RangeCase{"10..20", 200, 8, false, true},
-             RangeCase{"10..20", 200, 8, true, false},   RangeCase{"10..20", -1, 8, false, false},
-             RangeCase{"10..20", 256, 8, false, false},  RangeCase{"10..20", 65535, 16, false, true},
-             RangeCase{"10..20", 65536, 16, false, false}, RangeCase{"1", 2147483647, 32, false, true},
-             RangeCase{"1", 1, 12, false, false},        RangeCase{"1,5,10..12", 11, 8, true, true},
-             RangeCase{"1,5,10..12", 9, 8, true, false}, RangeCase{"abc,3", 0, 8, true, false},
+             RangeCase{"*", -5, 8, true, true},
+             RangeCase{"*", 1e9, 8, false, true},
+             RangeCase{"1..5,7", 5, 8, true, true},
+             RangeCase{"1..5,7", 6, 8, true, false},
+             RangeCase{"1..5,7", 7, 8, true, true},
+             RangeCase{"-10..-1", -10, 8, true, true},
+             RangeCase{"-10..-1", 0, 8, true, false},
+             RangeCase{"", 0, 8, true, false},
+             RangeCase{"", 255, 8, false, true},
+             RangeCase{"10..20", 200, 8, false, true},
+             RangeCase{"10..20", 200, 8, true, false},
+             RangeCase{"10..20", -1, 8, false, false},
+             RangeCase{"10..20", 256, 8, false, false},
+             RangeCase{"10..20", 65535, 16, false, true},
+             RangeCase{"10..20", 65536, 16, false, false},
+             RangeCase{"1", 2147483647, 32, false, true},
+             RangeCase{"1", 1, 12, false, false},
+             RangeCase{"1,5,10..12", 11, 8, true, true},
+             RangeCase{"1,5,10..12", 9, 8, true, false},
+             RangeCase{"abc,3", 0, 8, true, false},
              RangeCase{"&H10..&H20", 24, 8, true, true},
          })
         EXPECT_EQ(RangeDecoder(QString::fromLatin1(c.range), c.value, c.bits, c.enforce), c.allowed)
@@ -65,7 +76,8 @@ protected:
     ParameterEditing editing{profile, values};
 };
 
-const Balloon kNotNumeric{QStringLiteral("Invalid Value"), QStringLiteral("This field may only contain numeric values.")};
+const Balloon kNotNumeric{QStringLiteral("Invalid Value"),
+                          QStringLiteral("This field may only contain numeric values.")};
 const Balloon kValueRange{QStringLiteral("Invalid Value"),
                           QStringLiteral("Please check the description for the valid range for this value.")};
 const Balloon kByteNotNumeric{QStringLiteral("Invalid Value"),
@@ -125,7 +137,8 @@ TEST_F(ParameterEditingTest, TheByteBoxTakesOneByteAndNamesTheBytesLeftForAHalfO
         bool keepFocus;
         double stored;
     };
-    const Balloon plainRange{QStringLiteral("Value Out of Range"), QStringLiteral("The valid range for this value is 10..20.")};
+    const Balloon plainRange{QStringLiteral("Value Out of Range"),
+                             QStringLiteral("The valid range for this value is 10..20.")};
     const Balloon lowScan{QStringLiteral("Value Out of Range"),
                           QStringLiteral("The valid range for this value is 100..1000. You are currently editing the "
                                          "low byte of a 16-bit value, so the current valid range is 0-232.")};
@@ -187,11 +200,11 @@ TEST_F(ParameterEditingTest, UnitsShowTheRawValueDividedAndBitsAndSetsChangeOnly
     EXPECT_EQ(values[9], 0x01);
 }
 
-TEST(ParameterNumberTextTest, NumbersTakeTheirShortestPlainForm)
+TEST(ParameterDecimalTest, NumbersTakeTheirShortestPlainForm)
 {
     for (const auto& [value, text] : {std::pair{12.0, "12"}, std::pair{1.5, "1.5"}, std::pair{-3.0, "-3"},
                                       std::pair{1000000.0, "1000000"}, std::pair{-0.0, "0"}})
-        EXPECT_EQ(ParameterNumberText(value), QString::fromLatin1(text));
+        EXPECT_EQ(ParameterWire::Decimal(value), QString::fromLatin1(text));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 
 namespace {
 
-QByteArray Lines(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(); }
+QByteArray Lines(const QStringList& lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
 
 ParameterProfile TwoParameters()
 {
@@ -95,16 +98,17 @@ TEST(ParameterSetFileTest, TheReaderTakesSectionsInAnyCaseAndSeveralSets)
 
 TEST(ParameterSetFileTest, NoHeaderNoSetsAndLineFeedOnlyFilesAreToldApart)
 {
-    EXPECT_EQ(ParameterSetFile::Check(ParameterSetFile::Read(Lines({"[Sets]", "SetCount: 1", "[Set Start]", "[Set End]",
-                                                                    "[Sets End]"}))
-                                          .File,
-                                      QString()),
-              ParameterSetFile::Verdict::NoHeader);
+    EXPECT_EQ(
+        ParameterSetFile::Check(
+            ParameterSetFile::Read(Lines({"[Sets]", "SetCount: 1", "[Set Start]", "[Set End]", "[Sets End]"})).File,
+            QString()),
+        ParameterSetFile::Verdict::NoHeader);
     EXPECT_EQ(ParameterSetFile::Check(ParameterSetFile::Read(Lines({"[Parameter Export]", "[End]"})).File, QString()),
               ParameterSetFile::Verdict::NoSets);
     const auto lineFeeds = ParameterSetFile::Read("[Parameter Export]\n[Sets]\nSetCount: 1\n[Set Start]\n[Set End]\n");
     EXPECT_EQ(ParameterSetFile::Check(lineFeeds.File, QString()), ParameterSetFile::Verdict::NoHeader);
-    const auto crOnly = ParameterSetFile::Read("[Parameter Export]\r[Sets]\rSetCount: 1\r[Set Start]\r[Set End]\r[Sets End]");
+    const auto crOnly =
+        ParameterSetFile::Read("[Parameter Export]\r[Sets]\rSetCount: 1\r[Set Start]\r[Set End]\r[Sets End]");
     EXPECT_EQ(ParameterSetFile::Check(crOnly.File, QString()), ParameterSetFile::Verdict::Load);
 }
 
@@ -118,14 +122,16 @@ TEST(ParameterSetFileTest, ADamagedFileIsRefusedWholeWithItsLineAndRule)
     for (const Case& c : {
              Case{head + QStringList{"[Set Start]", "[Set End]", "[Sets End]"},
                   "line 3: a set starts before the set count"},
-             Case{head + QStringList{"SetCount: 1", "[Set Start]", "[Set End]", "[Set Start]", "[Set End]", "[Sets End]"},
+             Case{head +
+                      QStringList{"SetCount: 1", "[Set Start]", "[Set End]", "[Set Start]", "[Set End]", "[Sets End]"},
                   "line 6: there are more sets than the set count"},
              Case{head + QStringList{"SetCount: 0", "[Set Start]"}, "line 4: there are more sets than the set count"},
              Case{head + QStringList{"SetCount: 1", "[Set Start]", "Count: 1", "256=1", "[Set End]", "[Sets End]"},
                   "line 6: a parameter number lies outside 0 to 255"},
              Case{head + QStringList{"SetCount: 1", "[Set Start]", "Count: 1", "-1=1", "[Set End]", "[Sets End]"},
                   "line 6: a parameter number lies outside 0 to 255"},
-             Case{head + QStringList{"SetCount: 1", "[Set Start]", "Count: 1", "5=4294967296", "[Set End]", "[Sets End]"},
+             Case{head +
+                      QStringList{"SetCount: 1", "[Set Start]", "Count: 1", "5=4294967296", "[Set End]", "[Sets End]"},
                   "line 6: a value does not fit in 32 bits"},
              Case{head + QStringList{"SetCount: 1", "[Set Start]", "Count: 2", "5=1", "", "[Set End]", "[Sets End]"},
                   "line 7: a value line has no \"=\""},
@@ -133,7 +139,8 @@ TEST(ParameterSetFileTest, ADamagedFileIsRefusedWholeWithItsLineAndRule)
                   "line 5: the file holds fewer value lines than its count"},
              Case{head + QStringList{"SetCount: 1", "[Set Start]", "Count: -1", "[Set End]", "[Sets End]"},
                   "line 5: the file holds fewer value lines than its count"},
-             Case{head + QStringList{"SetCount: 1", "[Set Start]", "Description: cut"}, "line 5: the file ends inside its set"},
+             Case{head + QStringList{"SetCount: 1", "[Set Start]", "Description: cut"},
+                  "line 5: the file ends inside its set"},
              Case{head + QStringList{"SetCount: 1"}, "line 3: the file ends inside its set section"},
          }) {
         const auto read = ParameterSetFile::Read(Lines(c.lines));
@@ -163,8 +170,9 @@ TEST(ParameterSetFileTest, AnOlderFileGivesOneSetOfParametersOneTo255)
 
 TEST(ParameterSetFileTest, ASaveNameGetsItsExtensionOnlyWhenItHasNone)
 {
-    for (const auto& [chosen, used] : {std::pair{"/t/set", "/t/set.pra"}, std::pair{"/t/set.PRA", "/t/set.PRA"},
-                                       std::pair{"/t/set.pra.bak", "/t/set.pra.bak"}, std::pair{"/t/set.txt", "/t/set.txt.pra"}})
+    for (const auto& [chosen, used] :
+         {std::pair{"/t/set", "/t/set.pra"}, std::pair{"/t/set.PRA", "/t/set.PRA"},
+          std::pair{"/t/set.pra.bak", "/t/set.pra.bak"}, std::pair{"/t/set.txt", "/t/set.txt.pra"}})
         EXPECT_EQ(ParameterSetFile::WithExtension(QString::fromLatin1(chosen)), QString::fromLatin1(used));
 }
 
