@@ -1,6 +1,6 @@
 #include "ParameterBatchExport.h"
 
-#include "ParameterEditing.h"
+#include "ParameterWire.h"
 #include "core/FileFunctions.h"
 #include "printer/FixedParameterFiles.h"
 
@@ -21,13 +21,7 @@ std::optional<QByteArray> CommandLine(const QString& transmitPort)
 
 Data DataBytes(const ParameterProfile& profile, const ParameterValueTable& values)
 {
-    int32_t first = 255;
-    int32_t last = 0;
-    for (const ParameterListEntry& entry : profile.List) {
-        last = std::max(last, entry.Number);
-        if (entry.Number != 0)
-            first = std::min(first, entry.Number);
-    }
+    const auto [first, last] = profile.ListSpan();
     Data data;
     data.Bytes = QByteArrayLiteral("\x1b&P");
     data.Bytes.append(char(0)).append(char(first)).append(char(last));
@@ -38,7 +32,7 @@ Data DataBytes(const ParameterProfile& profile, const ParameterValueTable& value
                     QStringLiteral("Parameter %1 holds %2, which does not fit in the one byte of the batch file. "
                                    "Nothing was exported.")
                         .arg(number)
-                        .arg(ParameterNumberText(value))};
+                        .arg(ParameterWire::Decimal(value))};
         data.Bytes.append(char(uint8_t(value)));
     }
     return data;

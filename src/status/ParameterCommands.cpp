@@ -1,6 +1,6 @@
 #include "ParameterCommands.h"
 
-#include "ParameterEditing.h"
+#include "ParameterWire.h"
 
 #include <cmath>
 
@@ -11,54 +11,35 @@ namespace {
 const QString kLineBreak = QStringLiteral("\n");
 const QString kOpening = QStringLiteral("!C<CR><LF>");
 
-// The smallest and largest bytes' worth of a value in its command: one byte
-// takes -128 to 255 (a negative one stands for its two's complement), two
-// bytes 0 to 65535, four bytes what the script notation turns into four bytes.
-struct ByteWidth {
-    int32_t Bytes;
-    double Lowest;
-    double Highest;
-};
-
-ByteWidth WidthOf(const ParameterDefinition& parameter)
-{
-    if (parameter.IsTwoByte)
-        return {2, 0, 65535};
-    if (parameter.IsFourByte)
-        return {4, -2147483648.0, 4294967295.0};
-    return {1, -128, 255};
-}
-
 // Everything the commands of one insert share.
 class Writer {
 public:
-    Writer(const ParameterProfile& profile, const ParameterValueTable& values) : m_profile(profile), m_values(values)
+    Writer(const ParameterProfile& profile, const ParameterValueTable& values)
+        : m_span(profile.ListSpan()),
+          m_profile(profile),
+          m_values(values),
+          m_digits(int32_t(QString::number(m_span.Highest).size()))
     {
-        for (const ParameterListEntry& entry : profile.List) {
-            m_highest = std::max(m_highest, entry.Number);
-            if (entry.Number != 0)
-                m_lowest = std::min(m_lowest, entry.Number);
-        }
-        m_digits = int32_t(QString::number(m_highest).size());
     }
 
-    // The working value as a whole number; a refusal is kept when it does not fit.
-    double Whole(int32_t number, const ByteWidth& width)
+    // The working value as a whole number; a refusal is kept when it does not fit
+    // its bytes (one byte takes -128 to 255, a negative one as its two's complement).
+    double Whole(int32_t number, int32_t width)
     {
         const double whole = std::nearbyint(m_values.at(size_t(number)));
-        if (!(whole >= width.Lowest && whole <= width.Highest) && !m_refused)
+        if (!ParameterWire::ValueBytes(whole, width) && !m_refused)
             m_refused = QStringLiteral("Parameter %1 (%2) holds %3, which does not fit in %4 byte%5 of its "
                                        "command. Nothing was inserted.")
                             .arg(number)
-                            .arg(m_profile.Parameter(number).Name, ParameterNumberText(whole))
-                            .arg(width.Bytes)
-                            .arg(width.Bytes == 1 ? QString() : QStringLiteral("s"));
+                            .arg(m_profile.Parameter(number).Name, ParameterWire::Decimal(whole))
+                            .arg(width)
+                            .arg(width == 1 ? QString() : QStringLiteral("s"));
         return whole;
     }
     // A one-byte value in its command: a negative one as its two's complement.
     QString ByteText(int32_t number, int32_t minimumDigits)
     {
-        double whole = Whole(number, {1, -128, 255});
+        double whole = Whole(number, 1);
         if (whole < 0)
             whole += 256;
         return QStringLiteral("%1").arg(int32_t(whole), minimumDigits, 10, QLatin1Char('0'));
@@ -71,16 +52,18 @@ public:
         name.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
         return QStringLiteral("<* ") + name + QLatin1Char('>');
     }
-    QString TextValue(int32_t number) const { return ParameterNumberText(std::nearbyint(m_values.at(size_t(number)))); }
+    QString TextValue(int32_t number) const
+    {
+        return ParameterWire::Decimal(std::nearbyint(m_values.at(size_t(number))));
+    }
     // "<ESC>&P<nn><value...>": the binary command of a listed parameter, without its comment.
     QString Binary(int32_t number)
     {
-        const ParameterDefinition& parameter = m_profile.Parameter(number);
-        const ByteWidth width = WidthOf(parameter);
+        const int32_t width = ParameterWire::Width(m_profile.Parameter(number));
         const QString head = QStringLiteral("<ESC>&P<") + Number(number) + QStringLiteral("><");
-        if (width.Bytes == 1)
+        if (width == 1)
             return head + ByteText(number, 3) + QLatin1Char('>');
-        return head + ParameterNumberText(Whole(number, width)) + QStringLiteral(" %1>").arg(width.Bytes);
+        return head + ParameterWire::Decimal(Whole(number, width)) + QStringLiteral(" %1>").arg(width);
     }
     ScriptText Result(const QString& text) const
     {
@@ -89,13 +72,12 @@ public:
         return {text, std::nullopt};
     }
 
-    int32_t m_lowest = 255;
-    int32_t m_highest = 0;
+    const ParameterProfile::Span m_span;
 
 private:
     const ParameterProfile& m_profile;
     const ParameterValueTable& m_values;
-    int32_t m_digits = 1;
+    const int32_t m_digits;
     std::optional<QString> m_refused;
 };
 
@@ -115,8 +97,9 @@ ScriptText InsertAll(const ParameterProfile& profile, const ParameterValueTable&
 {
     Writer writer(profile, values);
     if (form == InsertForm::SingleSet) {
-        QString text = QStringLiteral("<ESC>&P<0><%1><%2>").arg(writer.m_lowest).arg(writer.m_highest);
-        for (int32_t number = writer.m_lowest; number <= writer.m_highest; ++number)
+        const auto [lowest, highest] = writer.m_span;
+        QString text = QStringLiteral("<ESC>&P<0><%1><%2>").arg(lowest).arg(highest);
+        for (int32_t number = lowest; number <= highest; ++number)
             text += QLatin1Char('<') + writer.ByteText(number, 1) + QLatin1Char('>');
         return writer.Result(text);
     }

@@ -1,9 +1,8 @@
 #include "ParameterEditing.h"
 
+#include "ParameterWire.h"
 #include "RangeDecoder.h"
 #include "printer/LeadingNumber.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -16,6 +15,15 @@ const QString kSeeDescription = QStringLiteral("Please check the description for
 
 Balloon Overflow() { return {QStringLiteral("Overflow Value"), kSeeDescription, false}; }
 
+// The number a box's text begins with: infinite when the text is a number too
+// large for any, 0 when it begins with none.
+double BoxNumber(const QString& text)
+{
+    if (const auto number = printer::LeadingNumber(text))
+        return *number;
+    return printer::IsWholeNumber(text) ? std::numeric_limits<double>::infinity() : 0;
+}
+
 double ToTwoDecimals(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
 bool FitsLong(double value)
@@ -25,13 +33,6 @@ bool FitsLong(double value)
 }
 
 } // namespace
-
-QString ParameterNumberText(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
 
 ParameterEditing::ParameterEditing(const ParameterProfile& profile, ParameterValueTable& values)
     : m_profile(profile),
@@ -82,7 +83,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
         typed.Refused = Balloon{kInvalidValue, QStringLiteral("This field may only contain numeric values.")};
         return typed;
     }
-    double value = printer::LeadingValue(text);
+    double value = BoxNumber(text);
     if (parameter.HasUnits)
         value = std::floor(ToTwoDecimals(value * UnitFactor(number, unit)));
     if (!FitsLong(value)) {
@@ -93,7 +94,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
         typed.Refused = Balloon{kInvalidValue, kSeeDescription};
         return typed;
     }
-    typed.ResultingText = ParameterNumberText(value);
+    typed.ResultingText = ParameterWire::Decimal(value);
     if (!parameter.Is16Bit) {
         m_values.at(size_t(number)) = value;
         typed.ByteText = typed.ResultingText;
@@ -104,7 +105,7 @@ ParameterEditing::ValueTyped ParameterEditing::TypeValue(int32_t number, const Q
     const double low = std::fmod(whole, 256.0);
     m_values.at(size_t(parameter.HighParm)) = high;
     m_values.at(size_t(parameter.LowParm)) = low;
-    typed.ByteText = ParameterNumberText(number == parameter.HighParm ? high : low);
+    typed.ByteText = ParameterWire::Decimal(number == parameter.HighParm ? high : low);
     return typed;
 }
 
@@ -112,7 +113,7 @@ ParameterEditing::ByteTyped ParameterEditing::TypeByte(int32_t number, const QSt
 {
     const ParameterDefinition& parameter = m_profile.Parameter(number);
     ByteTyped typed;
-    const double byte = std::nearbyint(printer::LeadingValue(text));
+    const double byte = std::nearbyint(BoxNumber(text));
     if (byte < std::numeric_limits<int16_t>::min() || byte > std::numeric_limits<int16_t>::max()) {
         typed.Refused = Overflow();
         return typed;

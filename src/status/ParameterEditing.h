@@ -76,6 +76,3 @@ private:
     const ParameterProfile& m_profile;
     ParameterValueTable& m_values;
 };
-
-// Numbers as the window writes them: the shortest plain decimal form (12, 1.5, -3).
-QString ParameterNumberText(double value);

@@ -295,9 +295,9 @@ ParameterProfile::Span ParameterProfile::ListSpan() const
 {
     Span span;
     for (const ParameterListEntry& entry : List) {
-        span.Last = std::max(span.Last, entry.Number);
+        span.Highest = std::max(span.Highest, entry.Number);
         if (entry.Number != 0)
-            span.First = std::min(span.First, entry.Number);
+            span.Lowest = std::min(span.Lowest, entry.Number);
     }
     return span;
 }

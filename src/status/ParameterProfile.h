@@ -93,11 +93,11 @@ public:
     // For each kind of system change, the parameter that carries it; 0 means none.
     std::array<int32_t, kSystemChangeCount> SystemChangeParameters{};
 
-    // The smallest parameter number of the list other than 0 (255 when there is
-    // none) and the largest (0 when there is none).
+    // The lowest listed number that is not 0 (255 when there is none) and the
+    // highest listed number (0 when there is none): the span of the block commands.
     struct Span {
-        int32_t First = 255;
-        int32_t Last = 0;
+        int32_t Lowest = 255;
+        int32_t Highest = 0;
     };
     Span ListSpan() const;
     // Whether the number is a parameter of the list.

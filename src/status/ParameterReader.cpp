@@ -125,9 +125,8 @@ StatusReport ParameterReader::RetrieveAll(AllOutcome* outcome)
 
 ParameterReader::End ParameterReader::ReadText(int32_t& count)
 {
-    const ParameterProfile::Span listed = m_session.Profile().ListSpan();
-    const int32_t lowest = listed.First;
-    const int32_t span = listed.Last - lowest + 1;
+    const auto [lowest, highest] = m_session.Profile().ListSpan();
+    const int32_t span = highest - lowest + 1;
     QByteArray reply;
     if (!Ask(ParameterWire::CountEnquiry(), 50, reply))
         return End::Stop;

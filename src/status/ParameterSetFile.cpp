@@ -1,6 +1,6 @@
 #include "ParameterSetFile.h"
 
-#include "ParameterEditing.h"
+#include "ParameterWire.h"
 #include "platform/CodePage1252.h"
 #include "printer/FixedParameterFiles.h"
 #include "printer/LeadingNumber.h"
@@ -150,7 +150,7 @@ QByteArray Write(const ParameterProfile& profile, const ParameterValueTable& val
                          QStringLiteral("Count: %1").arg(profile.List.size())};
     for (const ParameterListEntry& entry : profile.List)
         lines.append(QString::number(entry.Number) + QLatin1Char('=') +
-                     ParameterNumberText(values.at(size_t(entry.Number))));
+                     ParameterWire::Decimal(values.at(size_t(entry.Number))));
     lines << QStringLiteral("[Set End]") << QStringLiteral("[Sets End]") << QStringLiteral("[End]");
     return platform::ToCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

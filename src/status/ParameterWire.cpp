@@ -15,7 +15,11 @@ QByteArray Ascii(const QString& text) { return text.toLatin1(); }
 
 } // namespace
 
-QString Decimal(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
+QString Decimal(double value)
+{
+    // 'f' keeps large values out of the exponent form a printer would not read; -0 is 0.
+    return value == 0 ? QStringLiteral("0") : QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
 
 QByteArray TextOpening() { return QByteArrayLiteral("!C\r\n"); }
 QByteArray CountEnquiry() { return TextOpening() + QByteArrayLiteral("!S P 0 1\r\n"); }

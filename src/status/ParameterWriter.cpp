@@ -259,8 +259,7 @@ StatusReport ParameterWriter::VerifyAllOneByOne()
 std::optional<StatusReport> ParameterWriter::UploadAllDump()
 {
     const ParameterProfile& profile = m_session.Profile();
-    const int32_t first = profile.ListSpan().First;
-    int32_t last = profile.ListSpan().Last;
+    auto [first, last] = profile.ListSpan();
     if (first > last)
         return std::nullopt;
     QList<int32_t> numbers;

@@ -2,6 +2,7 @@
 
 #include "ParameterBatchExport.h"
 #include "ParameterSetFile.h"
+#include "ParameterWire.h"
 
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
@@ -439,11 +440,11 @@ void frmNewParameters::UpdateValues(bool Force)
     case 0: {
         DisableUpdate();
         if (Force || printer::LeadingValue(txtByteValue->text()) != view.Byte)
-            txtByteValue->setText(ParameterNumberText(view.Byte));
-        lblresultingvalue->setText(ParameterNumberText(view.Resulting));
+            txtByteValue->setText(ParameterWire::Decimal(view.Byte));
+        lblresultingvalue->setText(ParameterWire::Decimal(view.Resulting));
         txtValue->setEnabled(false);
         if (parameter.HasUnits || Force || printer::LeadingValue(txtValue->text()) != view.Shown)
-            txtValue->setText(ParameterNumberText(view.Shown));
+            txtValue->setText(ParameterWire::Decimal(view.Shown));
         txtValue->setEnabled(true);
         EnableUpdate();
         break;
@@ -515,7 +516,7 @@ void frmNewParameters::cmbUnits_Click()
     const double raw = printer::LeadingValue(lblresultingvalue->text());
     txtValue->setEnabled(false);
     txtValue->setText(
-        ParameterNumberText(std::nearbyint(raw / m_editing.UnitFactor(number, SelectedUnit()) * 100.0) / 100.0));
+        ParameterWire::Decimal(std::nearbyint(raw / m_editing.UnitFactor(number, SelectedUnit()) * 100.0) / 100.0));
     txtValue->setEnabled(true);
     UpdateValues(false);
 }
@@ -527,7 +528,7 @@ void frmNewParameters::lstList_Click(int row)
         return;
     const double value = lstList->item(row)->data(Qt::UserRole).toDouble();
     m_editing.PickListValue(number, value);
-    lblresultingvalue->setText(ParameterNumberText(value));
+    lblresultingvalue->setText(ParameterWire::Decimal(value));
 }
 
 void frmNewParameters::cmbBinary_Click() { UpdateValues(false); }
@@ -538,7 +539,7 @@ void frmNewParameters::optBinaryState_Click(int32_t index)
     if (number < 0 || cmbBinary->currentIndex() < 0)
         return;
     m_editing.SetBitState(number, cmbBinary->currentData().toInt(), index == 1);
-    lblresultingvalue->setText(ParameterNumberText(m_values.at(size_t(number))));
+    lblresultingvalue->setText(ParameterWire::Decimal(m_values.at(size_t(number))));
 }
 
 void frmNewParameters::cmbSets_Click()
