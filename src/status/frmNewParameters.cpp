@@ -298,7 +298,7 @@ void frmNewParameters::Load(const QString& profileText)
     MnuInsert[2]->setEnabled(true);
 
     if (const auto broken = m_profile.Parse(profileText))
-        Warn(QStringLiteral("The parameter profile of this printer cannot be used: ") + *broken);
+        Warn(*broken);
     setWindowTitle(m_profile.ProfileName.isEmpty() ? QStringLiteral("Parameter Settings")
                                                    : QStringLiteral("Parameter Settings - ") + m_profile.ProfileName);
     for (const ParameterListEntry& entry : m_profile.List) {
