@@ -279,9 +279,9 @@ private:
     static QString FontEditorProgram();
     void BuildFontEditorCommand();
 
-    // Printer status and fixed-table parameters (frmMainEnquiry.cpp): their Tools menu items.
+    // Printer status and parameters (frmMainEnquiry.cpp): their Tools menu items.
     void BuildStatusCommands();
-    QAction* m_fixedParametersAction = nullptr;
+    QAction* m_parametersAction = nullptr;
     QAction* m_statusEnquiryAction = nullptr;
     QAction* m_pollStatusAction = nullptr;
 

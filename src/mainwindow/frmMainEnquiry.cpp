@@ -1,5 +1,5 @@
-// The main window's share of printer status and fixed-table parameters: the
-// Tools menu items that open their windows, shown as the printer allows.
+// The main window's share of printer status and parameters: the Tools menu
+// items that open their windows, shown as the printer allows.
 
 #include "frmMain.h"
 
@@ -8,10 +8,12 @@
 #include "core/clsSettings.h"
 #include "editor/CommandInsertion.h"
 #include "editor/frmEdit.h"
+#include "mainwindow/DocumentWindows.h"
 #include "printer/PrinterDependentMenus.h"
 #include "printer/PrinterEvents.h"
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
+#include "status/frmNewParameters.h"
 #include "status/frmNewStatusEnquiry.h"
 #include "status/frmParameters.h"
 #include "status/frmPollStatus.h"
@@ -36,26 +38,38 @@ QString SelectedProfileName()
 void frmMain::BuildStatusCommands()
 {
     QMenu* tools = TopMenu(QStringLiteral("&Tools"));
-    m_fixedParametersAction = tools->addAction(QStringLiteral("P&arameter Settings..."));
+    m_parametersAction = tools->addAction(QStringLiteral("P&arameter Settings..."));
     m_statusEnquiryAction = tools->addAction(QStringLiteral("&Status Enquiry (ENQ)..."));
     m_pollStatusAction = tools->addAction(QStringLiteral("&Poll Printer Status..."));
-    m_fixedParametersAction->setObjectName(QStringLiteral("mnuToolsFixedParameters"));
+    m_parametersAction->setObjectName(QStringLiteral("mnuToolsParameters"));
     m_statusEnquiryAction->setObjectName(QStringLiteral("mnuToolsStatusEnquiry"));
     m_pollStatusAction->setObjectName(QStringLiteral("mnuToolsPollStatus"));
-    for (QAction* item : {m_fixedParametersAction, m_statusEnquiryAction, m_pollStatusAction})
+    for (QAction* item : {m_parametersAction, m_statusEnquiryAction, m_pollStatusAction})
         item->setVisible(false);
 
-    connect(m_fixedParametersAction, &QAction::triggered, this, [this] {
-        frmParameters window(
-            *clsIO, Globals()->objCurrentPrinter, SelectedProfileName(),
-            [this](const QString& command) {
+    connect(m_parametersAction, &QAction::triggered, this, [this] {
+        const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
+        if (printer && (printer->LegacyInterfaceFlags() & kFixedParameterTable)) {
+            frmParameters window(
+                *clsIO, printer, SelectedProfileName(),
+                [this](const QString& command) {
+                    frmEdit* editor = ActiveEditor();
+                    if (!editor)
+                        return false;
+                    InsertCommandText(*editor->txtEdit, command);
+                    return true;
+                },
+                this);
+            window.exec();
+            return;
+        }
+        frmNewParameters window(
+            *clsIO, printer,
+            [this]() -> QPlainTextEdit* {
                 frmEdit* editor = ActiveEditor();
-                if (!editor)
-                    return false;
-                InsertCommandText(*editor->txtEdit, command);
-                return true;
+                return editor ? editor->txtEdit : nullptr;
             },
-            this);
+            int32_t(m_documents->Editors().size()), this);
         window.exec();
     });
     connect(m_statusEnquiryAction, &QAction::triggered, this, [this] {
@@ -72,9 +86,7 @@ void frmMain::BuildStatusCommands()
     });
     connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, this,
             [this](const std::shared_ptr<const clsPrinter>& printer, const PrinterDependentMenus& menus) {
-                const bool fixedTable = printer && (printer->LegacyInterfaceFlags() & kFixedParameterTable);
-                m_fixedParametersAction->setVisible(fixedTable && !menus.VkqSettings &&
-                                                    menus.ToolsItemVisible(ToolsSettings));
+                m_parametersAction->setVisible(printer && !menus.VkqSettings && menus.ToolsItemVisible(ToolsSettings));
                 m_statusEnquiryAction->setVisible(menus.ToolsItemVisible(ToolsStatusEnquiry));
                 m_pollStatusAction->setVisible(menus.ToolsItemVisible(ToolsPollStatus));
             });

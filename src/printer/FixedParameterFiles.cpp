@@ -66,10 +66,15 @@ ReadResult ReadSettingsFile(const QByteArray& file, const QString& printerName, 
     return ReadResult::Read;
 }
 
-QByteArray BatchLine(const QString& transmitPort)
+bool IsBatchPort(const QString& transmitPort)
 {
     static const QRegularExpression portName(QStringLiteral("^(COM|LPT)[0-9]+$"));
-    if (!portName.match(transmitPort).hasMatch())
+    return portName.match(transmitPort).hasMatch();
+}
+
+QByteArray BatchLine(const QString& transmitPort)
+{
+    if (!IsBatchPort(transmitPort))
         return {};
     return QByteArrayLiteral("copy /B data.dat ") + transmitPort.toLatin1() + ':';
 }

@@ -31,6 +31,8 @@ enum class ReadResult { Read, OtherPrinter, Damaged };
 [[nodiscard]] ReadResult ReadSettingsFile(const QByteArray& file, const QString& printerName,
                                           FixedParameterTable::Bytes& values, Choices& choices);
 
+// True for a serial or parallel port name: "COM" or "LPT" and its number.
+bool IsBatchPort(const QString& transmitPort);
 // The batch file's one line; empty when the port is no serial or parallel port name.
 QByteArray BatchLine(const QString& transmitPort);
 

@@ -59,6 +59,25 @@ std::optional<double> LeadingNumber(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+double RadixLeadingValue(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 2 || trimmed.at(0) != u'&')
+        return LeadingValue(text);
+    const QChar radixLetter = trimmed.at(1).toUpper();
+    const int radix = radixLetter == u'H' ? 16 : radixLetter == u'O' ? 8 : 0;
+    if (radix == 0)
+        return 0;
+    double value = 0;
+    for (qsizetype i = 2; i < trimmed.size(); ++i) {
+        const qsizetype digit = QStringView(u"0123456789ABCDEF").indexOf(trimmed.at(i).toUpper());
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + double(digit);
+    }
+    return value;
+}
+
 bool IsWholeNumber(const QString& text)
 {
     const qsizetype start = SkipBlanks(text, 0);

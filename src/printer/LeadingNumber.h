@@ -12,6 +12,9 @@ namespace printer {
 std::optional<double> LeadingNumber(const QString& text);
 // The same, 0 when the text does not begin with a number.
 inline double LeadingValue(const QString& text) { return LeadingNumber(text).value_or(0.0); }
+// The number a text begins with as profiles and parameter set files write it:
+// "&H" hexadecimal, "&O" octal, else decimal; 0 when it begins with none.
+double RadixLeadingValue(const QString& text);
 // True when the whole text, blanks aside, is one number.
 bool IsWholeNumber(const QString& text);
 

@@ -6,7 +6,12 @@
 #include "printer/PrinterEvents.h"
 #include "printer/clsPrinter.h"
 
+#include "status/frmNewParameters.h"
+#include "status/frmParameters.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -19,7 +24,7 @@ TEST_F(StatusMenuTest, TheStatusItemsAppearOnlyForPrintersThatAnswer)
     frmMain* window = Start();
     auto* enquiry = window->findChild<QAction*>(QStringLiteral("mnuToolsStatusEnquiry"));
     auto* poll = window->findChild<QAction*>(QStringLiteral("mnuToolsPollStatus"));
-    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsFixedParameters"));
+    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsParameters"));
     ASSERT_TRUE(enquiry && poll && parameters);
     struct Case {
         int32_t flags;
@@ -40,7 +45,7 @@ TEST_F(StatusMenuTest, TheStatusItemsAppearOnlyForPrintersThatAnswer)
         printer->setLegacyInterfaceFlags(flags);
         printer->setCanSetParameters(true);
         emit Globals()->objPrinterEvents->CurrentPrinterChanged(printer, BuildPrinterDependentMenus(*printer, false));
-        EXPECT_EQ(parameters->isVisible(), flags == 0x10) << "only the fixed-table flag opens the fixed-table window";
+        EXPECT_TRUE(parameters->isVisible()) << "either parameter window opens, as the flag chooses";
     }
     Close(window);
 }
@@ -48,7 +53,7 @@ TEST_F(StatusMenuTest, TheStatusItemsAppearOnlyForPrintersThatAnswer)
 TEST_F(StatusMenuTest, TheSettingsItemOpensOneWindowAndTheXmlPrintersOfferTheirConfigurationPage)
 {
     frmMain* window = Start();
-    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsFixedParameters"));
+    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsParameters"));
     auto* vkq = window->findChild<QAction*>(QStringLiteral("mnuToolsVKQ"));
     auto* page = window->findChild<QAction*>(QStringLiteral("mnuToolsConfigurationPage"));
     ASSERT_TRUE(parameters && vkq && page);
@@ -59,7 +64,7 @@ TEST_F(StatusMenuTest, TheSettingsItemOpensOneWindowAndTheXmlPrintersOfferTheirC
         bool parameters, vkq, page;
     };
     for (const Case& c : {Case{0x810, true, 11, false, true, true}, Case{0x010, true, 4, true, false, false},
-                          Case{0x800, false, 11, false, false, true}, Case{0x000, true, 0, false, false, false}}) {
+                          Case{0x800, false, 11, false, false, true}, Case{0x000, true, 0, true, false, false}}) {
         auto printer = std::make_shared<clsPrinter>();
         printer->setLegacyInterfaceFlags(c.flags);
         printer->setLegacyInterfaceEnum(c.family);
@@ -68,6 +73,33 @@ TEST_F(StatusMenuTest, TheSettingsItemOpensOneWindowAndTheXmlPrintersOfferTheirC
         EXPECT_EQ(parameters->isVisible(), c.parameters) << c.flags;
         EXPECT_EQ(vkq->isVisible(), c.vkq) << c.flags;
         EXPECT_EQ(page->isVisible(), c.page) << c.family;
+    }
+    Close(window);
+}
+
+TEST_F(StatusMenuTest, TheSettingsItemOpensTheFixedTableOnlyWhenTheProfileAsksForIt)
+{
+    frmMain* window = Start();
+    auto* parameters = window->findChild<QAction*>(QStringLiteral("mnuToolsParameters"));
+    ASSERT_TRUE(parameters);
+    for (const int32_t flags : {0x10, 0x00, 0x30}) {
+        auto printer = std::make_shared<clsPrinter>();
+        printer->setLegacyInterfaceFlags(flags);
+        printer->setLegacyInterfaceEnum(4);
+        printer->setParameterSet(QStringLiteral("[NAME]\r\nModel X\r\n[PARAMETERS START]\r\nPARAMETER: 1\r\n"
+                                                "[PARAMETERS END]"));
+        Globals()->objCurrentPrinter = printer;
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            opened = qobject_cast<frmParameters*>(modal)      ? QStringLiteral("fixed")
+                     : qobject_cast<frmNewParameters*>(modal) ? QStringLiteral("profile")
+                                                              : QStringLiteral("none");
+            if (modal)
+                modal->close();
+        });
+        parameters->trigger();
+        EXPECT_EQ(opened, (flags & 0x10) ? QStringLiteral("fixed") : QStringLiteral("profile")) << flags;
     }
     Close(window);
 }
