@@ -2,6 +2,7 @@
 
 #include "ParameterWire.h"
 #include "core/FileFunctions.h"
+#include "platform/MessageBox.h"
 #include "printer/FixedParameterFiles.h"
 
 #include <QFileInfo>
@@ -41,6 +42,24 @@ Data DataBytes(const ParameterProfile& profile, const ParameterValueTable& value
 QString DataFileOf(const QString& commandFile)
 {
     return QFileInfo(commandFile).absolutePath() + QStringLiteral("/data.dat");
+}
+
+platform::FileDialogRequest CommandFileRequest()
+{
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Save;
+    request.title = QStringLiteral("Export Parameter settings as Batch File");
+    request.filters = {{QStringLiteral("DOS Batch Files"), QStringLiteral("*.bat")},
+                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    return request;
+}
+
+bool MayWriteDataFile(const QString& dataFile)
+{
+    return !QFileInfo::exists(dataFile) ||
+           platform::MsgBox(QStringLiteral("'") + dataFile +
+                                QStringLiteral("' already exists. Do you want to replace it?"),
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
 }
 
 std::optional<QString> Export(const QString& commandFile, const QByteArray& commandLine, const QByteArray& data)

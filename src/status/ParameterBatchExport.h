@@ -5,6 +5,7 @@
 // highest.
 
 #include "ParameterProfile.h"
+#include "platform/FileDialog.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,5 +36,10 @@ std::optional<QString> Export(const QString& commandFile, const QByteArray& comm
 
 // The data file beside the command file.
 QString DataFileOf(const QString& commandFile);
+
+// The save dialog of a batch export.
+platform::FileDialogRequest CommandFileRequest();
+// True when the data file may be written: it is new, or the user lets it be replaced.
+bool MayWriteDataFile(const QString& dataFile);
 
 } // namespace ParameterBatchExport

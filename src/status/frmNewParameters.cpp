@@ -72,6 +72,18 @@ clsSettingsSaverLoader* SettingsStore()
     return Globals() && Globals()->objSettings ? Globals()->objSettings->objSaverLoader.get() : nullptr;
 }
 
+platform::FileDialogRequest SetFileRequest(platform::FileDialogRequest::Kind kind, const QString& title)
+{
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filters = {{QStringLiteral("Quorvel Parameter Files"), QStringLiteral("*.pra")},
+                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    if (kind == platform::FileDialogRequest::Open)
+        request.filters.insert(1, {QStringLiteral("Old Quorvel Parameter Files"), QStringLiteral("*.????param")});
+    return request;
+}
+
 void Warn(const QString& text, platform::MsgIcon icon = platform::MsgIcon::Exclamation)
 {
     platform::MsgBox(text, platform::MsgButtons::OK, icon);
@@ -663,12 +675,8 @@ void frmNewParameters::Insert(const ParameterCommands::ScriptText& text)
 
 void frmNewParameters::SaveSetFile()
 {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    request.title = QStringLiteral("Save settings File");
-    request.filters = {{QStringLiteral("Quorvel Parameter Files"), QStringLiteral("*.pra")},
-                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetSaveFileName(
+        SetFileRequest(platform::FileDialogRequest::Save, QStringLiteral("Save settings File")));
     if (!answer.accepted)
         return;
     const QString fileName = ParameterSetFile::WithExtension(answer.fileName);
@@ -686,13 +694,8 @@ void frmNewParameters::SaveSetFile()
 
 void frmNewParameters::OpenSetFile()
 {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Open;
-    request.title = QStringLiteral("Open settings File");
-    request.filters = {{QStringLiteral("Quorvel Parameter Files"), QStringLiteral("*.pra")},
-                       {QStringLiteral("Old Quorvel Parameter Files"), QStringLiteral("*.????param")},
-                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetOpenFileName(
+        SetFileRequest(platform::FileDialogRequest::Open, QStringLiteral("Open settings File")));
     if (!answer.accepted)
         return;
     const QString openError = QStringLiteral("Error opening file '") + answer.fileName + QStringLiteral("'.");
@@ -768,12 +771,7 @@ void frmNewParameters::ExportBatchFile()
     Warn(QStringLiteral("When exporting a batch file, the port data is sent to will be generated based on current "
                         "settings. A file named data.dat will contain the actual bytes to send to the printer."),
          platform::MsgIcon::Information);
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    request.title = QStringLiteral("Export Parameter settings as Batch File");
-    request.filters = {{QStringLiteral("DOS Batch Files"), QStringLiteral("*.bat")},
-                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetSaveFileName(ParameterBatchExport::CommandFileRequest());
     if (!answer.accepted)
         return;
     const QString port = Connection().CommSettings->TransmitPort();
@@ -789,10 +787,7 @@ void frmNewParameters::ExportBatchFile()
         return;
     }
     const QString dataFile = ParameterBatchExport::DataFileOf(answer.fileName);
-    if (QFileInfo::exists(dataFile) &&
-        platform::MsgBox(QStringLiteral("'") + dataFile +
-                             QStringLiteral("' already exists. Do you want to replace it?"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::vbYes)
+    if (!ParameterBatchExport::MayWriteDataFile(dataFile))
         return;
     if (const auto failure = ParameterBatchExport::Export(answer.fileName, *line, data.Bytes)) {
         Warn(*failure, platform::MsgIcon::Critical);

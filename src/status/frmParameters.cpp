@@ -1,6 +1,7 @@
 #include "frmParameters.h"
 
 #include "FixedParameterTransfer.h"
+#include "ParameterBatchExport.h"
 
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
@@ -330,20 +331,11 @@ void frmParameters::cmdExportAsFile_Click()
                          QStringLiteral("\r\n\r\nThe batch file copies data.dat to the port with the Windows "
                                         "command interpreter, so it runs on a Windows computer only."),
                      platform::MsgButtons::OK, platform::MsgIcon::Information);
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    request.title = QStringLiteral("Export Parameter settings as Batch File");
-    request.filters = {{QStringLiteral("DOS Batch Files"), QStringLiteral("*.bat")},
-                       {QStringLiteral("All Files"), QStringLiteral("*.*")}};
-    const platform::FileDialogAnswer answer = platform::GetSaveFileName(request);
+    const platform::FileDialogAnswer answer = platform::GetSaveFileName(ParameterBatchExport::CommandFileRequest());
     if (!answer.accepted)
         return;
-    const QString folder = QFileInfo(answer.fileName).absolutePath();
-    const QString dataFile = folder + QStringLiteral("/data.dat");
-    if (QFileInfo::exists(dataFile) &&
-        platform::MsgBox(QStringLiteral("'") + dataFile +
-                             QStringLiteral("' already exists. Do you want to replace it?"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::vbYes)
+    const QString dataFile = ParameterBatchExport::DataFileOf(answer.fileName);
+    if (!ParameterBatchExport::MayWriteDataFile(dataFile))
         return;
     if (const auto failure =
             FixedParameterTransfer::ExportBatch(answer.fileName, Connection().CommSettings->TransmitPort(), m_state)) {

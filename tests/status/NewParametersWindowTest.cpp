@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -243,6 +244,24 @@ TEST_F(NewParametersWindowTest, EachEditorRefusesAnOutOfRangeValueWithItsBalloon
     window->CmdClose->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(branch.TextInFile(QStringLiteral("RQLParameters_DisableRangeCheck")), QStringLiteral("False"));
+}
+
+TEST_F(NewParametersWindowTest, LeavingABoxShowsTheLastAcceptedValueAgainUnlessTheListTakesTheFocus)
+{
+    auto window = Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QColor normal = BoxColour(window->txtValue);
+    window->txtValue->setFocus();
+    window->txtValue->setText(QStringLiteral("300"));
+    ASSERT_TRUE(window->ValueBalloonShown);
+    window->lstParameterList->setFocus();
+    EXPECT_EQ(window->txtValue->text(), QStringLiteral("300")) << "the list shows its parameter afresh itself";
+    window->txtValue->setFocus();
+    window->cmbSets->setFocus();
+    EXPECT_EQ(window->txtValue->text(), QStringLiteral("15"));
+    EXPECT_EQ(BoxColour(window->txtValue), normal);
+    EXPECT_EQ(window->Values()[3], 15);
 }
 
 TEST_F(NewParametersWindowTest, ChoosingASetChangesOnlyTheNumbersItNames)
