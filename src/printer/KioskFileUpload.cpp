@@ -23,7 +23,9 @@ void Inform(const QString& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Informa
 
 KioskFileUpload::KioskFileUpload(clsCommuncation& connection, KioskUploadDisplay& display,
                                  std::function<int32_t()> family)
-    : m_connection(connection), m_display(display), m_family(std::move(family))
+    : m_connection(connection),
+      m_display(display),
+      m_family(std::move(family))
 {
 }
 
@@ -58,11 +60,17 @@ int32_t KioskFileUpload::UploadFileWithProgressUpdate(QString& fileName, std::un
 
     const qint64 size = file->size();
     m_display.TransferStarted(size);
-    if (SendBlocks(*file, size))
+    switch (SendBlocks(*file, size)) {
+    case Sent::Whole:
         Closing(m_family(), showMessages);
-    else
+        break;
+    case Sent::Refused:
         MsgBox(QStringLiteral("The printer did not take the whole file. Upload aborted."), MsgButtons::OK,
                MsgIcon::Critical);
+        break;
+    case Sent::Cancelled:
+        break;
+    }
 
     if (m_family() == kMRXM3Family)
         RestoreAfterMRXM3();
@@ -101,12 +109,11 @@ void KioskFileUpload::RestoreAfterMRXM3()
     m_switched = false;
 }
 
-bool KioskFileUpload::SendBlocks(QFile& file, qint64 size)
+KioskFileUpload::Sent KioskFileUpload::SendBlocks(QFile& file, qint64 size)
 {
-    const bool serial = clsCommuncation::GetInterfaceFromPortName(m_connection.CommSettings->TransmitPort()) ==
-                        clsCommuncation::InterfaceSerial;
-    const int32_t blockSize = qMax<int32_t>(1, serial ? m_connection.CommSettings->SerialTransmitBlockSize()
-                                                      : m_connection.CommSettings->TransmitBlockSize());
+    const int32_t blockSize =
+        qMax<int32_t>(1, m_connection.TransmitPortIsSerial() ? m_connection.CommSettings->SerialTransmitBlockSize()
+                                                             : m_connection.CommSettings->TransmitBlockSize());
     QByteArray block(blockSize, '\0');
     qint64 sent = 0;
     int32_t bar = 0;
@@ -115,13 +122,14 @@ bool KioskFileUpload::SendBlocks(QFile& file, qint64 size)
         if (got <= 0)
             break;
         sent += got;
-        if (m_connection.WriteDataByt(block, int32_t(got), false, false) != 0 && !m_connection.CancelPrint)
-            return false;
+        // A block that did not go out leaves a hole: nothing after it may follow.
+        if (m_connection.WriteDataByt(block, int32_t(got), false, false) != 0)
+            return m_connection.CancelPrint ? Sent::Cancelled : Sent::Refused;
         bar = int32_t(qMin<qint64>(kBarMaximum, sent * kBarMaximum / size));
         m_display.TransferProgress(sent, bar);
         QCoreApplication::processEvents();
     }
-    return true;
+    return m_connection.CancelPrint ? Sent::Cancelled : Sent::Whole;
 }
 
 void KioskFileUpload::Closing(int32_t family, bool showMessages)

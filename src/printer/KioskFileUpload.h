@@ -43,8 +43,8 @@ public:
 
     // Without an open file, opens the named one; a check pass hands the open
     // file back, the upload pass sends it, closes it and empties the name.
-    [[nodiscard]] int32_t UploadFileWithProgressUpdate(QString& fileName, std::unique_ptr<QFile>& file,
-                                                       bool checkOnly, bool showMessages);
+    [[nodiscard]] int32_t UploadFileWithProgressUpdate(QString& fileName, std::unique_ptr<QFile>& file, bool checkOnly,
+                                                       bool showMessages);
     // A procedure that ends before its upload pass: the file is closed and a
     // MRXM3 printer gets its polling and port settings back.
     void Abandon(std::unique_ptr<QFile>& file);
@@ -52,8 +52,8 @@ public:
 private:
     void SwitchForMRXM3();
     void RestoreAfterMRXM3();
-    // False when the printer did not take a block (a cancel is no failure).
-    bool SendBlocks(QFile& file, qint64 size);
+    enum class Sent { Whole, Cancelled, Refused };
+    Sent SendBlocks(QFile& file, qint64 size);
     void Closing(int32_t family, bool showMessages);
     void MonitorFirmwareLoad();
     // The next reply of the monitor is exactly the awaited text.

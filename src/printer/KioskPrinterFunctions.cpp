@@ -39,10 +39,7 @@ void Erase(clsCommuncation& connection, const QString& what, const QVariantList&
 
 } // namespace
 
-QString BaseType(const QString& typeKey)
-{
-    return typeKey.startsWith(QStringLiteral("l_")) ? typeKey.mid(2) : typeKey;
-}
+QString BaseType(const QString& typeKey) { return typeKey.startsWith(QStringLiteral("l_")) ? typeKey.mid(2) : typeKey; }
 
 QList<platform::FileDialogFilter> FiltersFor(const QString& typeKey)
 {
@@ -57,8 +54,7 @@ QList<platform::FileDialogFilter> FiltersFor(const QString& typeKey)
     return {{QStringLiteral("Raw Data Files"), QStringLiteral("*.*")}};
 }
 
-void RunPrinterFunction(clsCommuncation& connection, XmlStatusReader& reader, int32_t family,
-                        const QString& typeKey)
+void RunPrinterFunction(clsCommuncation& connection, XmlStatusReader& reader, int32_t family, const QString& typeKey)
 {
     const QString type = BaseType(typeKey);
     if (type == QStringLiteral("fonts")) {
@@ -86,8 +82,8 @@ QString SelectSaveFile(clsSettings& settings)
 {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Save;
-    const QString last = settings.objSaverLoader->GS(
-        kLastSaveDownload, platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL));
+    const QString last =
+        settings.objSaverLoader->GS(kLastSaveDownload, platform::GetSpecialFolderPath(platform::CSIDL_PERSONAL));
     // The setting holds the file chosen last; the dialog starts in its folder.
     const QFileInfo lastInfo(last);
     request.initialFolder = lastInfo.isDir() || last.isEmpty() ? last : lastInfo.absolutePath();

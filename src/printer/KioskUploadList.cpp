@@ -81,8 +81,8 @@ QList<Entry> PrinterDirectoryEntries(const clsStoredFilesByt& files)
             if (!named)
                 continue;
             const QString name = pass.isEmpty() ? PrinterFileDisplayName(*file) : file->Name();
-            entries.append({file->PersonalKey(), name + FileSizeText(file->GeneralLongValue()),
-                            FileTypeImageIndex(type)});
+            entries.append(
+                {file->PersonalKey(), name + FileSizeText(file->GeneralLongValue()), FileTypeImageIndex(type)});
         }
     return entries;
 }

@@ -49,7 +49,10 @@ bool ConfirmedAnyway()
 
 KioskUploadProcedure::KioskUploadProcedure(clsCommuncation& connection, KioskFileUpload& upload,
                                            XmlStatusReader& reader, Printer printer)
-    : m_connection(connection), m_upload(upload), m_reader(reader), m_printer(std::move(printer))
+    : m_connection(connection),
+      m_upload(upload),
+      m_reader(reader),
+      m_printer(std::move(printer))
 {
 }
 
@@ -100,7 +103,7 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareFirmware(QFile& file
         const bool bootware =
             mdlGeneral::strGetTagData(platform::FromCp1252(bytes), 0).value_or(QString()) == QStringLiteral("BOOT");
         prepared = UploadFileChecks::CRC32FrameMatches(bytes) ? PreparePVS(bootware)
-                                                               : PrepareOrdinary(bytes, bootware, family);
+                                                              : PrepareOrdinary(bytes, bootware, family);
     }
     if (prepared == Prepared::Go && m_connection.CancelPrint)
         return Prepared::End;
@@ -124,9 +127,7 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareOrdinary(const QByte
                                                                      int32_t family)
 {
     if (bootware) {
-        const bool serial = clsCommuncation::GetInterfaceFromPortName(m_connection.CommSettings->TransmitPort()) ==
-                            clsCommuncation::InterfaceSerial;
-        if (serial && m_connection.CommSettings->BaudRate() != 115200) {
+        if (m_connection.TransmitPortIsSerial() && m_connection.CommSettings->BaudRate() != 115200) {
             const int answer = MsgBox(
                 QStringLiteral("You are attempting to load a bootware file on a serial port but you do not have 115200 "
                                "baud selected. For most printers, 115200 baud is required to operate in boot mode. "
@@ -155,8 +156,8 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareOrdinary(const QByte
         // Yes, No and Cancel with No as default, under the critical icon.
         constexpr uint32_t kQuestionStyle = 3 | 16 | 256;
         const std::optional<QString> warning = VersionWarning(family, bytes.size());
-        if (warning && platform::MsgBoxStyled(*warning, kQuestionStyle, QStringLiteral("Firmware Load Incompatibility")) !=
-                           platform::vbYes)
+        if (warning && platform::MsgBoxStyled(*warning, kQuestionStyle,
+                                              QStringLiteral("Firmware Load Incompatibility")) != platform::vbYes)
             m_connection.CancelPrint = true;
     }
     if (!m_connection.CancelPrint)
@@ -244,17 +245,17 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PreparePVS(bool bootware)
         LeaveApplication();
     } else if (*mode == kApplicationMode) {
         const QString kind = bootware ? QStringLiteral("bootware") : QStringLiteral("firmware");
-        const int answer =
-            MsgBox(QStringLiteral("This is a PVS-Series %1 file. In order to load it, the printer must exit its current "
-                                  "application. ")
-                           .arg(kind) +
-                       (bootware ? QStringLiteral("After loading this file, you will also have to reload your "
-                                                  "firmware file. ")
-                                 : QString()) +
-                       QStringLiteral("Do you want to exit the printer application before loading now?"),
-                   MsgButtons::YesNoCancel, MsgIcon::None,
-                   bootware ? QStringLiteral("Load PVS-Series Bootware File")
-                            : QStringLiteral("Load PVS-Series Firmware File"));
+        const int answer = MsgBox(
+            QStringLiteral("This is a PVS-Series %1 file. In order to load it, the printer must exit its current "
+                           "application. ")
+                    .arg(kind) +
+                (bootware ? QStringLiteral("After loading this file, you will also have to reload your "
+                                           "firmware file. ")
+                          : QString()) +
+                QStringLiteral("Do you want to exit the printer application before loading now?"),
+            MsgButtons::YesNoCancel, MsgIcon::None,
+            bootware ? QStringLiteral("Load PVS-Series Bootware File")
+                     : QStringLiteral("Load PVS-Series Firmware File"));
         if (answer == platform::vbCancel)
             return Prepared::End;
         if (answer == platform::vbNo && !bootware)
@@ -273,8 +274,8 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PreparePVS(bool bootware)
                MsgBox(QStringLiteral("You are about to load a PVS-Series bootware file. After loading this file, you "
                                      "will also have to reload a firmware file or the printer will not be able to "
                                      "operate. Select OK to proceed, or cancel to Abort."),
-                      MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Load PVS-Series Bootware File")) !=
-                   platform::vbOK) {
+                      MsgButtons::OKCancel, MsgIcon::Information,
+                      QStringLiteral("Load PVS-Series Bootware File")) != platform::vbOK) {
         return Prepared::End;
     }
     Send(start);

@@ -11,8 +11,8 @@
 #include "printer/clsPrinter.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -38,9 +38,9 @@ constexpr int32_t kNoImage = 0;
 QIcon TreeImage(int32_t image)
 {
     static const QMap<int32_t, QStyle::StandardPixmap> kImages = {
-        {1, QStyle::SP_DirClosedIcon},      {2, QStyle::SP_DirOpenIcon},          {3, QStyle::SP_DriveHDIcon},
-        {7, QStyle::SP_FileDialogListView}, {8, QStyle::SP_FileDialogInfoView},   {9, QStyle::SP_FileIcon},
-        {10, QStyle::SP_ComputerIcon},      {11, QStyle::SP_MessageBoxWarning},   {12, QStyle::SP_DriveCDIcon},
+        {1, QStyle::SP_DirClosedIcon},      {2, QStyle::SP_DirOpenIcon},        {3, QStyle::SP_DriveHDIcon},
+        {7, QStyle::SP_FileDialogListView}, {8, QStyle::SP_FileDialogInfoView}, {9, QStyle::SP_FileIcon},
+        {10, QStyle::SP_ComputerIcon},      {11, QStyle::SP_MessageBoxWarning}, {12, QStyle::SP_DriveCDIcon},
         {13, QStyle::SP_DirHomeIcon},
     };
     return kImages.contains(image) ? QApplication::style()->standardIcon(kImages.value(image)) : QIcon();
@@ -61,11 +61,16 @@ bool NodeIsUnder(const QTreeWidgetItem* node, const QString& key)
 
 frmUpload::frmUpload(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, const QString& printerName,
                      std::unique_ptr<clsMRXPrinterFileInterface> printerFiles, QWidget* parent)
-    : QDialog(parent), m_connection(connection), m_printer(std::move(printer)), m_printerName(printerName),
-      objPrinterCom(std::move(printerFiles)), objListFiles(std::make_unique<clsStoredFilesByt>()),
+    : QDialog(parent),
+      m_connection(connection),
+      m_printer(std::move(printer)),
+      m_printerName(printerName),
+      objPrinterCom(std::move(printerFiles)),
+      objListFiles(std::make_unique<clsStoredFilesByt>()),
       m_upload(connection, *this, [this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }),
-      m_procedure(connection, m_upload, objXMLProc,
-                  {[this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }, [this] { return m_printerName; }})
+      m_procedure(
+          connection, m_upload, objXMLProc,
+          {[this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }, [this] { return m_printerName; }})
 {
     setWindowTitle(QStringLiteral("Transfer File"));
     BuildControls();
@@ -183,8 +188,8 @@ void frmUpload::BuildTree()
     if (!globals || !globals->objXMLSettings)
         return;
     for (qsizetype i = 0; i < KioskUploadList::kTypeKeys.size(); ++i)
-        for (const KioskUploadList::Entry& entry :
-             KioskUploadList::LoadFileListBranch(*globals->objXMLSettings, KioskUploadList::kTypeKeys[i], *objListFiles))
+        for (const KioskUploadList::Entry& entry : KioskUploadList::LoadFileListBranch(
+                 *globals->objXMLSettings, KioskUploadList::kTypeKeys[i], *objListFiles))
             AddNode(typeNodes[i], entry.key, entry.text, entry.image);
 }
 
@@ -217,9 +222,7 @@ void frmUpload::tvFiles_NodeClick(QTreeWidgetItem* node)
     cmdBegin->setEnabled(false);
     const QString key = Key(node);
     // The rows of a program list type and of its local node.
-    auto typeRow = [&](const QString& type) {
-        return key == QStringLiteral("l_") + type || NodeIsUnder(node, type);
-    };
+    auto typeRow = [&](const QString& type) { return key == QStringLiteral("l_") + type || NodeIsUnder(node, type); };
     auto listRow = [&](const QString& type, const QString& function) {
         if (!function.isEmpty()) {
             cmdFunction->setText(function);
@@ -236,9 +239,9 @@ void frmUpload::tvFiles_NodeClick(QTreeWidgetItem* node)
     } else if (typeRow(QStringLiteral("firmware"))) {
         const bool selfTest = m_printer && m_printer->CanSelfTest();
         const bool configPage = m_printer && m_printer->LegacyInterfaceEnum() == KioskFileUpload::kPVSFamily;
-        listRow(QStringLiteral("firmware"), !selfTest        ? QString()
-                                            : configPage     ? QStringLiteral("&Print Config Page")
-                                                             : QStringLiteral("&Print Self Test Page"));
+        listRow(QStringLiteral("firmware"), !selfTest    ? QString()
+                                            : configPage ? QStringLiteral("&Print Config Page")
+                                                         : QStringLiteral("&Print Self Test Page"));
     } else if (typeRow(QStringLiteral("fonts"))) {
         listRow(QStringLiteral("fonts"), QStringLiteral("&Erase all Fonts"));
     } else if (typeRow(QStringLiteral("logotype"))) {
