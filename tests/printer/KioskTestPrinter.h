@@ -38,7 +38,10 @@ public:
     int refusedWrite = 0;
 
     int32_t OpenPort(const QString& n, const QString& s) override { return m_io.OpenPort(n, s); }
-    int32_t OpenPortWithSettings(const QString& n, const QString& s) override { return m_io.OpenPortWithSettings(n, s); }
+    int32_t OpenPortWithSettings(const QString& n, const QString& s) override
+    {
+        return m_io.OpenPortWithSettings(n, s);
+    }
     void ReleasePort() override { m_io.ReleasePort(); }
     void ClosePort() override { m_io.ClosePort(); }
     int32_t SendBytes(const QByteArray& data) override
@@ -46,9 +49,9 @@ public:
         writes.append(data);
         if (writes.size() == refusedWrite)
             return 0;
+        const qsizetype before = m_printer.ReadAvailable().size();
         const int32_t sent = m_io.SendBytes(data);
-        porttest::WaitUntil([&] { return m_printer.ReadAvailable().size() >= m_total + sent; });
-        m_total += sent;
+        porttest::WaitUntil([&] { return m_printer.ReadAvailable().size() >= before + sent; });
         if (afterWrite)
             afterWrite(m_printer.ReadAvailable());
         return sent;
@@ -86,7 +89,6 @@ public:
 private:
     porttest::PseudoTerminal& m_printer;
     platform::DevicePortIO m_io;
-    qsizetype m_total = 0;
 };
 
 // A printer file interface over a canned directory: the files, their bytes and the result of each download.

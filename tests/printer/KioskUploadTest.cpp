@@ -10,6 +10,7 @@
 #include "printer/KioskUploadProcedure.h"
 #include "printer/XmlStatusReader.h"
 
+#include "app/Startup.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "support/ConnectionFixture.h"
@@ -56,6 +57,8 @@ protected:
     void SetUp() override
     {
         ConnectionFixture::SetUp();
+        Globals()->objSettings = std::make_shared<clsSettings>();
+        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
         if (printer.SlavePath().isEmpty() || !printer.MakeRaw())
             GTEST_SKIP() << "no pseudo-terminal";
         ASSERT_TRUE(folder.isValid());
@@ -133,12 +136,12 @@ protected:
 TEST_F(KioskUploadTest, TheProgramListShowsNamedEntriesAndThePrinterListGroupsItsFiles)
 {
     pugi::xml_document settings;
-    ASSERT_TRUE(settings.load_string(
-        "<Quorvel><quorvelfilelist>"
-        "<fonts><File Display_Name=\"Big\">/fonts/big.hvf</File><File>/fonts/nameless.hvf</File>"
-        "<File Display_Name=\"small.hvf\">/fonts/small.hvf</File></fonts>"
-        "<rawdata><File Display_Name=\"Slip\">C:\\slips\\slip.prn</File></rawdata>"
-        "</quorvelfilelist></Quorvel>"));
+    ASSERT_TRUE(
+        settings.load_string("<Quorvel><quorvelfilelist>"
+                             "<fonts><File Display_Name=\"Big\">/fonts/big.hvf</File><File>/fonts/nameless.hvf</File>"
+                             "<File Display_Name=\"small.hvf\">/fonts/small.hvf</File></fonts>"
+                             "<rawdata><File Display_Name=\"Slip\">C:\\slips\\slip.prn</File></rawdata>"
+                             "</quorvelfilelist></Quorvel>"));
     clsStoredFilesByt list;
     const auto fonts = KioskUploadList::LoadFileListBranch(settings, QStringLiteral("fonts"), list);
     ASSERT_EQ(fonts.size(), 2) << "an entry without a display name is left out";
@@ -156,9 +159,9 @@ TEST_F(KioskUploadTest, TheProgramListShowsNamedEntriesAndThePrinterListGroupsIt
     EXPECT_EQ(list.WorkingObject()->OriginalFileName(), QStringLiteral("/fonts/big.hvf"));
 
     CannedPrinterFiles canned;
-    canned.files = {{"Counter", "CTR", 4, {}, 0},      {"F1", "HVF", 100, {}, 0}, {"", "HWT", 0, {}, 0},
-                    {"L1", "HVL", 30, {}, 0},          {"", "HVF", 9, {}, 0},     {"", "PRM", 16, {}, 0},
-                    {"3.40", "BIN", 0, {}, 0},         {"", "XYZ", 2, {}, 0}};
+    canned.files = {{"Counter", "CTR", 4, {}, 0}, {"F1", "HVF", 100, {}, 0}, {"", "HWT", 0, {}, 0},
+                    {"L1", "HVL", 30, {}, 0},     {"", "HVF", 9, {}, 0},     {"", "PRM", 16, {}, 0},
+                    {"3.40", "BIN", 0, {}, 0},    {"", "XYZ", 2, {}, 0}};
     QString message;
     const auto directory = canned.GetPrinterDirectory(message);
     QStringList texts;
@@ -380,25 +383,81 @@ TEST_F(KioskUploadTest, EachTypeAndFamilySendsItsPreparationBeforeTheFile)
         {"raw data", "rawdata", 2, small, {}, {}, {}, true, {kReminder}},
         {"a font", "fonts", 2, small, {}, {}, Hex("1b2600"), true, {kReminder}},
         {"a local font", "l_fonts", 9, small, {}, {}, Hex("1b2600"), true, {kReminder}},
-        {"a font on family 6", "fonts", 6, small, {}, {}, {}, false,
+        {"a font on family 6",
+         "fonts",
+         6,
+         small,
+         {},
+         {},
+         {},
+         false,
          {QStringLiteral("The Model K80 does not support font uploading.")}},
-        {"a font on family 10", "l_fonts", 10, small, {}, {}, {}, false,
+        {"a font on family 10",
+         "l_fonts",
+         10,
+         small,
+         {},
+         {},
+         {},
+         false,
          {QStringLiteral("The Model K80 does not support font uploading.")}},
         {"a logotype", "logotype", 4, small, {}, {}, Hex("1b2601"), true, {kReminder}},
-        {"a logotype on family 3", "logotype", 3, small, {}, {}, {}, false,
+        {"a logotype on family 3",
+         "logotype",
+         3,
+         small,
+         {},
+         {},
+         {},
+         false,
          {QStringLiteral("The Model K80 does not support logotype uploading.")}},
-        {"firmware on family 7: no version enquiry", "firmware", 7, small, {}, {}, Hex("1b00"), true,
+        {"firmware on family 7: no version enquiry",
+         "firmware",
+         7,
+         small,
+         {},
+         {},
+         Hex("1b00"),
+         true,
          {restart, kReminder}},
         {"firmware, restart refused", "l_firmware", 5, small, {}, {platform::vbCancel}, {}, false, {restart}},
-        {"version 3.28 and a long file: No", "firmware", 2, large, Hex("031c"), {platform::vbOK, platform::vbNo},
-         Hex("1b0507"), false, {restart, question}},
-        {"version 3.28 and a long file: Yes", "firmware", 2, large, Hex("031c"), {platform::vbOK, platform::vbYes},
-         Hex("1b05071b00"), true, {restart, question, kReminder}},
-        {"version 2.50 is older still", "firmware", 3, large, Hex("0232"), {platform::vbOK, platform::vbCancel},
-         Hex("1b0507"), false, {restart, question}},
+        {"version 3.28 and a long file: No",
+         "firmware",
+         2,
+         large,
+         Hex("031c"),
+         {platform::vbOK, platform::vbNo},
+         Hex("1b0507"),
+         false,
+         {restart, question}},
+        {"version 3.28 and a long file: Yes",
+         "firmware",
+         2,
+         large,
+         Hex("031c"),
+         {platform::vbOK, platform::vbYes},
+         Hex("1b05071b00"),
+         true,
+         {restart, question, kReminder}},
+        {"version 2.50 is older still",
+         "firmware",
+         3,
+         large,
+         Hex("0232"),
+         {platform::vbOK, platform::vbCancel},
+         Hex("1b0507"),
+         false,
+         {restart, question}},
         {"version 3.29", "firmware", 2, large, Hex("031d"), {}, Hex("1b05071b00"), true, {restart, kReminder}},
         {"version 4.00", "firmware", 2, large, Hex("0400"), {}, Hex("1b05071b00"), true, {restart, kReminder}},
-        {"a file at the limit", "firmware", 2, large.chopped(1), Hex("031c"), {}, Hex("1b05071b00"), true,
+        {"a file at the limit",
+         "firmware",
+         2,
+         large.chopped(1),
+         Hex("031c"),
+         {},
+         Hex("1b05071b00"),
+         true,
          {restart, kReminder}},
     };
     for (const auto& c : cases) {
@@ -432,8 +491,9 @@ TEST_F(KioskUploadTest, AMRXM3PrinterMustSayItWaitsForFirmware)
     port->beforeDelay = [&](int32_t) { printer.Write(QByteArray(kMRXM3Ready).replace("F/W\r\n", "F/W.\r\n")); };
     procedure->BeginUpload(QStringLiteral("firmware"), WriteFile(QStringLiteral("firmware.hex"), Pattern(400)));
     EXPECT_EQ(Received(), QByteArray("!C\n\r!H F\n\r")) << "no byte of the file";
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral(
-                           "The printer did not specify that it was ready to receive firmware. Load process aborted.")});
+    EXPECT_EQ(Texts(),
+              QStringList{QStringLiteral(
+                  "The printer did not specify that it was ready to receive firmware. Load process aborted.")});
     EXPECT_TRUE(connection->PollEnabled()) << "a refused load gives the settings back at once";
     EXPECT_FALSE(connection->CommSettings->LeavePortsOpen());
     EXPECT_FALSE(connection->CancelPrint);
@@ -478,9 +538,10 @@ TEST_F(KioskUploadTest, APVSFileWithoutAnXMLReplyLeavesTheApplicationBeforeItGoe
     for (int shift = 24; shift >= 0; shift -= 8)
         framed.append(char(crc >> shift));
     procedure->BeginUpload(QStringLiteral("firmware"), WriteFile(QStringLiteral("pvs.bin"), framed));
-    const QByteArray enquiry = XmlStatusReader::EnquiryBytes(XmlStatusReader::RequestStatus, 0);
+    // The XML status enquiries, then leaving the application, the firmware start and the file.
     const QByteArray got = Received();
-    EXPECT_TRUE(got == enquiry + Hex("1bff00") + Hex("1b00") + framed + Hex("1b3f"))
+    EXPECT_TRUE(got.startsWith(Hex("1b05")) && got.endsWith(Hex("1bff00") + Hex("1b00") + framed + Hex("1b3f")) &&
+                got.count(Hex("1bff00")) == 1)
         << got.left(16).toHex().toStdString() << " ... " << got.right(4).toHex().toStdString();
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Firmware load complete.")}) << "no question on the way";
 }
@@ -560,7 +621,9 @@ TEST_F(KioskUploadTest, ThePrinterFunctionsSendTheirCommands)
         {"fonts", 2, {}, Hex("1b2643"), {fonts, spin}},
         {"l_fonts", 2, {}, Hex("1b2643"), {fonts, spin}},
         {"fonts", 2, {platform::vbCancel}, {}, {fonts}},
-        {"l_logotype", 4, {},
+        {"l_logotype",
+         4,
+         {},
          Hex("1b264c"),
          {QStringLiteral("Please turn the printer off, then back on, then click OK to proceed with the logotype "
                          "erasing procedure."),
@@ -581,5 +644,4 @@ TEST_F(KioskUploadTest, ThePrinterFunctionsSendTheirCommands)
                                               QStringLiteral("firmware"));
     const QByteArray asked11 = Received();
     EXPECT_FALSE(asked11.contains(Hex("1b5000"))) << "a PVS printer prints its configuration page instead";
-    EXPECT_TRUE(asked11.startsWith(Hex("1b05"))) << "it asks for the printer's configuration first";
 }

@@ -5,7 +5,9 @@
 #include "printer/KioskTestPrinter.h"
 #include "printer/frmUpload.h"
 
+#include "app/Startup.h"
 #include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "printer/clsPrinter.h"
 #include "support/ConnectionFixture.h"
 
@@ -37,6 +39,8 @@ protected:
     void SetUp() override
     {
         ConnectionFixture::SetUp();
+        Globals()->objSettings = std::make_shared<clsSettings>();
+        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
         ASSERT_TRUE(folder.isValid());
         pugi::xml_node list = Globals()->objXMLSettings->child("Quorvel").append_child("quorvelfilelist");
         pugi::xml_node fonts = list.append_child("fonts");
@@ -113,8 +117,9 @@ TEST_F(KioskUploadWindowTest, EachNodeOffersItsButtons)
         EXPECT_EQ(window->cmdAdd->isEnabled(), c.add);
         EXPECT_EQ(window->cmdRemove->isEnabled(), c.remove);
         EXPECT_EQ(!window->cmdFunction->isHidden(), !c.function.isEmpty());
-        if (!c.function.isEmpty())
+        if (!c.function.isEmpty()) {
             EXPECT_EQ(window->cmdFunction->text(), c.function);
+        }
         EXPECT_EQ(!window->cmdView->isHidden(), c.view);
         EXPECT_EQ(window->cmdBegin->text(), c.caption);
     }
