@@ -82,6 +82,8 @@ public:
     int32_t CurrentInterface() const { return m_interface; }
     int32_t CurrentBlockSize() const;
     int32_t RequestedBlockSize() const { return CurrentBlockSize(); }
+    // Whether the transmit port names a serial line, open or not.
+    bool TransmitPortIsSerial() const { return KindOf(CommSettings->TransmitPort()) == PortKind::Serial; }
     int32_t GetCurrentReadTimeout() const;
     // While on, received data is left for a caller that reads the reply itself.
     void DataHold(bool hold) { m_dataHold = hold; }

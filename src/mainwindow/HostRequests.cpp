@@ -43,6 +43,9 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         Result = 0;
         return;
     }
+    case KioskUpload:
+        m_target.ShowKioskUpload();
+        return;
     case SaveDocument:
         m_target.SaveRunningDocument();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
-// of its host. Requests whose windows this build does not have (kiosk upload,
-// node browser) answer as unknown ones.
+// of its host. Requests whose windows this build does not have (the node
+// browser) answer as unknown ones.
 
 #include "script/PrinterRequests.h"
 
@@ -39,6 +39,8 @@ public:
     virtual bool DebugChecked() const = 0;
     // Shows the console placeholder until the user leaves it.
     virtual void RunConsole() = 0;
+    // Shows the kiosk upload window and returns when it is closed.
+    virtual void ShowKioskUpload() = 0;
 };
 
 class HostRequests {
@@ -53,6 +55,7 @@ public:
         ClearPanel = 0x5006,
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,
+        KioskUpload = 0x5009,
         SelectWidthOrFirst = script::RequestOfferWidth,
         SaveDocument = 0x5012,
         DocumentChanged = 0x5013,

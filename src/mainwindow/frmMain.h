@@ -133,6 +133,8 @@ public:
     bool DebugChecked() const override;
     // The console placeholder (frmMainConsole.cpp).
     void RunConsole() override;
+    // The kiosk upload window, modal (frmMainKioskUpload.cpp).
+    void ShowKioskUpload() override;
 
     bool IsAvailable() const override;
     bool RequestClose() override;

@@ -36,6 +36,7 @@ struct FakeTarget : HostRequestTarget {
     void ShowDedication() override { log.append(QStringLiteral("dedication")); }
     bool DebugChecked() const override { return debug; }
     void RunConsole() override { log.append(QStringLiteral("console")); }
+    void ShowKioskUpload() override { log.append(QStringLiteral("kiosk upload")); }
 
     QString type;
     QStringList widths;
@@ -119,8 +120,9 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     EXPECT_EQ(Ask(requests, HostRequests::SaveDocument, "").result, 0) << "the requester's status stays";
     EXPECT_EQ(Ask(requests, HostRequests::Dedication, "").result, 0);
     EXPECT_EQ(Ask(requests, HostRequests::Console, "").result, 0);
-    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save", "dedication", "console"}));
-    for (int32_t code : {0x4FFF, 0x5009, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
+    EXPECT_EQ(Ask(requests, HostRequests::KioskUpload, "").result, 0);
+    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save", "dedication", "console", "kiosk upload"}));
+    for (int32_t code : {0x4FFF, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);
