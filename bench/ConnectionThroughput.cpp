@@ -149,6 +149,11 @@ double PlainWriteSeconds(quint16 port)
 // As a script run sends its output: one transfer, done once the printer has every block.
 double ConnectionSeconds(clsCommuncation& connection)
 {
+    // A connection of its own, as the plain loop has, made before the clock
+    // starts: how far the system has grown a socket's buffers weighs on the speed.
+    connection.ClosePorts(true);
+    if (connection.ExplicitOpenPorts() != clsCommuncation::OpenDone)
+        return 0;
     QElapsedTimer clock;
     clock.start();
     connection.Busy();
