@@ -1,0 +1,14 @@
+# Compiles through ccache when it is installed, keyed so that every clone of the
+# repository shares one cache: paths below the repository's root are hashed
+# relative to it, the working folder is left out of the key, and debug
+# information names the sources relative to the root. Precompiled headers are
+# cached too (ccache refuses them without the pch sloppiness).
+get_filename_component(QV_REPOSITORY_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env "CCACHE_BASEDIR=${QV_REPOSITORY_ROOT}" CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      "${CCACHE_PROGRAM}")
+endif()
+add_compile_options("-ffile-prefix-map=${QV_REPOSITORY_ROOT}/=")
