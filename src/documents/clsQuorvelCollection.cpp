@@ -1,6 +1,7 @@
 #include "clsQuorvelCollection.h"
 
 #include "ByteFields.h"
+#include "CompressedForm.h"
 #include "StoredFileErrors.h"
 #include "clsBytCompressor.h"
 #include "clsStoredFilesByt.h"
@@ -140,6 +141,25 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
     m_form->SetChanged(false);
     m_form->SetCaption(platform::FromCp1252(fields.displayName));
     return Loaded;
+}
+
+QString clsQuorvelCollection::RecoveredScript(const QByteArray& bytData)
+{
+    ByteFields::Reader reader(bytData);
+    // The magic, the display name, the file name and the interop id.
+    for (int text = 0; text < 4; ++text)
+        (void)ReadPrefixed(reader);
+    (void)reader.Int32();
+    (void)ReadPrefixed(reader);
+    (void)ReadPrefixed(reader);
+    (void)reader.UInt16();
+    (void)reader.Int32();
+    const uint16_t shortLength = reader.UInt16();
+    const qint64 length = shortLength == LongLengthMarker ? qint64(reader.UInt32()) : qint64(shortLength);
+    if (reader.Failed())
+        return {};
+    const QByteArray form = reader.Bytes(qMin<qint64>(length, reader.Remaining()));
+    return platform::FromCp1252(CompressedForm::ReadablePrefix(form));
 }
 
 void clsQuorvelCollection::RequireForm(const char* operation) const

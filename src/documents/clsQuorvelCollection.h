@@ -65,6 +65,9 @@ private:
     };
 
     static QByteArray Write(const Fields& fields);
+    // What collection data cut short or damaged still hold of their script;
+    // empty when nothing.
+    static QString RecoveredScript(const QByteArray& bytData);
     // Raises 0x80040051 when no window is bound.
     void RequireForm(const char* operation) const;
     void FillForm(const QString& script);

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The runtime's "Invalid file format".
+constexpr int32_t kInvalidFileFormat = 321;
+
 // The whole file; a failure raises the runtime's file error.
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -89,14 +92,22 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
         const QByteArray data = bytes.first(bytes.size() - 4);
         const bool checksumMatches =
             ByteFields::Crc32(data) == qFromLittleEndian<uint32_t>(bytes.constData() + bytes.size() - 4);
-        int32_t result = checksumMatches ? Loaded : ChecksumMismatch;
-        if (bolLoadFile) {
-            const int32_t loaded = SetCompleteQVCDataString(data);
-            m_form->SetFilename(strFileName);
-            if (checksumMatches)
-                result = loaded;
+        if (!bolLoadFile)
+            return checksumMatches ? Loaded : ChecksumMismatch;
+        const int32_t loaded = SetCompleteQVCDataString(data);
+        m_form->SetFilename(strFileName);
+        if (checksumMatches)
+            return loaded;
+        // A damaged file that did not load gives what can still be read of
+        // its script, else it is a failed load.
+        if (loaded != Loaded) {
+            const QString recovered = RecoveredScript(data);
+            if (recovered.isEmpty())
+                throw RaisedError(kInvalidFileFormat, QStringLiteral("clsQuorvelCollection"),
+                                  QStringLiteral("The collection file is damaged"));
+            m_form->SetTxtEdit(recovered);
         }
-        return result;
+        return ChecksumMismatch;
     });
 }
 

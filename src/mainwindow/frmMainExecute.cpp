@@ -57,10 +57,15 @@ bool frmMain::ExecuteFile(const QString& strFileName)
     SaveLoadForm* form = nullptr;
     (void)manager.OpenDirectToForm(strFileName, form);
     frmEdit* editor = m_documents->Editor(form);
-    if (!editor) {
+    // A damaged document opens only as an unsaved copy, which is not the file asked for.
+    const bool damaged = editor && form->Filename().isEmpty();
+    if (!editor || damaged) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
-                         QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
+                         QStringLiteral(" because the following error occurred:") +
+                         (damaged ? QStringLiteral("The collection file is damaged") : manager.LastErrorDesc()) +
                          QStringLiteral(". The execution has been aborted."));
+        if (damaged)
+            m_documents->DiscardForm(form);
         return false;
     }
     const int32_t status = RunScriptOf(*editor, false);

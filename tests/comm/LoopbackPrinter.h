@@ -2,7 +2,7 @@
 // A network printer on loopback, in a thread of its own so that it reads while
 // the connection waits: it counts what each connection brought, reads into one
 // reused buffer, and can read slowly, stall, reset or close in order after a
-// given number of bytes.
+// given number of bytes; a stalled printer can be told to read again.
 
 #include <QByteArray>
 #include <QList>
@@ -66,6 +66,10 @@ public:
         return m_connections;
     }
     bool Ended() const { return m_ended; }
+    // A stalled printer reads again, to the end of the connection.
+    void Resume() { m_resumed = true; }
+    // Connections that have ended on either side.
+    int Finished() const { return m_finished; }
 
 private:
     void Serve()
@@ -83,6 +87,7 @@ private:
             }
             bool stalled = false;
             while (!m_stop) {
+                stalled = stalled && !m_resumed;
                 if (stalled || !Ready(fd)) {
                     ::usleep(1000);
                     continue;
@@ -116,6 +121,7 @@ private:
                     ::usleep(1000);
             }
             ::close(fd);
+            ++m_finished;
         }
     }
     static bool Ready(int fd)
@@ -129,6 +135,8 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_resumed{false};
+    std::atomic<int> m_finished{0};
     int64_t m_total = 0;
     mutable std::mutex m_mutex;
     QList<QByteArray> m_connections;

@@ -336,8 +336,9 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
                                                         "error occurred.")));
     EXPECT_EQ(Import(Path(QStringLiteral("missing.txt")), 3, form), SaveLoadFailedWithError);
 
-    // A collection whose data are damaged or cut short: the checksum warning,
-    // and what could be read opens in a window of its own.
+    // A collection whose data are damaged or cut short: a document cut short
+    // does not open; one that could be read whole despite its checksum opens
+    // in a window of its own, with the checksum warning.
     FakeSaveLoadForm source;
     source.script = QStringLiteral("abc");
     const QByteArray good = source.collection.GetSaveReadyData();
@@ -355,7 +356,7 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
             windows.open.removeOne(form);
         } else {
             EXPECT_EQ(result, SaveLoadFailedWithError) << n;
-            EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file %1 could not be opened").arg(name))) << n;
+            EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("The file %1 could not be opened").arg(name))) << n;
             EXPECT_EQ(form, nullptr);
         }
     }
@@ -370,6 +371,57 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
     EXPECT_EQ(windows.open, QList<SaveLoadForm*>{existing});
     EXPECT_EQ(existing->script, QStringLiteral("keep me"));
     EXPECT_EQ(windows.made.size(), 1u + 2u) << "every failed window is released";
+}
+
+// A document that did not load whole never stands in for its file: a save
+// could otherwise put what was read in place of what the file still holds.
+TEST_F(SaveLoadManagerTest, ADamagedCollectionNeverOpensAsTheFileItCameFrom)
+{
+    FakeSaveLoadForm source;
+    for (int line = 0; line < 3000; ++line)
+        source.script += QStringLiteral("<h %1>\r\n").arg(line * 7919 % 65536, 4, 16, QLatin1Char('0'));
+    const QByteArray good = source.collection.GetSaveReadyData();
+    QByteArray flipped = good;
+    flipped[flipped.size() - 6] = char(flipped[flipped.size() - 6] ^ 0x5A);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool opens;
+    } cases[] = {
+        {"cut to 20 bytes", good.left(20), false},
+        {"cut to 40 bytes", good.left(40), false},
+        {"cut to half", good.left(good.size() / 2), true},
+        {"a damaged byte", flipped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        files.asked.clear();
+        const QString path = Write(QStringLiteral("damaged.qvc"), c.bytes);
+        SaveLoadForm* form = nullptr;
+        const int32_t result = Open(path, form);
+        ASSERT_FALSE(asked.isEmpty()) << "the user is told";
+        if (!c.opens) {
+            EXPECT_EQ(result, SaveLoadFailedWithError);
+            EXPECT_EQ(form, nullptr);
+            EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("The file damaged.qvc could not be opened")))
+                << qPrintable(asked.last().text);
+            continue;
+        }
+        ASSERT_EQ(result, SaveLoadDone);
+        auto* window = static_cast<FakeSaveLoadForm*>(form);
+        EXPECT_EQ(asked.last().title, QStringLiteral("Checksum Error"));
+        EXPECT_GT(window->script.size(), 1000) << "what could be read";
+        EXPECT_TRUE(source.script.startsWith(window->script));
+        EXPECT_TRUE(window->fileName.isEmpty()) << "an unsaved copy";
+        EXPECT_TRUE(window->changed);
+        // Saving asks for a name; answered with Cancel, the file stays as it was.
+        bool saveAs = false;
+        EXPECT_NE(manager.HandleSave(saveAs, *window), SaveLoadDone);
+        EXPECT_EQ(files.asked.size(), 1);
+        EXPECT_EQ(Read(path), c.bytes);
+        windows.open.removeOne(form);
+    }
 }
 
 TEST_F(SaveLoadManagerTest, FileNoOpenTypeReadsIsOfferedForImport)
