@@ -4,6 +4,7 @@
 
 #include "documents/clsSingleStoredFileByt.h"
 #include "graphics/clsConvertGraphics.h"
+#include "script/BlockEnds.h"
 #include "script/ControlItem.h"
 #include "script/ScriptRegExp.h"
 #include "script/ScriptTokenizer.h"
@@ -229,8 +230,12 @@ private:
     // Walks the commands from From, stepping over RAW blocks: true when Visit
     // stopped it, false at the script end or with Status holding a fault.
     bool ScanCommands(int32_t From, int32_t& Status, const CommandVisitor& Visit);
-    script::ParsedCommand XCMD_FindNextCommandInstance(QByteArrayView StartKeyword, QByteArrayView EndKeyword,
-                                                       int32_t From, int32_t& Status, int32_t NotFoundStatus);
+    // The end of the block of Kind whose body starts at From, found once per
+    // text: null when the text ends first or Status holds a fault.
+    const BlockEnds::End* FindBlockEnd(BlockEnds::Kind Kind, int32_t From, int32_t& Status);
+    // FindBlockEnd, with NotFoundStatus when the text ends first.
+    const BlockEnds::End* XCMD_FindNextCommandInstance(BlockEnds::Kind Kind, int32_t From, int32_t& Status,
+                                                       int32_t NotFoundStatus);
     bool SkipRawBlock(const script::ParsedCommand& command, int32_t& position, int32_t& Status);
     std::shared_ptr<clsLoopData> FindLoop(int32_t& depth) const;
     std::shared_ptr<clsLoopData> LoopOfValueCommand(const script::ParsedCommand& record, int32_t& Status);
@@ -425,6 +430,8 @@ private:
 
     // Script text and run state.
     QByteArray m_script;
+    // The block ends found in m_script so far.
+    BlockEnds m_blockEnds;
     int32_t m_readPosition = 0;
     bool m_running = false;
     int32_t m_runKind = 0;      // a RunKindCode while a run is in progress

@@ -83,6 +83,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
         return ErrMemoryAllocation;
     }
     platform::ToCp1252(Script, m_script);
+    m_blockEnds.Clear();
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     {
@@ -97,6 +98,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
     // Nothing reads a script after its run: a large one does not stay beside the run's output.
     if (m_script.capacity() > kKeptScriptBytes)
         m_script = QByteArray();
+    m_blockEnds.Clear();
     const int32_t saveRequest = std::exchange(m_saveRequest, int32_t(SaveNone));
     if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0))
         RequestFromHost(RequestSaveDocument);
