@@ -3,6 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/JobDocument.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
@@ -51,26 +52,27 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     return status;
 }
 
+// The document is read without a window: its script goes to the run as the
+// file's bytes, and the run's output leaves in blocks while it runs.
 bool frmMain::ExecuteFile(const QString& strFileName)
 {
     clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
-    SaveLoadForm* form = nullptr;
-    (void)manager.OpenDirectToForm(strFileName, form);
-    frmEdit* editor = m_documents->Editor(form);
-    if (!editor) {
+    JobDocument job;
+    if (manager.OpenForRun(strFileName, job) != SaveLoadDone) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
                          QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }
-    const int32_t status = RunScriptOf(*editor, false);
+    const int32_t status = RunFramed([&](clsPrinter* printer) {
+        return objScriptProcessor->FormIn(job.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, false);
+    });
     // A cancelled run was ended by an answer already given; the error box adds nothing.
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
         (void)objScriptProcessor->ShowErrorMessage(reveal);
     }
     clsIO->ClosePorts(false);
-    m_documents->DiscardForm(form);
     return status == 0;
 }
 

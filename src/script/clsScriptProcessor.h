@@ -176,6 +176,12 @@ private:
     static QString Label(const char* procedure);
 
     // Run loop (clsScriptProcessorRun.cpp).
+    // Whether a script of Size bytes runs now; Status says why not (0: it is empty).
+    bool MayRun(qsizetype Size, int32_t& Status);
+    // ElementsIn of the script's code-page bytes, which the run shares.
+    int32_t ElementsInBytes(QByteArray Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
+    // The run of the script in m_script.
+    int32_t RunLoadedScript(clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
     int32_t RunPasses();
     void ShowProgressWindow();
     void RequestFromHost(int32_t code);
