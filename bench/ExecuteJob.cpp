@@ -38,15 +38,15 @@ constexpr int kJobMegabytes[] = {1, 8, 32, 100};
 constexpr qsizetype kRandomFileBytes = 200 * kMiB;
 constexpr int kRunTimeoutMs = 600000;
 
-// Text and byte-run commands in the proportions of an ordinary label job.
+// Text and byte-run commands in the proportions of an ordinary label job, in
+// whole lines: at least one, and no more than the size allows.
 QByteArray JobScript(qsizetype bytes)
 {
     const QByteArray line = "Item 0001  Widget, blue, large     12.50<CR><LF><STRING 20 65><h 1B40>\r\n";
-    QByteArray script;
+    QByteArray script = line;
     script.reserve(bytes + line.size());
-    while (script.size() < bytes)
+    while (script.size() + line.size() <= bytes)
         script += line;
-    script.truncate(bytes);
     return script;
 }
 
