@@ -31,9 +31,9 @@ bool IsXml(QByteArrayView head)
 {
     if (head.startsWith("\xEF\xBB\xBF"))
         head = head.sliced(3);
-    const qsizetype first = std::find_if(head.begin(), head.end(), [](char c) {
-                                return c != ' ' && c != '\t' && c != '\r' && c != '\n';
-                            }) - head.begin();
+    const qsizetype first =
+        std::find_if(head.begin(), head.end(), [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }) -
+        head.begin();
     return first == head.size() || head[first] == '<';
 }
 

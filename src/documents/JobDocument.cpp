@@ -96,8 +96,9 @@ void JobDocument::SetScriptBytes(QByteArray bytes)
     m_script = HasOnlyCrLfBreaks(bytes) ? std::move(bytes) : WithCrLfBreaks(bytes);
 }
 
-int32_t JobDocument::EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
-                                                       bool bolDuplicateOkay)
+int32_t
+JobDocument::EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
+                                               bool bolDuplicateOkay)
 {
     QString personalKey;
     return DocumentResources(*m_files, [] {})
