@@ -128,7 +128,7 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
         return LoadFailed;
     }
     m_fields = fields;
-    FillForm(platform::FromCp1252(script));
+    FillForm(script);
 
     // An empty resource field is what a document without a window writes.
     if (!fields.containerImage.isEmpty()) {
@@ -170,14 +170,14 @@ void clsQuorvelCollection::RequireForm(const char* operation) const
                           QStringLiteral("Edit form object not set."));
 }
 
-void clsQuorvelCollection::FillForm(const QString& script)
+void clsQuorvelCollection::FillForm(const QByteArray& script)
 {
     m_form->SetTxtLoop(QString::number(m_fields.loopCount));
     m_form->SetChkLoop(m_fields.loopEnabled ? 1 : 0);
     m_form->SetDisplayName(platform::FromCp1252(m_fields.displayName));
     m_form->SetFilename(platform::FromCp1252(m_fields.fileName));
     m_form->SetStrInterOpID(platform::FromCp1252(m_fields.interopId));
-    m_form->SetTxtEdit(script);
+    m_form->SetScriptBytes(script);
 }
 
 int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)

@@ -3,6 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/JobDocument.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
@@ -51,31 +52,31 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     return status;
 }
 
+// The document is read without a window: its script goes to the run as the
+// file's bytes, and the run's output leaves in blocks while it runs.
 bool frmMain::ExecuteFile(const QString& strFileName)
 {
     clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
-    SaveLoadForm* form = nullptr;
-    (void)manager.OpenDirectToForm(strFileName, form);
-    frmEdit* editor = m_documents->Editor(form);
+    JobDocument job;
+    const bool opened = manager.OpenForRun(strFileName, job) == SaveLoadDone;
     // A damaged document opens only as an unsaved copy, which is not the file asked for.
-    const bool damaged = editor && form->Filename().isEmpty();
-    if (!editor || damaged) {
+    const bool damaged = opened && job.Filename().isEmpty();
+    if (!opened || damaged) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
                          QStringLiteral(" because the following error occurred:") +
                          (damaged ? QStringLiteral("The collection file is damaged") : manager.LastErrorDesc()) +
                          QStringLiteral(". The execution has been aborted."));
-        if (damaged)
-            m_documents->DiscardForm(form);
         return false;
     }
-    const int32_t status = RunScriptOf(*editor, false);
+    const int32_t status = RunFramed([&](clsPrinter* printer) {
+        return objScriptProcessor->FormIn(job.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, false);
+    });
     // A cancelled run was ended by an answer already given; the error box adds nothing.
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
         (void)objScriptProcessor->ShowErrorMessage(reveal);
     }
     clsIO->ClosePorts(false);
-    m_documents->DiscardForm(form);
     return status == 0;
 }
 

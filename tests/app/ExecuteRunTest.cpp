@@ -115,6 +115,20 @@ TEST_F(ExecuteRunTest, TheScriptsBytesReachThePrinterAndTheRunEndsWell)
         << "exactly the script's bytes";
 }
 
+// The job is read without an editor window, and its line breaks reach the
+// printer as an editor window would have given them to the run.
+TEST_F(ExecuteRunTest, LineBreaksOfTheJobAreThoseOfItsEditorText)
+{
+    UseTransmitPort(PrinterPort());
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("<RAW>a\nb\rc\r\nd<ENDRAW>e\n"));
+
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.received, QByteArray("a\r\nb\r\nc\r\nde"));
+}
+
 // Whatever stops a run, nobody waits at a window: the reason goes to standard
 // error, the cautious answer is taken and the status tells the shell.
 TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)

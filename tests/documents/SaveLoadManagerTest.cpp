@@ -6,6 +6,7 @@
 #include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/JobDocument.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "platform/CodePage1252.h"
@@ -461,6 +462,48 @@ TEST_F(SaveLoadManagerTest, OpenDirectToFormKeepsTheWindowToItself)
     EXPECT_EQ(manager.LastErrorDesc(),
               QStringLiteral(" No file file reader in this application knew how to decode this file"));
     EXPECT_TRUE(asked.isEmpty() && picks.isEmpty()) << "no questions on the direct road";
+}
+
+// A document opened for a run keeps its script as the file's bytes, with the
+// CR LF line breaks an editor window gives them; a file whose first bytes no
+// reader knows is refused as the readers refuse it, other failures are theirs.
+TEST_F(SaveLoadManagerTest, OpenForRunKeepsTheScriptAsBytes)
+{
+    FakeSaveLoadForm source;
+    source.script = QStringLiteral("a\nb\rc\r\nd\u00E9\n");
+    source.loopBox = 1;
+    source.loopText = QStringLiteral("3");
+    JobDocument collection;
+    ASSERT_EQ(manager.OpenForRun(Write(QStringLiteral("run.qvc"), source.collection.GetSaveReadyData()), collection),
+              SaveLoadDone);
+    EXPECT_EQ(collection.ScriptBytes(), QByteArray("a\r\nb\r\nc\r\nd\xE9\r\n"));
+    EXPECT_TRUE(collection.ScriptForm().chkLoop());
+    EXPECT_EQ(collection.ScriptForm().txtLoop(), QStringLiteral("3"));
+    EXPECT_EQ(collection.objSaveFormat()->strFormatID, QStringLiteral("QVCFile"));
+
+    JobDocument older;
+    ASSERT_EQ(manager.OpenForRun(Write(QStringLiteral("old.qvf"), "0 2\r\nx\ny\r\n"), older), SaveLoadDone);
+    EXPECT_EQ(older.ScriptBytes(), QByteArray("x\r\ny\r\n"));
+    EXPECT_FALSE(older.ScriptForm().chkLoop());
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int32_t result;
+        QString description;
+    } refusals[] = {
+        {"a long file of another kind", QByteArray(100, 'z') + "\r\n" + QByteArray(1 << 16, 'y'), SaveLoadNotThisFormat,
+         QStringLiteral(" No file file reader in this application knew how to decode this file")},
+        {"an empty file", QByteArray(), SaveLoadFailedWithError, QStringLiteral("Input past end of file")},
+    };
+    for (const auto& refusal : refusals) {
+        JobDocument job;
+        EXPECT_EQ(manager.OpenForRun(Write(QStringLiteral("other.bin"), refusal.bytes), job), refusal.result)
+            << refusal.what;
+        EXPECT_EQ(manager.LastErrorDesc(), refusal.description) << refusal.what;
+        EXPECT_TRUE(job.ScriptBytes().isEmpty()) << refusal.what;
+    }
+    EXPECT_TRUE(asked.isEmpty() && picks.isEmpty() && windows.open.isEmpty()) << "no window and no question";
 }
 
 TEST_F(SaveLoadManagerTest, ExportWritesTheBytesTheScriptProduces)
