@@ -39,6 +39,7 @@ public:
     void ShowWorkspaceButtons(bool shown) override { applied << QStringLiteral("ShowWorkspaceButtons %1").arg(shown); }
     void ConfigureTabs() override { applied << QStringLiteral("ConfigureTabs"); }
     void ApplyScriptFont() override { applied << QStringLiteral("ApplyScriptFont"); }
+    void PreviewScriptFont(const QFont& font) override { applied << QStringLiteral("Preview ") + font.family(); }
     QStringList applied;
 
     // Emulator page: the emulator is made on first use, inside the test's folders.
