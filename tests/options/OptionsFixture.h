@@ -7,6 +7,7 @@
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
 
+#include <QFont>
 #include <QStringList>
 
 #include <memory>
