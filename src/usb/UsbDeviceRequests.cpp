@@ -22,7 +22,10 @@ constexpr quint16 kUsEnglish = 0x0409;
 constexpr quint16 kLongest = 255;
 constexpr unsigned kTimeoutMs = 1000;
 
-quint16 Le16(const QByteArray& bytes, qsizetype at) { return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8)); }
+quint16 Le16(const QByteArray& bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8));
+}
 
 // wHubCharacteristics' two-bit modes: 0 and 1 as they are, both "no" codes as 2.
 quint8 Mode(quint16 bits) { return quint8(std::min<quint16>(bits & 3, 2)); }
@@ -125,19 +128,15 @@ std::optional<QString> UsbDeviceRequests::ParseString(const QByteArray& bytes)
     return text;
 }
 
-quint16 UsbDeviceRequests::ChooseLanguage(const QList<quint16>& deviceLanguages, quint16 asked,
-                                          quint16 localeLanguage, quint16 userLanguage, quint16 systemLanguage)
+quint16 UsbDeviceRequests::ChooseLanguage(const QList<quint16>& deviceLanguages, quint16 asked, quint16 localeLanguage,
+                                          quint16 userLanguage, quint16 systemLanguage)
 {
     if (deviceLanguages.isEmpty())
         return asked;
     if (deviceLanguages.size() == 1)
         return deviceLanguages.first();
-    const std::array<quint16, 6> candidates{0,
-                                            localeLanguage,
-                                            userLanguage,
-                                            systemLanguage,
-                                            quint16(asked & 0x3FF),
-                                            kUsEnglish};
+    const std::array<quint16, 6> candidates{
+        0, localeLanguage, userLanguage, systemLanguage, quint16(asked & 0x3FF), kUsEnglish};
     std::array<bool, 6> listed{};
     for (const quint16 language : deviceLanguages) {
         if (language == asked)
@@ -158,11 +157,11 @@ quint16 UsbDeviceRequests::LanguageId(const QLocale& locale)
         quint16 primary;
     };
     static constexpr Known kPrimary[] = {
-        {QLocale::Chinese, 0x04},   {QLocale::Czech, 0x05},     {QLocale::Danish, 0x06},    {QLocale::German, 0x07},
-        {QLocale::Greek, 0x08},     {QLocale::English, 0x09},   {QLocale::Spanish, 0x0A},   {QLocale::Finnish, 0x0B},
-        {QLocale::French, 0x0C},    {QLocale::Hebrew, 0x0D},    {QLocale::Hungarian, 0x0E}, {QLocale::Italian, 0x10},
-        {QLocale::Japanese, 0x11},  {QLocale::Korean, 0x12},    {QLocale::Dutch, 0x13},     {QLocale::Polish, 0x15},
-        {QLocale::Portuguese, 0x16}, {QLocale::Russian, 0x19},  {QLocale::Swedish, 0x1D},   {QLocale::Turkish, 0x1F},
+        {QLocale::Chinese, 0x04},    {QLocale::Czech, 0x05},   {QLocale::Danish, 0x06},    {QLocale::German, 0x07},
+        {QLocale::Greek, 0x08},      {QLocale::English, 0x09}, {QLocale::Spanish, 0x0A},   {QLocale::Finnish, 0x0B},
+        {QLocale::French, 0x0C},     {QLocale::Hebrew, 0x0D},  {QLocale::Hungarian, 0x0E}, {QLocale::Italian, 0x10},
+        {QLocale::Japanese, 0x11},   {QLocale::Korean, 0x12},  {QLocale::Dutch, 0x13},     {QLocale::Polish, 0x15},
+        {QLocale::Portuguese, 0x16}, {QLocale::Russian, 0x19}, {QLocale::Swedish, 0x1D},   {QLocale::Turkish, 0x1F},
     };
     // The sublanguages that differ from the default one (1) for the common territories.
     struct Territorial {
