@@ -8,7 +8,7 @@
 int32_t clsQVCSaveLoad::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                const SaveLoadRegistration& objRegObj)
 {
-    return GrantSaveName(strFileName, frmEditForm, objRegObj);
+    return GrantSaveNameSplittingBound(strFileName, frmEditForm, objRegObj);
 }
 
 void clsQVCSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)

@@ -63,7 +63,13 @@ public:
     static QString DefaultHardwareTag();
     static QString DefaultFirmwareTag();
 
+    // Where the emulated flash lives: the user's state file, or only in this
+    // object (for printers the program runs for itself, which start from the
+    // built-in default and leave the user's file alone).
+    enum class StateStore { UserFile, Private };
+
     explicit clsEmulator(QObject* parent = nullptr);
+    explicit clsEmulator(StateStore store, QObject* parent = nullptr);
 
     static int FeedStepsPerMM() { return 8; }
     static int PrintHeadDotsPerMM() { return 8; }
@@ -148,6 +154,8 @@ signals:
 private:
     // Creation and state.
     void Initialize();
+    // The state a reset starts from: the user's file, or the built-in default for a private state.
+    void LoadStartState();
     // Parameters, text, errors, input, replies and page back to their start.
     void ResetRunningState();
     static QString HexByte(uint8_t value);
@@ -217,6 +225,8 @@ private:
     void SetOneParameter(uint8_t number, int32_t escPos);
     void SetParameterBlock(int32_t escPos);
     void SaveState(const QString& fileName);
+    // Keeps the flash after a command that stores it: in the user's file unless the state is private.
+    void StoreFlash();
     [[nodiscard]] bool LoadState(const QString& fileName, bool forceDefault, bool silent);
 
     // The page.
@@ -333,6 +343,7 @@ private:
     int32_t m_headToCutter = DefaultHeadToCutter;
     int32_t m_cutterToPresenter = DefaultCutterToPresenter;
     bool m_activeReplyReporting = false;
+    StateStore m_store = StateStore::UserFile;
 
     // Status, LED and replies.
     int32_t m_sensorStatus = 0;

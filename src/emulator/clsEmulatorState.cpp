@@ -140,8 +140,29 @@ bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool sil
     return true;
 }
 
+void clsEmulator::StoreFlash()
+{
+    if (m_store == StateStore::UserFile)
+        SaveState(StateFilePath());
+}
+
+void clsEmulator::LoadStartState()
+{
+    if (m_store == StateStore::Private) {
+        (void)LoadDefaultState(true);
+        return;
+    }
+    // A state file that is refused has been reported to the user; the emulator keeps the state it has.
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"),
+                      [this] { (void)LoadState(StateFilePath(), false, false); });
+}
+
 void clsEmulator::DefaultPrinter()
 {
+    if (m_store == StateStore::Private) {
+        (void)LoadDefaultState(true);
+        return;
+    }
     const QString fileName = StateFilePath();
     QFile file(fileName);
     // Loading the old file again would look like a reset that worked.

@@ -289,7 +289,7 @@ bool frmMain::Close_All()
         }
         editor->Unload();
     }
-    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0);
+    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0) && SaveHiddenScripts();
 }
 
 QString frmMain::StatusText() const { return stbStatus->currentMessage(); }

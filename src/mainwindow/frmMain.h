@@ -421,6 +421,8 @@ private:
     // Shows or hides the bar; its View menu entry offers the opposite.
     void ShowUtilibar(bool shown);
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
+    // Offers to save the accessory scripts changed outside the document area; false when cancelled.
+    bool SaveHiddenScripts();
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 
 public:
@@ -449,6 +451,7 @@ private:
         void ShowWorkspaceButtons(bool shown) override;
         void ConfigureTabs() override;
         void ApplyScriptFont() override;
+        void PreviewScriptFont(const QFont& font) override;
 
         // Emulator page.
         clsEmulator& Emulator() override;
@@ -458,6 +461,8 @@ private:
         void ShowEmulatorProgress(bool on) override;
 
     private:
+        // The return-data panel and the quick command box take the font's face and size.
+        void ShowPanelFont(const QFont& font);
         frmMain& m_window;
     };
     void BuildOptionsCommands();

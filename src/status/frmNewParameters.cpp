@@ -769,16 +769,19 @@ void frmNewParameters::ExportBatchFile()
         return;
     }
     Warn(QStringLiteral("When exporting a batch file, the port data is sent to will be generated based on current "
-                        "settings. A file named data.dat will contain the actual bytes to send to the printer."),
+                        "settings. A file named data.dat will contain the actual bytes to send to the printer.") +
+             QStringLiteral("\r\n\r\n") + ParameterBatchExport::kFormsNotice,
          platform::MsgIcon::Information);
     const platform::FileDialogAnswer answer = platform::GetSaveFileName(ParameterBatchExport::CommandFileRequest());
     if (!answer.accepted)
         return;
+    using ParameterBatchExport::Form;
     const QString port = Connection().CommSettings->TransmitPort();
-    const auto line = ParameterBatchExport::CommandLine(port);
+    const Form form = ParameterBatchExport::FormOf(answer);
+    const auto line =
+        form == Form::PosixShell ? ParameterBatchExport::ShellCommand(port) : ParameterBatchExport::CommandLine(port);
     if (!line) {
-        Warn(QStringLiteral("The transmit port '") + port +
-             QStringLiteral("' is no serial or parallel port; nothing was exported."));
+        Warn(ParameterBatchExport::PortRefusal(form, port));
         return;
     }
     const ParameterBatchExport::Data data = ParameterBatchExport::DataBytes(m_profile, m_values);

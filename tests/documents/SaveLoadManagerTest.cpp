@@ -243,6 +243,65 @@ TEST_F(SaveLoadManagerTest, FormatThatNoLongerFitsAsksForANewOne)
     EXPECT_EQ(files.asked[0].proposedName, QStringLiteral("a.qvf"));
 }
 
+TEST_F(SaveLoadManagerTest, AnAccessorysScriptSavedUnderANewNameIsSplitFromItOnlyWhenTheUserAgrees)
+{
+    const QString bound = Write(QStringLiteral("button.qvc"), "the accessory's file");
+    const QString other = Path(QStringLiteral("copy.qvc"));
+    const QString question = QStringLiteral("You are attempting to save a script currently bound to a V5 with a "
+                                            "different file name. This will cause the script you are editing to no "
+                                            "longer be linked to the V7.\r\n\r\nV12\r\n\r\nDo you wish to "
+                                            "proceed with you save operation?");
+    const struct {
+        int answer;
+        bool splitWorks;
+        int32_t result;
+        bool saved;
+    } cases[] = {
+        {platform::vbNo, true, SaveLoadCancelled, false},
+        {platform::vbYes, false, SaveLoadFailed, false},
+        {platform::vbYes, true, SaveLoadDone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        FakeSaveLoadForm window;
+        window.script = QStringLiteral("edited");
+        window.fileName = bound;
+        window.reo = true;
+        window.splitWorks = c.splitWorks;
+        ASSERT_TRUE(manager.AssignProcessor(window, CapabilitySave, QStringLiteral("QVCFile")));
+        asked.clear();
+        answers = {c.answer};
+        files.answers = {Choose(other)};
+        bool saveAs = true;
+        EXPECT_EQ(manager.HandleSave(saveAs, window), c.result);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0].title, QStringLiteral("Script is V9 Bound"));
+        EXPECT_EQ(asked[0].text, question);
+        EXPECT_EQ(window.splits, c.answer == platform::vbYes ? 1 : 0);
+        if (!c.splitWorks) {
+            EXPECT_EQ(asked.value(1).text,
+                      QStringLiteral("There was an error reloading the existing script file from disk. The "
+                                     "save\\split operation has been aborted. Please save the current file to disk "
+                                     "first without renaming it, and then repeat your save operation."));
+        }
+        EXPECT_EQ(window.fileName, c.saved ? other : bound);
+        EXPECT_EQ(window.reo, !c.saved) << "only a split window is free of the accessory";
+        EXPECT_EQ(QFile::exists(other), c.saved);
+        EXPECT_EQ(Read(bound), "the accessory's file");
+    }
+
+    // Saved under its own name, the script stays bound and nothing is asked.
+    FakeSaveLoadForm same;
+    same.fileName = bound;
+    same.reo = true;
+    ASSERT_TRUE(manager.AssignProcessor(same, CapabilitySave, QStringLiteral("QVCFile")));
+    asked.clear();
+    bool saveAs = false;
+    EXPECT_EQ(manager.HandleSave(saveAs, same), SaveLoadDone);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(same.reo);
+}
+
 TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
 {
     if (geteuid() == 0)

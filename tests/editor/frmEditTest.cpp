@@ -13,6 +13,7 @@
 #include "editor/cMDITabs.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
+#include "editor/frmResources.h"
 #include "support/CoreFixture.h"
 #include "support/Raises.h"
 
@@ -24,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -343,6 +345,22 @@ TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
 
     Windows().UnloadAndRemove(Windows().Item(1));
     EXPECT_EQ(recorder.reloads.size(), 1) << "the program closing its windows reloads nothing";
+}
+
+TEST_F(frmEditTest, ClosingTheResourceListReadsAnAccessorysPragmaDataAgain)
+{
+    QList<bool> refreshes;
+    frmEdit::SetPragmaReader([&](frmEdit&, bool bolForced) { refreshes << bolForced; });
+    frmEdit* window = NewWindow();
+    window->SetREO_Object(std::make_shared<ButtonAccessory>());
+    refreshes.clear();
+    {
+        frmResources resources(*window);
+        resources.show();
+        QTest::mouseClick(resources.cmdClose, Qt::LeftButton);
+    }
+    frmEdit::SetPragmaReader({});
+    EXPECT_EQ(refreshes, QList<bool>{true}) << "its icon may be a resource that changed";
 }
 
 } // namespace

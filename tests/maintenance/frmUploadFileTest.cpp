@@ -391,6 +391,7 @@ TEST_F(frmUploadFileTest, AFamily10TransferGivesThePortSettingsBackOnEveryWayOut
     connection->setPollEnabled(true);
     connection->CommSettings->LeavePortsOpen = false;
     const auto restored = [&] { return connection->PollEnabled() && !connection->CommSettings->LeavePortsOpen(); };
+    const QString userFile = SettingsFileText();
     {
         auto window = Open();
         QString missing = folder.filePath(QStringLiteral("missing.hex"));
@@ -401,8 +402,10 @@ TEST_F(frmUploadFileTest, AFamily10TransferGivesThePortSettingsBackOnEveryWayOut
         EXPECT_EQ(window->UploadFileWithProgressUpdate(path, handle, true, false), 2);
         EXPECT_FALSE(connection->PollEnabled());
         EXPECT_TRUE(connection->CommSettings->LeavePortsOpen());
+        EXPECT_EQ(SettingsFileText(), userFile) << "what a program killed now would leave";
     }
     EXPECT_TRUE(restored()) << "a window closed between opening and sending";
+    EXPECT_EQ(SettingsFileText(), userFile);
 }
 
 TEST_F(frmUploadFileTest, StoredFilesAreUploadedDirectlyWithTheirResultCode)

@@ -67,6 +67,9 @@ void frmUploadFile::SaveFamily10Settings()
         return;
     m_savedPollEnabled = m_host.io.PollEnabled();
     m_savedLeavePortsOpen = m_host.io.CommSettings->LeavePortsOpen();
+    m_savedSaving = m_host.io.CommSettings->EnableSavingOfSettings();
+    // The transfer's values never reach the settings file: a run that dies leaves the user's behind.
+    m_host.io.CommSettings->setEnableSavingOfSettings(false);
     m_host.io.setPollEnabled(false);
     m_host.io.CommSettings->LeavePortsOpen = true;
     bolCommSettingsSaved = true;
@@ -79,6 +82,7 @@ void frmUploadFile::RestoreFamily10Settings()
     bolCommSettingsSaved = false;
     m_host.io.CommSettings->LeavePortsOpen = m_savedLeavePortsOpen;
     m_host.io.setPollEnabled(m_savedPollEnabled);
+    m_host.io.CommSettings->setEnableSavingOfSettings(m_savedSaving);
 }
 
 int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::unique_ptr<QFile>& FileHandle,
