@@ -80,9 +80,7 @@ void clsEmulator::ResetRunningState()
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;
-    // A state file that is refused has been reported to the user; the emulator keeps the state it has.
-    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"),
-                      [this] { (void)LoadState(StateFilePath(), false, false); });
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] { LoadStoredState(); });
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;
 }
