@@ -23,8 +23,7 @@ int32_t Remove(const QStringList& savedFiles, const QDateTime& now)
         const QFileInfoList entries = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
                                                                  QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo& entry : entries) {
-            if (!temporary.match(entry.fileName()).hasMatch() ||
-                entry.lastModified().secsTo(now) < kQuietSeconds)
+            if (!temporary.match(entry.fileName()).hasMatch() || entry.lastModified().secsTo(now) < kQuietSeconds)
                 continue;
             if (QFile::remove(entry.filePath()))
                 ++removed;
