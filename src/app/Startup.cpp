@@ -1,9 +1,11 @@
 #include "Startup.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/SaveLeftovers.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "platform/DebugOutput.h"
 #include "printer/clsPrinter.h"
@@ -47,6 +49,8 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
         globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
     platform::DebugOutput(QStringLiteral("Command line parsing complete."));
 
+    // A save cut short by a kill leaves its temporary file beside the file it was to replace.
+    SaveLeftovers::Remove({mdlGeneral::SettingsFilePath(), clsEmulator::StateFilePath()}, QDateTime::currentDateTime());
     if (!mdlGeneral::LoadSettings(bolSettingFileWasJustCreated, false))
         return false;
     platform::DebugOutput(QStringLiteral("Settings Presence Established."));

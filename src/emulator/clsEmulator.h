@@ -228,6 +228,12 @@ private:
     // Keeps the flash after a command that stores it: in the user's file unless the state is private.
     void StoreFlash();
     [[nodiscard]] bool LoadState(const QString& fileName, bool forceDefault, bool silent);
+    // What reading a state gave the flash; a refusal leaves the flash as it was.
+    enum class StateRead { Loaded, LoadedWithRemark, Refused };
+    // LoadState without showing a refusal: its text comes back in `refusal`.
+    StateRead ReadState(const QString& fileName, bool forceDefault, bool silent, QString& refusal);
+    // The stored state at start and at a hard reset; the built-in default in place of a refused one.
+    void LoadStoredState();
 
     // The page.
     void GrowPage(int32_t lines, bool advance);

@@ -207,6 +207,19 @@ void AdviseSerialSettings(const clsPrinter& printer)
     emit Registry().objPrinterEvents->ReopenTransmitPort();
 }
 
+// The file is used all the same: only the later commands of a repeated name are left out.
+void ReportRepeatedCommands(const clsPrinter& printer)
+{
+    QStringList names = printer.RepeatedCommands();
+    if (names.isEmpty())
+        return;
+    names.removeDuplicates();
+    MsgBox(QStringLiteral("The printer description file ") + printer.Filename() +
+               QStringLiteral(" lists these command names more than once: \"") + names.join(QStringLiteral("\", \"")) +
+               QStringLiteral("\". Only the first command of each name will be available."),
+           platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
 bool SelectPrinter(const QString& GUID)
 {
     clsGlobalObjects& globals = Registry();
@@ -229,6 +242,7 @@ bool SelectPrinter(const QString& GUID)
         if (current->LoadPrinter(listed->Filename(), clsPrinter::LoadFull) != PrinterDescriptionFile::DescriptionLoaded)
             return false;
         current->setMenuPositionIndex(listed->MenuPositionIndex());
+        ReportRepeatedCommands(*current);
     }
     globals.objCurrentPrinter = current;
     globals.objCommands = current->CommandCollection();

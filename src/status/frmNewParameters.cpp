@@ -105,7 +105,9 @@ frmNewParameters::frmNewParameters(clsCommuncation& connection, std::shared_ptr<
     Load(m_printer ? m_printer->ParameterSet() : QString());
 }
 
-frmNewParameters::~frmNewParameters() = default;
+// The boxes are destroyed after this window's own part: the focus leaving
+// one of them then must not reach a window that is no longer whole.
+frmNewParameters::~frmNewParameters() { QObject::disconnect(qApp, nullptr, this, nullptr); }
 
 void frmNewParameters::BuildControls()
 {

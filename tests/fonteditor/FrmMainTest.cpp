@@ -327,6 +327,10 @@ TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFra
 
 TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
 {
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than a lowered limit allows, and "
+                    "reports a failed allocation as a fatal error instead of throwing";
+#endif
     QTemporaryDir dir;
     Editor editor;
     editor.font.FontPath = dir.filePath(QStringLiteral("font.gyf"));

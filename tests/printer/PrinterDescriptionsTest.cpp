@@ -166,6 +166,25 @@ TEST_F(PrinterDescriptionsTest, DamagedAndNewerFilesAreSkippedWithTheirMessages)
     EXPECT_EQ(ListedNames(), QStringList{"Good"});
 }
 
+TEST_F(PrinterDescriptionsTest, ARepeatedCommandNameIsLeftOutWithAMessageAndTheStartUpGoesOn)
+{
+    PrinterDescriptionRecord record = Record(QStringLiteral("Repeats"), GUIDNumber(1));
+    record.Commands = QStringLiteral("Cut\tPaper\t\t<CUT>\r\nFeed\tPaper\t\t<FEED>\r\ncut\tPaper\t\t<CUT 2>\r\n"
+                                     "Feed\tPaper\t\t<FEED 2>\r\n");
+    const QString file = Write(QStringLiteral("repeats.qpd"), record);
+
+    ASSERT_TRUE(LoadPrinterDescriptions());
+    EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
+    EXPECT_EQ(Messages(), QStringList{"The printer description file " + file +
+                                      " lists these command names more than once: \"cut\", \"Feed\". Only the first "
+                                      "command of each name will be available."});
+    const auto commands = Globals()->objCommands;
+    ASSERT_TRUE(commands);
+    ASSERT_EQ(commands->Count(), 2);
+    EXPECT_EQ(commands->Item(QStringLiteral("CUT"))->Command, "<CUT>");
+    EXPECT_EQ(commands->Item(QStringLiteral("feed"))->Command, "<FEED>");
+}
+
 TEST_F(PrinterDescriptionsTest, DuplicateIdentifiersEndTheStartUpNamingBothFiles)
 {
     const QString first = Write(QStringLiteral("a.qpd"), Record(QStringLiteral("One"), GUIDNumber(1)));
