@@ -170,6 +170,8 @@ int Main(QApplication& application, const QStringList& arguments)
         window->RefreshComStatus();
         window->ShowKeptPlacement();
         window->HandleNewDocAtStartup();
+        if (settingsFileWasNew)
+            window->OfferFirstPrintout();
         status(QString());
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         if (splash) {
