@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
