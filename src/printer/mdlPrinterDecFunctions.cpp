@@ -165,13 +165,11 @@ void SettlePaperWidth(bool firstStart)
         settings.PrinterWidth = options.first();
         return;
     }
-    // A width never stored is no invalid one.
-    const bool stored = !settings.objSaverLoader->GS(QStringLiteral("PrinterWidth")).isEmpty();
     mdlGeneral::PickListRequest request;
     request.Items = options;
     request.PreselectedIndex = 0;
-    request.Prompt = (stored ? QStringLiteral("The selected width option was invalid. ") : QString()) +
-                     QStringLiteral("Select a width option for the ") + current.PrinterName() + QStringLiteral(".");
+    request.Prompt = QStringLiteral("The selected width option was invalid. Select a width option for the ") +
+                     current.PrinterName() + QStringLiteral(".");
     request.Caption = QStringLiteral("Select Printer Width");
     request.Suffix = QStringLiteral("mm");
     const int32_t chosen = mdlGeneral::PickFromList(request);

@@ -11,6 +11,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -84,8 +85,9 @@ TEST_F(EmulatedPrinterProfile, EveryCommandDoesWhatItsNameSays)
          }},
         {"Clear Text Buffer",
          [&](const QString& command) {
-             Send("waiting text", command);
-             EXPECT_FALSE(emulator->PageUnfinished()) << "the text was dropped";
+             Send("waiting text", command + QStringLiteral("<LF><RS>"));
+             ASSERT_EQ(recorder->printouts.size(), 1);
+             EXPECT_FALSE(HasInk(recorder->printouts.first())) << "the text was dropped";
          }},
         {"Status Enquiry", answers(QByteArray(1, '\x06'))},
         {"Extended Status Enquiry", answers(QByteArray("\x11\x02\x01\x00", 4))},
@@ -118,7 +120,7 @@ TEST_F(EmulatedPrinterProfile, EveryCommandDoesWhatItsNameSays)
         {"Partial Cut",
          [&](const QString& command) {
              Send({}, command);
-             EXPECT_TRUE(recorder->Texts().first().startsWith(QStringLiteral("Partial cut.")));
+             EXPECT_EQ(recorder->Texts().filter(QRegularExpression(QStringLiteral("^Partial cut\\."))).size(), 1);
              EXPECT_TRUE(recorder->printouts.isEmpty()) << "the page goes on";
          }},
         {"Feed Lines", reported({"Send 3 line feeds."})},

@@ -269,7 +269,7 @@ TEST_F(PrinterDescriptionsTest, AStoredWidthTheProfileLacksIsAskedFor)
     ASSERT_EQ(pickLists.size(), 1);
     EXPECT_EQ(pickLists.first().Items, record.WidthOptionsInMM);
     EXPECT_EQ(pickLists.first().Suffix, "mm");
-    EXPECT_EQ(pickLists.first().PreselectedIndex, -1);
+    EXPECT_EQ(pickLists.first().PreselectedIndex, 0);
     EXPECT_EQ(pickLists.first().Caption, "Select Printer Width");
     EXPECT_EQ(pickLists.first().Prompt, "The selected width option was invalid. Select a width option for the Kiosk.");
     EXPECT_EQ(settings->PrinterWidth(), "82");

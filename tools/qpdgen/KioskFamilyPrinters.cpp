@@ -83,11 +83,9 @@ QString TextCommands()
 {
     const char* control = "Printer Control";
     return CommandListHeader() +
-           CommandLine("Open Command Mode", control, "Starts a command line; every command follows it.",
-                       "!C<CR><LF>") +
+           CommandLine("Open Command Mode", control, "Starts a command line; every command follows it.", "!C<CR><LF>") +
            CommandLine("Status Request", control, "Asks for the printer status.", "!C<CR><LF>!S<CR><LF>") +
-           CommandLine("Firmware Version Enquiry", control, "Asks for the firmware version.",
-                       "!C<CR><LF>!U<CR><LF>") +
+           CommandLine("Firmware Version Enquiry", control, "Asks for the firmware version.", "!C<CR><LF>!U<CR><LF>") +
            CommandLine("Store Parameters", control, "Stores the parameters to flash.", "!C<CR><LF>!H S<CR><LF>") +
            GenericPrinterProfile::Commands();
 }
@@ -144,9 +142,9 @@ PrinterDescriptionRecord Describe(const FamilyModel& model)
 }
 
 const FamilyModel kFamilies[] = {
-    {"NorvaleMRX3410.qpd", "Norvale MRX 3410 Kiosk Printer", "Norvale MRX 34X0",
-     "Kiosk printer of the MRX 34X0 group.", "1A6E2F9C3B7D4E51A0B2C4D6E8F01357", 2,
-     kKioskUploads | PollStatus | StatusEnquiry | kMaintenance, true, FamilyModel::Parameters::Profile, true},
+    {"NorvaleMRX3410.qpd", "Norvale MRX 3410 Kiosk Printer", "Norvale MRX 34X0", "Kiosk printer of the MRX 34X0 group.",
+     "1A6E2F9C3B7D4E51A0B2C4D6E8F01357", 2, kKioskUploads | PollStatus | StatusEnquiry | kMaintenance, true,
+     FamilyModel::Parameters::Profile, true},
     {"NorvaleMRX6800.qpd", "Norvale MRX 6800 Kiosk Printer", "Norvale MRX 6800",
      "Kiosk printer with the fixed parameter table.", "2B7F3A0D4C8E5F62B1C3D5E7F9021468", 4,
      kKioskUploads | PollStatus | FixedParameterTable | StatusEnquiry | kMaintenance, true,
@@ -157,14 +155,12 @@ const FamilyModel kFamilies[] = {
     {"NorvaleMRXM2.qpd", "Norvale MRXM2 Kiosk Printer", "Norvale MRXM2",
      "Kiosk printer that takes \"!\" command lines.", "4D9B5C2F6E0A7184D3E5F7091B24368A", 6,
      UploadFirmware | PollStatus | StatusEnquiry, false, FamilyModel::Parameters::None, false},
-    {"NorvaleMRX9300.qpd", "Norvale MRX 9300 Kiosk Printer", "Norvale MRX 9300",
-     "Kiosk printer with SPI firmware.", "5E0C6D3A7F1B8295E4F6081A2C3547B9", 7,
-     kKioskUploads | PollStatus | StatusEnquiry | SpiFirmware | kMaintenance, true, FamilyModel::Parameters::Profile,
-     true},
+    {"NorvaleMRX9300.qpd", "Norvale MRX 9300 Kiosk Printer", "Norvale MRX 9300", "Kiosk printer with SPI firmware.",
+     "5E0C6D3A7F1B8295E4F6081A2C3547B9", 7, kKioskUploads | PollStatus | StatusEnquiry | SpiFirmware | kMaintenance,
+     true, FamilyModel::Parameters::Profile, true},
     {"NorvaleMRXM3.qpd", "Norvale MRXM3 Kiosk Printer", "Norvale MRXM3",
-     "Kiosk printer that takes \"!\" command lines and watches its firmware load.",
-     "6F1D7E4B802C93A6F507192B3D4658CA", 10, UploadFirmware | StatusEnquiry | kMaintenance, false,
-     FamilyModel::Parameters::None, false},
+     "Kiosk printer that takes \"!\" command lines and watches its firmware load.", "6F1D7E4B802C93A6F507192B3D4658CA",
+     10, UploadFirmware | StatusEnquiry | kMaintenance, false, FamilyModel::Parameters::None, false},
     {"NorvalePVS12.qpd", "Norvale PVS12 Kiosk Printer", "Norvale PVS12",
      "Kiosk printer that reports its status and configuration as XML.", "7A2E8F5C913DA4B7061829304E5769DB", 11,
      UploadFirmware | StatusEnquiry | VkqSettings | kMaintenance, true, FamilyModel::Parameters::OwnWindow, false},
@@ -174,10 +170,17 @@ const FamilyModel kFamilies[] = {
 // emulator carries out, and it answers its detection enquiry.
 PrinterDescriptionRecord EmulatedMRX4730()
 {
-    const FamilyModel model{"", "Norvale MRX 4730 Kiosk Printer (Emulated)", "Norvale MRX 4700",
+    const FamilyModel model{"",
+                            "Norvale MRX 4730 Kiosk Printer (Emulated)",
+                            "Norvale MRX 4700",
                             "The kiosk printer the built-in emulator emulates: choose the transmit port \"Emulation "
                             "Mode\" to print on it.",
-                            "", 9, kKioskUploads | StatusEnquiry, true, FamilyModel::Parameters::Profile, true};
+                            "",
+                            9,
+                            kKioskUploads | StatusEnquiry,
+                            true,
+                            FamilyModel::Parameters::Profile,
+                            true};
     PrinterDescriptionRecord r = Describe(model);
     r.PrinterGUID = EmulatedPrinter::PrinterGUID;
     r.DetectCommand = QStringLiteral("<ESC><ENQ><99>");
