@@ -1,4 +1,5 @@
 #include "editor/frmEdit.h"
+#include "editor/clsUndo.h"
 
 #include "EditorAreaFixture.h"
 #include "accessory/AccessoryWindow.h"
