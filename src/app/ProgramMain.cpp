@@ -192,6 +192,8 @@ int Main(QApplication& application, const QStringList& arguments)
         window->RefreshComStatus();
         window->ShowKeptPlacement();
         window->HandleNewDocAtStartup();
+        if (settingsFileWasNew)
+            window->OfferFirstPrintout();
         status(QString());
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         if (splash) {
@@ -216,8 +218,10 @@ int Main(QApplication& application, const QStringList& arguments)
             (void)window->OpenDocument(commandLine.FileValue);
         }
         // The new document was made while the window was disabled; typing goes to it now.
-        if (frmEdit* editor = window->ActiveEditor())
+        if (frmEdit* editor = window->TransmitEditor()) {
+            editor->Activate();
             editor->txtEdit->setFocus();
+        }
         if (splash)
             splash->bolForceStayOpen = false;
     } catch (...) {

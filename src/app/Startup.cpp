@@ -57,6 +57,9 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
 
     connection.SettingsObject(globals.objXMLSettings);
     BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    // A newcomer's first transmission prints on the emulator, with no hardware to set up.
+    if (bolSettingFileWasJustCreated)
+        connection.CommSettings->TransmitPort = clsCommuncation::kEmulationMode;
     globals.objCommSettings = connection.CommSettings;
     connection.DetectableDescriptions = [] {
         QList<DetectableDescription> descriptions;

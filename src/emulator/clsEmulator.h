@@ -102,6 +102,8 @@ public:
     void SetCutterToPresenter(int32_t lines);
 
     void AbortCurrentPage();
+    // Text waits for a line feed, or the page holds print that no cut has completed.
+    bool PageUnfinished() const { return m_pageInProgress || m_text.Length() > 0; }
     void SetSensor(int32_t mask) { m_sensorStatus |= mask; }
     void ClearSensor(int32_t mask) { m_sensorStatus &= ~mask; }
 

@@ -199,6 +199,15 @@ public:
     // Loaded on first use, and kept while the program runs.
     FrmEmu* EmulatorWindow();
     void ShowEmulatorWindow();
+    // The editor a Transmit runs: the active one, or the last one active while
+    // another window (the emulator's, showing a printout) is in front.
+    frmEdit* TransmitEditor() const;
+    // After a transmission to the emulator: a page it has not finished is
+    // named in the panel, with what finishes it.
+    void NoteUnfinishedEmulatorPage();
+    // A first start's new document: ready for one line of text that Transmit
+    // prints on the emulator.
+    void OfferFirstPrintout();
     // The Edit menu's "Insert Resource" submenu: the active document's
     // resource names, and "More..." for the rest (frmMainResources.cpp).
     QMenu* mnuResource = nullptr;

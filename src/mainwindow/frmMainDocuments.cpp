@@ -115,8 +115,8 @@ void frmMain::UpdateDocumentCommands()
 {
     frmEdit* editor = ActiveEditor();
     const bool running = objScriptProcessor && objScriptProcessor->Running();
-    m_transmitAction->setEnabled(editor && !running);
-    m_runAction->setEnabled(editor && !running);
+    m_transmitAction->setEnabled(TransmitEditor() && !running);
+    m_runAction->setEnabled(TransmitEditor() && !running);
     m_undoAction->setEnabled(editor && editor->Undo->canUndo());
     m_redoAction->setEnabled(editor && editor->Undo->canRedo());
 }
@@ -129,13 +129,14 @@ void frmMain::HandleNewDocAtStartup()
 
 void frmMain::Transmit()
 {
-    frmEdit* editor = ActiveEditor();
+    frmEdit* editor = TransmitEditor();
     if (!editor || objScriptProcessor->Running())
         return;
     if (Globals()->objSettings->AutoSave())
         SaveDocument(*editor, false);
     SetStatusText(QString());
     const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection());
+    NoteUnfinishedEmulatorPage();
     if (status == 0)
         return;
     // The user asked for the end: that is no error to report.
@@ -147,7 +148,7 @@ void frmMain::Transmit()
     const bool revealAsked = objScriptProcessor->ShowErrorMessage(reveal) == 1;
     // An error of the edited text itself is shown there at once; one inside a
     // function only when the user asks for it.
-    if (editor == ActiveEditor() && (revealAsked || !objScriptProcessor->LastErrorWasInFunction()))
+    if (editor == TransmitEditor() && (revealAsked || !objScriptProcessor->LastErrorWasInFunction()))
         editor->SetSelection(objScriptProcessor->LastErrorLocation(), objScriptProcessor->LastErrorLength());
 }
 

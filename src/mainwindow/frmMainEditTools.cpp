@@ -13,6 +13,7 @@
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/frmGoto.h"
+#include "editor/modCmnDlgPositionHook.h"
 #include "mainwindow/QuickCommands.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
@@ -68,9 +69,13 @@ private:
     std::function<void()> m_onReturn;
 };
 
-// Brings a tool window up, shown or not.
-void ShowTool(QWidget& window)
+// Brings a tool window up, shown or not; a hidden one opens centred over its owner.
+void ShowTool(QWidget& window, const QWidget* owner)
 {
+    if (!window.isVisible()) {
+        window.adjustSize();
+        modCmnDlgPositionHook::CentreDialog(window, owner);
+    }
     window.show();
     window.raise();
     window.activateWindow();
@@ -118,22 +123,28 @@ void frmMain::BuildEditTools()
     QMenu* edit = TopMenu(QStringLiteral("&Edit"));
     edit->addSeparator();
     edit->addAction(QStringLiteral("&Find..."), this,
-                    [this] { objFindReplace->VBFindText(this, Store().GS(kLastFind), kSearchFlags); });
-    edit->addAction(QStringLiteral("&Replace..."), this, [this] {
-        objFindReplace->VBReplaceText(this, Store().GS(kLastFind), Store().GS(kLastReplace), kSearchFlags);
-    });
-    edit->addAction(QStringLiteral("&Go To..."), this, [this] {
-        if (!m_goto)
-            m_goto = new frmGoto([this] { return ActiveEditor(); }, this);
-        ShowTool(*m_goto);
-    });
+                    [this] { objFindReplace->VBFindText(this, Store().GS(kLastFind), kSearchFlags); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addAction(QStringLiteral("&Replace..."), this,
+                    [this] {
+                        objFindReplace->VBReplaceText(this, Store().GS(kLastFind), Store().GS(kLastReplace),
+                                                      kSearchFlags);
+                    })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    edit->addAction(QStringLiteral("&Go To..."), this,
+                    [this] {
+                        if (!m_goto)
+                            m_goto = new frmGoto([this] { return ActiveEditor(); }, this);
+                        ShowTool(*m_goto, this);
+                    })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Convert Numbers..."), this, [this] {
         // Closing unloads the keypad: the next one starts afresh.
         if (!m_convert) {
             m_convert = new frmConvert([this] { return ActiveEditor(); }, [this] { return CreateNewEditForm(); }, this);
             m_convert->setAttribute(Qt::WA_DeleteOnClose);
         }
-        ShowTool(*m_convert);
+        ShowTool(*m_convert, this);
     });
 
     m_caretStatus = new QLabel(this);

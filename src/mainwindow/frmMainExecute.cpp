@@ -9,6 +9,7 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstanceMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 #include "printer/clsPrinter.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -44,7 +45,8 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     clsIO->ResetCancelPrint();
     // The progress window counts the bytes of this run only.
     clsIO->BytesWritten = 0;
-    objScriptProcessor->setSilent(false);
+    // A command-line run on no display has nobody to show a progress window to.
+    objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
     UpdateDocumentCommands();
     const int32_t status = run(printer.get());
     objScriptProcessor->setSilent(true);

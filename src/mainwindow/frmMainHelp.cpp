@@ -26,6 +26,9 @@ void frmMain::BuildHelpCommands()
     QAction* contents = mnuHelp->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuHelpContents"));
     connect(contents, &QAction::triggered, this, [] { platform::ShowHelpTopic(platform::kHelpContents); });
+    QAction* emulator = mnuHelp->addAction(QStringLiteral("The &Emulator"));
+    emulator->setObjectName(QStringLiteral("mnuHelpEmulator"));
+    connect(emulator, &QAction::triggered, this, [] { platform::ShowHelpTopic(HelpTopics::kHelpEmulator); });
     QAction* licence = mnuHelp->addAction(QStringLiteral("End User &Licence Agreement..."));
     licence->setObjectName(QStringLiteral("mnuHelpLicence"));
     connect(licence, &QAction::triggered, this, [this] { FrmEULA(this).exec(); });
@@ -39,8 +42,11 @@ void frmMain::BuildHelpCommands()
     platform::SetHelpHandler([window = QPointer<frmMain>(this)](int32_t context) {
         if (!window)
             return;
-        if (!window->m_helpWindow)
-            window->m_helpWindow = new HelpWindow(window);
+        if (!window->m_helpWindow) {
+            auto* help = new HelpWindow(window);
+            connect(window, &QObject::destroyed, help, [help] { delete help; });
+            window->m_helpWindow = help;
+        }
         window->m_helpWindow->ShowTopic(context);
     });
 }

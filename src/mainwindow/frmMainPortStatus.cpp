@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -100,10 +102,33 @@ void frmMain::RefreshPortStatusPanel()
 void frmMain::DetectPrinter()
 {
     QList<clsDetectedPrinter> found;
-    // Nothing else may touch the ports while they are probed.
-    setEnabled(false);
+    // Nothing else may touch the ports while they are probed: the progress is
+    // modal, and its Cancel ends the search before the next port.
+    QProgressDialog progress(QStringLiteral("Searching the ports for a printer..."), QStringLiteral("Cancel"), 0, 0,
+                             this);
+    progress.setWindowTitle(QStringLiteral("Detect Printer"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    // A port's own probe stops at the cancel too.
+    connect(&progress, &QProgressDialog::canceled, this, [this] { clsIO->CancelPrint = true; });
+    const QMetaObject::Connection following =
+        connect(clsIO.get(), &clsCommuncation::StatusMessage, &progress, [this, &progress](const QString& text) {
+            if (!text.isEmpty())
+                progress.setLabelText(text);
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled())
+                clsIO->CancelPrint = true;
+        });
     (void)clsIO->AutoDetectPrinter(kEveryInterface, QStringLiteral("*"), false, found);
-    setEnabled(true);
+    disconnect(following);
+    const bool cancelled = progress.wasCanceled();
+    progress.close();
+    if (cancelled) {
+        SetStatusText(QStringLiteral("Printer detection was cancelled."));
+        return;
+    }
     if (found.isEmpty()) {
         platform::MsgBox(QStringLiteral("No printers could be located. Please check the connection. The quorvel does "
                                         "not detect printers on parallel and serial ports that also have printer "

@@ -1,5 +1,6 @@
 #include "mdlPrinterDecFunctions.h"
 
+#include "EmulatedPrinter.h"
 #include "GenericPrinterProfile.h"
 #include "PrinterDependentMenus.h"
 #include "PrinterDescriptionFile.h"
@@ -128,7 +129,9 @@ bool SelectRememberedPrinter()
     clsSettings& settings = *globals.objSettings;
     QString remembered = settings.PrinterType();
     if (remembered.isEmpty()) {
-        remembered = globals.objPrinters.last()->PrinterGUID();
+        // A newcomer starts with the printer that needs no hardware: the emulated one.
+        remembered = ListedByGUID(EmulatedPrinter::PrinterGUID) ? EmulatedPrinter::PrinterGUID
+                                                                : globals.objPrinters.last()->PrinterGUID();
         settings.PrinterType = remembered;
     }
     if (SetCurrentPrinterByGUID(remembered))
@@ -157,12 +160,14 @@ void SettlePaperWidth(bool firstStart)
     const QStringList options = current.AllWidthOptionsInMM();
     if (options.contains(settings.PrinterWidth()))
         return;
-    if (firstStart) {
+    // With one width there is nothing to choose.
+    if (firstStart || options.size() == 1) {
         settings.PrinterWidth = options.first();
         return;
     }
     mdlGeneral::PickListRequest request;
     request.Items = options;
+    request.PreselectedIndex = 0;
     request.Prompt = QStringLiteral("The selected width option was invalid. Select a width option for the ") +
                      current.PrinterName() + QStringLiteral(".");
     request.Caption = QStringLiteral("Select Printer Width");

@@ -1,4 +1,5 @@
 #include "editor/frmEdit.h"
+#include "editor/clsUndo.h"
 
 #include "EditorAreaFixture.h"
 #include "accessory/AccessoryWindow.h"
@@ -168,6 +169,26 @@ TEST_F(frmEditTest, TypingChangesTheTitleAndTheUntouchedState)
         << "the resources live under the window's key";
     EXPECT_TRUE(withResource->Changed());
     EXPECT_FALSE(withResource->IsVirgin());
+}
+
+TEST_F(frmEditTest, UndoingBackToTheSavedTextLeavesNothingToSave)
+{
+    frmEdit* window = NewWindow();
+    QTest::keyClicks(window->txtEdit, QStringLiteral("ab"));
+    window->SetFilename(QStringLiteral("/home/u/scripts/Receipt.qvc"));
+    window->FileSaved();
+    QTest::keyClick(window->txtEdit, Qt::Key_C);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("* Receipt.qvc"));
+    window->Undo->Undo();
+    EXPECT_EQ(window->Text(), QStringLiteral("ab"));
+    EXPECT_FALSE(window->Changed());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Receipt.qvc"));
+    window->Undo->Redo();
+    EXPECT_TRUE(window->Changed());
+
+    QTest::mouseClick(window->chkLoop, Qt::LeftButton);
+    window->Undo->Undo();
+    EXPECT_TRUE(window->Changed()) << "the loop setting is still to be saved";
 }
 
 TEST_F(frmEditTest, LoopCountControls)

@@ -2,6 +2,7 @@
 // exports, sends and inserts, and the options that frame it.
 
 #include "graphicsui/ConversionSession.h"
+#include "emulator/clsEmulator.h"
 
 #include "core/BinaryToScript.h"
 #include "documents/clsStoredFilesByt.h"
@@ -242,7 +243,7 @@ TEST_F(ConversionSessionTest, UploadingALogotypeSendsItsDataAndItsTestPrintout)
                         "Abcd",
                         7);
     logotype += QByteArray(9, 0) + QByteArray("\xFF\xF0\xFF\xF0", 4);
-    const QByteArray expected = QByteArray("\x1B\x26\x01", 3) + logotype +
+    const QByteArray expected = QByteArray("\x1B\x26\x01", 3) + logotype + QByteArray("\x1B\x05\x04", 3) +
                                 "Logotype Test Printout - Quorvel\r\nLogotype Number:3\r\nLogotype Name:Abcd" +
                                 QByteArray(9, 0) + "\r\n" + QByteArray("\x1B\x67\x03\0\0\0\0\x1E", 8);
     EXPECT_EQ(Sent(), expected);
@@ -254,6 +255,33 @@ TEST_F(ConversionSessionTest, UploadingALogotypeSendsItsDataAndItsTestPrintout)
     session.Upload(*connection);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConversionSessionTest, ALogotypeThePrinterRefusesIsReportedAndNotPrinted)
+{
+    clsEmulator emulator;
+    QObject::connect(connection.get(), &clsCommuncation::EmulationDataOutByt,
+                     [&](const QByteArray& data, int32_t length) { emulator.RecieveByteData(data, length); });
+    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationBufferUsage,
+                     [&](int32_t& count) { count = emulator.DataLengthInQueue(); });
+    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationDataIn,
+                     [&](QByteArray& data, int32_t count) { data = emulator.ReadFromEmulator(count); });
+    ASSERT_TRUE(session.OpenFile(WriteBitmap(QStringLiteral("logo.bmp"), Box(12, 2))));
+    session.bolOptionsSet = true;
+    EXPECT_EQ(session.Options.LogoNumber, 1) << "slot 0 holds the factory logotype";
+
+    session.Options.LogoNumber = 0;
+    session.Upload(*connection);
+    ASSERT_EQ(AskedTexts().size(), 1);
+    EXPECT_TRUE(AskedTexts().first().startsWith(QStringLiteral("The printer did not store the logotype: slot 0 already "
+                                                               "holds")))
+        << AskedTexts().first().toStdString();
+    EXPECT_FALSE(Sent().contains("Logotype Test Printout")) << "nothing is printed of a logotype not stored";
+
+    asked.clear();
+    session.Options.LogoNumber = 1;
+    session.Upload(*connection);
+    EXPECT_EQ(AskedTexts(), QStringList{QStringLiteral("Please wait for the presenter motor to spin, then click OK.")});
 }
 
 TEST_F(ConversionSessionTest, AnUploadStopsAtTheFirstSendThatFails)

@@ -357,6 +357,9 @@ TEST_F(frmUploadFileTest, AListedFileIsSentWithItsProgressAndTheWindowReturnsToI
     EXPECT_EQ(window->cmdBegin->text(), QStringLiteral("Begin Upload"));
     EXPECT_TRUE(window->lstFiles->isEnabled());
     EXPECT_TRUE(window->lblTotalBytes->text().isEmpty());
+    EXPECT_FALSE(window->lblstatus->isHidden()) << "the window says how the upload ended";
+    EXPECT_EQ(window->lblstatus->text(), QStringLiteral("Upload complete: ") +
+                                             UploadTransfer::ByteCountText(bytes.size()) + QStringLiteral(" sent."));
 
     QString missing = folder.filePath(QStringLiteral("missing.bin"));
     EXPECT_EQ(window->UploadFileWithProgressUpdate(missing, handle, true, true), -1);

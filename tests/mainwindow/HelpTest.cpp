@@ -52,10 +52,13 @@ QAction* HelpItem(frmMain& window, const QString& name)
     return nullptr;
 }
 
-HelpWindow* ShownHelp(frmMain& window)
+// The help window is a window of its own, beside the main window.
+HelpWindow* ShownHelp(frmMain&)
 {
-    auto* help = window.findChild<HelpWindow*>();
-    return help && help->isVisible() ? help : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpWindow*>(widget); help && help->isVisible())
+            return help;
+    return nullptr;
 }
 
 } // namespace
@@ -68,6 +71,7 @@ TEST(HelpTopicsTest, EveryContextLeadsToAPlaceOnAPage)
     } cases[] = {
         {0, "qrc:/help/index.html"},
         {1, "qrc:/help/commands.html"},
+        {2, "qrc:/help/emulator.html"},
         {1308, "qrc:/help/commands.html#c1308"},
         {script::ErrUnrecognizedCommand, "qrc:/help/errors.html#e4098"},
         {8193, "qrc:/help/errors.html#e8193"},
@@ -80,6 +84,9 @@ TEST(HelpTopicsTest, EveryContextLeadsToAPlaceOnAPage)
     for (int32_t code : {0x1001, 0x1002, 0x1016, 0x1022, 0x1027, 0x1028, 0x1300, 0x1501, 8192, 8194})
         EXPECT_TRUE(TopicExists(code)) << "error " << code;
     EXPECT_TRUE(TopicExists(0));
+    EXPECT_TRUE(TopicExists(HelpTopics::kHelpEmulator));
+    EXPECT_TRUE(Page(QStringLiteral("emulator.html")).contains(QStringLiteral("&lt;RS&gt;")))
+        << "the page says what completes a printout";
     EXPECT_FALSE(Page(QStringLiteral("licence.html")).isEmpty());
 }
 

@@ -121,6 +121,7 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         SetListControlsEnabled(false);
         lblTotalBytes->setText(UploadTransfer::ByteCountText(total));
         lblUploadProgress->setText(QStringLiteral("0 bytes"));
+        lblstatus->hide();
         cmdBegin->setText(kCancel);
         fraProgress->repaint();
         UploadTransfer transfer(m_host.io);
@@ -156,6 +157,14 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         lblUploadProgress->clear();
         cmdBegin->setText(kBeginUpload);
         FilePath.clear();
+        // The outcome stays in view until the next upload.
+        if (outcome == UploadTransfer::Outcome::Complete || outcome == UploadTransfer::Outcome::Cancelled) {
+            lblstatus->setText(
+                outcome == UploadTransfer::Outcome::Complete
+                    ? QStringLiteral("Upload complete: %1 sent.").arg(UploadTransfer::ByteCountText(total))
+                    : QStringLiteral("The upload was cancelled."));
+            lblstatus->show();
+        }
         // A close asked for meanwhile waits until the caller's handler has returned.
         if (std::exchange(m_closePending, false))
             QTimer::singleShot(0, this, [this] { close(); });
