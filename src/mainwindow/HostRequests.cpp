@@ -46,6 +46,9 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
     case KioskUpload:
         m_target.ShowKioskUpload();
         return;
+    case NodeBrowser:
+        m_target.ShowNodeBrowser();
+        return;
     case SaveDocument:
         m_target.SaveRunningDocument();
         return;

@@ -1,7 +1,6 @@
 #pragma once
 // The main window's answers to the numbered requests a running script makes
-// of its host. Requests whose windows this build does not have (the node
-// browser) answer as unknown ones.
+// of its host.
 
 #include "script/PrinterRequests.h"
 
@@ -41,6 +40,8 @@ public:
     virtual void RunConsole() = 0;
     // Shows the kiosk upload window and returns when it is closed.
     virtual void ShowKioskUpload() = 0;
+    // Shows the node browser and returns when it is closed.
+    virtual void ShowNodeBrowser() = 0;
 };
 
 class HostRequests {
@@ -56,6 +57,7 @@ public:
         CrashTest = 0x5007,
         MainWindowHandle = 0x5008,
         KioskUpload = 0x5009,
+        NodeBrowser = 0x5010,
         SelectWidthOrFirst = script::RequestOfferWidth,
         SaveDocument = 0x5012,
         DocumentChanged = 0x5013,

@@ -135,6 +135,10 @@ public:
     void RunConsole() override;
     // The kiosk upload window, modal (frmMainKioskUpload.cpp).
     void ShowKioskUpload() override;
+    // The printer memory tools (frmMainMemoryTools.cpp): the node browser and
+    // the tag manager, both modal.
+    void ShowNodeBrowser() override;
+    void ShowTagManager();
 
     bool IsAvailable() const override;
     bool RequestClose() override;

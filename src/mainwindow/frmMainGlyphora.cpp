@@ -1,7 +1,9 @@
-// The main window's share of the font editor: the Tools menu's item that starts Glyphora.
+// The main window's share of the font editor: the Tools menu's item that starts
+// Glyphora, or with Ctrl held opens the tag manager.
 
 #include "frmMain.h"
 
+#include "editor/mdlKeyboardHook.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
 
@@ -16,7 +18,11 @@ void frmMain::BuildFontEditorCommand()
     QAction* launch = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Launch Font Editor"));
     launch->setObjectName(QStringLiteral("mnuToolsFontEditor"));
     launch->setData(4);
-    connect(launch, &QAction::triggered, this, [] {
+    connect(launch, &QAction::triggered, this, [this] {
+        if (mdlKeyboardHook::bolControlCaptions()) {
+            ShowTagManager();
+            return;
+        }
         QProcess editor;
         editor.setProgram(FontEditorProgram());
         editor.setArguments({});

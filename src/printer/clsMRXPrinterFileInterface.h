@@ -1,7 +1,9 @@
 #pragma once
 // The kiosk printer's file interface, as the upload window uses it: the
 // printer's file directory and the download of one listed file. The reader of
-// printer memory implements it.
+// printer memory (MRXPrinterMemory) implements it.
+
+#include "printer/PrinterDirectoryListing.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +20,7 @@ class clsMRXPrinterFileInterface : public QObject {
 public:
     // Results of GetFile besides the reader's failures.
     enum GetFileResult : int32_t { FileRead = 0, ChecksumFailed = 4 };
-    static inline const QString kUnreadable = QStringLiteral("(Printer directory could not be read)");
+    static inline const QString kUnreadable = PrinterDirectoryListing::kUnreadable;
 
     using QObject::QObject;
 

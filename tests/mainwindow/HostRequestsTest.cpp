@@ -37,6 +37,7 @@ struct FakeTarget : HostRequestTarget {
     bool DebugChecked() const override { return debug; }
     void RunConsole() override { log.append(QStringLiteral("console")); }
     void ShowKioskUpload() override { log.append(QStringLiteral("kiosk upload")); }
+    void ShowNodeBrowser() override { log.append(QStringLiteral("node browser")); }
 
     QString type;
     QStringList widths;
@@ -121,8 +122,10 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
     EXPECT_EQ(Ask(requests, HostRequests::Dedication, "").result, 0);
     EXPECT_EQ(Ask(requests, HostRequests::Console, "").result, 0);
     EXPECT_EQ(Ask(requests, HostRequests::KioskUpload, "").result, 0);
-    EXPECT_EQ(target.log, (QStringList{"clear", "changed", "save", "dedication", "console", "kiosk upload"}));
-    for (int32_t code : {0x4FFF, 0x500A, 0x500F, 0x5010, 0x5014, int32_t(HostRequests::CrashTest)})
+    EXPECT_EQ(Ask(requests, HostRequests::NodeBrowser, "").result, 0);
+    EXPECT_EQ(target.log,
+              (QStringList{"clear", "changed", "save", "dedication", "console", "kiosk upload", "node browser"}));
+    for (int32_t code : {0x4FFF, 0x500A, 0x500F, 0x5014, int32_t(HostRequests::CrashTest)})
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);
