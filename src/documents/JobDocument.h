@@ -59,6 +59,8 @@ public:
     EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
                                       bool bolDuplicateOkay) override;
     bool IsREOObject() const override { return false; }
+    QString AccessoryVerb(int32_t) const override { return {}; }
+    [[nodiscard]] bool SplitFromAccessory() override { return true; }
     void FileSaved() override { m_changed = false; }
     void ResetUndo() override {}
     void UpdateTitlebar() override {}
