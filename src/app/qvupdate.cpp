@@ -2,6 +2,7 @@
 #include "editor/frmMessageBox.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 #include "updater/SingleInstance.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/frmUpdate.h"
@@ -17,7 +18,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!platform::HasMessageBoxHandler())
+    platform::SetProgramTitle(QStringLiteral("QVUpdate"));
+    // Without a display nobody can answer a window: each question goes to
+    // standard error and takes its cautious answer, so no run waits for ever.
+    if (platform::HasDisplay() && !platform::HasMessageBoxHandler())
         frmMessageBox::Install();
 
     const QString folder = platform::InstanceMessenger::DefaultFolder();
