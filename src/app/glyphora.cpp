@@ -9,11 +9,13 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     if (!platform::HasMessageBoxHandler())
         frmMessageBox::Install();

@@ -7,6 +7,7 @@
 #include "updater/frmUpdate.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!platform::HasMessageBoxHandler())

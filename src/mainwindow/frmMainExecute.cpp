@@ -13,6 +13,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -44,10 +45,16 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     // The progress window counts the bytes of this run only.
     clsIO->BytesWritten = 0;
     objScriptProcessor->setSilent(false);
-    UpdateDocumentCommands();
-    const int32_t status = run(printer.get());
+    int32_t status = 0;
+    {
+        ++m_runDepth;
+        const auto ended = qScopeGuard([this] { --m_runDepth; });
+        UpdateDocumentCommands();
+        status = run(printer.get());
+    }
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
+    CloseIfAsked();
     return status;
 }
 
@@ -64,6 +71,7 @@ bool frmMain::ExecuteFile(const QString& strFileName)
         return false;
     }
     const int32_t status = RunScriptOf(*editor, false);
+    editor->RefreshPragma(false);
     // A cancelled run was ended by an answer already given; the error box adds nothing.
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
@@ -77,6 +85,8 @@ bool frmMain::ExecuteFile(const QString& strFileName)
 // The files wait while the window is busy: a modal question or a run in progress.
 void frmMain::tmrEnableTimer_Timer()
 {
+    // A tool window closed for a close of the program ends with its own loop.
+    CloseIfAsked();
     if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())
         return;
     m_openingHandedOver = true;

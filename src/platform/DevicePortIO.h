@@ -65,6 +65,8 @@ public:
         Q_UNUSED(writeTimeoutMs)
         return ENODEV;
     }
+    // The errno value of the failure that stopped the open USB printer's node; 0 while none did.
+    virtual int32_t LastUsbWriteError() const { return 0; }
     // Lets go of the port (both forms end with no port held).
     virtual void ReleasePort() = 0;
     virtual void ClosePort() = 0;
@@ -156,6 +158,7 @@ public:
     int32_t OpenPort(const QString& portName, const QString& settings) override;
     int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
     int32_t OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs) override;
+    int32_t LastUsbWriteError() const override;
     void ReleasePort() override;
     void ClosePort() override;
     bool IsOpen() const;
