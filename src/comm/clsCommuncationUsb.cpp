@@ -42,10 +42,32 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
 {
     qsizetype sent = 0;
     bool reopened = false;
+    // The question below tells why the printer is not there: opening it asks nothing of its own.
     const auto reopen = [&] {
         ClosePorts(false);
         m_io->DelayMs(kUsbReopenPauseMs);
-        return ExplicitOpenPorts() == OpenDone && !CancelPrint;
+        return OpenWritePort(true) && !CancelPrint;
+    };
+    // The node of a failed write answers nothing more: Retry opens it again.
+    // True when the printer is open again for the rest.
+    const auto askAfterFailure = [&](int error) {
+        const int32_t code = platform::WinErrorFromErrno(error);
+        for (;;) {
+            const int answer = ShowMessage(QStringLiteral("Quorvel was not able to send data to the USB Printer. The "
+                                                          "error returned was error %1. %2 Please select an available "
+                                                          "option.")
+                                               .arg(code)
+                                               .arg(mdlError::GetErrorText(code)),
+                                           platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical);
+            if (answer == platform::vbAbort)
+                CancelPrint = true;
+            if (answer != platform::vbRetry)
+                return false;
+            if (reopen())
+                return true;
+            if (CancelPrint)
+                return false;
+        }
     };
     for (;;) {
         Pump(noPump);
@@ -70,21 +92,12 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
         if (TransientUsbError(error) && !reopened) {
             reopened = true;
             Trace(QStringLiteral("USBRETRY:%1").arg(block.size()));
-            if (!reopen())
+            if (reopen())
+                continue;
+            if (CancelPrint)
                 break;
-            continue;
         }
-        const int32_t code = platform::WinErrorFromErrno(error);
-        const int answer = ShowMessage(
-            QStringLiteral("Quorvel was not able to send data to the USB Printer. The error returned was error %1. %2 "
-                           "Please select an available option.")
-                .arg(code)
-                .arg(mdlError::GetErrorText(code)),
-            platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical);
-        if (answer == platform::vbAbort)
-            CancelPrint = true;
-        // The node of a failed write answers nothing more: Retry opens it again.
-        if (answer != platform::vbRetry || !reopen())
+        if (!askAfterFailure(error))
             break;
     }
     BytesWritten += int32_t(sent);

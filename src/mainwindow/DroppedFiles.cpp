@@ -53,7 +53,7 @@ DroppedFiles::DroppedFiles(const QMimeData& data)
         const QString path = folder + QLatin1Char('/') + name;
         bool saved = QDir().mkpath(folder);
         if (saved)
-        attachments.SaveAttachment(i, path, saved);
+            attachments.SaveAttachment(i, path, saved);
         if (saved)
             m_items.append({path, name, true});
     }

@@ -21,9 +21,15 @@ const struct {
     const char* key;
     const char* picture;
 } kPictures[] = {
-    {"Transmit", "transmit"}, {"Save", "save"},   {"Undo", "undo"},
-    {"Redo", "redo"},         {"Ports", "ports"}, {"Width", "width"},
-    {"OpenWorkspace", "openworkspace"}, {"SaveWorkspace", "saveworkspace"}, {"Upload", "upload"},
+    {"Transmit", "transmit"},
+    {"Save", "save"},
+    {"Undo", "undo"},
+    {"Redo", "redo"},
+    {"Ports", "ports"},
+    {"Width", "width"},
+    {"OpenWorkspace", "openworkspace"},
+    {"SaveWorkspace", "saveworkspace"},
+    {"Upload", "upload"},
     {"Detect", "detect"},
 };
 

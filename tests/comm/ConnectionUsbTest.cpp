@@ -104,10 +104,10 @@ TEST_F(ConnectionUsbTest, APrinterThatIsGoneOrVanishesIsReportedWithoutAHang)
     UsePort(kAcme, true);
     ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
     printer.CloseMaster();
-    answers = {platform::vbCancel, platform::vbCancel};
+    answers = {platform::vbAbort};
     EXPECT_EQ(connection->WriteDataByt(QByteArray(32, 'x'), 32, false, false), 1);
-    ASSERT_GE(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith("The system failed to write data"));
+    ASSERT_EQ(asked.size(), 1) << "the printer is looked for once without a question";
+    EXPECT_TRUE(asked[0].text.startsWith("Quorvel was not able to send data to the USB Printer."));
     EXPECT_TRUE(connection->CancelPrint);
 
     connection->ClosePorts(false);

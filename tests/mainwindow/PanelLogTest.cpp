@@ -48,8 +48,7 @@ TEST_F(PanelLogTest, ThePanelsTextsGoToThePrivateLogOnlyWhileLoggingIsOn)
     window->AddText(QStringLiteral("Received 3 bytes"), QString(), 0, true, false, false, 255, 0, true);
     window->AddText(QStringLiteral("a\rb\nc"), QString(), 0, false, false, false, 0, 0, false);
     EXPECT_EQ(Contents(LogPath()), QByteArray("Received 3 bytes\r\na\r\nb\r\nc"));
-    EXPECT_EQ(QFile::permissions(LogPath()),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+    EXPECT_EQ(QFile::permissions(LogPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
         << "readable by its user only";
     Close(window);
 }

@@ -43,8 +43,8 @@ TEST_F(ToolbarTest, EveryButtonHasItsPictureAndTheDocumentButtonsFollowTheDocume
 {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
-    for (const char* key : {"Transmit", "Save", "Undo", "Redo", "Ports", "Width", "OpenWorkspace", "SaveWorkspace",
-                            "Upload", "Detect"}) {
+    for (const char* key :
+         {"Transmit", "Save", "Undo", "Redo", "Ports", "Width", "OpenWorkspace", "SaveWorkspace", "Upload", "Detect"}) {
         QAction* button = Button(*window, QLatin1String(key));
         ASSERT_NE(button, nullptr) << key;
         EXPECT_FALSE(Picture(*window, button).isNull()) << key;
