@@ -126,7 +126,8 @@ void frmMain::UpdateDocumentCommands()
     const bool running = objScriptProcessor && objScriptProcessor->Running();
     m_transmitAction->setEnabled(editor && !running);
     m_runAction->setEnabled(editor && !running);
-    m_saveAction->setEnabled(editor != nullptr);
+    if (m_saveAction)
+        m_saveAction->setEnabled(editor != nullptr);
     m_undoAction->setEnabled(editor && editor->Undo->canUndo());
     m_redoAction->setEnabled(editor && editor->Undo->canRedo());
 }
