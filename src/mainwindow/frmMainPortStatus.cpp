@@ -87,7 +87,11 @@ void frmMain::BuildPortStatusPanel()
     shown->setText(QStringLiteral("&Port Status"));
     shown->setObjectName(QStringLiteral("mnuViewPortStatus"));
     TopMenu(QStringLiteral("&View"))->addAction(shown);
-    connect(shown, &QAction::toggled, this, [](bool on) { Globals()->objSettings->ShowPortStatus = on; });
+    // The window's own hiding at the end of the run is no choice of the user's.
+    connect(shown, &QAction::toggled, this, [this](bool on) {
+        if (!m_unloaded && Globals())
+            Globals()->objSettings->ShowPortStatus = on;
+    });
 
     QAction* returnData = TopMenu(QStringLiteral("&View"))->addAction(QStringLiteral("&Return Data Window"));
     returnData->setObjectName(QStringLiteral("mnuViewReturnData"));
