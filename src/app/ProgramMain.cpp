@@ -164,17 +164,18 @@ int Main(QApplication& application, const QStringList& arguments)
         if (Globals()->objSettings->LogWindow())
             Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                       Globals()->DebugChecked());
-        window->clsIO->LoadAllSettings();
         status(QStringLiteral("Examining Startup Conditions..."));
         // The user has been told which port configuration the program cannot work with.
         if (!window->clsIO->bolExamineStartupConditions())
             return endStartup(1);
-        status(QStringLiteral("Setting up Ports..."));
-        window->clsIO->StartupPorts();
         status(QStringLiteral("Scanning Printers..."));
         // The user has been told why the program cannot go on without printers.
         if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew))
             return endStartup(1);
+        // The profiles name the USB printers: the port kept under a profile's name is found.
+        status(QStringLiteral("Setting up Ports..."));
+        window->clsIO->LoadAllSettings();
+        window->clsIO->StartupPorts();
         status(QStringLiteral("Loading preferences..."));
         window->OfferDedication(QDate::currentDate());
         if (commandLine.Execute) {

@@ -7,11 +7,10 @@
 #include "core/clsSettings.h"
 #include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
+#include "mainwindow/PanelLog.h"
 #include "platform/DebugOutput.h"
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
-
-#include <QFile>
 
 namespace Startup {
 
@@ -85,9 +84,7 @@ void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMo
     if (debugMode)
         header += QStringLiteral("Debug Mode Enabled\r\n");
     header += QStringLiteral("\r\n");
-    QFile file(logFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(header.toUtf8());
+    PanelLog(logFile).Append(header, false);
 }
 
 } // namespace Startup

@@ -5,11 +5,13 @@
 #include "fonteditor/frmSplash.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     GlyphoraProgram::InstallProgramServices();
     GlyphoraError::EnableErrorTrapping();

@@ -8,6 +8,7 @@
 #include "updater/frmUpdate.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::SetProgramTitle(QStringLiteral("QVUpdate"));

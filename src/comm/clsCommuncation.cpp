@@ -182,6 +182,8 @@ void clsCommuncation::LoadAllSettings()
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:LoadAllSettings"), [&] {
         clsCommuncationSettings& settings = *CommSettings;
+        // Through the property: a printer present at the start is taken as one that arrives later.
+        setUSBAutoConnect(settings.USBAutoConnect());
         clsDataLogger& logger = *objLogger;
         logger.SetLogDirectory(settings.LogDirectory());
         logger.SetLogNameFormat(settings.LogNameFormat());

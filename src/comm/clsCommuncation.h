@@ -373,6 +373,7 @@ private:
     // Handed: the block counts once the printer has acknowledged it (DeliveryLedger).
     enum class WriteOutcome { Delivered, Handed, NotDelivered };
     WriteOutcome WriteToTcp(const QByteArray& block, bool noPump);
+    WriteOutcome WriteToUsb(const QByteArray& block, bool noPump);
     bool DefersDelivery() const;
     // Counts the blocks the printer has taken, all but the last unsent bytes.
     void CountDelivered(qint64 unsent);

@@ -130,6 +130,9 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         case InterfaceTCPIP:
             outcome = WriteToTcp(block, bolNoDoEvents);
             break;
+        case InterfaceUSB:
+            outcome = WriteToUsb(block, bolNoDoEvents);
+            break;
         case InterfaceDriver:
             if (CheckDriverReady(DriverPrinterName()) && SendDataToDriver(DriverPrinterName(), block)) {
                 BytesWritten += lngDataLen;
@@ -568,6 +571,9 @@ bool clsCommuncation::ReadyToWrite(bool& bolNotTestable)
         return false;
     case InterfaceParallel:
         return !(m_io->ParallelLineState() & platform::PortIOInterface::ParallelNoPrinter);
+    // A USB printer takes what its node takes; asking it would cost a round trip per block.
+    case InterfaceUSB:
+        return true;
     case InterfaceTCPIP: {
         mdlNetwork::EchoReply reply;
         const int32_t ping = mdlNetwork::PingAddress(TCP_IP_Addr(), QByteArray(32, ' '), reply, kReadyPingMs);

@@ -7,6 +7,7 @@
 #include "core/clsMainWindowServices.h"
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
+#include "mainwindow/DroppedFiles.h"
 #include "mainwindow/HostRequests.h"
 #include "options/OptionsMainWindow.h"
 #include "usb/UsbDeviceDetail.h"
@@ -32,6 +33,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QTabWidget;
 class QCheckBox;
+class QPushButton;
 class PortStatusText;
 class cMDITabs;
 class AccessoryEditorWindows;
@@ -258,10 +260,16 @@ private:
     void ConnectPrinterEvents();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
     void InsertCommand(QTreeWidgetItem* node);
+    // The script text of a command of the panel; empty for a category or nothing.
+    QString CommandOfPanelEntry(const QTreeWidgetItem* node) const;
     void SelectPrinter(int16_t MenuPositionIndex);
     void MarkCurrentPrinter();
     void ShowCommandPanel(const QList<CommandPanelNode>& nodes);
     void BuildToolbar();
+    // The printer width button and the pictures of every button (frmMainToolbar.cpp).
+    void CompleteToolbar();
+    // Asks which of the current printer's paper widths is in use.
+    void AskPrinterWidth();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void AskAboutOccupiedPort(const QString& port, const QString& printerName);
@@ -340,6 +348,9 @@ private:
     int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
     int32_t UploadFileDirectly(const QString& fileName);
     void PrintTestSlip(int32_t kind);
+    // Drops on the toolbar and on the window (frmMainDrops.cpp).
+    void BuildDrops();
+    void OpenDropped(const DroppedFiles::Item& item);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 
@@ -349,6 +360,8 @@ private:
     void DetectPrinter();
     QTabWidget* sstPortStatusTabs = nullptr;
     QCheckBox* chkLockUSB = nullptr;
+    // Shows at once what the serial printer has sent, without waiting for the end of its data.
+    QPushButton* cmdPollSerial = nullptr;
     QLabel* m_portNameStatus = nullptr;
     QLabel* m_lineStatus = nullptr;
     QLabel* m_writtenStatus = nullptr;
@@ -385,6 +398,7 @@ private:
     std::unique_ptr<HostRequests> m_hostRequests;
     QAction* m_transmitAction = nullptr;
     QAction* m_runAction = nullptr;
+    QAction* m_saveAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QLabel* m_printerStatus;
@@ -410,6 +424,14 @@ private:
     // A newly chosen printer's width question is open.
     bool m_widthUnsettled = false;
     bool m_unloaded = false;
+    // Runs of this window under way (Transmit, the quick command box, accessories).
+    int m_runDepth = 0;
+    // A close came during a run or a tool window's work; it follows once they end.
+    bool m_closeWhenIdle = false;
+    // A run, a send of the quick command box or a modal window is under way.
+    bool Busy() const;
+    void StopWorkForClose();
+    void CloseIfAsked();
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
     FrmEmu* m_emulatorWindow = nullptr;

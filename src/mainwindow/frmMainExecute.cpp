@@ -15,6 +15,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -47,10 +48,16 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     clsIO->BytesWritten = 0;
     // A command-line run on no display has nobody to show a progress window to.
     objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
-    UpdateDocumentCommands();
-    const int32_t status = run(printer.get());
+    int32_t status = 0;
+    {
+        ++m_runDepth;
+        const auto ended = qScopeGuard([this] { --m_runDepth; });
+        UpdateDocumentCommands();
+        status = run(printer.get());
+    }
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
+    CloseIfAsked();
     return status;
 }
 
@@ -85,6 +92,8 @@ bool frmMain::ExecuteFile(const QString& strFileName)
 // The files wait while the window is busy: a modal question or a run in progress.
 void frmMain::tmrEnableTimer_Timer()
 {
+    // A tool window closed for a close of the program ends with its own loop.
+    CloseIfAsked();
     if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())
         return;
     m_openingHandedOver = true;

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QTreeWidget>
 
 void frmMain::BuildHelpCommands()
 {
@@ -69,12 +70,21 @@ void frmMain::ShowHelpForWordAtCaret()
                 QString(), 9, true, false, false, 0x00FF00, 0, true);
         return;
     }
+    const auto commandId = [this](const QString& word) { return objScriptProcessor->GetCIDfromCMDString(word); };
+    // On the command panel the help is the chosen command's own.
+    if (focusWidget() == lstCommands) {
+        const QString snippet = CommandOfPanelEntry(lstCommands->currentItem());
+        const qsizetype start = snippet.indexOf(QLatin1Char('<'));
+        qsizetype end = start < 0 ? 0 : start + 1;
+        while (end < snippet.size() && snippet[end] > QLatin1Char(' ') && snippet[end] != QLatin1Char('>'))
+            ++end;
+        platform::ShowHelpTopic(HelpTopics::ContextAtCaret(snippet, int32_t(end), commandId));
+        return;
+    }
     const frmEdit* editor = ActiveEditor();
     if (!editor) {
         platform::ShowHelpTopic(platform::kHelpContents);
         return;
     }
-    platform::ShowHelpTopic(HelpTopics::ContextAtCaret(editor->Text(), editor->SelStart(), [this](const QString& word) {
-        return objScriptProcessor->GetCIDfromCMDString(word);
-    }));
+    platform::ShowHelpTopic(HelpTopics::ContextAtCaret(editor->Text(), editor->SelStart(), commandId));
 }

@@ -65,6 +65,8 @@ public:
         Q_UNUSED(writeTimeoutMs)
         return ENODEV;
     }
+    // The errno value of the failure that stopped the open USB printer's node; 0 while none did.
+    virtual int32_t LastUsbWriteError() const { return 0; }
     // Lets go of the port (both forms end with no port held). A TCP/IP
     // connection first waits for its peer to take what was written and to
     // close in order; after a cancel request it ends as AbortPort does.
@@ -165,6 +167,7 @@ public:
     int32_t OpenPort(const QString& portName, const QString& settings) override;
     int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
     int32_t OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs) override;
+    int32_t LastUsbWriteError() const override;
     void ReleasePort() override;
     void ClosePort() override;
     void AbortPort() override;

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -269,5 +270,32 @@ TEST_F(MainWindowTest, DedicationInItsDaysAndOnAScriptsRequest)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, QStringList({Dedication::Text(), Dedication::Text()}));
     platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
+    Close(window);
+}
+
+// F1 on an entry of the command panel opens the help of the entry's command.
+TEST_F(MainWindowTest, F1OnACommandOfThePanelOpensThatCommand)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->lstCommands->topLevelItemCount(), 1);
+    QTreeWidgetItem* category = window->lstCommands->topLevelItem(0);
+    ASSERT_GE(category->childCount(), 1);
+    window->lstCommands->setFocus();
+    ASSERT_EQ(window->focusWidget(), window->lstCommands);
+    int commandPages = 0;
+    for (int i = 0; i < category->childCount(); ++i) {
+        window->lstCommands->setCurrentItem(category->child(i));
+        window->ShowHelpForWordAtCaret();
+        HelpWindow* help = ShownHelp(*window);
+        ASSERT_NE(help, nullptr);
+        if (help->txtPage->source().toString().startsWith(QStringLiteral("qrc:/help/commands.html#c")))
+            ++commandPages;
+    }
+    EXPECT_GT(commandPages, 0) << "the commands of the panel lead to their own pages";
+    window->lstCommands->setCurrentItem(category);
+    window->ShowHelpForWordAtCaret();
+    EXPECT_EQ(ShownHelp(*window)->txtPage->source().toString(), QStringLiteral("qrc:/help/index.html"))
+        << "a category is no command";
     Close(window);
 }
