@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace {
 constexpr int kFirstShown = 66;
 constexpr int kLargestPitch = 2160;

@@ -1,7 +1,7 @@
+#include "fonteditor/GlyphoraProgram.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmMain.h"
-#include "fonteditor/GlyphoraProgram.h"
 #include "platform/FileDialog.h"
 #include "platform/FontDialog.h"
 #include "platform/MessageBox.h"

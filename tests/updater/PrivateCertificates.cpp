@@ -49,11 +49,11 @@ std::optional<ServerIdentity> MakeServer(const QTemporaryDir& folder, const QStr
                                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
                                 QStringLiteral("server.ext"), QStringLiteral("-out"), pem});
     } else {
-        made = Openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kNewKey +
-                                   QStringList{QStringLiteral("-keyout"), key, QStringLiteral("-out"), pem,
-                                               QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                                               QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                                               kServerNames});
+        made =
+            Openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kNewKey +
+                                QStringList{QStringLiteral("-keyout"), key, QStringLiteral("-out"), pem,
+                                            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                            QStringLiteral("/CN=localhost"), QStringLiteral("-addext"), kServerNames});
     }
     if (!made)
         return std::nullopt;
@@ -68,14 +68,13 @@ std::optional<PrivateCertificates> Make()
     if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
         return std::nullopt;
     QTemporaryDir folder;
-    const bool authority =
-        Openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kNewKey +
-                            QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                        QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                        QStringLiteral("-subj"), QStringLiteral("/CN=Quorvel test authority"),
-                                        QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                        QStringLiteral("-addext"),
-                                        QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
+    const bool authority = Openssl(
+        folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kNewKey +
+                    QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                                QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                QStringLiteral("-subj"), QStringLiteral("/CN=Quorvel test authority"),
+                                QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                                QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
     if (!authority)
         return std::nullopt;
     const std::optional<ServerIdentity> trusted = MakeServer(folder, QStringLiteral("trusted"), true);

@@ -64,8 +64,8 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
     QTemporaryDir home;
     HttpResponder server;
     ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packages/><packmansettings><Server WWW=\"" +
-                                                        server.Server().toUtf8() +
-                                                        "\" XML=\"list.xml\"/></packmansettings>"));
+                                                       server.Server().toUtf8() +
+                                                       "\" XML=\"list.xml\"/></packmansettings>"));
     QvupdateProgram program(home);
     const QString errors = program.WaitForStandardError(QStringLiteral("could not successfully download package data"));
     EXPECT_TRUE(errors.contains(QStringLiteral("Quorvel Update: Quorvel Update could not successfully download package "
