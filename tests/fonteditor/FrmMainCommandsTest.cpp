@@ -71,8 +71,9 @@ TEST(FrmMainTest, TheFontImportOffersTheTypefacesInstalledHere)
     if (QFontDatabase::families().isEmpty())
         GTEST_SKIP() << "no typeface is installed on this machine";
     Editor editor;
-    const auto previous = platform::SetFontDialogHandler(
-        [](const QFont&, QWidget*) { return std::optional<QFont>(QFont(QStringLiteral("Anything"), 10)); });
+    const auto previous = platform::SetFontDialogHandler([](const QFont&, QWidget*, const platform::FontPreview&) {
+        return std::optional<QFont>(QFont(QStringLiteral("Anything"), 10));
+    });
     RunWindow<FrmImport>(editor.Command(QStringLiteral("&Import from Installed Font")), [](FrmImport& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Import Installed Font"));
         window.findChild<QPushButton*>(QStringLiteral("BtnSelectFont"))->click();

@@ -53,7 +53,7 @@ protected:
     // the start-up looks for them; the folder, to be removed at the end.
     static QString UseShippedPrinters()
     {
-        const QDir shipped(QFileInfo(QStringLiteral(QUORVEL_BINARY)).dir().filePath(QStringLiteral("Printers")));
+        const QDir shipped(QStringLiteral(QV_SHIPPED_PRINTERS));
         const QString printers = mdlGeneral::GetSharedDataFolder() + QStringLiteral("Printers/");
         QDir(printers).removeRecursively();
         QDir().mkpath(printers);
