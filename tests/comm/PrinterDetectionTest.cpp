@@ -6,6 +6,7 @@
 #include "PrivateSpooler.h"
 #include "ScriptedPortIO.h"
 #include "support/ConnectionFixture.h"
+#include "support/EmulatorBehindConnection.h"
 #include "support/FakeKioskPrinter.h"
 
 #include "emulator/clsEmulator.h"
@@ -87,12 +88,7 @@ TEST_F(PrinterDetectionTest, GarbageSilenceAndAFilterThatPassesNothingFindNoPrin
 TEST_F(PrinterDetectionTest, TheEmulatorAnswersAsAPrinterWhileItIsTheTransmitPort)
 {
     clsEmulator emulator;
-    QObject::connect(connection.get(), &clsCommuncation::EmulationDataOutByt,
-                     [&](const QByteArray& data, int32_t length) { emulator.RecieveByteData(data, length); });
-    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationBufferUsage,
-                     [&](int32_t& count) { count = emulator.DataLengthInQueue(); });
-    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationDataIn,
-                     [&](QByteArray& data, int32_t count) { data = emulator.ReadFromEmulator(count); });
+    qvtest::PutEmulatorBehind(*connection, emulator);
     connection->DetectableDescriptions = [] {
         return QList<DetectableDescription>{{kKioskGuid, 1, QStringLiteral("MODEL:MRX 4730;")}};
     };

@@ -13,6 +13,7 @@
 
 #include "graphics/BitmapFiles.h"
 #include "support/ConnectionFixture.h"
+#include "support/EmulatorBehindConnection.h"
 
 #include <QFile>
 #include <QLocale>
@@ -260,12 +261,7 @@ TEST_F(ConversionSessionTest, UploadingALogotypeSendsItsDataAndItsTestPrintout)
 TEST_F(ConversionSessionTest, ALogotypeThePrinterRefusesIsReportedAndNotPrinted)
 {
     clsEmulator emulator;
-    QObject::connect(connection.get(), &clsCommuncation::EmulationDataOutByt,
-                     [&](const QByteArray& data, int32_t length) { emulator.RecieveByteData(data, length); });
-    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationBufferUsage,
-                     [&](int32_t& count) { count = emulator.DataLengthInQueue(); });
-    QObject::connect(connection.get(), &clsCommuncation::RequestEmulationDataIn,
-                     [&](QByteArray& data, int32_t count) { data = emulator.ReadFromEmulator(count); });
+    qvtest::PutEmulatorBehind(*connection, emulator);
     ASSERT_TRUE(session.OpenFile(WriteBitmap(QStringLiteral("logo.bmp"), Box(12, 2))));
     session.bolOptionsSet = true;
     EXPECT_EQ(session.Options.LogoNumber, 1) << "slot 0 holds the factory logotype";
