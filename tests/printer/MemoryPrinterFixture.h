@@ -6,9 +6,13 @@
 #include "printer/KioskTestPrinter.h"
 #include "printer/MemoryImagePrinter.h"
 
+#include "app/Startup.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "support/ConnectionFixture.h"
 
 #include <QByteArray>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -130,10 +134,15 @@ protected:
         connection->setPollEnabled(false);
         // Answers are in place before they are read; a short quiet time ends a read the printer leaves unanswered.
         connection->CommSettings->SerialReadTimeoutBase = 150;
+        // The windows and the downloads keep their folders in the general settings.
+        Globals()->objSettings = std::make_shared<clsSettings>();
+        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
+        ASSERT_TRUE(folder.isValid());
     }
 
     porttest::PseudoTerminal terminal;
     memorytest::MemoryImagePrinter printer;
+    QTemporaryDir folder;
     // Runs after each write the printer received, as a user acting meanwhile would.
     std::function<void()> afterCommand;
 

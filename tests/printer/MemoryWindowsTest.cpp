@@ -50,16 +50,6 @@ int32_t Int32At(const QByteArray& bytes, int offset) { return qFromLittleEndian<
 
 class MemoryWindowsTest : public MemoryPrinterFixture {
 protected:
-    void SetUp() override
-    {
-        MemoryPrinterFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Globals()->objSettings = std::make_shared<clsSettings>();
-        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
-        ASSERT_TRUE(folder.isValid());
-    }
-
     QStringList Texts() const
     {
         QStringList texts;
@@ -84,8 +74,6 @@ protected:
         printer.Put(0x2000, Node(3, 2, 0, 0x3000, QByteArray::fromHex("010203040506")));
         printer.Put(0x3000, Node(0, 0, 1, 0));
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(MemoryWindowsTest, TheUploadWindowListsThePrintersFilesAndDownloadsThem)

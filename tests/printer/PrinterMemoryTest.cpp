@@ -51,9 +51,6 @@ protected:
         MemoryPrinterFixture::SetUp();
         if (IsSkipped())
             return;
-        Globals()->objSettings = std::make_shared<clsSettings>();
-        Startup::BindSettings(*Globals()->objSettings, QStringLiteral("/Quorvel/generalsettings"));
-        ASSERT_TRUE(folder.isValid());
         memory.setCommuncationsObject(connection.get());
     }
 
@@ -79,7 +76,6 @@ protected:
     void MonitorState(const QString&) override {}
     void TransferEnded() override {}
 
-    QTemporaryDir folder;
     MRXPrinterMemory memory;
 };
 
