@@ -12,3 +12,7 @@ if(CCACHE_PROGRAM)
       "${CCACHE_PROGRAM}")
 endif()
 add_compile_options("-ffile-prefix-map=${QV_REPOSITORY_ROOT}/=")
+# clang stamps a precompiled header with its time, which the cache cannot match.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()

@@ -4,10 +4,13 @@
 #include "core/ErrorReporter.h"
 #include "core/clsGlobalObjects.h"
 #include "platform/CodePage1252.h"
+#include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "support/TempFolders.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 // How long a run may take before the host cancels it, so that a script that
@@ -33,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clsScriptProcessor processor;
     QElapsedTimer running;
     running.start();
-    QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&running](bool& cancel) {
-        if (running.hasExpired(kRunBudgetMs))
+    // The user also cancels at the host's first, second or third look, chosen
+    // by the input's length, so that cancels land inside functions, loops and
+    // deliveries as well as at the end of the time.
+    const int cancelAtLook = int(size % 4);
+    int looks = 0;
+    QObject::connect(&processor, &clsScriptProcessor::IdleCheck, [&](bool& cancel) {
+        if (++looks == cancelAtLook || running.hasExpired(kRunBudgetMs))
             cancel = true;
     });
     int32_t status = 0;
@@ -51,5 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t scriptLength = int32_t(platform::ToCp1252(script).size());
     fuzz::Require(location >= 0 && location <= scriptLength);
     fuzz::Require(location + blamed <= scriptLength || (location == scriptLength && blamed == 1));
+    // A cancelled run points at where it stopped: a byte of its own script.
+    if (status == script::ErrCanceled)
+        fuzz::Require(location < std::max(scriptLength, 1) && blamed <= scriptLength - location);
     return 0;
 }

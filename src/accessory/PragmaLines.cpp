@@ -3,6 +3,10 @@
 #include "accessory/clsPragmaData.h"
 #include "platform/CodePage1252.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace PragmaLines {
 
 namespace {
@@ -121,6 +125,16 @@ int32_t RemoteUpdate(QString& script, int32_t key, uint32_t value)
     script = Replaced(script, at.lngStart, at.lngLength,
                       Line(keyWord, QLatin1Char('<') + QString::number(value) + QLatin1Char('>')));
     return 0;
+}
+
+std::optional<double> TextOrder(const QString& script)
+{
+    static const QRegularExpression decimal(QStringLiteral("^\\s*([0-9]+)\\s*$"));
+    const PragmaTextLocation at = ReadTextLine(script, QStringLiteral("ORDER"), QString());
+    const QRegularExpressionMatch match = decimal.match(at.strText);
+    if (!at.bolFound || !match.hasMatch())
+        return std::nullopt;
+    return std::min(match.captured(1).toDouble(), 2147483647.0);
 }
 
 bool IsValidFileName(const QString& name)

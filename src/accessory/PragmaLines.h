@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Where a name or order line is.
 struct PragmaTextLocation {
@@ -51,6 +52,10 @@ bool RefersToResource(const QString& script, const QString& resourceName);
 // as the pragma data reads them. 0 when written, 2 when the order tag has no
 // end, 3 for a key other than the Order key.
 int32_t RemoteUpdate(QString& script, int32_t key, uint32_t value);
+// The number an order line written as plain decimal text means
+// ("<PRAGMA ORDER>7<ENDPRAGMA>" is 7, at most 2147483647); none for any other
+// order line, whose pragma bytes give the number.
+std::optional<double> TextOrder(const QString& script);
 // A file name typed for a new accessory: not empty, no path, no character
 // that a file name cannot hold.
 bool IsValidFileName(const QString& name);

@@ -198,6 +198,21 @@ AccessoryWindow* clsREOManager::LoadFile(const QString& strGroupKey, const QStri
     return window;
 }
 
+int32_t clsREOManager::SaveScript(AccessoryWindow& window) { return m_windows.SaveCollection(window); }
+
+bool clsREOManager::SplitOff(AccessoryWindow& window)
+{
+    const std::shared_ptr<clsREOObject> object = window.REO_Object();
+    if (!object)
+        return true;
+    AccessoryWindow* copy = nullptr;
+    QString errorText;
+    if (m_windows.OpenDirect(window.Filename(), copy, errorText) != 0 || !copy)
+        return false;
+    MigrateREOObject(window, *copy, object->GroupKey());
+    return true;
+}
+
 void clsREOManager::CreateNewIndirect(const QString& strGroupKey, AccessoryWindow& frmform)
 {
     clsREOManagerEntry& entry = Entry(strGroupKey);
@@ -501,6 +516,9 @@ int32_t clsREOManager::CreateNewEntryUsingUI(const QString& strGroupKey, Accesso
         } else {
             CreateNewIndirect(strGroupKey, *frmInputForm);
             result = frmInputForm->REO_Object()->EditWithUI();
+            // The file was written before the set-up: what the set-up changed goes to it too.
+            if (result == 0 && frmInputForm->Changed() && SaveScript(*frmInputForm) != 0)
+                result = AccessoryResult::WindowsError;
             // A set-up the user cancelled leaves no half-made accessory behind.
             if (result != 0) {
                 const QString file = frmInputForm->Filename();

@@ -73,6 +73,8 @@ public:
     void SetButtonSetup(ButtonSetup setup) { m_buttonSetup = std::move(setup); }
     void SetManagementDialog(ManagementDialog dialog) { m_managementDialog = std::move(dialog); }
     int32_t ShowButtonSetup(AccessoryWindow& window);
+    // Writes the window's script to its file; 0 when saved.
+    [[nodiscard]] int32_t SaveScript(AccessoryWindow& window);
 
     void FolderChanged(const QString& strGroupKey, const QString& strFolderName, const QString& strFileName,
                        int32_t enuAction) override;
@@ -92,6 +94,9 @@ public:
     // window (moving the object of frmOldForm there when given) and gives
     // that window. Null when the file could not be loaded.
     AccessoryWindow* LoadFile(const QString& strGroupKey, const QString& strFileName, AccessoryWindow* frmOldForm);
+    // Binds the window's accessory to its file read again into a window of
+    // its own; false (the window keeps it) when the file cannot be read.
+    [[nodiscard]] bool SplitOff(AccessoryWindow& window);
     AccessoryWindow* KeyToForm(const QString& strGroupKey, const QString& strSpecificElementKey);
     // Unbinds the window's object; the window and the file stay.
     int32_t DeleteByForm(AccessoryWindow* frmform);

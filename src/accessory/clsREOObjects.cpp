@@ -1,4 +1,6 @@
+#include "accessory/AccessoryResults.h"
 #include "accessory/AccessoryWindow.h"
+#include "accessory/PragmaLines.h"
 #include "accessory/UtilityBar.h"
 #include "accessory/clsPragmaData.h"
 #include "accessory/clsREOManager.h"
@@ -24,15 +26,23 @@ const QString kUnnamedCaption = QStringLiteral("[Error processing name]");
 
 double clsREOObject::Order() const
 {
+    // Read as pragma bytes, the text "7" would be the character code 55.
+    if (m_editForm)
+        if (const std::optional<double> written = PragmaLines::TextOrder(m_editForm->Text()))
+            return *written;
     return m_pragmaData ? m_pragmaData->GetPragmaDataLogical(clsPragmaData::Order, true).toDouble() : 0;
 }
 
 int32_t clsREOObject::EditWithUI()
 {
     const int32_t result = m_manager->ShowButtonSetup(*m_editForm);
-    if (result == 0)
-        m_editForm->RefreshPragma(true);
-    return result;
+    if (result != 0)
+        return result;
+    m_editForm->RefreshPragma(true);
+    // A script no window shows has nobody to save it: the new name and icon go to its file now.
+    if (!m_editForm->Visible() && m_editForm->Changed() && m_manager->SaveScript(*m_editForm) != 0)
+        return AccessoryResult::WindowsError;
+    return 0;
 }
 
 clsREOUtilibarObject::~clsREOUtilibarObject() { QObject::disconnect(m_listening); }
@@ -111,7 +121,7 @@ void clsREOUtilibarObject::objPragmaDataObject_DataChange(int32_t key, const QVa
         break;
     }
     case clsPragmaData::Order:
-        m_bar->SetButtonOrder(index, int32_t(std::clamp(value.toDouble(), -2147483648.0, 2147483647.0)));
+        m_bar->SetButtonOrder(index, int32_t(std::clamp(Order(), -2147483648.0, 2147483647.0)));
         m_bar->Rearrange();
         break;
     default:

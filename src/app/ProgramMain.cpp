@@ -35,14 +35,19 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace ProgramMain {
 namespace {
 // The main window of this run; it deletes itself when it closes.
 QPointer<frmMain> g_mainWindow;
 // While the start-up runs, the end of the session waits for it to finish; a
 // question the start-up asks meanwhile is cancelled, as nobody can answer it.
+// A command-line run, which runs inside the start-up, is cancelled.
 bool g_starting = false;
 bool g_endRequested = false;
+// The signal that asked for the end; 0 for none.
+int g_endSignal = 0;
 
 class StartupScope {
 public:
@@ -52,7 +57,7 @@ public:
     StartupScope& operator=(const StartupScope&) = delete;
 };
 
-void EndSession()
+void EndSession(int signal)
 {
     if (!g_starting) {
         if (g_mainWindow)
@@ -60,8 +65,20 @@ void EndSession()
         return;
     }
     g_endRequested = true;
+    g_endSignal = signal;
+    if (g_mainWindow)
+        g_mainWindow->clsIO->CancelPrint = true;
     if (QWidget* question = QApplication::activeModalWidget())
         question->close();
+}
+
+// A command-line run that a signal cancelled: what the printer had taken, and
+// the status a shell expects of a program that a signal ended.
+int EndedBySignal(clsCommuncation& connection)
+{
+    std::fprintf(stderr, "Quorvel: the run was cancelled by signal %d. The device acknowledged %lld bytes.\n",
+                 g_endSignal, static_cast<long long>(connection.AcknowledgedBytes()));
+    return 128 + g_endSignal;
 }
 } // namespace
 
@@ -136,31 +153,37 @@ int Main(QApplication& application, const QStringList& arguments)
             splash->bolForceStayOpen = true;
             splash->Form_Load(nullptr);
         }
+        // The window may be gone already: an internal error can end it during a run.
         const auto endStartup = [&](int code) {
             delete splash.data();
-            window->close();
+            if (g_mainWindow)
+                g_mainWindow->close();
             delete g_mainWindow.data();
             return code;
         };
         if (Globals()->objSettings->LogWindow())
             Startup::AppendStartupLog(QStringLiteral("Log.txt"), QDateTime::currentDateTime(),
                                       Globals()->DebugChecked());
-        window->clsIO->LoadAllSettings();
         status(QStringLiteral("Examining Startup Conditions..."));
         // The user has been told which port configuration the program cannot work with.
         if (!window->clsIO->bolExamineStartupConditions())
             return endStartup(1);
-        status(QStringLiteral("Setting up Ports..."));
-        window->clsIO->StartupPorts();
         status(QStringLiteral("Scanning Printers..."));
         // The user has been told why the program cannot go on without printers.
         if (!mdlPrinterDecFunctions::LoadPrinterDescriptions(settingsFileWasNew))
             return endStartup(1);
+        // The profiles name the USB printers: the port kept under a profile's name is found.
+        status(QStringLiteral("Setting up Ports..."));
+        window->clsIO->LoadAllSettings();
+        window->clsIO->StartupPorts();
         status(QStringLiteral("Loading preferences..."));
         window->OfferDedication(QDate::currentDate());
         if (commandLine.Execute) {
             window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
-            return endStartup(window->ExecuteFile(commandLine.FileValue) ? 0 : 1);
+            const bool succeeded = !g_endRequested && window->ExecuteFile(commandLine.FileValue);
+            if (g_endRequested && g_mainWindow)
+                return endStartup(EndedBySignal(*g_mainWindow->clsIO));
+            return endStartup(g_endRequested ? 128 + g_endSignal : succeeded ? 0 : 1);
         }
         status(QStringLiteral("Preparing Utilibar..."));
         window->SetupREOObjects();
@@ -170,6 +193,8 @@ int Main(QApplication& application, const QStringList& arguments)
         window->RefreshComStatus();
         window->ShowKeptPlacement();
         window->HandleNewDocAtStartup();
+        if (settingsFileWasNew)
+            window->OfferFirstPrintout();
         status(QString());
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
         if (splash) {
@@ -194,12 +219,16 @@ int Main(QApplication& application, const QStringList& arguments)
             (void)window->OpenDocument(commandLine.FileValue);
         }
         // The new document was made while the window was disabled; typing goes to it now.
-        if (frmEdit* editor = window->ActiveEditor())
+        if (frmEdit* editor = window->TransmitEditor()) {
+            editor->Activate();
             editor->txtEdit->setFocus();
+        }
         if (splash)
             splash->bolForceStayOpen = false;
     } catch (...) {
-        if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller)
+        // A command-line run has no window to carry on in: it ends here, whatever the answer.
+        if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller ||
+            commandLine.Execute)
             return 1;
     }
     return -1;

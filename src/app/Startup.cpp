@@ -1,15 +1,16 @@
 #include "Startup.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/SaveLeftovers.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
+#include "mainwindow/PanelLog.h"
 #include "platform/DebugOutput.h"
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
-
-#include <QFile>
 
 namespace Startup {
 
@@ -47,12 +48,17 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
         globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
     platform::DebugOutput(QStringLiteral("Command line parsing complete."));
 
+    // A save cut short by a kill leaves its temporary file beside the file it was to replace.
+    SaveLeftovers::Remove({mdlGeneral::SettingsFilePath(), clsEmulator::StateFilePath()}, QDateTime::currentDateTime());
     if (!mdlGeneral::LoadSettings(bolSettingFileWasJustCreated, false))
         return false;
     platform::DebugOutput(QStringLiteral("Settings Presence Established."));
 
     connection.SettingsObject(globals.objXMLSettings);
     BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    // A newcomer's first transmission prints on the emulator, with no hardware to set up.
+    if (bolSettingFileWasJustCreated)
+        connection.CommSettings->TransmitPort = clsCommuncation::kEmulationMode;
     globals.objCommSettings = connection.CommSettings;
     connection.DetectableDescriptions = [] {
         QList<DetectableDescription> descriptions;
@@ -78,9 +84,7 @@ void AppendStartupLog(const QString& logFile, const QDateTime& now, bool debugMo
     if (debugMode)
         header += QStringLiteral("Debug Mode Enabled\r\n");
     header += QStringLiteral("\r\n");
-    QFile file(logFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(header.toUtf8());
+    PanelLog(logFile).Append(header, false);
 }
 
 } // namespace Startup

@@ -1,26 +1,20 @@
-#include "editor/frmMessageBox.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmMain.h"
-#include "fonteditor/frmError.h"
+#include "fonteditor/GlyphoraProgram.h"
 #include "fonteditor/frmSplash.h"
-#include "platform/FileDialog.h"
-#include "platform/FileDialogWindow.h"
-#include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
-    if (!platform::HasMessageBoxHandler())
-        frmMessageBox::Install();
-    if (!platform::HasFileDialogHandler())
-        platform::InstallFileDialogs();
+    GlyphoraProgram::InstallProgramServices();
     GlyphoraError::EnableErrorTrapping();
-    Glyphora::frmError::Install();
 
     frmSplash splash;
     splash.bolForceStayOpen = true;

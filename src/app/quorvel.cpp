@@ -1,11 +1,13 @@
 #include "app/ProgramMain.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     // The registry and its settings outlive no window: the last one closing ends the run.
     const int early = ProgramMain::Main(application, QApplication::arguments().mid(1));

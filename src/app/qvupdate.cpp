@@ -2,11 +2,13 @@
 #include "editor/frmMessageBox.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 #include "updater/SingleInstance.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/frmUpdate.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <memory>
@@ -15,9 +17,13 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!platform::HasMessageBoxHandler())
+    platform::SetProgramTitle(QStringLiteral("QVUpdate"));
+    // Without a display nobody can answer a window: each question goes to
+    // standard error and takes its cautious answer, so no run waits for ever.
+    if (platform::HasDisplay() && !platform::HasMessageBoxHandler())
         frmMessageBox::Install();
 
     const QString folder = platform::InstanceMessenger::DefaultFolder();

@@ -1,10 +1,10 @@
 #include "DeliveryLedger.h"
 
-void DeliveryLedger::Handed(int32_t taken, int32_t length)
+void DeliveryLedger::Handed(int32_t taken, int32_t length, int32_t blockLength)
 {
     m_handed += taken;
     if (taken == length)
-        m_blocks.push_back({m_handed, length});
+        m_blocks.push_back({m_handed, blockLength < 0 ? length : blockLength});
 }
 
 int64_t DeliveryLedger::Settle(qint64 unsent)

@@ -9,9 +9,10 @@
 
 class DeliveryLedger {
 public:
-    // The connection took that many bytes of a block of length bytes, after
-    // all those before it; only a block taken whole can count.
-    void Handed(int32_t taken, int32_t length);
+    // The connection took that many bytes of the length bytes left of a
+    // block, after all those before it; only a block taken whole can count.
+    // A block handed over in parts gives its whole length with its last part.
+    void Handed(int32_t taken, int32_t length, int32_t blockLength = -1);
     // The peer has taken all but the last unsent bytes handed over: answers
     // the lengths of the blocks now delivered whole, and forgets them.
     int64_t Settle(qint64 unsent);

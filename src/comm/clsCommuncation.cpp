@@ -115,6 +115,9 @@ bool clsCommuncation::StartupPorts()
 
 bool clsCommuncation::ShutDownPorts()
 {
+    // Closing the program stops output to a network printer at once.
+    if (m_interface == InterfaceTCPIP && m_io->UnsentCount() > 0)
+        CancelPrint = true;
     ClosePorts(false);
     (void)bolRestorePorts();
     return true;
@@ -179,6 +182,8 @@ void clsCommuncation::LoadAllSettings()
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:LoadAllSettings"), [&] {
         clsCommuncationSettings& settings = *CommSettings;
+        // Through the property: a printer present at the start is taken as one that arrives later.
+        setUSBAutoConnect(settings.USBAutoConnect());
         clsDataLogger& logger = *objLogger;
         logger.SetLogDirectory(settings.LogDirectory());
         logger.SetLogNameFormat(settings.LogNameFormat());
@@ -201,6 +206,7 @@ void clsCommuncation::LoadAllSettings()
 void clsCommuncation::Busy()
 {
     m_transfer = true;
+    m_acknowledgedMark = m_io->AcknowledgedCount();
     m_countedClock.start();
     objLogger->setCacheMode(true);
 }
@@ -213,6 +219,11 @@ void clsCommuncation::Idle()
     m_transfer = false;
     objLogger->PurgeCache();
     objLogger->setCacheMode(false);
+}
+
+qint64 clsCommuncation::AcknowledgedBytes()
+{
+    return qMax<qint64>(m_io->AcknowledgedCount() - m_acknowledgedMark, BytesWritten);
 }
 
 void clsCommuncation::LogOutput(const QByteArray& data)

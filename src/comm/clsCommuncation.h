@@ -92,6 +92,10 @@ public:
     // Idle waits for the printer to take the rest and writes the records.
     void Busy();
     void Idle();
+    // Bytes the printer has taken since the last transfer began: what a
+    // network printer acknowledged, blocks not taken whole included, or
+    // BytesWritten where that is more.
+    [[nodiscard]] qint64 AcknowledgedBytes();
     // Applies the loaded settings to the object and its data logger.
     void LoadAllSettings();
     bool PollEnabled() const { return CommSettings->PollEnabled(); }
@@ -369,6 +373,7 @@ private:
     // Handed: the block counts once the printer has acknowledged it (DeliveryLedger).
     enum class WriteOutcome { Delivered, Handed, NotDelivered };
     WriteOutcome WriteToTcp(const QByteArray& block, bool noPump);
+    WriteOutcome WriteToUsb(const QByteArray& block, bool noPump);
     bool DefersDelivery() const;
     // Counts the blocks the printer has taken, all but the last unsent bytes.
     void CountDelivered(qint64 unsent);
@@ -377,10 +382,17 @@ private:
     bool WriteWithOwnHandshake(const QByteArray& block, bool noPump);
     bool AskTcpReconnect(bool& asked);
     void StopRunAfterTcpLoss();
+    // Ends output to the network printer at once (a cancel, a failure not
+    // retried): what the system still held is discarded.
+    void StopTcpOutput();
+    // A printer that stopped taking bytes: the user may wait again on the
+    // same connection while it lives (true); otherwise the output stops.
+    bool RetryStalledTcp();
     // A line in the main window's return-data panel.
     void AddPanelLine(const QString& text) const;
-    // bytes: not delivered by a close; -1 an unknown amount.
-    void ReportUnsentAtClose(int32_t bytes);
+    // bytes: not delivered by a close; -1 an unknown amount. A stopped
+    // output also tells what the printer acknowledged.
+    void ReportUnsentAtClose(int32_t bytes, bool stopped);
     void Pump(bool noPump) const;
     void LogOutput(const QByteArray& data);
     void LogInput(const QByteArray& data);
@@ -436,6 +448,9 @@ private:
     // Between Busy and Idle.
     bool m_transfer = false;
     DeliveryLedger m_tcpLedger;
+    // The printers' acknowledged bytes when the transfer, or the block
+    // outside one, began.
+    qint64 m_acknowledgedMark = 0;
     // Since the transfer last counted what the printer has taken.
     QElapsedTimer m_countedClock;
     // The printers one serial port answers for, at the first line setting that gets an answer.

@@ -29,6 +29,29 @@ QStringList PortNames(const QStringList& given, QList<platform::PortDevice> (*ma
     return names;
 }
 
+// The printer the emulator answers for, asked as a parallel printer is; it
+// answers inside the write, and its reply waits to be read.
+QList<clsDetectedPrinter> ProbeEmulator(clsCommuncation& connection, const QList<DetectableDescription>& descriptions)
+{
+    emit connection.EmulationDataOutByt(detection::kParallelProbe, int32_t(detection::kParallelProbe.size()));
+    int32_t waiting = 0;
+    emit connection.RequestEmulationBufferUsage(waiting);
+    QByteArray answer;
+    if (waiting > 0)
+        emit connection.RequestEmulationDataIn(answer, waiting);
+    QList<clsDetectedPrinter> found;
+    for (const QString& guid : detection::MatchingGuids(descriptions, answer))
+        found.append({clsCommuncation::kEmulationMode,
+                      clsCommuncation::kEmulationMode,
+                      guid,
+                      {},
+                      {},
+                      {},
+                      clsCommuncation::InterfaceEmulation,
+                      {}});
+    return found;
+}
+
 } // namespace
 
 QList<clsDetectedPrinter>
@@ -177,13 +200,23 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
         if (enuDesiredInterface & InterfaceParallel)
             for (const QString& port : DetectParallelPorts())
                 candidates.append({port, &clsCommuncation::ProbeParallelPort});
+        // The emulator stands in for a printer while it is the transmit port.
+        if ((enuDesiredInterface & InterfaceEmulation) && CommSettings->TransmitPort() == kEmulationMode)
+            found += ProbeEmulator(*this, descriptions);
         bool cancelled = false;
-        for (const auto& [port, probe] : std::as_const(candidates)) {
+        const auto total = int32_t(candidates.size());
+        for (int32_t done = 0; done < total && !cancelled; ++done) {
+            const auto& [port, probe] = candidates[done];
+            // The status text names the port; a handler may set CancelPrint to end the search.
+            emit StatusMessage(
+                QStringLiteral("Asking %1 for a printer (%2 of %3)...").arg(port).arg(done + 1).arg(total));
+            if (CancelPrint) {
+                cancelled = true;
+                break;
+            }
             Trace(QStringLiteral("ADCHECK:") + port);
             found += (this->*probe)(port, descriptions, cancelled);
             m_io->ReleasePort();
-            if (cancelled)
-                break;
         }
         for (const clsDetectedPrinter& printer : std::as_const(found))
             if (detection::FilterPasses(strDesiredPrinterGUID, printer.strGUID))

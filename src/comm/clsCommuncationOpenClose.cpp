@@ -257,6 +257,8 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         m_snmpAddress.clear();
         m_parReadTimer->stop();
         m_usbWatchTimer->stop();
+        // The port I/O control ends a connection at once after a cancel.
+        const bool stopped = m_interface == InterfaceTCPIP && CancelPrint;
         m_io->ClosePort();
         if (m_interface == InterfaceUSB) {
             FreeUSBPort();
@@ -266,7 +268,7 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         if (unsent >= 0)
             CountDelivered(unsent);
         m_tcpLedger.Clear();
-        ReportUnsentAtClose(unsent);
+        ReportUnsentAtClose(unsent, stopped);
         m_interface = InterfaceNone;
         emit PortStatusChange();
     });

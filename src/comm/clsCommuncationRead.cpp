@@ -305,7 +305,13 @@ QByteArray clsCommuncation::ReadReplyFromEmulator(int32_t requestType)
     return AskEmulator(requestType).left(kReplyCapacity);
 }
 
-void clsCommuncation::Sleep(int32_t milliseconds) { m_io->DelayMs(milliseconds); }
+void clsCommuncation::Sleep(int32_t milliseconds)
+{
+    // A cancel ends the sleep as it ends every other wait.
+    platform::BoundedWait wait(qMax(0, milliseconds));
+    wait.WakeEvery(kWaitTickMs);
+    wait.Until([this] { return CancelPrint; });
+}
 
 bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool()>& done,
                                        const std::function<QString(int32_t elapsedMs)>& caption)

@@ -6,6 +6,7 @@
 #include "core/mdlError.h"
 #include "platform/BoundedWait.h"
 #include "platform/Ieee1284Id.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemErrors.h"
 #include "platform/UsbClaim.h"
 
@@ -22,7 +23,86 @@ constexpr int32_t kClaimPollMs = 10;
 constexpr int kSilentClaimRounds = 3;
 
 QString SystemText(int err) { return platform::SystemErrorText(platform::WinErrorFromErrno(err)); }
+
+// Failures after which the printer is usually back once its node is opened
+// again: it was reset or re-enumerated, or briefly refused the handle.
+bool TransientUsbError(int err)
+{
+    return err == EIO || err == ENODEV || err == ENXIO || err == EBADF || err == EACCES || err == EPERM;
+}
+
+// How long a printer that was reset is given before its node is opened again.
+constexpr int32_t kUsbReopenPauseMs = 250;
 } // namespace
+
+// What the printer's node took stays taken: after a failure only the rest goes,
+// over a node opened again, so nothing reaches the printer twice or is skipped,
+// and a block with a part missing never counts as delivered.
+clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& block, bool noPump)
+{
+    qsizetype sent = 0;
+    bool reopened = false;
+    // The question below tells why the printer is not there: opening it asks nothing of its own.
+    const auto reopen = [&] {
+        ClosePorts(false);
+        m_io->DelayMs(kUsbReopenPauseMs);
+        return OpenWritePort(true) && !CancelPrint;
+    };
+    // The node of a failed write answers nothing more: Retry opens it again.
+    // True when the printer is open again for the rest.
+    const auto askAfterFailure = [&](int error) {
+        const int32_t code = platform::WinErrorFromErrno(error);
+        for (;;) {
+            const int answer = ShowMessage(QStringLiteral("Quorvel was not able to send data to the USB Printer. The "
+                                                          "error returned was error %1. %2 Please select an available "
+                                                          "option.")
+                                               .arg(code)
+                                               .arg(mdlError::GetErrorText(code)),
+                                           platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical);
+            if (answer == platform::vbAbort)
+                CancelPrint = true;
+            if (answer != platform::vbRetry)
+                return false;
+            if (reopen())
+                return true;
+            if (CancelPrint)
+                return false;
+        }
+    };
+    for (;;) {
+        Pump(noPump);
+        if (CancelPrint)
+            break;
+        const QByteArray rest = block.mid(sent);
+        const int32_t taken = qBound(0, m_io->QueueBytes(rest), int32_t(rest.size()));
+        if (taken > 0)
+            LogOutput(rest.left(taken));
+        sent += taken;
+        if (sent == block.size())
+            return WriteOutcome::Delivered;
+        if (CancelPrint)
+            break;
+        const int error = m_io->LastUsbWriteError();
+        if (error == 0) {
+            // The printer took nothing more within the write time limit.
+            if (DoError(ErrorWriteFailed) != AnswerRetry || !bolPortIsOpen)
+                break;
+            continue;
+        }
+        if (TransientUsbError(error) && !reopened) {
+            reopened = true;
+            Trace(QStringLiteral("USBRETRY:%1").arg(block.size()));
+            if (reopen())
+                continue;
+            if (CancelPrint)
+                break;
+        }
+        if (!askAfterFailure(error))
+            break;
+    }
+    BytesWritten += int32_t(sent);
+    return WriteOutcome::NotDelivered;
+}
 
 void clsCommuncation::SetUsbPrinterRoots(platform::UsbPrinterRoots roots) { m_usbRoots = std::move(roots); }
 

@@ -39,6 +39,7 @@ const QString kUnsentAtCloseLine =
     QStringLiteral("%1 bytes could not be delivered to the device before the connection closed.");
 const QString kLostAtCloseLine =
     QStringLiteral("Data sent to the device may not have been delivered before the connection closed.");
+const QString kAcknowledgedLine = QStringLiteral("Output to the device was stopped. The device acknowledged %1 bytes.");
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int kWaitTickMs = 1;
 // How often a transfer that does not wait for the printer counts what it has taken.
@@ -107,6 +108,8 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         const QByteArray block = bytInData.left(lngDataLen);
         if (ExplicitOpenPorts() != OpenDone)
             return true;
+        if (!m_transfer)
+            m_acknowledgedMark = m_io->AcknowledgedCount();
         WriteOutcome outcome = WriteOutcome::NotDelivered;
         switch (m_interface) {
         case InterfaceFile:
@@ -126,6 +129,9 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             return false;
         case InterfaceTCPIP:
             outcome = WriteToTcp(block, bolNoDoEvents);
+            break;
+        case InterfaceUSB:
+            outcome = WriteToUsb(block, bolNoDoEvents);
             break;
         case InterfaceDriver:
             if (CheckDriverReady(DriverPrinterName()) && SendDataToDriver(DriverPrinterName(), block)) {
@@ -151,10 +157,12 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             m_closeLostBytes = false;
             ClosePorts(false);
             emit PortStatusChange();
-            // The block counts only once the close has delivered what the system still held of it.
+            // The block counts only once the close has delivered what the
+            // system still held of it and the printer has closed in order.
             if (m_closeLostBytes && result == 0) {
                 delivered = false;
                 result = 1;
+                (void)DoError(ErrorWriteFailed);
                 CancelPrint = true;
             }
         }
@@ -172,12 +180,38 @@ void clsCommuncation::AddPanelLine(const QString& text) const
         mainWindow->AddText(text, QString(), 9, true, false, false, kBlue, 0, true);
 }
 
-void clsCommuncation::ReportUnsentAtClose(int32_t unsent)
+void clsCommuncation::ReportUnsentAtClose(int32_t unsent, bool stopped)
 {
-    if (unsent == 0)
-        return;
-    m_closeLostBytes = true;
-    AddPanelLine(unsent > 0 ? kUnsentAtCloseLine.arg(unsent) : kLostAtCloseLine);
+    if (unsent != 0) {
+        m_closeLostBytes = true;
+        AddPanelLine(unsent > 0 ? kUnsentAtCloseLine.arg(unsent) : kLostAtCloseLine);
+    }
+    if (stopped)
+        AddPanelLine(kAcknowledgedLine.arg(m_io->AcknowledgedCount() - m_acknowledgedMark));
+}
+
+void clsCommuncation::StopTcpOutput()
+{
+    CancelPrint = true;
+    ClosePorts(false);
+    (void)QueryOpenPorts(false);
+    if (CommSettings->LeavePortsOpen())
+        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::PortIOInterface::TCPReady) ? kReconnectedLine
+                                                                                               : kNotReconnectedLine);
+}
+
+bool clsCommuncation::RetryStalledTcp()
+{
+    const int32_t state = m_io->TCPState();
+    if ((state & platform::PortIOInterface::TCPLost) || !(state & platform::PortIOInterface::TCPReady)) {
+        StopRunAfterTcpLoss();
+        return false;
+    }
+    if (ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel, platform::MsgIcon::Critical) ==
+        platform::vbRetry)
+        return true;
+    StopTcpOutput();
+    return false;
 }
 
 // TCP cannot tell how much of what the system took the peer received before
@@ -187,11 +221,8 @@ void clsCommuncation::StopRunAfterTcpLoss()
 {
     CountDelivered(m_io->UnsentCount());
     m_tcpLedger.Clear();
-    DoError(ErrorWriteFailed);
-    CancelPrint = true;
-    if (CommSettings->LeavePortsOpen())
-        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::PortIOInterface::TCPReady) ? kReconnectedLine
-                                                                                               : kNotReconnectedLine);
+    (void)ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel, platform::MsgIcon::Critical);
+    StopTcpOutput();
 }
 
 bool clsCommuncation::AskTcpReconnect(bool& asked)
@@ -273,18 +304,20 @@ bool clsCommuncation::DefersDelivery() const { return m_transfer && CommSettings
 
 int32_t clsCommuncation::WaitForDelivery()
 {
-    if (m_tcpLedger.Empty())
-        return 0;
-    const bool sent = m_io->WaitUntilSent();
-    CountDelivered(m_io->UnsentCount());
-    if (sent)
-        return 0;
-    // A cancel ends the wait where it stands, without a question.
-    if (CancelPrint)
-        m_tcpLedger.Clear();
-    else
-        StopRunAfterTcpLoss();
-    return 1;
+    while (!m_tcpLedger.Empty()) {
+        const bool sent = m_io->WaitUntilSent();
+        CountDelivered(m_io->UnsentCount());
+        if (sent)
+            return 0;
+        // A cancel ends the wait where it stands, without a question.
+        if (CancelPrint) {
+            StopTcpOutput();
+            return 1;
+        }
+        if (!RetryStalledTcp())
+            return 1;
+    }
+    return 0;
 }
 
 void clsCommuncation::CountDelivered(qint64 unsent)
@@ -418,7 +451,7 @@ bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
             // goes without waiting for it (WaitForDelivery).
             const int32_t taken = m_io->QueueBytes(remaining);
             if (m_interface == InterfaceTCPIP)
-                m_tcpLedger.Handed(taken, int32_t(remaining.size()));
+                m_tcpLedger.Handed(taken, int32_t(remaining.size()), int32_t(data.size()));
             Pump(noPump);
             if (taken >= remaining.size()) {
                 if (!CancelPrint)
@@ -428,11 +461,16 @@ bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
             if (taken > 0)
                 LogOutput(remaining.left(taken));
             // A cancel ends the write where it stands, without a question.
-            if (CancelPrint)
+            if (CancelPrint) {
+                if (m_interface == InterfaceTCPIP)
+                    StopTcpOutput();
                 return false;
+            }
             if (m_interface == InterfaceTCPIP) {
-                StopRunAfterTcpLoss();
-                return false;
+                if (!RetryStalledTcp())
+                    return false;
+                remaining.remove(0, taken);
+                continue;
             }
             if (DoError(ErrorWriteFailed) == AnswerGiveUp)
                 return false;
@@ -533,6 +571,9 @@ bool clsCommuncation::ReadyToWrite(bool& bolNotTestable)
         return false;
     case InterfaceParallel:
         return !(m_io->ParallelLineState() & platform::PortIOInterface::ParallelNoPrinter);
+    // A USB printer takes what its node takes; asking it would cost a round trip per block.
+    case InterfaceUSB:
+        return true;
     case InterfaceTCPIP: {
         mdlNetwork::EchoReply reply;
         const int32_t ping = mdlNetwork::PingAddress(TCP_IP_Addr(), QByteArray(32, ' '), reply, kReadyPingMs);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -17,14 +18,17 @@ namespace {
 
 // The library reads no configuration files and no MIB modules, and keeps no
 // state on disk: identifiers are numeric and each session carries all it needs.
-void InitLibrary()
+// Its process-wide state (transports, defaults, identifier tables) is set up
+// once, by the first session's defaults, and released once, when the program
+// ends: set up again after a release, the library loses some of it.
+void PrepareLibrary()
 {
     static const bool ready = [] {
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_LOAD_HOST_FILES, 1);
-        netsnmp_tdomain_init();
+        std::atexit([] { snmp_shutdown("quorvel"); });
         return true;
     }();
     Q_UNUSED(ready)
@@ -87,7 +91,7 @@ struct clsSNMP::Reply {
     std::vector<uint32_t> oid;
 };
 
-clsSNMP::clsSNMP() { InitLibrary(); }
+clsSNMP::clsSNMP() = default;
 
 clsSNMP::~clsSNMP()
 {
@@ -107,6 +111,7 @@ int32_t clsSNMP::SNMPConnect(const QString& address, const QString& community, i
     }
     const QByteArray peer = "udp:" + address.toLatin1();
     QByteArray communityBytes = community.toLatin1();
+    PrepareLibrary();
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.version = SNMP_VERSION_2c;

@@ -4,6 +4,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
+#include <QTimer>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -24,7 +26,6 @@ bool IsConnectionFailure(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
-    case QNetworkReply::SslHandshakeFailedError:
         return true;
     default:
         return false;
@@ -32,7 +33,14 @@ bool IsConnectionFailure(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-HttpGet::HttpGet(QObject* parent) : QObject(parent), m_network(std::make_unique<QNetworkAccessManager>()) {}
+HttpGet::HttpGet(QObject* parent)
+    : QObject(parent),
+      m_network(std::make_unique<QNetworkAccessManager>()),
+      m_deadline(new QTimer(this))
+{
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &HttpGet::OnDeadline);
+}
 
 HttpGet::~HttpGet()
 {
@@ -63,6 +71,8 @@ void HttpGet::Start(const Request& request)
     m_announced = -1;
     m_failed = false;
     m_refused = false;
+    m_cancelled = false;
+    m_certificateErrors.clear();
 
     QNetworkRequest get(RequestUrl(request.server, request.path));
     const QString agent = request.userAgentLine.section(QStringLiteral(": "), 1);
@@ -77,9 +87,17 @@ void HttpGet::Start(const Request& request)
     get.setTransferTimeout(qMax(1, request.timeLimitMs));
 
     m_reply = m_network->get(get);
+    // Unbounded, the reply takes in whatever the server sends, however fast, before the count is looked at.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::OnReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpGet::OnFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpGet::Progress);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpGet::OnProgress);
+    connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+        for (const QSslError& error : errors)
+            m_certificateErrors.append(error.errorString());
+    });
+    if (request.deadlineMs > 0)
+        m_deadline->start(request.deadlineMs);
 }
 
 void HttpGet::Run(const Request& request)
@@ -95,8 +113,34 @@ void HttpGet::Abort()
 {
     if (!m_reply)
         return;
-    Fail(QStringLiteral("The transfer was cancelled."));
-    m_reply->abort();
+    if (!m_failed)
+        m_cancelled = true;
+    Stop(QStringLiteral("The transfer was cancelled."));
+}
+
+void HttpGet::Stop(const QString& text)
+{
+    Fail(text);
+    m_deadline->stop();
+    if (m_reply)
+        m_reply->abort();
+}
+
+void HttpGet::OnDeadline()
+{
+    Stop(QStringLiteral("When the file '%1' on host '%2' was requested, the transfer did not end within %3 seconds.")
+             .arg(m_reply->url().path().mid(1), HostName())
+             .arg(m_request.deadlineMs / 1000.0));
+}
+
+void HttpGet::OnProgress(qint64 received, qint64 total)
+{
+    // Counted as the bytes arrive, before they are read: what passes the limit is never kept.
+    if (received > m_request.maxBytes) {
+        Stop(TooLargeText());
+        return;
+    }
+    emit Progress(received, total);
 }
 
 void HttpGet::Fail(const QString& text)
@@ -140,31 +184,45 @@ void HttpGet::OnReadyRead()
         bool ok = false;
         m_announced = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
         if (!ok || m_announced < 0 || m_announced > m_request.maxBytes) {
-            Fail(QStringLiteral("The server announced a file of %1 bytes, more than the %2 bytes allowed.")
+            Stop(QStringLiteral("The server announced a file of %1 bytes, more than the %2 bytes allowed.")
                      .arg(QString::fromLatin1(m_reply->rawHeader("Content-Length").trimmed()))
                      .arg(m_request.maxBytes));
-            m_reply->abort();
             return;
         }
+        m_body.reserve(m_announced);
     }
-    const QByteArray piece = m_reply->readAll();
+    // One byte past the limit is enough to know the body is too large.
+    const qint64 room = m_request.maxBytes - m_body.size() + 1;
+    const QByteArray piece = m_reply->read(qMin(m_reply->bytesAvailable(), room));
     if (m_body.size() + piece.size() > m_request.maxBytes) {
-        Fail(QStringLiteral("The server sent more than the %1 bytes allowed.").arg(m_request.maxBytes));
-        m_reply->abort();
+        Stop(TooLargeText());
         return;
     }
     m_body += piece;
 }
 
+QString HttpGet::TooLargeText() const
+{
+    return QStringLiteral("The server sent more than the %1 bytes allowed.").arg(m_request.maxBytes);
+}
+
+QString HttpGet::HostName() const { return m_request.host.isEmpty() ? m_reply->url().host() : m_request.host; }
+
 void HttpGet::OnFinished()
 {
     QNetworkReply* reply = m_reply;
+    m_deadline->stop();
     const QNetworkReply::NetworkError error = reply->error();
     // A redirect that is not followed ends with the redirect's own status.
     if (error == QNetworkReply::TooManyRedirectsError)
         Fail(QStringLiteral("The server redirected the request more than %1 times.").arg(kMaxRedirects));
     else if (error == QNetworkReply::InsecureRedirectError)
         Fail(QStringLiteral("The server redirected the request to a less secure address."));
+    else if (error == QNetworkReply::SslHandshakeFailedError)
+        Fail(QStringLiteral("The server %1 was refused because its certificate could not be trusted: %2")
+                 .arg(reply->url().host(), m_certificateErrors.isEmpty()
+                                               ? reply->errorString()
+                                               : m_certificateErrors.join(QStringLiteral(" "))));
     OnReadyRead();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_failed) {
@@ -177,11 +235,11 @@ void HttpGet::OnFinished()
         Fail(error == QNetworkReply::OperationCanceledError
                  ? QStringLiteral("When the file '%1' on host '%2' was requested, the server did not answer within "
                                   "%3 seconds.")
-                       .arg(reply->url().path().mid(1), m_request.host)
+                       .arg(reply->url().path().mid(1), HostName())
                        .arg(m_request.timeLimitMs / 1000.0)
                  : QStringLiteral("When the file '%1' on host '%2' was requested, the server did not reply with any "
                                   "data.")
-                       .arg(reply->url().path(QUrl::FullyEncoded).mid(1), m_request.host));
+                       .arg(reply->url().path(QUrl::FullyEncoded).mid(1), HostName()));
     } else if (error != QNetworkReply::NoError || (m_announced >= 0 && m_body.size() != m_announced)) {
         const qint64 missing = m_announced >= 0 ? m_announced - m_body.size() : 0;
         Fail(QStringLiteral("The server failed to return the body of the file after %1bytes (%2 remained). The "

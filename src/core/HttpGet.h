@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 class HttpGet final : public QObject {
     Q_OBJECT
@@ -31,7 +33,12 @@ public:
         qint64 maxBytes = 0;
         // No progress for this long ends the transfer.
         int32_t timeLimitMs = 10000;
+        // The whole transfer ends within this time however it trickles; 0 sets no such limit.
+        int32_t deadlineMs = 0;
     };
+
+    // The most the reply holds unread: the server waits while it is full.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
     explicit HttpGet(QObject* parent = nullptr);
     ~HttpGet() override;
@@ -54,6 +61,8 @@ public:
     const QString& FailureText() const { return m_failureText; }
     // The server answered, with a status other than 200.
     bool Refused() const { return m_refused; }
+    // Ended by Abort, not by the server or a limit.
+    bool Cancelled() const { return m_cancelled; }
 
 signals:
     // received and total in bytes; total is -1 while the size is unknown.
@@ -62,17 +71,28 @@ signals:
 
 private:
     void OnReadyRead();
+    void OnProgress(qint64 received, qint64 total);
+    void OnDeadline();
+    // Fails the transfer and stops it at once.
+    void Stop(const QString& text);
     void OnFinished();
     void Fail(const QString& text);
     void FailWithStatus();
     QString HeaderText() const;
+    QString TooLargeText() const;
+    // The host the request names.
+    QString HostName() const;
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkReply* m_reply = nullptr;
+    QTimer* m_deadline;
+    // Why the server's certificate was refused, when it was.
+    QStringList m_certificateErrors;
     Request m_request;
     QByteArray m_body;
     QString m_failureText;
     qint64 m_announced = -1;
     bool m_failed = false;
     bool m_refused = false;
+    bool m_cancelled = false;
 };

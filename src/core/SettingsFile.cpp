@@ -16,7 +16,10 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -66,6 +69,25 @@ QString LineAt(const QByteArray& data, ptrdiff_t offset)
     return QString::fromUtf8(data.mid(start, end - start)).trimmed();
 }
 
+// The settings that no setting could need are left out, and the user is told
+// which; the document is made again without them, so that their text is not
+// held for the rest of the run.
+void RefuseOversizedSettings(pugi::xml_document& document, const QString& path)
+{
+    const QStringList refused = DropOversizedSettings(document);
+    if (refused.isEmpty())
+        return;
+    std::ostringstream kept;
+    document.save(kept, "", pugi::format_raw, pugi::encoding_utf8);
+    document.reset();
+    const std::string text = kept.str();
+    document.load_buffer(text.data(), text.size());
+    platform::MsgBox(QStringLiteral("The settings file %1 holds values longer than any setting needs. These settings "
+                                    "were not loaded and take their defaults: %2.")
+                         .arg(path, refused.join(QStringLiteral(", "))),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
 // True when the document is usable; asks the user about a file that does not parse.
 bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
 {
@@ -87,8 +109,10 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
         return false;
     }
     const auto fault = ParseSettingsDocument(document, *bytes);
-    if (!fault)
+    if (!fault) {
+        RefuseOversizedSettings(document, path);
         return true;
+    }
 
     document.reset();
     const QString question =
@@ -188,6 +212,42 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
         mdlError::ReportCurrentException(QStringLiteral("mdlGeneral:LoadSettings"));
     }
     return result;
+}
+
+QStringList DropOversizedSettings(pugi::xml_document& document)
+{
+    const auto tooLong = [](const char* value) { return std::strlen(value) > kMaxSettingValueLength; };
+    const auto holdsOversized = [&](const pugi::xml_node& element) {
+        for (const pugi::xml_attribute attribute : element.attributes())
+            if (tooLong(attribute.value()))
+                return true;
+        for (const pugi::xml_node child : element.children())
+            if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && tooLong(child.value()))
+                return true;
+        return false;
+    };
+    // Walked without recursion: the file decides how deep it nests.
+    std::vector<pugi::xml_node> oversized;
+    std::vector<pugi::xml_node> pending{document};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (const pugi::xml_node child : node.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (holdsOversized(child))
+                oversized.push_back(child);
+            else
+                pending.push_back(child);
+        }
+    }
+    QStringList names;
+    for (pugi::xml_node element : oversized) {
+        const pugi::xml_attribute name = element.attribute("Name");
+        names.append(QString::fromUtf8(name ? name.value() : element.name()));
+        element.parent().remove_child(element);
+    }
+    return names;
 }
 
 std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes)

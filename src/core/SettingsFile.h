@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -38,6 +40,13 @@ struct SettingsFault {
 // Parses the text into the document; a fault when it does not parse or its top
 // element is not the settings root.
 std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes);
+
+// No setting needs a value longer than this; a longer one is refused at load.
+inline constexpr size_t kMaxSettingValueLength = size_t(1) << 20;
+// Removes each element whose text or attribute value is longer than
+// kMaxSettingValueLength, with what it holds; the names of the settings
+// removed (their Name attribute, or the element's name).
+QStringList DropOversizedSettings(pugi::xml_document& document);
 
 // Reads the whole settings file; no value when it cannot be read.
 using SettingsFileReader = std::function<std::optional<QByteArray>(const QString& path)>;

@@ -100,19 +100,25 @@ void UpdateCheck::CheckForUpdates(const pugi::xml_node& settingsDocument)
         QTimer::singleShot(0, this, [this] { emit Finished(NoNewerVersion, {}); });
         return;
     }
+    const QString www = AttributeOr(server, "WWW", {});
+    if (www.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { emit Finished(CheckFailed, {}); });
+        return;
+    }
     const pugi::xml_attribute timeout = server.attribute("Timeout");
     const pugi::xml_node installed = FindInstalledPackage(settingsDocument, kCorePackageUUID);
     m_hasInstalledVersion = installed && installed.attribute("Ver");
     m_installedVersion = AttributeOr(installed, "Ver", {});
 
     HttpGet::Request request;
-    request.server = AttributeOr(server, "WWW", kDefaultWWW);
-    request.host = AttributeOr(server, "Host", kDefaultHost);
+    request.server = www;
+    request.host = AttributeOr(server, "Host", {});
     request.path = AttributeOr(server, "XML", kDefaultXML);
     request.userAgentLine = QStringLiteral("User-Agent: Quorvel Core/") +
                             clsGlobalObjects::FormattedApplicationVersion() + QLatin1Char(' ') +
                             QSysInfo::machineHostName() + QLatin1Char(' ') + mdlGeneral::GetOSVersionText();
     request.maxBytes = kMaxListBytes;
+    request.deadlineMs = kListDeadlineMs;
     request.timeLimitMs = timeout ? TimeLimitFrom(QString::fromUtf8(timeout.value())) : kDefaultTimeLimitMs;
     m_get->Start(request);
 }

@@ -15,12 +15,13 @@ namespace mdlUpdChk {
 
 // The core package's identifier.
 inline const QString kCorePackageUUID = QStringLiteral("FF30567435F2B180E4C2447618000000");
-// The update server when the settings name none.
-inline const QString kDefaultWWW = QStringLiteral("updates.norvale.example");
-inline const QString kDefaultHost = QStringLiteral("norvale.example");
+// There is no built-in update server: an installation names its own in the
+// WWW attribute of /Quorvel/packmansettings/Server. The list's path there when
+// the settings give none:
 inline const QString kDefaultXML = QStringLiteral("qvupdate.xml");
-// The largest update list taken from the server.
+// The largest update list taken from the server, and the time its whole transfer may take.
 inline constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
+inline constexpr int32_t kListDeadlineMs = 60 * 1000;
 
 // Major, minor and revision of a version text ("1.2.10"): each the number at
 // the start of its piece, 0 when there is none; later pieces are ignored.
@@ -61,7 +62,7 @@ public:
     ~UpdateCheck() override;
 
     // Reads what it needs of the settings document at once; Finished follows,
-    // at once when the check is switched off.
+    // at once when the check is switched off or no server is configured.
     void CheckForUpdates(const pugi::xml_node& settingsDocument);
 
 signals:

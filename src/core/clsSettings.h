@@ -67,6 +67,9 @@ public:
     BooleanSetting RunSelection{*this, "RunSelection", false};
     BooleanSetting ShowHighASCII{*this, "ShowHighASCII", false};
     FlagSetting ShowUtilibar{*this, "ShowUtilibarB", true, SettingField::LoadedByOwner};
+    // The PVS-Series printers' scan unlock sequence, as hexadecimal bytes; the
+    // printer's maker gives it, and without it there is no stepped sensor scan.
+    TextSetting PVSScanUnlock{*this, "PVSScanUnlock", QString()};
     TextSetting LastSavePath{*this, "LastSavePath", QString(), SettingField::NotStored};
     TextSetting LastOpenFile;
 

@@ -74,4 +74,27 @@ QByteArray Decompress(const QByteArray& form, int32_t declaredLength, char fill,
     return plain;
 }
 
+QByteArray ReadablePrefix(const QByteArray& form)
+{
+    const qsizetype separator = form.indexOf('\0');
+    z_stream stream{};
+    if (separator < 0 || inflateInit(&stream) != Z_OK)
+        return {};
+    // zlib reads through next_in without writing.
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(form.constData() + separator + 1));
+    stream.avail_in = uInt(form.size() - separator - 1);
+    const qint64 limit = qint64(stream.avail_in) * clsBytCompressor::MaxExpansion;
+    QByteArray plain;
+    char chunk[16384];
+    // Ends where the stream does, is damaged or runs out.
+    for (int code = Z_OK; code == Z_OK && plain.size() < limit;) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        code = inflate(&stream, Z_NO_FLUSH);
+        plain.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return plain.left(limit);
+}
+
 } // namespace CompressedForm

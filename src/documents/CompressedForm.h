@@ -22,4 +22,8 @@ std::optional<QByteArray> Compress(const QByteArray& plain, int32_t& code);
 // tells whether the result holds the data.
 QByteArray Decompress(const QByteArray& form, int32_t declaredLength, char fill, int32_t& code);
 
+// What the start of a form that was cut short or damaged still expands to,
+// never more than the stream could expand to whole; empty when nothing.
+QByteArray ReadablePrefix(const QByteArray& form);
+
 } // namespace CompressedForm

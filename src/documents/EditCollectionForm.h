@@ -1,6 +1,9 @@
 #pragma once
 // What the collection document reads from and fills into its editor window.
 
+#include "platform/CodePage1252.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +25,9 @@ public:
     // The script text.
     virtual QString txtEdit() const = 0;
     virtual void SetTxtEdit(const QString& text) = 0;
+    // The script text as the file keeps it, in code-page bytes; a form that
+    // keeps bytes itself takes them as they are.
+    virtual void SetScriptBytes(QByteArray bytes) { SetTxtEdit(platform::FromCp1252(bytes)); }
     virtual QString DisplayName() const = 0;
     virtual void SetDisplayName(const QString& name) = 0;
     virtual QString Filename() const = 0;

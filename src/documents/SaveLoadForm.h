@@ -33,6 +33,11 @@ public:
                                       bool bolDuplicateOkay) = 0;
     // The window holds the script of an accessory object.
     virtual bool IsREOObject() const = 0;
+    // A word form of the bound accessory (its GetVerb); empty when the window holds none.
+    virtual QString AccessoryVerb(int32_t index) const = 0;
+    // Leaves the accessory bound to its file read again into a window of its
+    // own, so that this window goes on unbound; false when the file cannot be read.
+    [[nodiscard]] virtual bool SplitFromAccessory() = 0;
     // The document was saved under Filename.
     virtual void FileSaved() = 0;
     virtual void ResetUndo() = 0;

@@ -4,6 +4,7 @@
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/WorkspaceArea.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemErrors.h"
 
 #include <QLocale>
@@ -50,6 +51,32 @@ int32_t SaveLoadProcessor::GrantSaveName(const QString& strFileName, SaveLoadFor
                                          const SaveLoadRegistration& registration)
 {
     form.SetObjSaveFormat(registration);
+    form.SetFilename(strFileName);
+    return SaveLoadDone;
+}
+
+int32_t SaveLoadProcessor::GrantSaveNameSplittingBound(const QString& strFileName, SaveLoadForm& form,
+                                                       const SaveLoadRegistration& registration)
+{
+    if (!form.IsREOObject() || form.Filename() == strFileName)
+        return GrantSaveName(strFileName, form, registration);
+    form.SetObjSaveFormat(registration);
+    const auto verb = [&form](int32_t index) { return form.AccessoryVerb(index); };
+    const QString question =
+        QStringLiteral("You are attempting to save a script currently bound to a ") + verb(5) +
+        QStringLiteral(" with a different file name. This will cause the script you are editing to no longer be "
+                       "linked to the ") +
+        verb(7) + QStringLiteral(".") + kCrLf + kCrLf + verb(12) + kCrLf + kCrLf +
+        QStringLiteral("Do you wish to proceed with you save operation?");
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         QStringLiteral("Script is ") + verb(9) + QStringLiteral(" Bound")) != platform::vbYes)
+        return SaveLoadCancelled;
+    if (!form.SplitFromAccessory()) {
+        platform::MsgBox(QStringLiteral("There was an error reloading the existing script file from disk. The "
+                                        "save\\split operation has been aborted. Please save the current file to disk "
+                                        "first without renaming it, and then repeat your save operation."));
+        return SaveLoadFailed;
+    }
     form.SetFilename(strFileName);
     return SaveLoadDone;
 }

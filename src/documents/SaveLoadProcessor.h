@@ -43,6 +43,10 @@ protected:
     // Binds a chosen name and save registration to the window.
     static int32_t GrantSaveName(const QString& strFileName, SaveLoadForm& form,
                                  const SaveLoadRegistration& registration);
+    // As GrantSaveName; an accessory's script saved under another name is
+    // first split from the accessory, which stays with the old file.
+    static int32_t GrantSaveNameSplittingBound(const QString& strFileName, SaveLoadForm& form,
+                                               const SaveLoadRegistration& registration);
     // Writes the bytes to the window's Filename in one step and marks it saved.
     int32_t SaveBytes(SaveLoadForm& form, const QByteArray& bytes);
     // Writes the bytes to the file in one step and reports the save as

@@ -8,7 +8,7 @@
 int32_t clsQVCSaveLoad::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                const SaveLoadRegistration& objRegObj)
 {
-    return GrantSaveName(strFileName, frmEditForm, objRegObj);
+    return GrantSaveNameSplittingBound(strFileName, frmEditForm, objRegObj);
 }
 
 void clsQVCSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)
@@ -41,7 +41,8 @@ int32_t clsQVCSaveLoad::SaveFile(SaveLoadForm& frmEditForm)
 void clsQVCSaveLoad::WarnChecksumMismatch(const QString& name)
 {
     platform::MsgBox(QStringLiteral("The internal checksum for %1 was not correct. The file may be corrupt. "
-                                    "Quorvel has attempted to load the corrupt file.")
+                                    "Quorvel has attempted to load the corrupt file. What could be read has been "
+                                    "opened as an unsaved copy.")
                          .arg(name),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Checksum Error"));
 }
@@ -54,6 +55,11 @@ int32_t clsQVCSaveLoad::OpenFile(SaveLoadForm& frmEditForm)
     case clsQuorvelCollection::Loaded:
         return SaveLoadDone;
     case clsQuorvelCollection::ChecksumMismatch:
+        // What was read may not be the whole document: it opens as an unsaved
+        // copy, so that no save puts it in place of the file.
+        frmEditForm.SetFilename(QString());
+        frmEditForm.SetForceSaveAs(true);
+        frmEditForm.SetChanged(true);
         WarnChecksumMismatch(frmEditForm.DisplayName());
         return SaveLoadDone;
     case clsQuorvelCollection::FileMissing:

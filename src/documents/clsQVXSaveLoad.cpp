@@ -224,7 +224,7 @@ private:
 int32_t clsQVXSaveLoad::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
                                                const SaveLoadRegistration& objRegObj)
 {
-    return GrantSaveName(strFileName, frmEditForm, objRegObj);
+    return GrantSaveNameSplittingBound(strFileName, frmEditForm, objRegObj);
 }
 
 void clsQVXSaveLoad::Register(int32_t bit, clsSaveLoadCollection& collection)

@@ -1,6 +1,7 @@
 #include "clsQuorvelCollection.h"
 
 #include "ByteFields.h"
+#include "CompressedForm.h"
 #include "StoredFileErrors.h"
 #include "clsBytCompressor.h"
 #include "clsStoredFilesByt.h"
@@ -127,7 +128,7 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
         return LoadFailed;
     }
     m_fields = fields;
-    FillForm(platform::FromCp1252(script));
+    FillForm(script);
 
     // An empty resource field is what a document without a window writes.
     if (!fields.containerImage.isEmpty()) {
@@ -142,6 +143,25 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
     return Loaded;
 }
 
+QString clsQuorvelCollection::RecoveredScript(const QByteArray& bytData)
+{
+    ByteFields::Reader reader(bytData);
+    // The magic, the display name, the file name and the interop id.
+    for (int text = 0; text < 4; ++text)
+        (void)ReadPrefixed(reader);
+    (void)reader.Int32();
+    (void)ReadPrefixed(reader);
+    (void)ReadPrefixed(reader);
+    (void)reader.UInt16();
+    (void)reader.Int32();
+    const uint16_t shortLength = reader.UInt16();
+    const qint64 length = shortLength == LongLengthMarker ? qint64(reader.UInt32()) : qint64(shortLength);
+    if (reader.Failed())
+        return {};
+    const QByteArray form = reader.Bytes(qMin<qint64>(length, reader.Remaining()));
+    return platform::FromCp1252(CompressedForm::ReadablePrefix(form));
+}
+
 void clsQuorvelCollection::RequireForm(const char* operation) const
 {
     if (!m_form)
@@ -150,14 +170,14 @@ void clsQuorvelCollection::RequireForm(const char* operation) const
                           QStringLiteral("Edit form object not set."));
 }
 
-void clsQuorvelCollection::FillForm(const QString& script)
+void clsQuorvelCollection::FillForm(const QByteArray& script)
 {
     m_form->SetTxtLoop(QString::number(m_fields.loopCount));
     m_form->SetChkLoop(m_fields.loopEnabled ? 1 : 0);
     m_form->SetDisplayName(platform::FromCp1252(m_fields.displayName));
     m_form->SetFilename(platform::FromCp1252(m_fields.fileName));
     m_form->SetStrInterOpID(platform::FromCp1252(m_fields.interopId));
-    m_form->SetTxtEdit(script);
+    m_form->SetScriptBytes(script);
 }
 
 int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class EditCollectionForm;
 
@@ -46,6 +47,12 @@ public:
     // The number a loop box's text starts with, rounded half to even; 0 when
     // it starts with none, the nearest limit when it does not fit 32 bits.
     static int32_t LoopCount(const QString& text);
+    // The loop box state and count of an older text file's first line, when it holds them.
+    struct LegacyLoop {
+        double state;
+        double count;
+    };
+    static std::optional<LegacyLoop> ReadLegacyLoopLine(const QByteArray& line);
 
 private:
     // The fields of the collection data, in their order.
@@ -65,9 +72,12 @@ private:
     };
 
     static QByteArray Write(const Fields& fields);
+    // What collection data cut short or damaged still hold of their script;
+    // empty when nothing.
+    static QString RecoveredScript(const QByteArray& bytData);
     // Raises 0x80040051 when no window is bound.
     void RequireForm(const char* operation) const;
-    void FillForm(const QString& script);
+    void FillForm(const QByteArray& script);
     int32_t ReportLoadFailure(const QString& reason);
 
     EditCollectionForm* m_form = nullptr;

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The runtime's "Invalid file format".
+constexpr int32_t kInvalidFileFormat = 321;
+
 // The whole file; a failure raises the runtime's file error.
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -82,22 +85,41 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
     if (!mdlFileFunctions::FileExists(strFileName))
         return FileMissing;
     return WithReadErrors(strErrorDescrption, lngErrorCode, [&]() -> int32_t {
-        const QByteArray bytes = ReadWholeFile(strFileName);
+        QByteArray data = ReadWholeFile(strFileName);
         // Collection data start with the 2-byte length of "QVC" and the letters.
-        if (bytes.size() <= 6 || bytes.mid(2, 3) != QByteArrayLiteral("QVC"))
+        if (data.size() <= 6 || data.mid(2, 3) != QByteArrayLiteral("QVC"))
             return LoadLegacyQVFFile(strFileName, bolLoadFile, strErrorDescrption, lngErrorCode);
-        const QByteArray data = bytes.first(bytes.size() - 4);
-        const bool checksumMatches =
-            ByteFields::Crc32(data) == qFromLittleEndian<uint32_t>(bytes.constData() + bytes.size() - 4);
-        int32_t result = checksumMatches ? Loaded : ChecksumMismatch;
-        if (bolLoadFile) {
-            const int32_t loaded = SetCompleteQVCDataString(data);
-            m_form->SetFilename(strFileName);
-            if (checksumMatches)
-                result = loaded;
+        // The checksum is taken off in place: a large file is not held twice.
+        const auto stored = qFromLittleEndian<uint32_t>(data.constData() + data.size() - 4);
+        data.chop(4);
+        const bool checksumMatches = ByteFields::Crc32(data) == stored;
+        if (!bolLoadFile)
+            return checksumMatches ? Loaded : ChecksumMismatch;
+        const int32_t loaded = SetCompleteQVCDataString(data);
+        m_form->SetFilename(strFileName);
+        if (checksumMatches)
+            return loaded;
+        // A damaged file that did not load gives what can still be read of
+        // its script, else it is a failed load.
+        if (loaded != Loaded) {
+            const QString recovered = RecoveredScript(data);
+            if (recovered.isEmpty())
+                throw RaisedError(kInvalidFileFormat, QStringLiteral("clsQuorvelCollection"),
+                                  QStringLiteral("The collection file is damaged"));
+            m_form->SetTxtEdit(recovered);
         }
-        return result;
+        return ChecksumMismatch;
     });
+}
+
+std::optional<clsQuorvelCollection::LegacyLoop> clsQuorvelCollection::ReadLegacyLoopLine(const QByteArray& line)
+{
+    const QStringList parts = platform::FromCp1252(line).split(QLatin1Char(' '));
+    const std::optional<double> loopState = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
+    const std::optional<double> loopCount = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
+    if (!loopState || !loopCount)
+        return std::nullopt;
+    return LegacyLoop{*loopState, *loopCount};
 }
 
 int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile,
@@ -118,17 +140,16 @@ int32_t clsQuorvelCollection::LoadLegacyQVFFile(const QString& strFileName, bool
         if (scriptStart < bytes.size())
             scriptStart += bytes.mid(lineEnd, 2) == QByteArrayLiteral("\r\n") ? 2 : 1;
 
-        const QStringList parts = platform::FromCp1252(bytes.first(lineEnd)).split(QLatin1Char(' '));
-        const std::optional<double> loopState = parts.size() == 2 ? Number(parts[0]) : std::nullopt;
-        const std::optional<double> loopCount = parts.size() == 2 ? Number(parts[1]) : std::nullopt;
-        if (!loopState || !loopCount)
+        const std::optional<LegacyLoop> loop = ReadLegacyLoopLine(bytes.first(lineEnd));
+        if (!loop)
             return NotACollection;
+        const auto [loopState, loopCount] = *loop;
         if (bolLoadFile) {
             RequireForm("LoadLegacyQVFFile");
             m_form->SetFilename(strFileName);
-            m_form->SetChkLoop(Rounded<int16_t>(*loopState));
-            m_form->SetTxtLoop(QString::number(mdlGeneral::MinLong(Rounded<int32_t>(*loopCount), 9999)));
-            m_form->SetTxtEdit(platform::FromCp1252(bytes.sliced(scriptStart)));
+            m_form->SetChkLoop(Rounded<int16_t>(loopState));
+            m_form->SetTxtLoop(QString::number(mdlGeneral::MinLong(Rounded<int32_t>(loopCount), 9999)));
+            m_form->SetScriptBytes(bytes.sliced(scriptStart));
             m_form->SetChanged(false);
         }
         return Loaded;

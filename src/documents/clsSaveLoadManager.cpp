@@ -252,6 +252,9 @@ int32_t clsSaveLoadManager::ShowOpenDialog(QString& fileName, QList<SaveLoadRegi
         } else if (bit == CapabilityImport) {
             request.initialFolder = Stored("LastImportFile", Documents());
             request.filterIndex = Stored("LastImportFilterIndex", QStringLiteral("1")).toInt();
+        } else if (bit == CapabilityOpenWorkspace) {
+            // Workspaces are opened where the last one was kept.
+            request.initialFolder = Stored("LastWorkspaceSaveFile", Documents());
         }
     }
     const platform::FileDialogAnswer answer = platform::GetOpenFileName(request);
@@ -264,6 +267,8 @@ int32_t clsSaveLoadManager::ShowOpenDialog(QString& fileName, QList<SaveLoadRegi
         } else if (bit == CapabilityImport) {
             Store("LastImportFile", fileName);
             Store("LastImportFilterIndex", QString::number(answer.filterIndex));
+        } else if (bit == CapabilityOpenWorkspace) {
+            Store("LastWorkspaceSaveFile", fileName);
         }
     }
     registrations = FilterByDialogIndex(collection, answer.filterIndex);

@@ -58,6 +58,9 @@ public:
     // Opens the file into a new window that is neither shown nor added to the
     // open windows; the caller owns it (SaveLoadWindows::DiscardForm or KeepForm).
     [[nodiscard]] int32_t OpenDirectToForm(const QString& strFileName, SaveLoadForm*& frmResultingForm);
+    // Opens the file into the caller's form, which no window shows: a file
+    // whose first bytes no reader knows is refused without reading the rest.
+    [[nodiscard]] int32_t OpenForRun(const QString& strFileName, SaveLoadForm& form);
     // The script text an import of the file in that format gives, without
     // opening a document.
     QString GetImportDataToString(const QString& strFileName, const QString& strFormatID, int32_t& result);
@@ -75,6 +78,8 @@ public:
     [[nodiscard]] int32_t PromptWorkspaceSave(WorkspaceArea& frmMainForm, bool bolCancelEnabled);
 
 private:
+    // Tries each reader of documents on the file until one opens it into form.
+    int32_t OpenWithReaders(const QString& strFileName, SaveLoadForm& form);
     QList<platform::FileDialogFilter> BuildFilterString(clsSaveLoadCollection& collection, SaveLoadForm* form);
     static QList<SaveLoadRegistration> FilterByDialogIndex(clsSaveLoadCollection& collection, int32_t index);
     static SaveLoadRegistration FindByDialogIndex(clsSaveLoadCollection& collection, int32_t index);

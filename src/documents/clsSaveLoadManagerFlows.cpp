@@ -3,6 +3,7 @@
 
 #include "core/FileFunctions.h"
 #include "core/RaisedError.h"
+#include "documents/DocumentHeads.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/SaveLoadSteps.h"
 #include "documents/clsISaveLoad.h"
@@ -261,23 +262,40 @@ int32_t clsSaveLoadManager::ImportByFilename(const QString& strFileName, SaveLoa
 int32_t clsSaveLoadManager::OpenDirectToForm(const QString& strFileName, SaveLoadForm*& frmResultingForm)
 {
     SaveLoadForm* form = m_windows->NewForm();
-    form->SetFilename(strFileName);
-    SaveLoadRegistration tried;
-    const int32_t result = FirstReader(Collection(CapabilityOpen).Items(), tried, false,
-                                       [form](clsISaveLoad& processor) { return processor.OpenFile(*form); });
+    const int32_t result = OpenWithReaders(strFileName, *form);
     if (result == SaveLoadDone) {
-        form->SetObjSaveFormat(FindMateRegistration(Collection(CapabilitySave), tried, CapabilitySave));
         frmResultingForm = form;
         return result;
     }
-    if (result == SaveLoadFailedWithError && tried) {
+    m_windows->DiscardForm(form);
+    frmResultingForm = nullptr;
+    return result;
+}
+
+int32_t clsSaveLoadManager::OpenForRun(const QString& strFileName, SaveLoadForm& form)
+{
+    if (DocumentHeads::Unknown(strFileName)) {
+        m_lastError = 0;
+        m_lastErrorDesc = kNoReader;
+        return SaveLoadNotThisFormat;
+    }
+    return OpenWithReaders(strFileName, form);
+}
+
+int32_t clsSaveLoadManager::OpenWithReaders(const QString& strFileName, SaveLoadForm& form)
+{
+    form.SetFilename(strFileName);
+    SaveLoadRegistration tried;
+    const int32_t result = FirstReader(Collection(CapabilityOpen).Items(), tried, false,
+                                       [&form](clsISaveLoad& processor) { return processor.OpenFile(form); });
+    if (result == SaveLoadDone) {
+        form.SetObjSaveFormat(FindMateRegistration(Collection(CapabilitySave), tried, CapabilitySave));
+    } else if (result == SaveLoadFailedWithError && tried) {
         CopyProcessorError(*tried->objProcessor);
     } else if (result == SaveLoadNotThisFormat) {
         m_lastError = 0;
         m_lastErrorDesc = kNoReader;
     }
-    m_windows->DiscardForm(form);
-    frmResultingForm = nullptr;
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // What a script run reads from the editor window whose script it runs.
 
+#include "platform/CodePage1252.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +23,8 @@ public:
     virtual int32_t SelStart() const = 0;
     virtual QString SelText() const = 0;
     virtual QString Text() const = 0;
+    // The whole text in the code-page bytes a run reads.
+    virtual QByteArray ScriptBytes() const { return platform::ToCp1252(Text()); }
     // The window's runs show no progress window.
     virtual bool RunSilent() const = 0;
     // The document's stored files, which keep the script's STATIC variables.

@@ -1,5 +1,7 @@
 #include "editor/EditWindowForms.h"
 
+#include "accessory/clsREOManager.h"
+#include "accessory/clsREOObject.h"
 #include "core/RaisedError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
@@ -121,6 +123,17 @@ int32_t EditWindowCollectionForm::EasyAddResourceBySingleStoredFile(
 }
 
 bool EditWindowCollectionForm::IsREOObject() const { return m_form.IsREOObject(); }
+
+QString EditWindowCollectionForm::AccessoryVerb(int32_t index) const
+{
+    return m_form.IsREOObject() ? m_form.REO_Object()->GetVerb(index) : QString();
+}
+
+bool EditWindowCollectionForm::SplitFromAccessory()
+{
+    const std::shared_ptr<clsREOObject> accessory = m_form.REO_Object();
+    return !accessory || accessory->Manager()->SplitOff(m_form);
+}
 
 void EditWindowCollectionForm::FileSaved() { m_form.FileSaved(); }
 

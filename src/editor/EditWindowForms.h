@@ -59,6 +59,8 @@ public:
     EasyAddResourceBySingleStoredFile(const std::shared_ptr<clsSingleStoredFileByt>& objSingleStoredFile,
                                       bool bolDuplicateOkay) override;
     bool IsREOObject() const override;
+    QString AccessoryVerb(int32_t index) const override;
+    [[nodiscard]] bool SplitFromAccessory() override;
     void FileSaved() override;
     void ResetUndo() override;
     void UpdateTitlebar() override;

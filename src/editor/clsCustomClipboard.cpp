@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -23,6 +24,7 @@ QStringList& RegisteredFormats()
 }
 
 const QString kPlainText = QStringLiteral("text/plain");
+const QString kUriList = QStringLiteral("text/uri-list");
 
 [[noreturn]] void Raise(int32_t number, const QString& description)
 {
@@ -77,6 +79,8 @@ QString clsCustomClipboard::MimeType(int32_t format)
 {
     if (format == CF_TEXT || format == CF_UNICODETEXT)
         return kPlainText;
+    if (format == CF_HDROP)
+        return kUriList;
     if (format > FirstRegisteredFormat)
         return RegisteredFormats().value(format - FirstRegisteredFormat - 1);
     return {};
@@ -87,6 +91,92 @@ bool clsCustomClipboard::IsDataAvailableForFormat(int32_t format) const
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString type = MimeType(format);
     return data && !type.isEmpty() && data->hasFormat(type);
+}
+
+int16_t clsCustomClipboard::FormatCount() const { return int16_t(PresentFormats().size()); }
+
+QList<int32_t> clsCustomClipboard::PresentFormats() const
+{
+    QList<int32_t> formats;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return formats;
+    for (const QString& type : data->formats()) {
+        // Plain text is there both as text and as Unicode text.
+        if (type == kPlainText)
+            formats << CF_TEXT << CF_UNICODETEXT;
+        else if (type == kUriList)
+            formats << CF_HDROP;
+        else
+            formats << AddFormat(type);
+    }
+    return formats;
+}
+
+int32_t clsCustomClipboard::GetCurrentFormats(uintptr_t hWndOwner)
+{
+    m_currentFormats.clear();
+    (void)ClipboardOpen(hWndOwner);
+    m_currentFormats = PresentFormats();
+    ClipboardClose();
+    return int32_t(m_currentFormats.size());
+}
+
+void clsCustomClipboard::RaiseOutsideList(int32_t index) const
+{
+    if (index < 1 || index > m_currentFormats.size())
+        throw RaisedError(RuntimeError::SubscriptOutOfRange, QStringLiteral("clsCustomClipboard"),
+                          QStringLiteral("There is no current format %1.").arg(index));
+}
+
+int32_t clsCustomClipboard::GetCurrentFormatID(int32_t index) const
+{
+    RaiseOutsideList(index);
+    return m_currentFormats[index - 1];
+}
+
+QString clsCustomClipboard::GetCurrentFormatName(int32_t index) const { return FormatName(GetCurrentFormatID(index)); }
+
+bool clsCustomClipboard::HasCurrentFormat(int32_t format) const { return m_currentFormats.contains(format); }
+
+int32_t clsCustomClipboard::FormatIDForName(uintptr_t hWndOwner, const QString& sFormatName)
+{
+    GetCurrentFormats(hWndOwner);
+    for (const int32_t format : std::as_const(m_currentFormats))
+        if (FormatName(format) == sFormatName)
+            return format;
+    return 0;
+}
+
+bool clsCustomClipboard::IsDataAvailableForFormatName(uintptr_t hWndOwner, const QString& sFormatName)
+{
+    const int32_t format = FormatIDForName(hWndOwner, sFormatName);
+    return format > 0 && IsDataAvailableForFormat(format);
+}
+
+bool clsCustomClipboard::GetFileList(QStringList& sFiles, int32_t& iFileCount) const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasUrls())
+        return false;
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    iFileCount = int32_t(files.size());
+    if (files.isEmpty())
+        return false;
+    sFiles = files;
+    return true;
+}
+
+bool clsCustomClipboard::SetFileList(const QStringList& sFiles)
+{
+    RequireOpen();
+    QByteArray list;
+    for (const QString& file : sFiles)
+        list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+    return SetBinaryData(CF_HDROP, list);
 }
 
 void clsCustomClipboard::RequireOpen() const

@@ -68,8 +68,8 @@ frmConvert::frmConvert(std::function<frmEdit*()> activeEditor, std::function<frm
         cmdNumber.append(button);
         connect(button, &QPushButton::clicked, this,
                 [this, digit] { Apply([digit](CodeKeypad& keypad) { keypad.AddDigit(digit); }); });
-        // A calculator's order: 7 8 9 on top, 0 below 1.
-        keys->addWidget(button, digit == 0 ? 3 : 2 - (digit - 1) / 3, digit == 0 ? 0 : (digit - 1) % 3);
+        // A calculator's order below the Back row: 7 8 9 on top, 0 below 1.
+        keys->addWidget(button, digit == 0 ? 4 : 3 - (digit - 1) / 3, digit == 0 ? 0 : (digit - 1) % 3);
     }
     for (int index = 0; index < 6; ++index) {
         QPushButton* button = Button(QString(QChar(u'A' + index)));

@@ -250,10 +250,20 @@ void frmEdit::EnableUndo() { Undo->setIgnoreChange(false); }
 
 void frmEdit::ResetUndo() { Undo->Reset(); }
 
+void frmEdit::SetChanged(bool value)
+{
+    m_state.SetChanged(value);
+    if (value)
+        return;
+    m_keptText = txtEdit->toPlainText();
+    m_changedBesidesText = false;
+}
+
 void frmEdit::FileChanged()
 {
     if (m_loading)
         return;
+    m_changedBesidesText = true;
     SetChanged(true);
     UpdateTitlebar();
 }
@@ -271,6 +281,7 @@ void frmEdit::UpdateTitlebar()
 void frmEdit::FileSaved()
 {
     m_state.FileSaved();
+    SetChanged(false);
     UpdateTitlebar();
 }
 
@@ -333,7 +344,11 @@ void frmEdit::txtEdit_Change(int, int charsRemoved, int charsAdded)
     // Layout and format changes are no edits.
     if ((charsRemoved == 0 && charsAdded == 0) || m_loading)
         return;
-    FileChanged();
+    // Back at the kept text (undone, or typed back) nothing is left to save.
+    const bool kept = !m_changedBesidesText && txtEdit->document()->characterCount() - 1 == m_keptText.size() &&
+                      txtEdit->toPlainText() == m_keptText;
+    m_state.SetChanged(!kept);
+    UpdateTitlebar();
     emit PropertyChanged(TextChanged);
 }
 

@@ -87,7 +87,8 @@ public:
     QString DisplayName() const override { return m_state.DisplayName(); }
     void SetDisplayName(const QString& name) override { m_state.SetDisplayName(name); }
     bool Changed() const override { return m_state.Changed(); }
-    void SetChanged(bool value) { m_state.SetChanged(value); }
+    // Unchanged marks the text now as the kept one, which undoing back to unmarks the window again.
+    void SetChanged(bool value);
     bool ForceSaveAs() const { return m_state.ForceSaveAs(); }
     void SetForceSaveAs(bool value) { m_state.SetForceSaveAs(value); }
     bool RunSilent() const { return m_state.RunSilent(); }
@@ -196,6 +197,10 @@ private:
     std::unique_ptr<EditScriptForm> m_scriptForm;
     std::unique_ptr<SaveLoadForm> m_collectionForm;
     bool m_loading = false;
+    // The text when the window was last marked unchanged, and whether anything
+    // besides the text (loop, attachments, a script's mark) changed since.
+    QString m_keptText;
+    bool m_changedBesidesText = false;
     bool m_unloaded = false;
     int16_t m_unloadMode = vbFormControlMenu;
     int32_t m_reportedSelStart = -1;

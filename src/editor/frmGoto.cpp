@@ -4,6 +4,8 @@
 #include "editor/frmEdit.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,7 +22,11 @@ frmGoto::frmGoto(std::function<frmEdit*()> activeEditor, QWidget* owner)
     setWindowTitle(QStringLiteral("Goto"));
     txtGo->setObjectName(QStringLiteral("txtGo"));
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    auto* label = new QLabel(QStringLiteral("Character &position:"));
+    label->setBuddy(txtGo);
+    txtGo->setToolTip(QStringLiteral("The character to go to, counted from 0 at the start of the text"));
     auto* layout = new QHBoxLayout(this);
+    layout->addWidget(label);
     layout->addWidget(txtGo);
     layout->addWidget(cmdGo);
     connect(cmdGo, &QPushButton::clicked, this, &frmGoto::cmdGo_Click);
@@ -36,6 +42,15 @@ bool frmGoto::event(QEvent* event)
         }
     }
     return QWidget::event(event);
+}
+
+void frmGoto::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmGoto::cmdGo_Click()

@@ -21,6 +21,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void cmdGo_Click();

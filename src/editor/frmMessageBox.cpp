@@ -129,6 +129,9 @@ int32_t frmMessageBox::Run()
 {
     m_answer = m_closeAnswer;
     m_toAll = false;
+    // Modal to its owner only: the help its Help button opens stays usable.
+    if (parentWidget())
+        setWindowModality(Qt::WindowModal);
     exec();
     return m_answer;
 }

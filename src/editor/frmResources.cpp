@@ -132,11 +132,13 @@ void frmResources::done(int result)
 
 void frmResources::Form_Unload()
 {
-    if (txtInterOp->text() == m_interOpAtLoad)
-        return;
-    m_editor.FileChanged();
-    m_editor.SetStrInterOpID(txtInterOp->text());
-    m_interOpAtLoad = txtInterOp->text();
+    if (txtInterOp->text() != m_interOpAtLoad) {
+        m_editor.FileChanged();
+        m_editor.SetStrInterOpID(txtInterOp->text());
+        m_interOpAtLoad = txtInterOp->text();
+    }
+    // An accessory's icon is one of the resources: its pragma data is read again.
+    m_editor.RefreshPragma(true);
 }
 
 std::shared_ptr<clsSingleStoredFileByt> frmResources::Select(const QString& personalKey)

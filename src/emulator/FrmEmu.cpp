@@ -40,7 +40,8 @@ clsEmulatorSettings& EmuSettings() { return *Globals()->objEMUsettings; }
 
 // The measures of the window's fixed parts, in twips.
 constexpr int32_t kTopRowTwips = 400;
-constexpr int32_t kSplitterTwips = 45;
+// Tall enough to see and to take hold of.
+constexpr int32_t kSplitterTwips = 120;
 // The picture holds at most this many pixel lines.
 constexpr int32_t kMaxShownLines = 16384;
 constexpr int32_t kNoticeColour = 0xFFC000;
@@ -139,7 +140,10 @@ void FrmEmu::BuildControls()
     scrHoriz->setPageStep(100);
     imgSplitter = new QFrame(this);
     imgSplitter->setAutoFillBackground(true);
+    imgSplitter->setFrameShape(QFrame::Panel);
+    imgSplitter->setFrameShadow(QFrame::Raised);
     imgSplitter->setCursor(Qt::SizeVerCursor);
+    imgSplitter->setToolTip(QStringLiteral("Drag to give the command list more or less room"));
     lstCommands = new QTreeWidget(this);
     lstCommands->setRootIsDecorated(false);
     lstCommands->setUniformRowHeights(true);

@@ -43,7 +43,9 @@ QString clsEmulator::DefaultFirmwareTag()
 
 QString clsEmulator::DefaultHardwareTag() { return QStringLiteral("tagMODEL:MRX 4730;HWT:558201D;PCA:558201-H;"); }
 
-clsEmulator::clsEmulator(QObject* parent) : QObject(parent) { Initialize(); }
+clsEmulator::clsEmulator(QObject* parent) : clsEmulator(StateStore::UserFile, parent) {}
+
+clsEmulator::clsEmulator(StateStore store, QObject* parent) : QObject(parent), m_store(store) { Initialize(); }
 
 void clsEmulator::Initialize()
 {
@@ -80,9 +82,7 @@ void clsEmulator::ResetRunningState()
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;
-    // A state file that is refused has been reported to the user; the emulator keeps the state it has.
-    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"),
-                      [this] { (void)LoadState(StateFilePath(), false, false); });
+    LoadStartState();
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;
 }

@@ -63,7 +63,13 @@ public:
     static QString DefaultHardwareTag();
     static QString DefaultFirmwareTag();
 
+    // Where the emulated flash lives: the user's state file, or only in this
+    // object (for printers the program runs for itself, which start from the
+    // built-in default and leave the user's file alone).
+    enum class StateStore { UserFile, Private };
+
     explicit clsEmulator(QObject* parent = nullptr);
+    explicit clsEmulator(StateStore store, QObject* parent = nullptr);
 
     static int FeedStepsPerMM() { return 8; }
     static int PrintHeadDotsPerMM() { return 8; }
@@ -96,6 +102,8 @@ public:
     void SetCutterToPresenter(int32_t lines);
 
     void AbortCurrentPage();
+    // Text waits for a line feed, or the page holds print that no cut has completed.
+    bool PageUnfinished() const { return m_pageInProgress || m_text.Length() > 0; }
     void SetSensor(int32_t mask) { m_sensorStatus |= mask; }
     void ClearSensor(int32_t mask) { m_sensorStatus &= ~mask; }
 
@@ -148,6 +156,8 @@ signals:
 private:
     // Creation and state.
     void Initialize();
+    // The state a reset starts from: the user's file, or the built-in default for a private state.
+    void LoadStartState();
     // Parameters, text, errors, input, replies and page back to their start.
     void ResetRunningState();
     static QString HexByte(uint8_t value);
@@ -217,7 +227,15 @@ private:
     void SetOneParameter(uint8_t number, int32_t escPos);
     void SetParameterBlock(int32_t escPos);
     void SaveState(const QString& fileName);
+    // Keeps the flash after a command that stores it: in the user's file unless the state is private.
+    void StoreFlash();
     [[nodiscard]] bool LoadState(const QString& fileName, bool forceDefault, bool silent);
+    // What reading a state gave the flash; a refusal leaves the flash as it was.
+    enum class StateRead { Loaded, LoadedWithRemark, Refused };
+    // LoadState without showing a refusal: its text comes back in `refusal`.
+    StateRead ReadState(const QString& fileName, bool forceDefault, bool silent, QString& refusal);
+    // The stored state at start and at a hard reset; the built-in default in place of a refused one.
+    void LoadStoredState();
 
     // The page.
     void GrowPage(int32_t lines, bool advance);
@@ -333,6 +351,7 @@ private:
     int32_t m_headToCutter = DefaultHeadToCutter;
     int32_t m_cutterToPresenter = DefaultCutterToPresenter;
     bool m_activeReplyReporting = false;
+    StateStore m_store = StateStore::UserFile;
 
     // Status, LED and replies.
     int32_t m_sensorStatus = 0;

@@ -43,19 +43,19 @@ void clsEmulator::FlashCommandHandler(int32_t escPos)
         DownloadLogo(escPos);
         break;
     case 4:
-        SaveState(StateFilePath());
+        StoreFlash();
         done(QStringLiteral("Parameters stored to flash"), QStringLiteral("<ESC>&<4>"));
         break;
     case 'C':
         m_flash.ClearFonts();
-        SaveState(StateFilePath());
+        StoreFlash();
         done(QStringLiteral("All fonts were erased."), QStringLiteral("<ESC>&C"));
         break;
     case 'D':
         m_flash.FontCount = std::min<uint8_t>(m_flash.FontCount, 4);
         for (int slot = 4; slot < EmuFlash::FontSlots; ++slot)
             m_flash.Fonts[size_t(slot)].Data = QByteArray(1, '\0');
-        SaveState(StateFilePath());
+        StoreFlash();
         done(QStringLiteral("Fonts 4-7 were erased."), QStringLiteral("<ESC>&D"));
         break;
     case 'F':
@@ -66,7 +66,7 @@ void clsEmulator::FlashCommandHandler(int32_t escPos)
         break;
     case 'L':
         m_flash.ClearLogos();
-        SaveState(StateFilePath());
+        StoreFlash();
         done(QStringLiteral("All logotypes were erased."), QStringLiteral("<ESC>&L"));
         break;
     case 'P': {
@@ -112,7 +112,7 @@ void clsEmulator::DownloadFont(int32_t escPos)
     Progress(named + QStringLiteral(" was loaded into position ") + QString::number(slot) + QStringLiteral("."),
              notation, escPos, InputPos(), KindReceived);
     ++m_flash.FontCount;
-    SaveState(StateFilePath());
+    StoreFlash();
 }
 
 void clsEmulator::DownloadLogo(int32_t escPos)
@@ -148,7 +148,7 @@ void clsEmulator::DownloadLogo(int32_t escPos)
     m_flash.Logos[size_t(slot)] = logo;
     Progress(named + QStringLiteral(" was loaded into position ") + QString::number(slot) + QStringLiteral("."),
              notation, escPos, InputPos(), KindReceived);
-    SaveState(StateFilePath());
+    StoreFlash();
 }
 
 void clsEmulator::SetOneParameter(uint8_t number, int32_t escPos)

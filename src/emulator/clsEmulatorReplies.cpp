@@ -300,6 +300,6 @@ void clsEmulator::DoLoadFirmware(int32_t escPos)
                    notation, escPos, end, KindReceived);
     m_flash.FirmwareTag = tag;
     m_flash.FirmwareDate = TextBeforeNul(text, QStringLiteral("Date:"), false);
-    SaveState(StateFilePath());
+    StoreFlash();
     HardReset();
 }

@@ -75,6 +75,28 @@ void clsEmulator::SaveState(const QString& fileName)
 
 bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool silent)
 {
+    QString refusal;
+    const StateRead read = ReadState(fileName, forceDefault, silent, refusal);
+    if (read == StateRead::Refused && !silent && !refusal.isEmpty())
+        Critical(refusal);
+    return read == StateRead::Loaded;
+}
+
+void clsEmulator::LoadStoredState()
+{
+    const QString fileName = StateFilePath();
+    QString refusal;
+    if (ReadState(fileName, false, false, refusal) != StateRead::Refused || !QFileInfo(fileName).isFile())
+        return;
+    // Without a state the emulated printer has no fonts and would discard all text.
+    QString defaultRefusal;
+    if (ReadState(QString(), true, true, defaultRefusal) == StateRead::Loaded)
+        refusal += QStringLiteral("\r\n\r\nThe emulated printer starts from its built-in default state instead.");
+    Critical(refusal);
+}
+
+clsEmulator::StateRead clsEmulator::ReadState(const QString& fileName, bool forceDefault, bool silent, QString& refusal)
+{
     using EmuStateFile::ImageResult;
     const bool fromFile = !forceDefault && !fileName.isEmpty() && QFileInfo(fileName).isFile();
     QByteArray image;
@@ -88,9 +110,8 @@ bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool sil
         image = file.read(std::min(file.size(), limit + 1));
         ImageResult result = image.size() > limit ? ImageResult::LengthMismatch : EmuStateFile::Unpack(image, {}, body);
         if (result != ImageResult::Ok) {
-            if (!silent)
-                Critical(ImageRefusal(result, fileName));
-            return false;
+            refusal = ImageRefusal(result, fileName);
+            return StateRead::Refused;
         }
     } else {
         QFile resource(kDefaultState);
@@ -100,20 +121,18 @@ bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool sil
         if (result == ImageResult::TooShort) {
             Critical(QStringLiteral("Internal error loading default TES state (insufficient data). The state was not "
                                     "loaded."));
-            return false;
+            return StateRead::Refused;
         }
         if (result != ImageResult::Ok) {
-            if (!silent)
-                Critical(ImageRefusal(result, kDefaultState));
-            return false;
+            refusal = ImageRefusal(result, kDefaultState);
+            return StateRead::Refused;
         }
     }
     EmuStateFile::State state;
     const EmuStateFile::ParsedBody parsed = EmuStateFile::ParseBody(body, state);
     if (parsed.Result == EmuStateFile::BodyResult::Damaged) {
-        if (!silent)
-            Critical(RefusalText(fromFile ? fileName : kDefaultState, QStringLiteral("(damaged contents).")));
-        return false;
+        refusal = RefusalText(fromFile ? fileName : kDefaultState, QStringLiteral("(damaged contents)."));
+        return StateRead::Refused;
     }
     m_flash = std::move(state.Flash);
     m_parameters = state.Parameters;
@@ -125,23 +144,42 @@ bool clsEmulator::LoadState(const QString& fileName, bool forceDefault, bool sil
                                             "data, ") +
                                  QString::number(parsed.ExpansionLength) + QStringLiteral(" bytes)."),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-        return false;
+        return StateRead::LoadedWithRemark;
     case EmuStateFile::BodyResult::SizeMismatch:
         if (!silent)
             platform::MsgBox(QStringLiteral("There was a byte size mismatch reading the printer state, but the read "
                                             "operation was successful. This file may be from a newer version of "
                                             "Quorvel."));
-        return false;
+        return StateRead::LoadedWithRemark;
     default:
         break;
     }
     if (!silent)
         emit EmulatorNotice(QStringLiteral("The emulated printer's flash memory was read from disk."));
-    return true;
+    return StateRead::Loaded;
+}
+
+void clsEmulator::StoreFlash()
+{
+    if (m_store == StateStore::UserFile)
+        SaveState(StateFilePath());
+}
+
+void clsEmulator::LoadStartState()
+{
+    if (m_store == StateStore::Private) {
+        (void)LoadDefaultState(true);
+        return;
+    }
+    mdlError::Trapped(QStringLiteral("ClassEmu:Initialize"), [this] { LoadStoredState(); });
 }
 
 void clsEmulator::DefaultPrinter()
 {
+    if (m_store == StateStore::Private) {
+        (void)LoadDefaultState(true);
+        return;
+    }
     const QString fileName = StateFilePath();
     QFile file(fileName);
     // Loading the old file again would look like a reset that worked.

@@ -1,10 +1,13 @@
 #include "ErrorHandler.h"
 
 #include "FontFile.h"
+#include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateSocketFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -41,23 +44,35 @@ int Ask(const QString& record)
     return AbortOperation;
 }
 
+// The log and the recovery copy hold the user's work: their folder is the user's alone.
+bool PrepareLogFolder()
+{
+    return QDir().mkpath(QFileInfo(ErrorLogFolder()).absolutePath()) &&
+           platform::PreparePrivateFolder(ErrorLogFolder());
+}
+
 // Returns the failure's text, empty when the record was written.
 QString AppendToLog(const QString& record)
 {
-    if (!QDir().mkpath(ErrorLogFolder()))
+    if (!PrepareLogFolder())
         return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
     QFile log(ErrorLogPath());
     const QByteArray bytes = record.toUtf8();
-    if (!log.open(QIODevice::Append) || log.write(bytes) != bytes.size() || !log.flush())
+    // A log an earlier version left readable to others is made private too.
+    if (!log.open(QIODevice::Append, platform::kPrivateFile) || !log.setPermissions(platform::kPrivateFile) ||
+        log.write(bytes) != bytes.size() || !log.flush())
         return log.errorString() + QStringLiteral(" (") + QString::number(int(log.error())) + QLatin1Char(')');
     return QString();
 }
 
 void SaveRecoveryCopy()
 {
+    if (!PrepareLogFolder())
+        return;
     QSaveFile file(RecoveryFontPath());
     const QByteArray bytes = GyfFile::Encode(DeclareModule::Font());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(platform::kPrivateFile) &&
+        file.write(bytes) == bytes.size())
         (void)file.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "FontDocument.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -24,11 +25,13 @@ QString FontDocument::TrimmedName() const
 
 QString FontDocument::Title() const
 {
-    if (FontChanged)
-        return QStringLiteral("Glyphora - ") + TrimmedName() + QStringLiteral(" - Unsaved");
-    if (!Named)
+    if (!FontChanged && !Named)
         return QStringLiteral("Glyphora - (Unsaved font)");
-    return QStringLiteral("Glyphora - ") + TrimmedName();
+    QString title = QStringLiteral("Glyphora - ") + TrimmedName();
+    // Many fonts keep the name "Untitled": the file tells them apart.
+    if (!FontPath.isEmpty())
+        title += QStringLiteral(" (") + QFileInfo(FontPath).fileName() + QLatin1Char(')');
+    return FontChanged ? title + QStringLiteral(" - Unsaved") : title;
 }
 
 void FontDocument::ClearFont()

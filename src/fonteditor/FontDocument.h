@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct FontRecord {
@@ -67,6 +68,9 @@ public:
     void ClampCharSizes();
     bool IsOnCanvas(int x, int y) const { return x <= MaxX && y <= MaxY; }
 };
+
+// Told each character code a long operation over the font reaches, 0 to 255.
+using CharacterProgress = std::function<void(int c)>;
 
 // Whether a range text such as "0-31,65,97-122" or "*" selects the code.
 bool IsInRange(const QString& rangeText, int code);

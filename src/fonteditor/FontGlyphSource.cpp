@@ -1,7 +1,10 @@
 #include "FontGlyphSource.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/FontDialog.h"
+#include "platform/MessageBox.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -48,4 +51,15 @@ GlyphImage FontGlyphSource::Render(int code)
             glyph.Ink[size_t(y) * size_t(glyph.Width) + size_t(x)] = qGray(line[x]) < 128 ? 1 : 0;
     }
     return glyph;
+}
+
+std::optional<QFont> ChooseInstalledTypeface(const QFont& initial, QWidget* owner)
+{
+    if (QFontDatabase::families().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Hmm..There doesn't seem to be any fonts installed. Uh.. install some and try "
+                                        "again."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return platform::ChooseFont(initial, owner);
 }

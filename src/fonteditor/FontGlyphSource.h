@@ -6,6 +6,14 @@
 
 #include <QFont>
 
+#include <optional>
+
+class QWidget;
+
+// Asks for one of the typefaces installed here (as fontconfig lists them);
+// tells the user when there is none. Empty when nothing was chosen.
+std::optional<QFont> ChooseInstalledTypeface(const QFont& initial, QWidget* owner);
+
 class FontGlyphSource : public GlyphSource {
 public:
     explicit FontGlyphSource(const QFont& font);

@@ -61,7 +61,7 @@ void ShiftCharacters(FontDocument& font, const QString& range, int h, int v, boo
     }
 }
 
-QString Bind(FontDocument& font, const BindSettings& settings)
+QString Bind(FontDocument& font, const BindSettings& settings, const CharacterProgress& progress)
 {
     const int n = settings.N;
     if (settings.Option == BindOption::SetWidth && (n < 0 || n > font.MaxX))
@@ -81,6 +81,8 @@ QString Bind(FontDocument& font, const BindSettings& settings)
 
     constexpr int Space = 32;
     for (int c = 0; c < FontDocument::CharCount; ++c) {
+        if (progress)
+            progress(c);
         if (!IsSelected(font, settings.Range, c, settings.IgnoreUndefined))
             continue;
         switch (settings.Option) {

@@ -46,7 +46,7 @@ struct BindSettings {
 
 // Applies the option to every selected character. Returns the message that
 // refuses the value, empty when it was applied.
-[[nodiscard]] QString Bind(FontDocument& font, const BindSettings& settings);
+[[nodiscard]] QString Bind(FontDocument& font, const BindSettings& settings, const CharacterProgress& progress = {});
 
 // The message that refuses a canvas of highest column maxX and row maxY,
 // empty when it may be set.

@@ -1,6 +1,7 @@
 #include "FrmBind.h"
 
 #include "FontTools.h"
+#include "FrmWait.h"
 #include "NamedWidget.h"
 #include "platform/MessageBox.h"
 
@@ -80,7 +81,11 @@ void FrmBind::Execute_Click()
     settings.UndefineZeroHeight = ChkZeroUdef->isChecked();
     settings.IgnoreUndefined = ChkNonDefined->isChecked();
     settings.Range = txtRange->text();
-    const QString refusal = FontTools::Bind(m_font, settings);
+    QString refusal;
+    {
+        FrmWait wait(FontDocument::CharCount - 1, this);
+        refusal = FontTools::Bind(m_font, settings, [&wait](int c) { wait.Step(c); });
+    }
     if (!refusal.isEmpty())
         platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }

@@ -7,12 +7,14 @@
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -24,11 +26,13 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
       chk1013(Named(new QCheckBox(QStringLiteral("Leave 10 && 13 Intact"), this), "chk1013")),
       ChkOp(Named(new QCheckBox(QStringLiteral("Unoptimize font for 0-32"), this), "ChkOp")),
       TxTe(Named(new QPlainTextEdit(this), "TxTe")),
+      PrgExport(Named(new QProgressBar(this), "PrgExport")),
       m_font(font)
 {
     setWindowTitle(QStringLiteral("Export HVF"));
     chk1013->setChecked(true);
     TxTe->setReadOnly(true);
+    PrgExport->setRange(0, FontDocument::CharCount - 1);
     auto* group = new QGroupBox(QStringLiteral("Export Helvik Font File"), this);
     auto* form = new QFormLayout(group);
     auto* select = Named(new QPushButton(QStringLiteral("&Select"), this), "BtnSelectFile");
@@ -41,6 +45,7 @@ FrmExport::FrmExport(FontDocument& font, QWidget* parent)
     for (QCheckBox* option : {chkForever0, chk1013, ChkOp})
         form->addRow(option);
     form->addRow(TxTe);
+    form->addRow(PrgExport);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* begin = Named(buttons->addButton(QStringLiteral("&Begin"), QDialogButtonBox::ActionRole), "BtnBegin");
     QPushButton* exit = buttons->addButton(QStringLiteral("&Exit"), QDialogButtonBox::RejectRole);
@@ -75,8 +80,12 @@ void FrmExport::AddText(const QString& text)
 void FrmExport::BtnBegin_Click()
 {
     const HvfFile::ExportOptions options{chkForever0->isChecked(), chk1013->isChecked(), ChkOp->isChecked()};
+    PrgExport->setValue(0);
     const HvfFile::ExportResult result =
-        DeclareModule::ExportHVF(m_font, txtFileName->text(), options, HvfFile::AskUndefineZeroHeight);
+        DeclareModule::ExportHVF(m_font, txtFileName->text(), options, HvfFile::AskUndefineZeroHeight, [this](int c) {
+            PrgExport->setValue(c);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     for (const QString& line : result.Log)
         AddText(line);
     if (!result.Refusal.isEmpty())

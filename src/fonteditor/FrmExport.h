@@ -7,6 +7,7 @@ class FontDocument;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 
 class FrmExport : public QDialog {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     QCheckBox* chk1013;
     QCheckBox* ChkOp;
     QPlainTextEdit* TxTe;
+    // The character being packed.
+    QProgressBar* PrgExport;
 
     void BtnSelectFile_Click();
     void BtnBegin_Click();

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +33,7 @@ FrmImport::FrmImport(FontDocument& font, std::array<int, 3>& markers, QWidget* p
       m_font(font),
       m_markers(markers)
 {
-    setWindowTitle(QStringLiteral("Import Windows Font"));
+    setWindowTitle(QStringLiteral("Import Installed Font"));
     TxtFontName->setReadOnly(true);
     TxtFontName->setMinimumWidth(240);
     btnbegin[1]->hide();
@@ -80,10 +79,8 @@ FrmImport::FrmImport(FontDocument& font, std::array<int, 3>& markers, QWidget* p
 
 void FrmImport::BtnSelectFont_Click()
 {
-    bool accepted = false;
-    const QFont font = QFontDialog::getFont(&accepted, m_sourceFont, this, QStringLiteral("Import Windows Font"));
-    if (accepted)
-        SetSourceFont(font);
+    if (const std::optional<QFont> font = ChooseInstalledTypeface(m_sourceFont, this))
+        SetSourceFont(*font);
 }
 
 void FrmImport::SetSourceFont(const QFont& font)

@@ -1,6 +1,6 @@
 #pragma once
-// "Import Windows Font": draws an installed typeface character by character
-// into the font.
+// "Import Installed Font": draws a typeface installed on this system (as
+// fontconfig lists them) character by character into the font.
 
 #include <QDialog>
 #include <QFont>

@@ -9,11 +9,13 @@
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTextBrowser>
 
 namespace {
 
@@ -117,7 +119,7 @@ void FrmMain::BuildMenus()
     AddWindowToolCommands(window);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QStringLiteral("&Index"), QKeySequence(QStringLiteral("F1")), {});
+    AddCommand(help, QStringLiteral("&Index"), QKeySequence(QStringLiteral("F1")), [this] { ShowHelpIndex(); });
     AddCommand(help, QStringLiteral("&About Glyphora"), QKeySequence(QStringLiteral("F12")), [this] {
         auto* splash = new frmSplash(this);
         splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -200,13 +202,37 @@ void FrmMain::mnuFileOpen_Click()
     ShowDocumentWindows();
 }
 
+void FrmMain::ShowHelpIndex()
+{
+    if (!m_help) {
+        m_help = new QTextBrowser(this);
+        m_help->setWindowFlags(Qt::Window);
+        m_help->setObjectName(QStringLiteral("GlyphoraHelp"));
+        m_help->setWindowTitle(QStringLiteral("Glyphora Help"));
+        m_help->resize(640, 560);
+        m_help->setSource(QUrl(QStringLiteral("qrc:/glyphora/glyphora.html")));
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
 bool FrmMain::SaveAs()
 {
     const platform::FileDialogAnswer choice = platform::GetSaveFileName(GyfDialog(platform::FileDialogRequest::Save));
     if (!choice.accepted)
         return false;
+    // Open lists Glyphora files by their ending: a file saved without it could not be found again.
+    QString fileName = choice.fileName;
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("gyf"), Qt::CaseInsensitive) != 0) {
+        fileName += QStringLiteral(".gyf");
+        if (QFileInfo::exists(fileName) &&
+            platform::MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fileName),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation) != platform::vbYes)
+            return false;
+    }
     const QString former = m_font.FontPath;
-    m_font.FontPath = choice.fileName;
+    m_font.FontPath = fileName;
     if (!DeclareModule::WriteFontFile(m_font)) {
         m_font.FontPath = former;
         return false;

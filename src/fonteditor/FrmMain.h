@@ -10,6 +10,7 @@ class FrmEdit;
 class FrmToolBar;
 class QMdiArea;
 class QMdiSubWindow;
+class QTextBrowser;
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,7 @@ private:
 
     void Redraw();
     bool SaveAs();
+    void ShowHelpIndex();
 
     FontDocument& m_font;
     DrawingTools m_drawing;
@@ -62,4 +64,5 @@ private:
     FrmToolBar* m_toolBar;
     QMdiSubWindow* m_canvasWindow;
     QMdiSubWindow* m_toolWindow;
+    QTextBrowser* m_help = nullptr;
 };

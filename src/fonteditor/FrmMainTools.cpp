@@ -1,5 +1,6 @@
 #include "FontFile.h"
 #include "FontTools.h"
+#include "FrmBetterImport.h"
 #include "FrmBind.h"
 #include "FrmCharSize.h"
 #include "FrmColors.h"
@@ -12,6 +13,7 @@
 #include "FrmMain.h"
 #include "FrmShift.h"
 #include "FrmTestFont.h"
+#include "FrmWait.h"
 #include "HvfFile.h"
 #include "platform/MessageBox.h"
 
@@ -43,10 +45,12 @@ void FrmMain::AddCharacterToolCommands(QMenu* character)
 void FrmMain::AddFontMenu()
 {
     QMenu* font = menuBar()->addMenu(QStringLiteral("F&ont"));
-    AddCommand(font, QStringLiteral("&Import from Windows Font"), QKeySequence(QStringLiteral("Ctrl+I")), [this] {
+    AddCommand(font, QStringLiteral("&Import from Installed Font"), QKeySequence(QStringLiteral("Ctrl+I")), [this] {
         FrmImport(m_font, m_tools.MarkerRows, this).exec();
         Redraw();
     });
+    AddCommand(font, QStringLiteral("&Better Import from Installed Font"), QKeySequence(),
+               [this] { FrmBetterImport(this).exec(); });
     AddCommand(font, QStringLiteral("&Font Canvas Size..."), QKeySequence(), [this] { RunToolWindow<FrmCharSize>(); });
     AddCommand(font, QStringLiteral("Check for &Invalid Bounds"), QKeySequence(QStringLiteral("F6")), [this] {
         const std::optional<FontTools::StrayDot> stray = FontTools::FindStrayDot(m_font);
@@ -82,5 +86,8 @@ bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)
         return DeclareModule::ReadFontFile(m_font, fileName);
     FrmImportOptions options(fileName, this);
     options.exec();
-    return options.Success && DeclareModule::LoadHVFFile(m_font, fileName, options.Check2->isChecked());
+    if (!options.Success)
+        return false;
+    FrmWait wait(FontDocument::CharCount - 1, this);
+    return DeclareModule::LoadHVFFile(m_font, fileName, options.Check2->isChecked(), [&wait](int c) { wait.Step(c); });
 }

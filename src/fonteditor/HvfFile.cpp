@@ -35,7 +35,8 @@ bool AskUndefineZeroHeight(int c)
                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
 }
 
-ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight)
+ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight,
+                    const CharacterProgress& progress)
 {
     ExportResult result;
     QStringList& log = result.Log;
@@ -120,6 +121,8 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
     log << QStringLiteral("Building Charcter Tables...");
     char* row = p + BitmapOffset;
     for (int c = 0; c < FontDocument::CharCount; ++c) {
+        if (progress)
+            progress(c);
         const CharEntry& entry = entries[size_t(c)];
         if (entry.CWide == 0)
             continue;
@@ -152,7 +155,7 @@ CharEntry ReadEntry(const QByteArray& bytes, int c)
     return {entry[0], entry[1], entry[2]};
 }
 
-QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
+QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop, const CharacterProgress& progress)
 {
     const QString endOfFile =
         QStringLiteral("The font failed to load because the end of the file was encountered before the load "
@@ -171,6 +174,8 @@ QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
     const int byteWide = record.ByteWide;
     qsizetype pos = BitmapOffset;
     for (int c = 0; c < FontDocument::CharCount; ++c) {
+        if (progress)
+            progress(c);
         const auto [cWide, yS, yH] = ReadEntry(bytes, c);
         if (cWide != 0) {
             for (int r = 1; r <= yH; ++r, pos += byteWide) {
@@ -203,9 +208,9 @@ QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop)
 namespace DeclareModule {
 
 HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const HvfFile::ExportOptions& options,
-                                const HvfFile::UndefineQuestion& undefineZeroHeight)
+                                const HvfFile::UndefineQuestion& undefineZeroHeight, const CharacterProgress& progress)
 {
-    HvfFile::ExportResult result = HvfFile::Encode(font, options, undefineZeroHeight);
+    HvfFile::ExportResult result = HvfFile::Encode(font, options, undefineZeroHeight, progress);
     if (result.Bytes.isEmpty())
         return result;
     QSaveFile file(path);
@@ -218,7 +223,7 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
     return result;
 }
 
-bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop)
+bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
 {
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
@@ -233,7 +238,7 @@ bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop)
                          platform::MsgIcon::Exclamation);
         return false;
     }
-    const QString refusal = HvfFile::Decode(bytes, font, rowOneIsTop);
+    const QString refusal = HvfFile::Decode(bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;
     platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

@@ -55,13 +55,15 @@ bool AskUndefineZeroHeight(int c);
 
 // Builds the file of the document. Only a Yes to the question changes the
 // document (the character becomes undefined).
-ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight);
+ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight,
+                    const CharacterProgress& progress = {});
 
 // Replaces the document by the font in the bytes. Rows are placed one higher
 // when rowOneIsTop is set. Returns the message that refuses the file, empty on
 // success; a file that ends early keeps what was read, any other refusal
 // leaves the font cleared.
-[[nodiscard]] QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop);
+[[nodiscard]] QString Decode(const QByteArray& bytes, FontDocument& font, bool rowOneIsTop,
+                             const CharacterProgress& progress = {});
 
 } // namespace HvfFile
 
@@ -70,11 +72,12 @@ namespace DeclareModule {
 // Exports the document to the file at path, replacing it only once the whole
 // file is written. A refusal or write failure is in the result's Refusal.
 HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const HvfFile::ExportOptions& options,
-                                const HvfFile::UndefineQuestion& undefineZeroHeight);
+                                const HvfFile::UndefineQuestion& undefineZeroHeight,
+                                const CharacterProgress& progress = {});
 
 // Imports the printer font file over the document and shows why a file was
 // refused. The document names no file afterwards, so a later Save asks for a
 // font file name instead of writing over the printer font.
-bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop);
+bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress = {});
 
 } // namespace DeclareModule

@@ -50,7 +50,8 @@ private:
     // Reports a page that had no connection to go to, once the emulator is done.
     void ThrowPendingFailure();
 
-    clsEmulator m_emulator;
+    // Starts from the built-in default and never touches the user's state file.
+    clsEmulator m_emulator{clsEmulator::StateStore::Private};
     RasterGraphicsConverter m_converter;
     bool m_advanced = false;
     bool m_compress = false;

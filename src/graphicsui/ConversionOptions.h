@@ -10,7 +10,8 @@
 
 struct ConversionOptions {
     QString LogoName = QStringLiteral("Logotype");
-    uint8_t LogoNumber = 0;
+    // Slot 0 holds the printer's factory logotype, which a download may not replace.
+    uint8_t LogoNumber = 1;
     QString header;
     QString footer;
 };

@@ -30,6 +30,39 @@ bool SendText(clsCommuncation& io, const QString& text) { return Send(io, platfo
 
 QByteArray PrintLogotypeCommand(uint8_t number) { return QByteArray("\x1B\x67", 2) + char(number) + QByteArray(4, 0); }
 
+// How long the printer has to begin its font and logotype list.
+constexpr int32_t kListWaitMs = 300;
+
+// Why the printer's font and logotype list shows that the download did not
+// land in its slot (the slot was taken, or memory ran out); nothing when the
+// slot holds the logotype, or the printer keeps no such list.
+std::optional<QString> LogotypeRefusal(clsCommuncation& io, uint8_t slot, QString name)
+{
+    QByteArray list;
+    int32_t received = 0;
+    if (io.WriteDataReplyByt(QByteArray("\x1B\x05\x04", 3), list, kListWaitMs, received,
+                             clsCommuncation::ReplyUntilQuiet) != 0)
+        return std::nullopt;
+    const QByteArray label = QByteArray::number(slot).rightJustified(2, '0') + ':';
+    for (const QByteArray& line : list.split('\n')) {
+        if (!line.startsWith(label))
+            continue;
+        const QString held = QString::fromLatin1(line.mid(label.size())).trimmed();
+        name.remove(QChar(0));
+        if (held.endsWith(QLatin1Char(' ') + name))
+            return std::nullopt;
+        return held.isEmpty()
+                   ? QStringLiteral("The printer did not store the logotype in slot %1: its logotype memory may be "
+                                    "full.")
+                         .arg(slot)
+                   : QStringLiteral("The printer did not store the logotype: slot %1 already holds \"%2\". Choose "
+                                    "a free logotype number in the options, or erase the printer's logotypes first.")
+                         .arg(slot)
+                         .arg(held.section(QLatin1Char(' '), 2));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const QList<ConversionSession::OutputKind>& ConversionSession::Kinds()
@@ -258,6 +291,12 @@ void ConversionSession::Upload(clsCommuncation& io)
         const QString crlf = QStringLiteral("\r\n");
         // Each step goes out only when the one before it arrived.
         if (Send(io, QByteArray("\x1B\x26\x01", 3)) && Send(io, *data)) {
+            // The refusal is told here, where the user is looking.
+            if (const std::optional<QString> refusal = LogotypeRefusal(io, Options.LogoNumber, Options.LogoName)) {
+                platform::MsgBox(*refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+                io.ResetCancelPrint();
+                return;
+            }
             platform::MsgBox(QStringLiteral("Please wait for the presenter motor to spin, then click OK."),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
             [[maybe_unused]] const bool sent =

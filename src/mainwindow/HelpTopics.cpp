@@ -19,6 +19,8 @@ QString TopicUrl(int32_t context)
 {
     if (context == platform::kHelpCommandList)
         return kPages + QStringLiteral("commands.html");
+    if (context == kHelpEmulator)
+        return kPages + QStringLiteral("emulator.html");
     if (context >= script::FirstCommandId && context <= script::LastCommandId)
         return kPages + QStringLiteral("commands.html#c%1").arg(context);
     if (IsErrorCode(context))

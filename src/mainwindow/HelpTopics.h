@@ -9,8 +9,12 @@
 
 namespace HelpTopics {
 
+// The context of the page on the printer emulator.
+inline constexpr int32_t kHelpEmulator = 2;
+
 // The page, and its place, of a context: a command's id leads to the command,
-// an error code to the error, anything else to the contents.
+// an error code to the error, the emulator's context to its page, anything
+// else to the contents.
 QString TopicUrl(int32_t context);
 
 // The command word before the caret (after its "(" or "<") up to a blank, ">"

@@ -1,12 +1,13 @@
 #include "mainwindow/HelpWindow.h"
 
+#include "editor/modCmnDlgPositionHook.h"
 #include "mainwindow/HelpTopics.h"
 #include "platform/WindowUnits.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), txtPage(new QTextBrowser(this))
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(nullptr, Qt::Window), txtPage(new QTextBrowser(this)), m_owner(owner)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Quorvel Help"));
@@ -21,6 +22,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), txtPage(n
 void HelpWindow::ShowTopic(int32_t context)
 {
     txtPage->setSource(QUrl(HelpTopics::TopicUrl(context)));
+    if (!isVisible())
+        modCmnDlgPositionHook::CentreDialog(*this, m_owner);
     show();
     raise();
     activateWindow();

@@ -2,6 +2,8 @@
 
 #include "core/GeneralUtilities.h"
 #include "core/clsSettings.h"
+#include "platform/CodePage1252.h"
+#include "script/commands/clsFormatter.h"
 
 namespace {
 const QString kListXPath = QStringLiteral("/Quorvel/quickcommandlist");
@@ -22,4 +24,14 @@ void QuickCommands::Sent(const QString& command)
     bool created = false;
     m_settings.SaveMRU(kListXPath, QStringLiteral("quickcommandlist"), QStringLiteral("QuickCommand"), m_commands,
                        created);
+}
+
+QString QuickCommands::Converted(const QString& text, int32_t format)
+{
+    clsFormatter formatter;
+    formatter.setConversionFormat(format);
+    const QByteArray bytes = platform::ToCp1252(text);
+    QByteArray converted;
+    formatter.Format(bytes, converted, int32_t(bytes.size()));
+    return platform::FromCp1252(converted);
 }

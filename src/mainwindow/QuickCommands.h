@@ -4,11 +4,19 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 class clsSettings;
 
 class QuickCommands {
 public:
     static constexpr qsizetype kMaxCommands = 25;
+    // The format of data dropped or pasted into the box without Shift.
+    static constexpr int32_t kPasteFormat = 10;
+
+    // Dropped or pasted text as the box takes it: its bytes written in the
+    // notation of that formatter format.
+    static QString Converted(const QString& text, int32_t format);
 
     // Reads the kept list.
     explicit QuickCommands(clsSettings& settings);

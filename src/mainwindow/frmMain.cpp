@@ -76,6 +76,13 @@ frmMain::frmMain(QWidget* parent)
     connect(clsIO.get(), &clsCommuncation::ConcatSignalData, this, &frmMain::ConcatSignalData);
     connect(clsIO.get(), &clsCommuncation::PortOccupied, this, &frmMain::AskAboutOccupiedPort);
     connect(clsIO.get(), &clsCommuncation::USBGiveFriendlyName, this, &frmMain::NameUsbPrinter);
+    connect(clsIO.get(), &clsCommuncation::StatusMessage, this, &frmMain::SetStatusText);
+    // The question is about what the windows show: they are drawn up to date beneath it.
+    connect(clsIO.get(), &clsCommuncation::BeforeMessageBox, this, [this] {
+        stbStatus->repaint();
+        if (m_progressWindow && m_progressWindow->isVisible())
+            m_progressWindow->repaint();
+    });
     m_portStatus->setObjectName(QStringLiteral("PortStatus"));
     m_printerStatus->setObjectName(QStringLiteral("PrinterStatus"));
     m_rateStatus->setObjectName(QStringLiteral("RateStatus"));
@@ -181,11 +188,13 @@ void frmMain::Form_Load()
     BuildUtilitiesCommand();
     BuildUploadCommands();
     BuildDirectUploads();
+    BuildDrops();
     BuildCaptureCommand();
     BuildPortStatusPanel();
     BuildEditTools();
     BuildAccessories();
     BuildOptionsCommands();
+    CompleteToolbar();
     RestorePlacement();
     StartUpdateCheck();
 }
@@ -258,6 +267,9 @@ void frmMain::StorePlacement()
 // A document that could not be saved stays, and so does every one after it.
 bool frmMain::Close_All()
 {
+    // The running script's document stays until the run has ended.
+    if (Busy())
+        return false;
     if (PromptWorkspaceSave() == SaveLoadCancelled)
         return false;
     bool answeredForAll = false;
@@ -289,7 +301,7 @@ bool frmMain::Close_All()
         }
         editor->Unload();
     }
-    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0);
+    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0) && SaveHiddenScripts();
 }
 
 QString frmMain::StatusText() const { return stbStatus->currentMessage(); }
@@ -315,6 +327,12 @@ void frmMain::RefreshComStatus()
 
 bool frmMain::QueryUnload()
 {
+    // Closing during a run stops the run first: the window closes once it has
+    // unwound, so nothing the run still uses is released under it.
+    if (Busy()) {
+        StopWorkForClose();
+        return false;
+    }
     if (!Close_All())
         return false;
     clsIO->ClosePorts(false);
@@ -329,9 +347,30 @@ void frmMain::EmergencyExit()
 }
 
 // A running script keeps the window enabled, yet it cannot close now.
-bool frmMain::IsAvailable() const
+bool frmMain::IsAvailable() const { return isEnabled() && !Busy(); }
+
+bool frmMain::Busy() const { return m_runDepth > 0 || ScriptRunning() || QApplication::activeModalWidget(); }
+
+void frmMain::StopWorkForClose()
 {
-    return isEnabled() && !QApplication::activeModalWidget() && !(objScriptProcessor && objScriptProcessor->Running());
+    if (QWidget* tool = QApplication::activeModalWidget()) {
+        // A tool window asks its own question about the work it does; a kept
+        // window means the user chose to go on.
+        const bool cancelledBefore = clsIO->CancelPrint;
+        tool->close();
+        if (tool->isVisible() && clsIO->CancelPrint == cancelledBefore)
+            return;
+    }
+    m_closeWhenIdle = true;
+    clsIO->CancelPrint = true;
+}
+
+void frmMain::CloseIfAsked()
+{
+    if (m_closeWhenIdle && !Busy()) {
+        m_closeWhenIdle = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 bool frmMain::ScriptRunning() const { return objScriptProcessor && objScriptProcessor->Running(); }
@@ -343,12 +382,16 @@ void frmMain::CancelPrint() { clsIO->CancelPrint = true; }
 // Items are found by the number they carry, as the menus of later tools add them.
 void frmMain::SetMenuCaption(const QString& menu, int index, const QString& caption)
 {
-    const QMenu* target = menu == QStringLiteral("mnuReturnData") ? mnuReturnData : nullptr;
-    if (!target)
-        return;
-    for (QAction* item : target->actions())
-        if (item->data() == index)
-            item->setText(caption);
+    // The menus whose items say what a click does while Ctrl is held, by the names the captions use.
+    const std::pair<QLatin1String, QMenu*> menus[] = {
+        {QLatin1String("mnuReturnData"), mnuReturnData},
+        {QLatin1String("mnuTools"), TopMenu(QStringLiteral("&Tools"))},
+    };
+    for (const auto& [name, target] : menus)
+        if (target && menu == name)
+            for (QAction* item : target->actions())
+                if (item->data() == index)
+                    item->setText(caption);
 }
 
 void frmMain::ClearReturnData() { txtReturnData->clear(); }

@@ -7,6 +7,7 @@
 #include "core/clsMainWindowServices.h"
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
+#include "mainwindow/DroppedFiles.h"
 #include "mainwindow/HostRequests.h"
 #include "options/OptionsMainWindow.h"
 #include "usb/UsbDeviceDetail.h"
@@ -32,6 +33,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QTabWidget;
 class QCheckBox;
+class QPushButton;
 class PortStatusText;
 class cMDITabs;
 class AccessoryEditorWindows;
@@ -203,6 +205,15 @@ public:
     // Loaded on first use, and kept while the program runs.
     FrmEmu* EmulatorWindow();
     void ShowEmulatorWindow();
+    // The editor a Transmit runs: the active one, or the last one active while
+    // another window (the emulator's, showing a printout) is in front.
+    frmEdit* TransmitEditor() const;
+    // After a transmission to the emulator: a page it has not finished is
+    // named in the panel, with what finishes it.
+    void NoteUnfinishedEmulatorPage();
+    // A first start's new document: ready for one line of text that Transmit
+    // prints on the emulator.
+    void OfferFirstPrintout();
     // The Edit menu's "Insert Resource" submenu: the active document's
     // resource names, and "More..." for the rest (frmMainResources.cpp).
     QMenu* mnuResource = nullptr;
@@ -249,10 +260,16 @@ private:
     void ConnectPrinterEvents();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
     void InsertCommand(QTreeWidgetItem* node);
+    // The script text of a command of the panel; empty for a category or nothing.
+    QString CommandOfPanelEntry(const QTreeWidgetItem* node) const;
     void SelectPrinter(int16_t MenuPositionIndex);
     void MarkCurrentPrinter();
     void ShowCommandPanel(const QList<CommandPanelNode>& nodes);
     void BuildToolbar();
+    // The printer width button and the pictures of every button (frmMainToolbar.cpp).
+    void CompleteToolbar();
+    // Asks which of the current printer's paper widths is in use.
+    void AskPrinterWidth();
     void FillTransmitPortsMenu();
     void SelectTransmitPort(const QString& port);
     void AskAboutOccupiedPort(const QString& port, const QString& printerName);
@@ -331,6 +348,9 @@ private:
     int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
     int32_t UploadFileDirectly(const QString& fileName);
     void PrintTestSlip(int32_t kind);
+    // Drops on the toolbar and on the window (frmMainDrops.cpp).
+    void BuildDrops();
+    void OpenDropped(const DroppedFiles::Item& item);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 
@@ -340,6 +360,8 @@ private:
     void DetectPrinter();
     QTabWidget* sstPortStatusTabs = nullptr;
     QCheckBox* chkLockUSB = nullptr;
+    // Shows at once what the serial printer has sent, without waiting for the end of its data.
+    QPushButton* cmdPollSerial = nullptr;
     QLabel* m_portNameStatus = nullptr;
     QLabel* m_lineStatus = nullptr;
     QLabel* m_writtenStatus = nullptr;
@@ -376,6 +398,7 @@ private:
     std::unique_ptr<HostRequests> m_hostRequests;
     QAction* m_transmitAction = nullptr;
     QAction* m_runAction = nullptr;
+    QAction* m_saveAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QLabel* m_printerStatus;
@@ -401,6 +424,14 @@ private:
     // A newly chosen printer's width question is open.
     bool m_widthUnsettled = false;
     bool m_unloaded = false;
+    // Runs of this window under way (Transmit, the quick command box, accessories).
+    int m_runDepth = 0;
+    // A close came during a run or a tool window's work; it follows once they end.
+    bool m_closeWhenIdle = false;
+    // A run, a send of the quick command box or a modal window is under way.
+    bool Busy() const;
+    void StopWorkForClose();
+    void CloseIfAsked();
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;
     FrmEmu* m_emulatorWindow = nullptr;
@@ -425,6 +456,8 @@ private:
     // Shows or hides the bar; its View menu entry offers the opposite.
     void ShowUtilibar(bool shown);
     void RefreshPragmaOf(frmEdit& editor, bool bolForced);
+    // Offers to save the accessory scripts changed outside the document area; false when cancelled.
+    bool SaveHiddenScripts();
     std::unique_ptr<AccessoryEditorWindows> m_accessoryWindows;
 
 public:
@@ -453,6 +486,7 @@ private:
         void ShowWorkspaceButtons(bool shown) override;
         void ConfigureTabs() override;
         void ApplyScriptFont() override;
+        void PreviewScriptFont(const QFont& font) override;
 
         // Emulator page.
         clsEmulator& Emulator() override;
@@ -462,6 +496,8 @@ private:
         void ShowEmulatorProgress(bool on) override;
 
     private:
+        // The return-data panel and the quick command box take the font's face and size.
+        void ShowPanelFont(const QFont& font);
         frmMain& m_window;
     };
     void BuildOptionsCommands();

@@ -19,6 +19,7 @@
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMenu>
@@ -178,6 +179,27 @@ void frmMain::RefreshPragmaOf(frmEdit& editor, bool bolForced)
         clsIO->ResetCancelPrint();
         emit editor.PropertyChanged(frmEdit::PragmaRefreshFinished);
     });
+}
+
+bool frmMain::SaveHiddenScripts()
+{
+    if (!objREOManager)
+        return true;
+    for (const std::shared_ptr<clsREOManagerEntry>& entry : objREOManager->RegisteredObjects()) {
+        for (const auto& [key, accessory] : std::as_const(entry->objCollectionOfObjects)) {
+            AccessoryWindow& script = *accessory->EditForm();
+            if (script.Visible() || !script.Changed())
+                continue;
+            const int answer = platform::MsgBox(
+                QStringLiteral("Do you want to save changes to %1?").arg(QFileInfo(script.Filename()).fileName()),
+                platform::MsgButtons::YesNoCancel, platform::MsgIcon::None, QStringLiteral("Save Changes"));
+            if (answer == platform::vbCancel)
+                return false;
+            if (answer == platform::vbYes && objREOManager->SaveScript(script) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 void frmMain::SetupREOObjects()

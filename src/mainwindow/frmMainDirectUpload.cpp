@@ -1,5 +1,5 @@
 // The main window's direct uploads: the stored files a running script hands
-// over, files dropped on the toolbar and the current printer's test slips, all
+// over, data files dropped on the toolbar and the current printer's test slips, all
 // sent by the upload window without its lists, and the Ctrl form of the upload
 // commands, which sends a chosen file the same way.
 
@@ -21,61 +21,7 @@
 #include "script/commands/PrinterCommands.h"
 
 #include <QAction>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
-#include <QToolBar>
-#include <QUrl>
-
-namespace {
-
-// The local files among dropped data.
-QStringList LocalFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (data)
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                files.append(url.toLocalFile());
-    return files;
-}
-
-// Hands the local files dropped on the watched widget on.
-class FileDropWatch final : public QObject {
-public:
-    FileDropWatch(QObject* parent, std::function<void(const QStringList&)> dropped)
-        : QObject(parent),
-          m_dropped(std::move(dropped))
-    {
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (LocalFiles(drag->mimeData()).isEmpty())
-                return QObject::eventFilter(watched, event);
-            drag->acceptProposedAction();
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QStringList files = LocalFiles(drop->mimeData());
-            if (files.isEmpty())
-                return QObject::eventFilter(watched, event);
-            drop->acceptProposedAction();
-            m_dropped(files);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QStringList&)> m_dropped;
-};
-
-} // namespace
 
 void frmMain::BuildDirectUploads()
 {
@@ -83,12 +29,6 @@ void frmMain::BuildDirectUploads()
             [this](clsSingleStoredFileByt& storedFile, QString& caption, int32_t& errorCode) {
                 errorCode = UploadStoredFile(storedFile, caption);
             });
-    tbrToolbar->setAcceptDrops(true);
-    tbrToolbar->installEventFilter(new FileDropWatch(tbrToolbar, [this](const QStringList& files) {
-        for (const QString& file : files)
-            if (UploadFileDirectly(file) != DirectUploadResult::Sent)
-                return;
-    }));
     const struct {
         int32_t kind;
         int16_t index;

@@ -106,7 +106,16 @@ void frmMain::BuildDocumentMenus()
     m_transmitAction->setObjectName(QStringLiteral("Transmit"));
     m_transmitAction->setToolTip(QStringLiteral("Run the script of the active window against the transmit port"));
     connect(m_transmitAction, &QAction::triggered, this, &frmMain::Transmit);
-    tbrToolbar->insertAction(tbrToolbar->actions().value(0), m_transmitAction);
+    QAction* first = tbrToolbar->actions().value(0);
+    tbrToolbar->insertAction(first, m_transmitAction);
+    m_saveAction = new QAction(QStringLiteral("Save"), this);
+    m_saveAction->setObjectName(QStringLiteral("Save"));
+    m_saveAction->setToolTip(QStringLiteral("Save the active document"));
+    connect(m_saveAction, &QAction::triggered, this, [this] { tbrToolbar_ButtonClick(QStringLiteral("Save")); });
+    m_undoAction->setObjectName(QStringLiteral("Undo"));
+    m_redoAction->setObjectName(QStringLiteral("Redo"));
+    tbrToolbar->insertActions(first, {m_saveAction, m_undoAction, m_redoAction});
+    tbrToolbar->insertSeparator(first);
     UpdateDocumentCommands();
 }
 
@@ -115,8 +124,10 @@ void frmMain::UpdateDocumentCommands()
 {
     frmEdit* editor = ActiveEditor();
     const bool running = objScriptProcessor && objScriptProcessor->Running();
-    m_transmitAction->setEnabled(editor && !running);
-    m_runAction->setEnabled(editor && !running);
+    m_transmitAction->setEnabled(TransmitEditor() && !running);
+    m_runAction->setEnabled(TransmitEditor() && !running);
+    if (m_saveAction)
+        m_saveAction->setEnabled(editor != nullptr);
     m_undoAction->setEnabled(editor && editor->Undo->canUndo());
     m_redoAction->setEnabled(editor && editor->Undo->canRedo());
 }
@@ -129,13 +140,16 @@ void frmMain::HandleNewDocAtStartup()
 
 void frmMain::Transmit()
 {
-    frmEdit* editor = ActiveEditor();
+    frmEdit* editor = TransmitEditor();
     if (!editor || objScriptProcessor->Running())
         return;
     if (Globals()->objSettings->AutoSave())
         SaveDocument(*editor, false);
     SetStatusText(QString());
     const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection());
+    NoteUnfinishedEmulatorPage();
+    // The run may have changed what the script's pragma lines say.
+    editor->RefreshPragma(false);
     if (status == 0)
         return;
     // The user asked for the end: that is no error to report.
@@ -147,7 +161,7 @@ void frmMain::Transmit()
     const bool revealAsked = objScriptProcessor->ShowErrorMessage(reveal) == 1;
     // An error of the edited text itself is shown there at once; one inside a
     // function only when the user asks for it.
-    if (editor == ActiveEditor() && (revealAsked || !objScriptProcessor->LastErrorWasInFunction()))
+    if (editor == TransmitEditor() && (revealAsked || !objScriptProcessor->LastErrorWasInFunction()))
         editor->SetSelection(objScriptProcessor->LastErrorLocation(), objScriptProcessor->LastErrorLength());
 }
 

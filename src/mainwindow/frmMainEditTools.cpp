@@ -13,18 +13,23 @@
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/frmGoto.h"
+#include "editor/modCmnDlgPositionHook.h"
 #include "mainwindow/QuickCommands.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -48,29 +53,64 @@ void NotFound(const QString& what)
 
 // Sends the quick command on Return; the key goes no further, so the box does
 // not hand it on to its text a second time.
-class ReturnKey final : public QObject {
+// The quick command box's own keys and drops: Return sends the command, and
+// dropped or pasted data is written in the script notation.
+class QuickCommandInput final : public QObject {
 public:
-    ReturnKey(QObject* parent, std::function<void()> onReturn) : QObject(parent), m_onReturn(std::move(onReturn)) {}
+    QuickCommandInput(QLineEdit& box, std::function<void()> onReturn)
+        : QObject(&box),
+          m_box(box),
+          m_onReturn(std::move(onReturn))
+    {
+        box.installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        m_onReturn();
-        return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                m_onReturn();
+                return true;
+            }
+            // Ctrl+Shift+V is a paste with Shift as well.
+            const QKeyCombination plain(key->modifiers() & ~Qt::ShiftModifier, Qt::Key(key->key()));
+            if (QKeySequence(plain).matches(QKeySequence(QKeySequence::Paste)) == QKeySequence::ExactMatch) {
+                Insert(QGuiApplication::clipboard()->text(), key->modifiers());
+                return true;
+            }
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData() && drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
+                Insert(drop->mimeData()->text(), drop->modifiers());
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    void Insert(const QString& text, Qt::KeyboardModifiers keys)
+    {
+        const int32_t format =
+            keys.testFlag(Qt::ShiftModifier) ? Globals()->ASCIIFormatID() : QuickCommands::kPasteFormat;
+        m_box.insert(QuickCommands::Converted(text, format));
+    }
+
+    QLineEdit& m_box;
     std::function<void()> m_onReturn;
 };
 
-// Brings a tool window up, shown or not.
-void ShowTool(QWidget& window)
+// Brings a tool window up, shown or not; a hidden one opens centred over its owner.
+void ShowTool(QWidget& window, const QWidget* owner)
 {
+    if (!window.isVisible()) {
+        window.adjustSize();
+        modCmnDlgPositionHook::CentreDialog(window, owner);
+    }
     window.show();
     window.raise();
     window.activateWindow();
@@ -118,22 +158,28 @@ void frmMain::BuildEditTools()
     QMenu* edit = TopMenu(QStringLiteral("&Edit"));
     edit->addSeparator();
     edit->addAction(QStringLiteral("&Find..."), this,
-                    [this] { objFindReplace->VBFindText(this, Store().GS(kLastFind), kSearchFlags); });
-    edit->addAction(QStringLiteral("&Replace..."), this, [this] {
-        objFindReplace->VBReplaceText(this, Store().GS(kLastFind), Store().GS(kLastReplace), kSearchFlags);
-    });
-    edit->addAction(QStringLiteral("&Go To..."), this, [this] {
-        if (!m_goto)
-            m_goto = new frmGoto([this] { return ActiveEditor(); }, this);
-        ShowTool(*m_goto);
-    });
+                    [this] { objFindReplace->VBFindText(this, Store().GS(kLastFind), kSearchFlags); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addAction(QStringLiteral("&Replace..."), this,
+                    [this] {
+                        objFindReplace->VBReplaceText(this, Store().GS(kLastFind), Store().GS(kLastReplace),
+                                                      kSearchFlags);
+                    })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    edit->addAction(QStringLiteral("&Go To..."), this,
+                    [this] {
+                        if (!m_goto)
+                            m_goto = new frmGoto([this] { return ActiveEditor(); }, this);
+                        ShowTool(*m_goto, this);
+                    })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Convert Numbers..."), this, [this] {
         // Closing unloads the keypad: the next one starts afresh.
         if (!m_convert) {
             m_convert = new frmConvert([this] { return ActiveEditor(); }, [this] { return CreateNewEditForm(); }, this);
             m_convert->setAttribute(Qt::WA_DeleteOnClose);
         }
-        ShowTool(*m_convert);
+        ShowTool(*m_convert, this);
     });
 
     m_caretStatus = new QLabel(this);
@@ -147,7 +193,7 @@ void frmMain::BuildEditTools()
     m_quickCommands = std::make_unique<QuickCommands>(*Globals()->objSettings);
     CmbRecentCommands->addItems(m_quickCommands->Commands());
     CmbRecentCommands->setCurrentIndex(-1);
-    CmbRecentCommands->lineEdit()->installEventFilter(new ReturnKey(CmbRecentCommands, [this] { SendQuickCommand(); }));
+    new QuickCommandInput(*CmbRecentCommands->lineEdit(), [this] { SendQuickCommand(); });
 }
 
 void frmMain::SetCaretPositionText(const QString& text)

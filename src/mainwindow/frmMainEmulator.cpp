@@ -6,7 +6,9 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/clsGlobalObjects.h"
+#include "editor/frmEdit.h"
 #include "emulator/FrmEmu.h"
+#include "emulator/clsEmulator.h"
 #include "mainwindow/FileQuestion.h"
 #include "options/frmOptions.h"
 #include "platform/FileDialog.h"
@@ -18,6 +20,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+// The emulator's own notices are this colour in the panel (a stored RGB value).
+constexpr int32_t kEmulatorNoticeColour = 0xFFC000;
+
+} // namespace
 
 FrmEmu* frmMain::EmulatorWindow()
 {
@@ -36,6 +45,44 @@ void frmMain::ShowEmulatorWindow()
         frame->showNormal();
         mdiArea->setActiveSubWindow(frame);
     }
+}
+
+frmEdit* frmMain::TransmitEditor() const
+{
+    if (frmEdit* editor = ActiveEditor())
+        return editor;
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if (auto* editor = qobject_cast<frmEdit*>((*window)->widget()))
+            return editor;
+    return nullptr;
+}
+
+void frmMain::NoteUnfinishedEmulatorPage()
+{
+    if (clsIO->CurrentInterface() != clsCommuncation::InterfaceEmulation || !m_emulatorWindow ||
+        !m_emulatorWindow->objEmulator->PageUnfinished())
+        return;
+    AddText(QStringLiteral("The emulated printer holds a page it has not finished: <LF> prints the text received "
+                           "since the last line feed, and <RS> (Cut Paper) cuts the paper and shows the printout. "
+                           "Help > The Emulator tells more."),
+            QString(), 9, true, false, false, kEmulatorNoticeColour, 0, true);
+}
+
+void frmMain::OfferFirstPrintout()
+{
+    frmEdit* editor = ActiveEditor();
+    if (!editor || !editor->IsVirgin())
+        return;
+    const QString intro = QStringLiteral("<< Your first printout: type a line of text below, then press Transmit. The "
+                                         "page shows in the Emulation Window. >>\n");
+    editor->SetText(intro + QStringLiteral("\n<LF><RS>\n<< <LF> prints the line and <RS> cuts the paper: a page "
+                                           "comes out when it is cut. Help > The Emulator tells more. >>\n"));
+    editor->ResetUndo();
+    editor->SetChanged(false);
+    editor->UpdateTitlebar();
+    // The caret waits on the empty line after the introduction.
+    editor->SetSelection(int32_t(editor->Text().indexOf(QStringLiteral("\r\n"))) + 2, 0);
 }
 
 void frmMain::BuildEmulatorMenus()

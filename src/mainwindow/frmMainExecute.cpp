@@ -3,16 +3,19 @@
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/JobDocument.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstanceMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 #include "printer/clsPrinter.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -43,40 +46,54 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     clsIO->ResetCancelPrint();
     // The progress window counts the bytes of this run only.
     clsIO->BytesWritten = 0;
-    objScriptProcessor->setSilent(false);
-    UpdateDocumentCommands();
-    const int32_t status = run(printer.get());
+    // A command-line run on no display has nobody to show a progress window to.
+    objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
+    int32_t status = 0;
+    {
+        ++m_runDepth;
+        const auto ended = qScopeGuard([this] { --m_runDepth; });
+        UpdateDocumentCommands();
+        status = run(printer.get());
+    }
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
+    CloseIfAsked();
     return status;
 }
 
+// The document is read without a window: its script goes to the run as the
+// file's bytes, and the run's output leaves in blocks while it runs.
 bool frmMain::ExecuteFile(const QString& strFileName)
 {
     clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
-    SaveLoadForm* form = nullptr;
-    (void)manager.OpenDirectToForm(strFileName, form);
-    frmEdit* editor = m_documents->Editor(form);
-    if (!editor) {
+    JobDocument job;
+    const bool opened = manager.OpenForRun(strFileName, job) == SaveLoadDone;
+    // A damaged document opens only as an unsaved copy, which is not the file asked for.
+    const bool damaged = opened && job.Filename().isEmpty();
+    if (!opened || damaged) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
-                         QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
+                         QStringLiteral(" because the following error occurred:") +
+                         (damaged ? QStringLiteral("The collection file is damaged") : manager.LastErrorDesc()) +
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }
-    const int32_t status = RunScriptOf(*editor, false);
+    const int32_t status = RunFramed([&](clsPrinter* printer) {
+        return objScriptProcessor->FormIn(job.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, false);
+    });
     // A cancelled run was ended by an answer already given; the error box adds nothing.
     if (status != 0 && status != script::ErrCanceled) {
         bool reveal = false;
         (void)objScriptProcessor->ShowErrorMessage(reveal);
     }
     clsIO->ClosePorts(false);
-    m_documents->DiscardForm(form);
     return status == 0;
 }
 
 // The files wait while the window is busy: a modal question or a run in progress.
 void frmMain::tmrEnableTimer_Timer()
 {
+    // A tool window closed for a close of the program ends with its own loop.
+    CloseIfAsked();
     if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())
         return;
     m_openingHandedOver = true;

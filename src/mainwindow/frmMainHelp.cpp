@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QTreeWidget>
 
 void frmMain::BuildHelpCommands()
 {
@@ -26,6 +27,9 @@ void frmMain::BuildHelpCommands()
     QAction* contents = mnuHelp->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuHelpContents"));
     connect(contents, &QAction::triggered, this, [] { platform::ShowHelpTopic(platform::kHelpContents); });
+    QAction* emulator = mnuHelp->addAction(QStringLiteral("The &Emulator"));
+    emulator->setObjectName(QStringLiteral("mnuHelpEmulator"));
+    connect(emulator, &QAction::triggered, this, [] { platform::ShowHelpTopic(HelpTopics::kHelpEmulator); });
     QAction* licence = mnuHelp->addAction(QStringLiteral("End User &Licence Agreement..."));
     licence->setObjectName(QStringLiteral("mnuHelpLicence"));
     connect(licence, &QAction::triggered, this, [this] { FrmEULA(this).exec(); });
@@ -39,8 +43,11 @@ void frmMain::BuildHelpCommands()
     platform::SetHelpHandler([window = QPointer<frmMain>(this)](int32_t context) {
         if (!window)
             return;
-        if (!window->m_helpWindow)
-            window->m_helpWindow = new HelpWindow(window);
+        if (!window->m_helpWindow) {
+            auto* help = new HelpWindow(window);
+            connect(window, &QObject::destroyed, help, [help] { delete help; });
+            window->m_helpWindow = help;
+        }
         window->m_helpWindow->ShowTopic(context);
     });
 }
@@ -63,12 +70,21 @@ void frmMain::ShowHelpForWordAtCaret()
                 QString(), 9, true, false, false, 0x00FF00, 0, true);
         return;
     }
+    const auto commandId = [this](const QString& word) { return objScriptProcessor->GetCIDfromCMDString(word); };
+    // On the command panel the help is the chosen command's own.
+    if (focusWidget() == lstCommands) {
+        const QString snippet = CommandOfPanelEntry(lstCommands->currentItem());
+        const qsizetype start = snippet.indexOf(QLatin1Char('<'));
+        qsizetype end = start < 0 ? 0 : start + 1;
+        while (end < snippet.size() && snippet[end] > QLatin1Char(' ') && snippet[end] != QLatin1Char('>'))
+            ++end;
+        platform::ShowHelpTopic(HelpTopics::ContextAtCaret(snippet, int32_t(end), commandId));
+        return;
+    }
     const frmEdit* editor = ActiveEditor();
     if (!editor) {
         platform::ShowHelpTopic(platform::kHelpContents);
         return;
     }
-    platform::ShowHelpTopic(HelpTopics::ContextAtCaret(editor->Text(), editor->SelStart(), [this](const QString& word) {
-        return objScriptProcessor->GetCIDfromCMDString(word);
-    }));
+    platform::ShowHelpTopic(HelpTopics::ContextAtCaret(editor->Text(), editor->SelStart(), commandId));
 }

@@ -125,8 +125,23 @@ void frmMain::OptionsHost::ApplyScriptFont()
     const QFont font = EditorFont();
     for (frmEdit* editor : m_window.m_documents->Editors())
         editor->txtEdit->setFont(font);
-    // The panel and the command box take the face and the size; the panel's
-    // posted text keeps its own weight, slant and colours.
+    ShowPanelFont(font);
+}
+
+// Only the window the user looks at shows the font; the others keep theirs until it is chosen.
+void frmMain::OptionsHost::PreviewScriptFont(const QFont& font)
+{
+    const QMdiSubWindow* active = m_window.mdiArea->currentSubWindow();
+    auto* editor = active ? qobject_cast<frmEdit*>(active->widget()) : nullptr;
+    if (!editor)
+        return;
+    editor->txtEdit->setFont(font);
+    ShowPanelFont(font);
+}
+
+void frmMain::OptionsHost::ShowPanelFont(const QFont& font)
+{
+    // The panel's posted text keeps its own weight, slant and colours.
     QTextCharFormat faceAndSize;
     faceAndSize.setFontFamilies({font.family()});
     faceAndSize.setFontPointSize(font.pointSizeF());

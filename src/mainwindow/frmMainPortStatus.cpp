@@ -1,6 +1,7 @@
 // The main window's share of the port status and of printer detection: the
 // port status panel, kept current while data goes out, with the USB lock, and
-// the toolbar's Detect button with the choice it may ask for.
+// the toolbar's Detect button with the choice it may ask for; the View menu's
+// switches of the panel and of the return-data panel.
 
 #include "frmMain.h"
 
@@ -15,11 +16,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -45,6 +51,11 @@ void frmMain::BuildPortStatusPanel()
     portLayout->addRow(QStringLiteral("Port:"), m_portNameStatus);
     portLayout->addRow(QStringLiteral("Lines:"), m_lineStatus);
     portLayout->addRow(chkLockUSB);
+    cmdPollSerial = new QPushButton(QStringLiteral("Poll Now"));
+    cmdPollSerial->setObjectName(QStringLiteral("cmdPollSerial"));
+    cmdPollSerial->setToolTip(QStringLiteral("Show what the serial printer has sent so far"));
+    connect(cmdPollSerial, &QPushButton::clicked, this, [this] { clsIO->ForceConcat(); });
+    portLayout->addRow(cmdPollSerial);
     auto* transfer = new QWidget;
     auto* transferLayout = new QFormLayout(transfer);
     m_writtenStatus = new QLabel;
@@ -73,6 +84,26 @@ void frmMain::BuildPortStatusPanel()
     dock->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->setVisible(Globals()->objSettings->ShowPortStatus());
+    // Shown and hidden from the View menu or its own close button; the choice is kept.
+    QAction* shown = dock->toggleViewAction();
+    shown->setText(QStringLiteral("&Port Status"));
+    shown->setObjectName(QStringLiteral("mnuViewPortStatus"));
+    TopMenu(QStringLiteral("&View"))->addAction(shown);
+    // The window's own hiding at the end of the run is no choice of the user's.
+    connect(shown, &QAction::toggled, this, [this](bool on) {
+        if (!m_unloaded && Globals())
+            Globals()->objSettings->ShowPortStatus = on;
+    });
+
+    QAction* returnData = TopMenu(QStringLiteral("&View"))->addAction(QStringLiteral("&Return Data Window"));
+    returnData->setObjectName(QStringLiteral("mnuViewReturnData"));
+    returnData->setCheckable(true);
+    returnData->setChecked(Globals()->objSettings->ShowPollWindow());
+    txtReturnData->setVisible(returnData->isChecked());
+    connect(returnData, &QAction::toggled, this, [this](bool on) {
+        Globals()->objSettings->ShowPollWindow = on;
+        txtReturnData->setVisible(on);
+    });
 
     auto* refresh = new QTimer(this);
     refresh->setInterval(kPortStatusIntervalMs);
@@ -95,15 +126,39 @@ void frmMain::RefreshPortStatusPanel()
     m_writtenStatus->setText(m_portStatusText->Written());
     m_writeRateStatus->setText(m_portStatusText->Rate());
     chkLockUSB->setChecked(clsIO->LockUSB);
+    cmdPollSerial->setEnabled(clsIO->TransmitPortIsSerial());
 }
 
 void frmMain::DetectPrinter()
 {
     QList<clsDetectedPrinter> found;
-    // Nothing else may touch the ports while they are probed.
-    setEnabled(false);
+    // Nothing else may touch the ports while they are probed: the progress is
+    // modal, and its Cancel ends the search before the next port.
+    QProgressDialog progress(QStringLiteral("Searching the ports for a printer..."), QStringLiteral("Cancel"), 0, 0,
+                             this);
+    progress.setWindowTitle(QStringLiteral("Detect Printer"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    // A port's own probe stops at the cancel too.
+    connect(&progress, &QProgressDialog::canceled, this, [this] { clsIO->CancelPrint = true; });
+    const QMetaObject::Connection following =
+        connect(clsIO.get(), &clsCommuncation::StatusMessage, &progress, [this, &progress](const QString& text) {
+            if (!text.isEmpty())
+                progress.setLabelText(text);
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled())
+                clsIO->CancelPrint = true;
+        });
     (void)clsIO->AutoDetectPrinter(kEveryInterface, QStringLiteral("*"), false, found);
-    setEnabled(true);
+    disconnect(following);
+    const bool cancelled = progress.wasCanceled();
+    progress.close();
+    if (cancelled) {
+        SetStatusText(QStringLiteral("Printer detection was cancelled."));
+        return;
+    }
     if (found.isEmpty()) {
         platform::MsgBox(QStringLiteral("No printers could be located. Please check the connection. The quorvel does "
                                         "not detect printers on parallel and serial ports that also have printer "

@@ -38,13 +38,20 @@ void AddCommandNodes(QTreeWidgetItem* parent, const QList<CommandPanelNode>& nod
 void frmMain::InsertCommand(QTreeWidgetItem* node)
 {
     frmEdit* editor = ActiveEditor();
-    const clsPrinter* printer = CurrentPrinter();
-    if (!editor || !printer || !printer->CommandCollection() || node->childCount() > 0)
+    const QString command = CommandOfPanelEntry(node);
+    if (!editor || command.isEmpty())
         return;
-    if (const auto command = printer->CommandCollection()->Item(node->text(0))) {
-        editor->txtEdit->insertPlainText(command->Command);
-        editor->txtEdit->setFocus();
-    }
+    editor->txtEdit->insertPlainText(command);
+    editor->txtEdit->setFocus();
+}
+
+QString frmMain::CommandOfPanelEntry(const QTreeWidgetItem* node) const
+{
+    const clsPrinter* printer = CurrentPrinter();
+    if (!node || !printer || !printer->CommandCollection() || node->childCount() > 0)
+        return {};
+    const auto command = printer->CommandCollection()->Item(node->text(0));
+    return command ? command->Command : QString();
 }
 
 void frmMain::ConnectPrinterEvents()
@@ -78,6 +85,14 @@ void frmMain::ListPrinter(int16_t MenuPositionIndex, const QString& Caption)
     items[MenuPositionIndex]->setText(Caption);
 }
 
+void frmMain::AskPrinterWidth()
+{
+    QByteArray input;
+    QByteArray output;
+    int32_t result = 0;
+    m_hostRequests->Answer(HostRequests::SelectWidth, input, output, result);
+}
+
 void frmMain::SelectPrinter(int16_t MenuPositionIndex)
 {
     for (const auto& printer : Globals()->objPrinters) {
@@ -85,12 +100,8 @@ void frmMain::SelectPrinter(int16_t MenuPositionIndex)
             continue;
         // Until the user has answered the width question the old width is no width of the new printer.
         m_widthUnsettled = true;
-        if (mdlPrinterDecFunctions::SetCurrentPrinterByGUID(printer->PrinterGUID())) {
-            QByteArray input;
-            QByteArray output;
-            int32_t result = 0;
-            m_hostRequests->Answer(HostRequests::SelectWidth, input, output, result);
-        }
+        if (mdlPrinterDecFunctions::SetCurrentPrinterByGUID(printer->PrinterGUID()))
+            AskPrinterWidth();
         m_widthUnsettled = false;
         RefreshComStatus();
         break;

@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "mainwindow/PanelLog.h"
+
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "editor/DocumentResources.h"
@@ -79,8 +81,11 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     if (bolForceCRLF)
         text += QLatin1Char('\n');
     cursor.insertText(text, format);
-    if (const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr)
+    if (const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr) {
         KeepWithinLimit(*txtReturnData->document(), settings->RDPLimit());
+        if (settings->LogWindow())
+            PanelLog(PanelLog::SessionLogFile()).Append(strData, bolForceCRLF);
+    }
     cursor.movePosition(QTextCursor::End);
     txtReturnData->setTextCursor(cursor);
     txtReturnData->ensureCursorVisible();

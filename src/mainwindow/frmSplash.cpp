@@ -111,6 +111,9 @@ void frmSplash::Form_Load(QWidget* mainWindow)
             SetAlpha(0);
         CenterOn(mainWindow);
         show();
+        // As the About box it takes the keys, which a splash window is never given.
+        if (mainWindow)
+            grabKeyboard();
         if (lngFadeOption == 0)
             return;
         MeasureFadeSpeed();
@@ -158,6 +161,7 @@ void frmSplash::GetOut()
                 SetAlpha(alpha);
         tmrhangtimer->stop();
         bolForceStayOpen = false;
+        releaseKeyboard();
         close();
         if (m_mainWindow)
             m_mainWindow->activateWindow();
@@ -173,7 +177,9 @@ void frmSplash::mousePressEvent(QMouseEvent* event)
 
 void frmSplash::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !bolForceStayOpen)
+    const int key = event->key();
+    if ((key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !bolForceStayOpen)
         GetOut();
 }
 

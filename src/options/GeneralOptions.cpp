@@ -16,7 +16,7 @@ const QList<PortKind>& PortKinds()
         {0, QStringLiteral("Show COM (Serial)  Ports")},
         {1, QStringLiteral("Show LPT (Parallel) Ports")},
         {2, QStringLiteral("Show USB Printer Ports")},
-        {3, QStringLiteral("Show Windows Drivers")},
+        {3, QStringLiteral("Show Print Spooler Queues")},
         {4, QStringLiteral("Show Emulator")},
         {6, QStringLiteral("Show TCP\\IP (Network) Ports")},
     };

@@ -110,8 +110,13 @@ OptionsGeneralPage::OptionsGeneralPage(OptionsContext& context, QWidget* parent)
             [] { OpenFolder(mdlGeneral::GetConfigurationFolder()); });
     connect(cmdOpenSharedData, &QPushButton::clicked, this, [] { OpenFolder(mdlGeneral::GetSharedDataFolder()); });
 
-    // Whether old settings remain is known before the window first shows.
-    cmdMigrate->setEnabled(clsRegistryInterface::CheckSettings(Context().globals.SettingsContainer(), false, false));
+    // Whether old settings remain is known before the window first shows; with
+    // none the button has nothing to do and is not shown.
+    const bool oldSettings = clsRegistryInterface::CheckSettings(Context().globals.SettingsContainer(), false, false);
+    cmdMigrate->setEnabled(oldSettings);
+    cmdMigrate->setVisible(oldSettings);
+    // No hardware wizard pops up on this system.
+    chkSupressHWF->setVisible(false);
 }
 
 void OptionsGeneralPage::Fill()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QFont;
 class clsEmulator;
 class frmEdit;
 
@@ -36,6 +37,9 @@ public:
     // Puts the stored script font into every script window, the return-data
     // panel and the quick command box.
     virtual void ApplyScriptFont() = 0;
+    // Shows the font in the active script window, the return-data panel and
+    // the quick command box for a while; nothing is stored.
+    virtual void PreviewScriptFont(const QFont& font) = 0;
 
     // Emulator page: the emulator window, made when it does not exist yet.
     // Its emulator.

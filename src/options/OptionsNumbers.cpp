@@ -17,13 +17,41 @@ qsizetype SkipDigits(const QString& text, qsizetype position)
     return position;
 }
 
+// A hexadecimal digit's value; -1 for any other character.
+int DigitValue(QChar c)
+{
+    if (IsDigit(c))
+        return c.unicode() - u'0';
+    const char16_t lower = c.toLower().unicode();
+    return lower >= u'a' && lower <= u'f' ? lower - u'a' + 10 : -1;
+}
+
+// The value of the digits of that radix at the start of the text; 0 when there are none.
+double RadixNumber(QStringView text, int radix)
+{
+    double value = 0;
+    for (const QChar c : text) {
+        const int digit = DigitValue(c);
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
+
 } // namespace
 
-double LeadingNumber(const QString& text)
+double LeadingNumber(const QString& typed)
 {
-    qsizetype start = 0;
-    while (start < text.size() && (text[start] == QLatin1Char(' ') || text[start] == QLatin1Char('\t')))
-        ++start;
+    QString text = typed;
+    text.removeIf(IsBlank);
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        return RadixNumber(QStringView(text).mid(2), 16);
+    if (text.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
+        return RadixNumber(QStringView(text).mid(2), 8);
+    const qsizetype start = 0;
     qsizetype end = start;
     if (end < text.size() && (text[end] == QLatin1Char('+') || text[end] == QLatin1Char('-')))
         ++end;

@@ -9,9 +9,10 @@
 
 namespace OptionsNumbers {
 
-// Skips leading blanks, then reads an optional sign, digits with an optional
-// decimal point and an optional exponent, up to the first character that
-// cannot continue the number; 0 when the text starts with no number.
+// Leaves out blanks wherever they stand, then reads an optional sign, digits
+// with an optional decimal point and an optional exponent, up to the first
+// character that cannot continue the number; "&H" and "&O" read hexadecimal
+// and octal digits. 0 when the text starts with no number.
 double LeadingNumber(const QString& text);
 
 // The leading number rounded to the nearest integer, halves to even; none when

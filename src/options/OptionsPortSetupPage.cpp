@@ -183,6 +183,7 @@ void OptionsPortSetupPage::cboTransmit_Click(int index)
             }
         }
         ShowPortView(cboTransmit->currentText());
+        emit TransmitPortChanged();
     });
 }
 

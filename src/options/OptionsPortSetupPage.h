@@ -52,6 +52,8 @@ public:
 signals:
     // The alias script opens in an editor window: the Options window hides.
     void HideOptionsRequested();
+    // Another transmit port was stored.
+    void TransmitPortChanged();
 
 private:
     void Refresh();

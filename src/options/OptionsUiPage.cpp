@@ -226,7 +226,8 @@ void OptionsUiPage::txtRDPLimit_Change(const QString& text)
 void OptionsUiPage::cmdFontSelect_Click()
 {
     UiOptions::FontSelection selection = UiOptions::FontSelection::FromSettings(Settings());
-    if (const std::optional<QFont> chosen = platform::ChooseFont(FontOf(selection), this)) {
+    const auto preview = [this](const QFont& font) { Context().mainWindow.PreviewScriptFont(font); };
+    if (const std::optional<QFont> chosen = platform::ChooseFont(FontOf(selection), this, preview)) {
         selection.FaceName = chosen->family();
         if (chosen->pointSize() > 0)
             selection.Size = chosen->pointSize();

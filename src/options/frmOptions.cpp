@@ -69,6 +69,11 @@ frmOptions::frmOptions(clsGlobalObjects& globals, clsCommuncation& io, OptionsMa
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmOptions::TabSwitched);
     connect(portSetupPage, &OptionsPortSetupPage::HideOptionsRequested, this, &QDialog::accept);
+    // The emulator's page is there as soon as the emulator is the transmit port.
+    connect(portSetupPage, &OptionsPortSetupPage::TransmitPortChanged, this, [this] {
+        OptionsGate::Closed filling(m_context.gate);
+        EnableEmulatorPage();
+    });
 }
 
 bool frmOptions::ShowOn(Tab tab)
@@ -97,10 +102,7 @@ void frmOptions::ActivationFill()
     mdlError::Trapped(QStringLiteral("Options:Activate"), [this] {
         {
             OptionsGate::Closed filling(m_context.gate);
-            const bool emulator = m_context.io.CurrentInterface() == clsCommuncation::InterfaceEmulation;
-            SSTab1->setTabEnabled(TabEmulator, emulator);
-            if (emulator)
-                emulatorPage->Fill();
+            EnableEmulatorPage();
             generalPage->Fill();
             portSetupPage->Fill();
             uiPage->Fill();
@@ -111,6 +113,14 @@ void frmOptions::ActivationFill()
         if (OptionsPage* page = PageAt(m_shownTab))
             page->Shown(TabGeneral);
     });
+}
+
+void frmOptions::EnableEmulatorPage()
+{
+    const bool emulator = m_context.io.CurrentInterface() == clsCommuncation::InterfaceEmulation;
+    SSTab1->setTabEnabled(TabEmulator, emulator);
+    if (emulator)
+        emulatorPage->Fill();
 }
 
 void frmOptions::TabSwitched(int tab)

@@ -34,6 +34,8 @@ public:
 
     // Sets every page from the settings; runs on each activation.
     void ActivationFill();
+    // The Emulator page is enabled, and filled, while the emulator is the transmit port.
+    void EnableEmulatorPage();
 
     OptionsContext& Context() { return m_context; }
 

@@ -100,20 +100,71 @@ void DevicePortIO::ReleasePort() { ClosePort(); }
 
 void DevicePortIO::ClosePort()
 {
-    m_lastCloseUnsent = 0;
-    if (TcpPort* tcp = Tcp())
-        m_lastCloseUnsent = FlushBeforeClose(*tcp);
+    TcpPort* tcp = Tcp();
+    if (!tcp || WriteCancelled()) {
+        AbortPort();
+        return;
+    }
+    m_lastCloseUnsent = FlushBeforeClose(*tcp);
+    if ((tcp = Tcp()))
+        DropTcp(*tcp);
     m_port.reset();
+}
+
+void DevicePortIO::AbortPort()
+{
+    m_lastCloseUnsent = 0;
+    if (TcpPort* tcp = Tcp()) {
+        m_lastCloseUnsent = UnsentOf(*tcp);
+        DropTcp(*tcp);
+    }
+    m_port.reset();
+}
+
+int32_t DevicePortIO::UnsentOf(TcpPort& tcp)
+{
+    return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
+}
+
+void DevicePortIO::DropTcp(TcpPort& tcp)
+{
+    m_acknowledgedBefore += tcp.AcknowledgedCount();
+    tcp.Close();
 }
 
 int32_t DevicePortIO::FlushBeforeClose(TcpPort& tcp)
 {
     const QPointer<Port> port = &tcp;
-    if (WaitAcknowledged(tcp) || !IsCurrent(port))
-        return 0;
-    if (tcp.LostBytesInFlight())
-        return -1;
-    return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
+    if (!WaitAcknowledged(tcp)) {
+        if (!IsCurrent(port))
+            return 0;
+        return tcp.LostBytesInFlight() ? -1 : UnsentOf(tcp);
+    }
+    return PeerClosedInOrder(tcp) || !IsCurrent(port) ? 0 : -1;
+}
+
+bool DevicePortIO::PeerClosedInOrder(TcpPort& tcp)
+{
+    const QPointer<Port> port = &tcp;
+    // A peer that took every byte and never sent any had nothing to lose by a reset.
+    const bool carried = tcp.AcknowledgedCount() > 0;
+    tcp.ShutDownOutput();
+    auto ending = TcpPort::PeerEnd::Pending;
+    const auto ended = [&] {
+        if (!IsCurrent(port) || WriteCancelled())
+            return true;
+        ending = tcp.PeerEnding();
+        return ending != TcpPort::PeerEnd::Pending;
+    };
+    // A peer close by answers within a millisecond or two.
+    if (!SpinBriefly(ended, kDrainSpinNs)) {
+        BoundedWait wait(tcp.WriteLimitMs(0));
+        WakeOnPort(wait, tcp);
+        wait.WakeEvery(kAcknowledgeCheckMs);
+        wait.Until(ended);
+    }
+    // A peer that keeps its side open past the limit has taken every byte all the same.
+    return !carried || ending != TcpPort::PeerEnd::Reset;
 }
 
 bool DevicePortIO::WaitAcknowledged(TcpPort& tcp)
@@ -151,6 +202,12 @@ qint64 DevicePortIO::UnsentCount()
 {
     TcpPort* tcp = Tcp();
     return tcp ? tcp->UnsentCount() : 0;
+}
+
+qint64 DevicePortIO::AcknowledgedCount()
+{
+    TcpPort* tcp = Tcp();
+    return m_acknowledgedBefore + (tcp ? tcp->AcknowledgedCount() : 0);
 }
 
 bool DevicePortIO::WaitUntilSent()
@@ -192,11 +249,36 @@ int32_t DevicePortIO::Write(const QByteArray& data, bool acknowledged)
     // close by usually acknowledges within a few microseconds.
     if (step() || SpinBriefly(step, kSpinNs))
         return answer();
+    if (port->Kind() == StatusTCP) {
+        WriteWhileProgressing(*port, step, [&] { return taken + delivered; });
+        return answer();
+    }
     BoundedWait wait(port->WriteLimitMs(data.size()));
     WakeOnPort(wait, *port);
-    wait.WakeEvery(port->Kind() == StatusTCP ? kAcknowledgeCheckMs : kWriteRetryMs);
+    wait.WakeEvery(kWriteRetryMs);
     wait.Until(step);
     return answer();
+}
+
+void DevicePortIO::WriteWhileProgressing(Port& port, const std::function<bool()>& step,
+                                         const std::function<qint64()>& progress)
+{
+    const qint64 limitMs = port.WriteLimitMs(0);
+    qint64 lastProgress = progress();
+    qint64 progressedAt = BoundedWait::Clock().NowMs();
+    BoundedWait wait(BoundedWait::NoLimit);
+    WakeOnPort(wait, port);
+    wait.WakeEvery(kAcknowledgeCheckMs);
+    wait.Until([&] {
+        if (step())
+            return true;
+        const qint64 now = BoundedWait::Clock().NowMs();
+        if (progress() != lastProgress) {
+            lastProgress = progress();
+            progressedAt = now;
+        }
+        return now - progressedAt >= limitMs;
+    });
 }
 
 bool DevicePortIO::SpinBriefly(const std::function<bool()>& step, qint64 spinNs)

@@ -65,9 +65,16 @@ public:
         Q_UNUSED(writeTimeoutMs)
         return ENODEV;
     }
-    // Lets go of the port (both forms end with no port held).
+    // The errno value of the failure that stopped the open USB printer's node; 0 while none did.
+    virtual int32_t LastUsbWriteError() const { return 0; }
+    // Lets go of the port (both forms end with no port held). A TCP/IP
+    // connection first waits for its peer to take what was written and to
+    // close in order; after a cancel request it ends as AbortPort does.
     virtual void ReleasePort() = 0;
     virtual void ClosePort() = 0;
+    // Lets go of the port at once: a TCP/IP connection discards what the
+    // system still holds for its peer, which gets nothing more.
+    virtual void AbortPort() { ClosePort(); }
 
     // Bytes written (0 when none could be); never more than given.
     virtual int32_t SendBytes(const QByteArray& data) = 0;
@@ -78,6 +85,9 @@ public:
     // Bytes written to the TCP/IP connection that its peer has not
     // acknowledged; after a loss, those it had not acknowledged when it went.
     virtual qint64 UnsentCount() { return 0; }
+    // Bytes the peers of this control's TCP/IP connections have acknowledged,
+    // over all of them.
+    virtual qint64 AcknowledgedCount() { return 0; }
     // Waits while the peer of the TCP/IP connection acknowledges what was
     // written, for as long as it takes more within the write time limit and
     // nobody cancels: true once it has every byte.
@@ -133,8 +143,9 @@ public:
     // After a lost TCP/IP connection: whether bytes it had taken may not have
     // reached the peer. TCP cannot tell how much a reset peer received.
     virtual bool TCPLostBytesInFlight() = 0;
-    // Bytes that the last close could not deliver within the write time limit;
-    // -1 when the connection had been lost with an unknown amount on its way.
+    // Bytes that the last close could not deliver within the write time limit
+    // or discarded; -1 when the connection had been lost, or reset in place
+    // of its close, with an unknown amount on its way.
     virtual int32_t LastCloseUnsent() const = 0;
     // A write's wait gives up as soon as this answers true (a cancel request).
     virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
@@ -156,13 +167,16 @@ public:
     int32_t OpenPort(const QString& portName, const QString& settings) override;
     int32_t OpenPortWithSettings(const QString& portName, const QString& settings) override;
     int32_t OpenUsbPrinter(const QString& devicePath, int32_t writeTimeoutMs) override;
+    int32_t LastUsbWriteError() const override;
     void ReleasePort() override;
     void ClosePort() override;
+    void AbortPort() override;
     bool IsOpen() const;
 
     int32_t SendBytes(const QByteArray& data) override;
     int32_t QueueBytes(const QByteArray& data) override;
     qint64 UnsentCount() override;
+    qint64 AcknowledgedCount() override;
     bool WaitUntilSent() override;
     int32_t SendString(const QByteArray& text) override;
     int32_t SendByte(uint8_t value) override;
@@ -214,9 +228,19 @@ private:
     // passes without it taking more, the connection goes or the write is cancelled.
     bool WaitAcknowledged(TcpPort& tcp);
     bool WriteCancelled() const { return m_writeCancel && m_writeCancel(); }
-    // Waits for the peer to take what is queued; answers the bytes it did
-    // not take, -1 when the connection was lost with some.
+    // Waits for the peer to take what is queued and to close in order;
+    // answers the bytes it did not take, -1 when the connection was lost
+    // with some or the peer reset it.
     int32_t FlushBeforeClose(TcpPort& tcp);
+    // Waits, for as long as the peer needs no longer than the write time
+    // limit, for its answer to the end of our output: false on a reset.
+    bool PeerClosedInOrder(TcpPort& tcp);
+    // Ends the connection; what it held for its peer is gone.
+    void DropTcp(TcpPort& tcp);
+    static int32_t UnsentOf(TcpPort& tcp);
+    // A TCP/IP write that waits while the peer takes bytes, and gives up
+    // once it has taken none for the write time limit.
+    void WriteWhileProgressing(Port& port, const std::function<bool()>& step, const std::function<qint64()>& progress);
     TcpPort* Tcp() const;
     // The port when it is of that kind.
     Port* PortOfKind(StatusKind kind) const;
@@ -241,6 +265,8 @@ private:
     int32_t m_parallelWriteTimeout = 5000;
     int32_t m_lastReceiveCount = 0;
     int32_t m_lastCloseUnsent = 0;
+    // What the peers of closed connections had acknowledged.
+    qint64 m_acknowledgedBefore = 0;
     std::function<bool()> m_writeCancel;
 };
 

@@ -1,4 +1,7 @@
 #include "FileDialog.h"
+#include "DialogStartFolder.h"
+
+#include <QFileInfo>
 
 namespace platform {
 namespace {
@@ -21,6 +24,20 @@ FileDialogAnswer GetSaveFileName(FileDialogRequest request)
 {
     request.kind = FileDialogRequest::Save;
     return Ask(request);
+}
+
+QString DialogStartFolder(const QString& initialFolder)
+{
+    if (initialFolder.isEmpty())
+        return {};
+    QFileInfo place(initialFolder);
+    while (!place.isDir()) {
+        const QString parent = place.absolutePath();
+        if (parent == place.absoluteFilePath())
+            return {};
+        place = QFileInfo(parent);
+    }
+    return place.absoluteFilePath();
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)

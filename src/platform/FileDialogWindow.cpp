@@ -1,5 +1,6 @@
 #include "FileDialogWindow.h"
 
+#include "DialogStartFolder.h"
 #include "FileDialog.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ QString NameFilter(const FileDialogFilter& filter)
 
 FileDialogAnswer Show(const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, DialogStartFolder(request.initialFolder));
     const bool saving = request.kind == FileDialogRequest::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

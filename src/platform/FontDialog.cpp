@@ -1,6 +1,8 @@
 #include "FontDialog.h"
 
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -11,9 +13,9 @@ FontDialogHandler& Handler()
 }
 } // namespace
 
-std::optional<QFont> ChooseFont(const QFont& initial, QWidget* owner)
+std::optional<QFont> ChooseFont(const QFont& initial, QWidget* owner, const FontPreview& preview)
 {
-    return Handler() ? Handler()(initial, owner) : std::nullopt;
+    return Handler() ? Handler()(initial, owner, preview) : std::nullopt;
 }
 
 FontDialogHandler SetFontDialogHandler(FontDialogHandler handler)
@@ -27,10 +29,17 @@ bool HasFontDialogHandler() { return bool(Handler()); }
 
 void InstallFontDialog()
 {
-    SetFontDialogHandler([](const QFont& initial, QWidget* owner) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, owner);
-        return ok ? std::optional<QFont>(chosen) : std::nullopt;
+    SetFontDialogHandler([](const QFont& initial, QWidget* owner, const FontPreview& preview) -> std::optional<QFont> {
+        QFontDialog dialog(initial, owner);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        if (preview && buttons) {
+            QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
+            QObject::connect(apply, &QPushButton::clicked, &dialog,
+                             [&dialog, &preview] { preview(dialog.currentFont()); });
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedFont();
     });
 }
 

@@ -11,11 +11,15 @@ class QWidget;
 
 namespace platform {
 
-// The chosen font, or none when the user cancelled.
-using FontDialogHandler = std::function<std::optional<QFont>(const QFont& initial, QWidget* owner)>;
+// Shows the font picked in the dialog for a while, without choosing it.
+using FontPreview = std::function<void(const QFont& font)>;
+// The chosen font, or none when the user cancelled. With a preview the dialog
+// has an Apply button that hands it the font picked so far.
+using FontDialogHandler =
+    std::function<std::optional<QFont>(const QFont& initial, QWidget* owner, const FontPreview& preview)>;
 
 // Without a handler nothing is chosen (the cautious answer).
-std::optional<QFont> ChooseFont(const QFont& initial, QWidget* owner);
+std::optional<QFont> ChooseFont(const QFont& initial, QWidget* owner, const FontPreview& preview = {});
 
 // Installs the handler and returns the one it replaces.
 FontDialogHandler SetFontDialogHandler(FontDialogHandler handler);

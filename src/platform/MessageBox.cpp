@@ -124,6 +124,16 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 
 bool HasMessageBoxHandler() { return bool(Handler()); }
 
-QString ProgramTitle() { return QStringLiteral("Quorvel"); }
+namespace {
+QString& Title()
+{
+    static QString title = QStringLiteral("Quorvel");
+    return title;
+}
+} // namespace
+
+QString ProgramTitle() { return Title(); }
+
+void SetProgramTitle(const QString& title) { Title() = title; }
 
 } // namespace platform

@@ -84,7 +84,8 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 bool HasMessageBoxHandler();
 
-// The caption used when a caller gives none.
+// The caption used when a caller gives none: the running program's name.
 QString ProgramTitle();
+void SetProgramTitle(const QString& title);
 
 } // namespace platform

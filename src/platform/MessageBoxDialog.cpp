@@ -78,6 +78,9 @@ int ShowMessageBox(const MessageRequest& request)
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
+    // Modal to its owner only: the help its Help button opens stays usable.
+    if (box.parentWidget())
+        box.setWindowModality(Qt::WindowModal);
     auto clicked = QMessageBox::StandardButton(box.exec());
     // Help shows its topic and leaves the question open.
     while (clicked == QMessageBox::Help) {

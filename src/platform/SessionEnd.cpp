@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void OnSignal(int signal)
 {
-    const char byte = 1;
+    const auto byte = char(signal);
     // Only async-signal-safe work here: the event loop does the rest.
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
@@ -26,9 +26,10 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent), m_notifier(nullptr)
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        emit EndRequested();
+        int signal = 0;
+        for (ssize_t got = 0; (got = ::read(g_signalPipe[0], buffer, sizeof buffer)) > 0;)
+            signal = buffer[got - 1];
+        emit EndRequested(signal);
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;

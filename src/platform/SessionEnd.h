@@ -15,7 +15,8 @@ public:
     ~SessionEnd() override;
 
 signals:
-    void EndRequested();
+    // signal: the number of the signal that asked for it.
+    void EndRequested(int signal);
 
 private:
     QSocketNotifier* m_notifier;

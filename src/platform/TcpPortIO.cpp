@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,6 +18,18 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// How often the send buffer is sized again to the rate the peer takes bytes at.
+constexpr qint64 kSampleIntervalMs = 100;
+// What the system may hold for the peer, in milliseconds at that rate.
+constexpr qint64 kQueuedMs = 100;
+// Bounds of the send buffer: room for a few segments, and no more than the
+// system gives a fast link by itself.
+constexpr qint64 kSmallestSendBuffer = 8 * 1024;
+constexpr qint64 kLargestSendBuffer = 4 * 1024 * 1024;
+
+} // namespace
 
 std::optional<TcpAddress> ParseTcpAddress(const QString& text)
 {
@@ -48,6 +62,7 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
         m_established = m_fd >= 0;
         if (!m_established)
             m_socket.abort();
+        m_sampleClock.start();
     });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, this,
                      [this] { MarkLost(QAbstractSocket::UnknownSocketError); });
@@ -59,11 +74,7 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
     QObject::connect(&m_socket, &QTcpSocket::readyRead, this, [this] { ReportDataArrived(); });
 }
 
-DevicePortIO::TcpPort::~TcpPort()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+DevicePortIO::TcpPort::~TcpPort() { Close(); }
 
 void DevicePortIO::TcpPort::ConnectTo(const QString& host, quint16 port) { m_socket.connectToHost(host, port); }
 
@@ -96,23 +107,91 @@ qint64 DevicePortIO::TcpPort::UnsentCount()
     return m_unsent;
 }
 
+qint64 DevicePortIO::TcpPort::AcknowledgedCount() { return m_handed - qMin(UnsentCount(), m_handed); }
+
 void DevicePortIO::TcpPort::Close()
 {
+    // Our own close is no loss to report.
+    QObject::disconnect(&m_socket, nullptr, this, nullptr);
+    m_socket.abort();
+    if (m_fd < 0)
+        return;
+    const linger abortive{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ::close(std::exchange(m_fd, -1));
+}
+
+void DevicePortIO::TcpPort::ShutDownOutput()
+{
+    // The socket would read the peer's answer first and cannot tell a reset
+    // from a close: from here on only our own descriptor reads.
+    QObject::disconnect(&m_socket, nullptr, this, nullptr);
     m_socket.abort();
     if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
+        ::shutdown(m_fd, SHUT_WR);
+}
+
+DevicePortIO::TcpPort::PeerEnd DevicePortIO::TcpPort::PeerEnding()
+{
+    if (m_fd < 0)
+        return PeerEnd::Reset;
+    if (m_lost)
+        return m_reset ? PeerEnd::Reset : PeerEnd::Closed;
+    char scrap[4096];
+    for (;;) {
+        const ssize_t got = ::recv(m_fd, scrap, sizeof scrap, MSG_DONTWAIT);
+        if (got > 0)
+            continue;
+        if (got == 0)
+            return PeerEnd::Closed;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? PeerEnd::Pending : PeerEnd::Reset;
+    }
+}
+
+bool DevicePortIO::TcpPort::WasReset() const
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return m_fd < 0 || ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_state == TCP_CLOSE;
+}
+
+void DevicePortIO::TcpPort::SizeSendBuffer()
+{
+    if (!m_sampleClock.isValid() || m_sampleClock.elapsed() < kSampleIntervalMs)
+        return;
+    const qint64 acknowledged = AcknowledgedCount();
+    const qint64 rate = (acknowledged - m_sampleAcknowledged) * 1000 / qMax<qint64>(1, m_sampleClock.restart());
+    m_sampleAcknowledged = acknowledged;
+    const auto wanted = int(qBound(kSmallestSendBuffer, rate * kQueuedMs / 1000, kLargestSendBuffer));
+    // The system's own sizing serves a fast link best: it is replaced only
+    // where it lets far more wait than the link carries in that time, and
+    // then followed only by changes that matter.
+    int current = m_sendBuffer;
+    socklen_t length = sizeof current;
+    if (current == 0 && ::getsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &current, &length) != 0)
+        return;
+    if (current <= 2 * wanted && current >= wanted / 2)
+        return;
+    if (m_sendBuffer == 0 && current < wanted)
+        return;
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted) == 0)
+        m_sendBuffer = wanted;
 }
 
 qint64 DevicePortIO::TcpPort::Write(QByteArrayView data)
 {
     if (!IsOpen())
         return -1;
+    SizeSendBuffer();
     qint64 accepted = 0;
     while (accepted < data.size()) {
         const ssize_t sent =
             ::send(m_fd, data.data() + accepted, size_t(data.size() - accepted), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             accepted += sent;
+            m_handed += sent;
             m_carried = true;
         } else if (sent < 0 && errno == EINTR) {
             continue;
@@ -161,9 +240,11 @@ void DevicePortIO::TcpPort::MarkLost(QAbstractSocket::SocketError error)
 {
     if (!m_established || m_lost)
         return;
-    // The socket reports a reset as a close; either way only a peer that had
-    // acknowledged every byte surely holds them all.
-    m_lostInFlight = UnsentCount() > 0 || (m_carried && error != QAbstractSocket::RemoteHostClosedError);
+    // The socket reports a reset as a close. A peer that closed in order had
+    // read every byte it acknowledged; after a reset only those it had
+    // acknowledged are known to have arrived, and not that it read them.
+    m_reset = WasReset();
+    m_lostInFlight = UnsentCount() > 0 || (m_carried && (error != QAbstractSocket::RemoteHostClosedError || m_reset));
     m_lost = true;
     ReportStatus(TCPLost);
 }

@@ -3,6 +3,7 @@
 
 #include "PortIOPort.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <optional>
@@ -33,13 +34,25 @@ public:
     bool LostBytesInFlight() const { return m_lostInFlight; }
 
     bool IsOpen() const override;
+    // Gives up the connection at once: the system discards what it still
+    // holds and the peer gets a reset, so that nothing more reaches it.
     void Close() override;
+    // How a peer answered the end of our output.
+    enum class PeerEnd { Pending, Closed, Reset };
+    // Tells the peer that nothing more will come; the connection stays open
+    // for its answer, which PeerEnding() tells.
+    void ShutDownOutput();
+    // Reads and drops what the peer still sends: Closed once it has closed
+    // in order, Reset when it reset the connection instead.
+    PeerEnd PeerEnding();
     // Straight to the system's socket: Qt's write buffer would hold bytes
     // that look sent but that a lost connection throws away.
     qint64 Write(QByteArrayView data) override;
     // Bytes that the peer has not acknowledged yet: only acknowledged bytes
     // count as sent. After a loss, those it had not acknowledged when it went.
     qint64 UnsentCount() override;
+    // Bytes of this connection that the peer has acknowledged.
+    qint64 AcknowledgedCount();
     int32_t WriteLimitMs(qint64 bytes) const override;
     // What arrived before the peer closed can still be read.
     qint64 Available() const override;
@@ -52,6 +65,12 @@ public:
 
 private:
     void MarkLost(QAbstractSocket::SocketError error);
+    // A reset leaves the connection closed; a peer's orderly close leaves our
+    // side open until we close it too.
+    bool WasReset() const;
+    // Keeps what the system holds for the peer to a small part of a second's
+    // worth at the rate it has been acknowledging bytes.
+    void SizeSendBuffer();
 
     const int32_t m_writeTimeout;
     // The connection's own descriptor of the socket: writes go through it, and
@@ -59,10 +78,19 @@ private:
     // its descriptor after a loss.
     int m_fd = -1;
     qint64 m_unsent = 0;
+    // Bytes the system took for the peer.
+    qint64 m_handed = 0;
+    // Where the rate of acknowledgements was last measured.
+    qint64 m_sampleAcknowledged = 0;
+    QElapsedTimer m_sampleClock;
+    // The send buffer asked of the system; 0 while the system sizes it itself.
+    int m_sendBuffer = 0;
     bool m_established = false;
     bool m_lost = false;
     bool m_carried = false;
     bool m_lostInFlight = false;
+    // The loss was a reset.
+    bool m_reset = false;
     // Last, so that it goes first: closing on destruction raises its signals.
     QTcpSocket m_socket;
 };

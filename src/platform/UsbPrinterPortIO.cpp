@@ -46,6 +46,7 @@ void DevicePortIO::UsbPort::Collect()
             continue;
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             // The printer went away (or the stand-in's far end closed).
+            m_lastError = got == 0 ? ENODEV : errno;
             m_gone = true;
             m_readable->setEnabled(false);
         }
@@ -65,14 +66,20 @@ void DevicePortIO::UsbPort::Close()
     m_fd = -1;
 }
 
+// A printer node raises no SIGPIPE, and the error of a failed write is kept for the question it leads to.
 qint64 DevicePortIO::UsbPort::Write(QByteArrayView data)
 {
     if (m_gone)
         return -1;
-    const qint64 written = WriteToDevice(m_fd, data);
-    if (written < 0)
-        m_gone = true;
-    return written;
+    const ssize_t written = m_fd < 0 ? -1 : ::write(m_fd, data.data(), size_t(data.size()));
+    if (written >= 0)
+        return written;
+    const int error = m_fd < 0 ? EBADF : errno;
+    if (error == EAGAIN || error == EINTR)
+        return 0;
+    m_lastError = error;
+    m_gone = true;
+    return -1;
 }
 
 int32_t DevicePortIO::UsbPort::WriteLimitMs(qint64) const
@@ -94,6 +101,12 @@ QByteArray DevicePortIO::UsbPort::Read(qint64 maxBytes)
 int32_t DevicePortIO::UsbPort::LineState() { return m_gone ? ParallelNoPrinter : 0; }
 
 int32_t DevicePortIO::UsbPort::Handle() const { return m_fd; }
+
+int32_t DevicePortIO::LastUsbWriteError() const
+{
+    const auto* usb = dynamic_cast<const UsbPort*>(m_port.get());
+    return usb ? usb->LastError() : 0;
+}
 
 void DevicePortIO::UsbPort::AddWakeUps(BoundedWait& wait) const
 {

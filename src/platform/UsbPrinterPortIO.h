@@ -24,6 +24,8 @@ public:
     void Close() override;
     // -1 once the printer has gone.
     qint64 Write(QByteArrayView data) override;
+    // The errno value of the failure that stopped the node; 0 while none did.
+    int LastError() const { return m_lastError; }
     int32_t WriteLimitMs(qint64 bytes) const override;
     qint64 Available() const override;
     QByteArray Peek(qint64 maxBytes) override;
@@ -37,6 +39,7 @@ private:
 
     int m_fd = -1;
     bool m_gone = false;
+    int m_lastError = 0;
     int32_t m_writeTimeout = 0;
     QByteArray m_input;
     std::unique_ptr<QSocketNotifier> m_readable;

@@ -66,17 +66,24 @@ ReadResult ReadSettingsFile(const QByteArray& file, const QString& printerName, 
     return ReadResult::Read;
 }
 
-bool IsBatchPort(const QString& transmitPort)
+std::optional<QString> BatchPortName(const QString& transmitPort)
 {
-    static const QRegularExpression portName(QStringLiteral("^(COM|LPT)[0-9]+$"));
-    return portName.match(transmitPort).hasMatch();
+    // Only the name reaches a command file; the description is never used.
+    static const QRegularExpression stored(QStringLiteral("^((?:COM|LPT)[0-9]+)(?::(?: \\([^\\r\\n]*\\))?)?$"));
+    const QRegularExpressionMatch match = stored.match(transmitPort);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
 }
+
+bool IsBatchPort(const QString& transmitPort) { return BatchPortName(transmitPort).has_value(); }
 
 QByteArray BatchLine(const QString& transmitPort)
 {
-    if (!IsBatchPort(transmitPort))
+    const std::optional<QString> port = BatchPortName(transmitPort);
+    if (!port)
         return {};
-    return QByteArrayLiteral("copy /B data.dat ") + transmitPort.toLatin1() + ':';
+    return QByteArrayLiteral("copy /B data.dat ") + port->toLatin1() + ':';
 }
 
 } // namespace FixedParameterFiles

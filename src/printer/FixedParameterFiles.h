@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace FixedParameterFiles {
 
@@ -31,9 +32,12 @@ enum class ReadResult { Read, OtherPrinter, Damaged };
 [[nodiscard]] ReadResult ReadSettingsFile(const QByteArray& file, const QString& printerName,
                                           FixedParameterTable::Bytes& values, Choices& choices);
 
-// True for a serial or parallel port name: "COM" or "LPT" and its number.
+// The serial or parallel port a stored transmit port names, as "COM" or
+// "LPT" and its number: "COM1" of "COM1", "COM1:" or "COM1: (description)",
+// the forms the port list and the Port Setup page store; none for any other port.
+std::optional<QString> BatchPortName(const QString& transmitPort);
 bool IsBatchPort(const QString& transmitPort);
-// The batch file's one line; empty when the port is no serial or parallel port name.
+// The batch file's one line; empty when the port is no serial or parallel port.
 QByteArray BatchLine(const QString& transmitPort);
 
 } // namespace FixedParameterFiles

@@ -163,7 +163,8 @@ int32_t clsPrinter::LoadPrinter(const QString& Filename, int32_t LoadType)
     SetImageHeader(record.PictureHeader);
 
     m_loadState = FullyLoaded;
-    m_commandCollection = BuildCommandCollection(m_commands);
+    m_repeatedCommands.clear();
+    m_commandCollection = BuildCommandCollection(m_commands, &m_repeatedCommands);
     return result;
 }
 
@@ -179,5 +180,6 @@ void clsPrinter::CreateDefaultPrinter()
     m_printerGuid = GenericPrinterProfile::PrinterGUID;
     m_printerName = GenericPrinterProfile::PrinterName;
     m_loadState = GenericProfile;
+    m_repeatedCommands.clear();
     m_commandCollection = BuildCommandCollection(m_commands);
 }

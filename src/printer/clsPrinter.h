@@ -102,6 +102,8 @@ public:
 
     // The editor commands; null before a full load or CreateDefaultPrinter.
     std::shared_ptr<colCommands> CommandCollection() const { return m_commandCollection; }
+    // The command names that the loaded file lists more than once; the collection keeps the first of each.
+    QStringList RepeatedCommands() const { return m_repeatedCommands; }
     int32_t LoadState() const { return m_loadState; }
 
     // The picture header is always ImageHeaderSize bytes: a shorter one is
@@ -178,4 +180,5 @@ private:
     QStringList m_comRates;
     int32_t m_loadState = NothingLoaded;
     std::shared_ptr<colCommands> m_commandCollection;
+    QStringList m_repeatedCommands;
 };

@@ -73,7 +73,7 @@ qsizetype colCommands::IndexOfKey(const QString& key) const
     return -1;
 }
 
-std::shared_ptr<colCommands> BuildCommandCollection(const QString& Commands)
+std::shared_ptr<colCommands> BuildCommandCollection(const QString& Commands, QStringList* repeated)
 {
     auto collection = std::make_shared<colCommands>();
     const QStringList lines = Commands.split(QStringLiteral("\r\n"));
@@ -89,8 +89,14 @@ std::shared_ptr<colCommands> BuildCommandCollection(const QString& Commands)
             break;
         for (QString& field : fields)
             field = StripEnclosingChar(field, u'"');
-        if (!fields[0].isEmpty() && !fields[1].isEmpty() && !fields[3].isEmpty())
-            collection->Add(fields[0], fields[1], fields[2], fields[3]);
+        if (fields[0].isEmpty() || fields[1].isEmpty() || fields[3].isEmpty())
+            continue;
+        if (collection->Item(fields[0])) {
+            if (repeated)
+                repeated->append(fields[0]);
+            continue;
+        }
+        collection->Add(fields[0], fields[1], fields[2], fields[3]);
     }
     return collection;
 }

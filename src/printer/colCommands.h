@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -37,5 +38,7 @@ private:
 // each "DisplayName TAB Category TAB Description TAB Command", fields without
 // the double quotes repeated around them. A "[VERSION]" line is skipped with
 // the line after it; the first line of fewer than four fields ends the list;
-// a line without DisplayName, Category or Command adds nothing.
-std::shared_ptr<colCommands> BuildCommandCollection(const QString& Commands);
+// a line without DisplayName, Category or Command adds nothing. The text comes
+// from outside: a DisplayName that an earlier line holds (letter case aside)
+// adds nothing either, and goes to `repeated` when that is given.
+std::shared_ptr<colCommands> BuildCommandCollection(const QString& Commands, QStringList* repeated = nullptr);

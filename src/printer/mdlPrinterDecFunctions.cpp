@@ -1,5 +1,6 @@
 #include "mdlPrinterDecFunctions.h"
 
+#include "EmulatedPrinter.h"
 #include "GenericPrinterProfile.h"
 #include "PrinterDependentMenus.h"
 #include "PrinterDescriptionFile.h"
@@ -128,7 +129,9 @@ bool SelectRememberedPrinter()
     clsSettings& settings = *globals.objSettings;
     QString remembered = settings.PrinterType();
     if (remembered.isEmpty()) {
-        remembered = globals.objPrinters.last()->PrinterGUID();
+        // A newcomer starts with the printer that needs no hardware: the emulated one.
+        remembered = ListedByGUID(EmulatedPrinter::PrinterGUID) ? EmulatedPrinter::PrinterGUID
+                                                                : globals.objPrinters.last()->PrinterGUID();
         settings.PrinterType = remembered;
     }
     if (SetCurrentPrinterByGUID(remembered))
@@ -157,12 +160,14 @@ void SettlePaperWidth(bool firstStart)
     const QStringList options = current.AllWidthOptionsInMM();
     if (options.contains(settings.PrinterWidth()))
         return;
-    if (firstStart) {
+    // With one width there is nothing to choose.
+    if (firstStart || options.size() == 1) {
         settings.PrinterWidth = options.first();
         return;
     }
     mdlGeneral::PickListRequest request;
     request.Items = options;
+    request.PreselectedIndex = 0;
     request.Prompt = QStringLiteral("The selected width option was invalid. Select a width option for the ") +
                      current.PrinterName() + QStringLiteral(".");
     request.Caption = QStringLiteral("Select Printer Width");
@@ -207,6 +212,19 @@ void AdviseSerialSettings(const clsPrinter& printer)
     emit Registry().objPrinterEvents->ReopenTransmitPort();
 }
 
+// The file is used all the same: only the later commands of a repeated name are left out.
+void ReportRepeatedCommands(const clsPrinter& printer)
+{
+    QStringList names = printer.RepeatedCommands();
+    if (names.isEmpty())
+        return;
+    names.removeDuplicates();
+    MsgBox(QStringLiteral("The printer description file ") + printer.Filename() +
+               QStringLiteral(" lists these command names more than once: \"") + names.join(QStringLiteral("\", \"")) +
+               QStringLiteral("\". Only the first command of each name will be available."),
+           platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
 bool SelectPrinter(const QString& GUID)
 {
     clsGlobalObjects& globals = Registry();
@@ -229,6 +247,7 @@ bool SelectPrinter(const QString& GUID)
         if (current->LoadPrinter(listed->Filename(), clsPrinter::LoadFull) != PrinterDescriptionFile::DescriptionLoaded)
             return false;
         current->setMenuPositionIndex(listed->MenuPositionIndex());
+        ReportRepeatedCommands(*current);
     }
     globals.objCurrentPrinter = current;
     globals.objCommands = current->CommandCollection();

@@ -137,7 +137,8 @@ int32_t clsScriptProcessor::FormIn(EditScriptForm& Form, clsPrinter* Printer, in
     const int32_t status = mdlError::Trapped(Label("FormIn"), int32_t(ErrInternal), [&] {
         const int32_t loops = Form.chkLoop() ? LeadingNumber(Form.txtLoop()) : 1;
         const bool selection = UseSelection && !Form.SelText().isEmpty();
-        const int32_t status = ElementsIn(selection ? Form.SelText() : Form.Text(), Printer, RunKind, loops, -1);
+        const int32_t status = selection ? ElementsIn(Form.SelText(), Printer, RunKind, loops, -1)
+                                         : ElementsInBytes(Form.ScriptBytes(), Printer, RunKind, loops, -1);
         // The mark refers to the whole text, not to the selection that ran.
         if (selection && status != 0)
             m_lastErrorLocation += Form.SelStart();

@@ -4,6 +4,7 @@
 
 #include "documents/clsSingleStoredFileByt.h"
 #include "graphics/clsConvertGraphics.h"
+#include "script/BlockEnds.h"
 #include "script/ControlItem.h"
 #include "script/ScriptRegExp.h"
 #include "script/ScriptTokenizer.h"
@@ -175,6 +176,12 @@ private:
     static QString Label(const char* procedure);
 
     // Run loop (clsScriptProcessorRun.cpp).
+    // Whether a script of Size bytes runs now; Status says why not (0: it is empty).
+    bool MayRun(qsizetype Size, int32_t& Status);
+    // ElementsIn of the script's code-page bytes, which the run shares.
+    int32_t ElementsInBytes(QByteArray Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
+    // The run of the script in m_script.
+    int32_t RunLoadedScript(clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
     int32_t RunPasses();
     void ShowProgressWindow();
     void RequestFromHost(int32_t code);
@@ -229,8 +236,12 @@ private:
     // Walks the commands from From, stepping over RAW blocks: true when Visit
     // stopped it, false at the script end or with Status holding a fault.
     bool ScanCommands(int32_t From, int32_t& Status, const CommandVisitor& Visit);
-    script::ParsedCommand XCMD_FindNextCommandInstance(QByteArrayView StartKeyword, QByteArrayView EndKeyword,
-                                                       int32_t From, int32_t& Status, int32_t NotFoundStatus);
+    // The end of the block of Kind whose body starts at From, found once per
+    // text: null when the text ends first or Status holds a fault.
+    const BlockEnds::End* FindBlockEnd(BlockEnds::Kind Kind, int32_t From, int32_t& Status);
+    // FindBlockEnd, with NotFoundStatus when the text ends first.
+    const BlockEnds::End* XCMD_FindNextCommandInstance(BlockEnds::Kind Kind, int32_t From, int32_t& Status,
+                                                       int32_t NotFoundStatus);
     bool SkipRawBlock(const script::ParsedCommand& command, int32_t& position, int32_t& Status);
     std::shared_ptr<clsLoopData> FindLoop(int32_t& depth) const;
     std::shared_ptr<clsLoopData> LoopOfValueCommand(const script::ParsedCommand& record, int32_t& Status);
@@ -425,6 +436,8 @@ private:
 
     // Script text and run state.
     QByteArray m_script;
+    // The block ends found in m_script so far.
+    BlockEnds m_blockEnds;
     int32_t m_readPosition = 0;
     bool m_running = false;
     int32_t m_runKind = 0;      // a RunKindCode while a run is in progress

@@ -45,32 +45,17 @@ int32_t clsScriptProcessor::ExecIf(ParsedCommand& record)
     int32_t status = 0;
     if (!CheckNotExpression(record, status) || !CheckParmCount(2, 2, record, status))
         return status;
-    auto block = std::make_shared<clsIFData>();
-    int32_t depth = 1;
-    bool elseSeen = false;
-    const bool closed =
-        ScanCommands(record.CommandEnd + 1, status, [&](const ParsedCommand& command, QByteArrayView name) {
-            if (EqualsFolded(name, "IF")) {
-                ++depth;
-            } else if (EqualsFolded(name, "ENDIF")) {
-                --depth;
-            } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSE")) {
-                // Whatever follows a first ELSE on its level belongs to the else
-                // branch.
-                block->PushElseAddress(command.CommandEnd + 1);
-                elseSeen = true;
-            } else if (depth == 1 && !elseSeen && EqualsFolded(name, "ELSEIF")) {
-                block->PushElseAddress(command.CommandStart);
-            }
-            block->EndAddress = command.CommandEnd + 1;
-            return depth == 0;
-        });
+    const BlockEnds::End* end = FindBlockEnd(BlockEnds::If, record.CommandEnd + 1, status);
     if (status != 0)
         return status;
-    if (!closed) {
+    if (!end) {
         MarkCommand(record);
         return ErrIfWithoutEndIf;
     }
+    auto block = std::make_shared<clsIFData>();
+    block->EndAddress = end->behind;
+    for (const int32_t address : end->elseAddresses)
+        block->PushElseAddress(address);
     block->IFStartAddress = record.CommandStart;
     const bool truth = ConditionIsTrue(record, status);
     if (status != 0)

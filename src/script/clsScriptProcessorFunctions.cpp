@@ -22,6 +22,7 @@ public:
     FunctionFrame(clsScriptProcessor& processor, const QByteArray& body, std::shared_ptr<VariableScope> locals)
         : m_processor(processor),
           m_script(std::exchange(processor.m_script, body)),
+          m_blockEnds(std::exchange(processor.m_blockEnds, BlockEnds())),
           m_readPosition(std::exchange(processor.m_readPosition, 0)),
           m_creationTarget(processor.m_variables->CreationTarget()),
           m_controlStack(std::exchange(processor.m_controlStack, clsControlStack()))
@@ -37,6 +38,7 @@ public:
         m_processor.m_variables->PopLocal();
         m_processor.m_variables->SetCreationTarget(m_creationTarget);
         m_processor.m_script = std::move(m_script);
+        m_processor.m_blockEnds = std::move(m_blockEnds);
         m_processor.m_readPosition = m_readPosition;
         --m_processor.m_callDepth;
     }
@@ -46,6 +48,7 @@ public:
 private:
     clsScriptProcessor& m_processor;
     QByteArray m_script;
+    BlockEnds m_blockEnds;
     int32_t m_readPosition;
     int32_t m_creationTarget;
     clsControlStack m_controlStack;

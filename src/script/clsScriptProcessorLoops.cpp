@@ -79,23 +79,64 @@ bool clsScriptProcessor::ScanCommands(int32_t From, int32_t& Status, const Comma
     return false;
 }
 
-// The command that closes the block opened just before From; nested blocks of
-// the same kind are stepped over.
-ParsedCommand clsScriptProcessor::XCMD_FindNextCommandInstance(QByteArrayView StartKeyword, QByteArrayView EndKeyword,
-                                                               int32_t From, int32_t& Status, int32_t NotFoundStatus)
+namespace {
+
+// The words that open and close each kind of block, and an IF block's branch words.
+struct BlockWords {
+    QByteArrayView open;
+    QByteArrayView close;
+    QByteArrayView elseWord;
+    QByteArrayView elseIfWord;
+};
+constexpr BlockWords kBlockWords[] = {
+    {"IF", "ENDIF", "ELSE", "ELSEIF"},
+    {"LOOP", "ENDLOOP", {}, {}},
+    {"LOOPPRINTERS", "ENDLOOPPRINTERS", {}, {}},
+};
+
+// A block the walk is inside of.
+struct OpenBlock {
+    int32_t from;
+    BlockEnds::End end;
+    bool elseSeen = false;
+};
+
+} // namespace
+
+// One walk from From finds the end of its block and of every block of the
+// same kind nested in it: a walk from a nested opener would see the same
+// commands, so its result is recorded instead of walking again.
+const BlockEnds::End* clsScriptProcessor::FindBlockEnd(BlockEnds::Kind Kind, int32_t From, int32_t& Status)
 {
-    ParsedCommand end;
-    int32_t depth = 1;
-    const bool found = ScanCommands(From, Status, [&](const ParsedCommand& command, QByteArrayView name) {
-        if (EqualsFolded(name, EndKeyword))
-            --depth;
-        else if (EqualsFolded(name, StartKeyword))
-            ++depth;
-        if (depth == 0)
-            end = command;
-        return depth == 0;
+    if (const BlockEnds::End* known = m_blockEnds.Find(Kind, From))
+        return known;
+    const BlockWords& words = kBlockWords[Kind];
+    std::vector<OpenBlock> open{{From, {}}};
+    const bool closed = ScanCommands(From, Status, [&](const ParsedCommand& command, QByteArrayView name) {
+        OpenBlock& inner = open.back();
+        if (EqualsFolded(name, words.open)) {
+            open.push_back({command.CommandEnd + 1, {}});
+        } else if (EqualsFolded(name, words.close)) {
+            inner.end.start = command.CommandStart;
+            inner.end.behind = command.CommandEnd + 1;
+            m_blockEnds.Store(Kind, inner.from, std::move(inner.end));
+            open.pop_back();
+        } else if (!inner.elseSeen && EqualsFolded(name, words.elseWord)) {
+            inner.end.elseAddresses.push_back(command.CommandEnd + 1);
+            inner.elseSeen = true;
+        } else if (!inner.elseSeen && EqualsFolded(name, words.elseIfWord)) {
+            inner.end.elseAddresses.push_back(command.CommandStart);
+        }
+        return open.empty();
     });
-    if (!found && Status == 0) {
+    return closed ? m_blockEnds.Find(Kind, From) : nullptr;
+}
+
+const BlockEnds::End* clsScriptProcessor::XCMD_FindNextCommandInstance(BlockEnds::Kind Kind, int32_t From,
+                                                                       int32_t& Status, int32_t NotFoundStatus)
+{
+    const BlockEnds::End* end = FindBlockEnd(Kind, From, Status);
+    if (!end && Status == 0) {
         Status = NotFoundStatus;
         SetError(int32_t(m_script.size()) - 1, 0);
     }
@@ -155,9 +196,9 @@ int32_t clsScriptProcessor::ExecLoop(ParsedCommand& record)
     loop->bolIsInfiniteLoop = parms == 0;
     const auto start = loop->bolIsInfiniteLoop ? 0 : int32_t(numbers[0]);
     const auto step = int32_t(numbers[2]);
-    const ParsedCommand end =
-        XCMD_FindNextCommandInstance("LOOP", "ENDLOOP", record.CommandEnd + 1, status, ErrLoopWithoutEndLoop);
-    if (status != 0)
+    const BlockEnds::End* end =
+        XCMD_FindNextCommandInstance(BlockEnds::Loop, record.CommandEnd + 1, status, ErrLoopWithoutEndLoop);
+    if (!end)
         return status;
     loop->LoopEndValue = int32_t(numbers[1]);
     loop->CurrentValue = start;
@@ -171,8 +212,8 @@ int32_t clsScriptProcessor::ExecLoop(ParsedCommand& record)
     loop->StartPosition = record.CommandEnd + 1;
     loop->CommandStartPosition = record.CommandStart;
     loop->CommandLength = record.CommandEnd - record.CommandStart + 1;
-    loop->EndAddress = end.CommandEnd + 1;
-    loop->NextAddress = end.CommandStart;
+    loop->EndAddress = end->behind;
+    loop->NextAddress = end->start;
     m_controlStack.Push(std::move(loop));
     return 0;
 }

@@ -100,13 +100,13 @@ int32_t clsScriptProcessor::ExecLoopPrinters(ParsedCommand& record)
         return status;
     if (!m_connection)
         return NotAvailable(*this, record);
-    const ParsedCommand end = XCMD_FindNextCommandInstance("LOOPPRINTERS", "ENDLOOPPRINTERS", record.CommandEnd + 1,
-                                                           status, ErrLoopWithoutEndLoop);
-    if (status != 0)
+    const BlockEnds::End* end =
+        XCMD_FindNextCommandInstance(BlockEnds::PrinterLoop, record.CommandEnd + 1, status, ErrLoopWithoutEndLoop);
+    if (!end)
         return status;
     QList<clsDetectedPrinter> printers;
     if (!m_connection->AutoDetectPrinter(mask, filter, false, printers) || printers.isEmpty()) {
-        m_readPosition = end.CommandEnd + 1;
+        m_readPosition = end->behind;
         return StatusPositionSet;
     }
     auto loop = std::make_shared<clsLoopData>();
@@ -120,8 +120,8 @@ int32_t clsScriptProcessor::ExecLoopPrinters(ParsedCommand& record)
     loop->StartPosition = record.CommandEnd + 1;
     loop->CommandStartPosition = record.CommandStart;
     loop->CommandLength = record.CommandEnd - record.CommandStart + 1;
-    loop->EndAddress = end.CommandEnd + 1;
-    loop->NextAddress = end.CommandStart;
+    loop->EndAddress = end->behind;
+    loop->NextAddress = end->start;
     loop->CachedConnectionSettings = m_connection->GetCurrentConnectionDesc();
     if (const clsSettings* settings = GeneralSettings()) {
         loop->CachedConnectionSettings.strGUID = settings->PrinterType();

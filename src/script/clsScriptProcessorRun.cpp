@@ -68,21 +68,49 @@ private:
     clsScriptProcessor& m_processor;
 };
 
+bool clsScriptProcessor::MayRun(qsizetype size, int32_t& status)
+{
+    status = 0;
+    // A host answering an event of this run may not start another on it.
+    if (m_running) {
+        status = ErrNotReady;
+        return false;
+    }
+    if (size == 0)
+        return false;
+    // Every script position is a 32-bit offset.
+    if (size >= std::numeric_limits<int32_t>::max()) {
+        SetError(0, 0);
+        m_lastError = ErrMemoryAllocation;
+        status = ErrMemoryAllocation;
+        return false;
+    }
+    return true;
+}
+
 int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops,
                                        int32_t BufferSize)
 {
-    // A host answering an event of this run may not start another on it.
-    if (m_running)
-        return ErrNotReady;
-    if (Script.isEmpty())
-        return 0;
-    // Every script position is a 32-bit offset.
-    if (Script.size() >= std::numeric_limits<int32_t>::max()) {
-        SetError(0, 0);
-        m_lastError = ErrMemoryAllocation;
-        return ErrMemoryAllocation;
-    }
+    int32_t status = 0;
+    if (!MayRun(Script.size(), status))
+        return status;
     platform::ToCp1252(Script, m_script);
+    return RunLoadedScript(Printer, RunKind, Loops, BufferSize);
+}
+
+int32_t clsScriptProcessor::ElementsInBytes(QByteArray Script, clsPrinter* Printer, int32_t RunKind, int32_t Loops,
+                                            int32_t BufferSize)
+{
+    int32_t status = 0;
+    if (!MayRun(Script.size(), status))
+        return status;
+    m_script = std::move(Script);
+    return RunLoadedScript(Printer, RunKind, Loops, BufferSize);
+}
+
+int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize)
+{
+    m_blockEnds.Clear();
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     {
@@ -97,6 +125,7 @@ int32_t clsScriptProcessor::ElementsIn(const QString& Script, clsPrinter* Printe
     // Nothing reads a script after its run: a large one does not stay beside the run's output.
     if (m_script.capacity() > kKeptScriptBytes)
         m_script = QByteArray();
+    m_blockEnds.Clear();
     const int32_t saveRequest = std::exchange(m_saveRequest, int32_t(SaveNone));
     if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0))
         RequestFromHost(RequestSaveDocument);

@@ -38,7 +38,8 @@ void ScriptSound::PlayBuiltInTune(int32_t resourceNumber)
     if (cached == m_builtInTunes.end()) {
         QFile resource(QStringLiteral(":/sound/MID/%1.mid").arg(resourceNumber));
         int16_t identifier = -1;
-        if (resource.open(QIODevice::ReadOnly) && !m_midi->MIDI_LoadData(resource.readAll(), identifier))
+        if (resource.open(QIODevice::ReadOnly) &&
+            !m_midi->MIDI_LoadData(resource.readAll(), identifier, QString::number(resourceNumber)))
             identifier = -1;
         cached = m_builtInTunes.insert(resourceNumber, identifier);
     }

@@ -5,6 +5,7 @@
 #include "sound/MidiSynth.h"
 #include "sound/SoundDevice.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -41,11 +42,31 @@ void ShowLoadError(int32_t number, const QString& description)
     ShowError(QStringLiteral("load the specified MIDI file"), number, description);
 }
 
+// Up to 15 significant digits, as a number is written out as text.
+QString DecimalText(double value) { return QString::number(value, 'g', 15); }
+
+// Minutes and seconds with one decimal; whole minutes are taken only while
+// seconds remain, so 120 s is "01:60.0".
+QString MinutesText(double seconds)
+{
+    const int minutes = seconds > 60 ? int(std::ceil(seconds / 60.0)) - 1 : 0;
+    return QStringLiteral("%1:%2")
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds - 60.0 * minutes, 4, 'f', 1, QLatin1Char('0'));
+}
+
+double SecondsOf(double ticks, double tempo) { return tempo > 0 ? ticks / kTicksPerQuarter * 60.0 / tempo : 0; }
+
 } // namespace
 
 struct clsDirectMusic8::Tune {
     int16_t identifier = 0;
     MidiTune music;
+    QString filePath;
+    QString resourceName;
+    float tempo = 0;
+    QString timeSignature;
+    QString playLengthSeconds;
     TuneState state = StateLoaded;
     bool loopPlay = false;
     int32_t startPosition = 0;
@@ -84,6 +105,58 @@ int32_t clsDirectMusic8::CurrentTimeTicks(int16_t identifier) const
 {
     const Tune* tune = FindEntry(identifier);
     return tune && (tune->state == StatePlaying || tune->state == StatePaused) ? int32_t(tune->position) : 0;
+}
+
+QString clsDirectMusic8::CurrentTimeSecs(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    if (!tune)
+        return {};
+    if (tune->state != StatePlaying && tune->state != StatePaused)
+        return QStringLiteral("00:00.0");
+    return DecimalText(SecondsOf(tune->position, tune->tempo));
+}
+
+QString clsDirectMusic8::FilePath(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->filePath : QString();
+}
+
+QString clsDirectMusic8::ResourceName(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->resourceName : QString();
+}
+
+int32_t clsDirectMusic8::StartPosition(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->startPosition : 0;
+}
+
+void clsDirectMusic8::SetStartPosition(int16_t identifier, int32_t tick)
+{
+    if (Tune* tune = FindEntry(identifier))
+        tune->startPosition = tick;
+}
+
+QString clsDirectMusic8::PlayLengthSeconds(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->playLengthSeconds : QString();
+}
+
+float clsDirectMusic8::Tempo(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->tempo : 0.0f;
+}
+
+QString clsDirectMusic8::TimeSignature(int16_t identifier) const
+{
+    const Tune* tune = FindEntry(identifier);
+    return tune ? tune->timeSignature : QString();
 }
 
 bool clsDirectMusic8::LoopPlay(int16_t identifier) const
@@ -185,14 +258,21 @@ bool clsDirectMusic8::MIDI_LoadFile(const QString& fileName, int16_t& identifier
         ShowLoadError(platform::ERROR_GEN_FAILURE, file.errorString());
         return false;
     }
-    return MIDI_LoadData(file.readAll(), identifier);
+    return AddTune(file.readAll(), name, QString(), identifier);
 }
 
-bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier)
+bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier, const QString& resourceName)
 {
     identifier = -1;
     if (!m_initOK)
         return false;
+    return AddTune(bytes, resourceName.isEmpty() ? QString() : QCoreApplication::applicationFilePath(), resourceName,
+                   identifier);
+}
+
+bool clsDirectMusic8::AddTune(const QByteArray& bytes, const QString& filePath, const QString& resourceName,
+                              int16_t& identifier)
+{
     QString error;
     std::optional<MidiTune> music = ReadMidiFile(bytes, error);
     if (!music) {
@@ -201,6 +281,14 @@ bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier
     }
     auto tune = std::make_shared<Tune>();
     tune->music = std::move(*music);
+    tune->filePath = filePath;
+    tune->resourceName = resourceName;
+    // Tempo and time signature as they stand at the tune's last tick.
+    const int64_t last = std::max<int64_t>(tune->music.lengthTicks - 1, 0);
+    tune->tempo = float(std::nearbyint(tune->music.BeatsPerMinuteAt(last) * 100.0) / 100.0);
+    tune->timeSignature = QStringLiteral("%1/%2").arg(tune->music.beatsPerMeasure).arg(tune->music.beatUnit);
+    const double seconds = SecondsOf(double(tune->music.lengthTicks), tune->tempo);
+    tune->playLengthSeconds = resourceName.isEmpty() ? DecimalText(seconds) : MinutesText(seconds);
     identifier = m_tunes.Add(std::move(tune));
     return true;
 }

@@ -30,6 +30,22 @@ public:
 
     // State 2 or 3: the tune's position in ticks (768 a quarter note); else 0.
     int32_t CurrentTimeTicks(int16_t identifier) const;
+    // State 2 or 3: that position in seconds at the tune's tempo ("12.5");
+    // "00:00.0" in the other states, empty for no tune.
+    QString CurrentTimeSecs(int16_t identifier) const;
+    // The file the tune was loaded from (the program's, for a built-in tune).
+    QString FilePath(int16_t identifier) const;
+    // The name of a built-in tune; empty for one loaded from a file.
+    QString ResourceName(int16_t identifier) const;
+    // The tick the next MIDI_Play starts from; 0 after a load.
+    int32_t StartPosition(int16_t identifier) const;
+    void SetStartPosition(int16_t identifier, int32_t tick);
+    // The length in seconds: "95.5" for a file, "01:35.5" for a built-in tune.
+    QString PlayLengthSeconds(int16_t identifier) const;
+    // Quarter notes a minute at the tune's end, to two decimals.
+    float Tempo(int16_t identifier) const;
+    // Beats per measure and beat unit at the tune's end, as "4/4".
+    QString TimeSignature(int16_t identifier) const;
     bool InitOK() const { return m_initOK; }
     // Takes effect at the next MIDI_Play.
     bool LoopPlay(int16_t identifier) const;
@@ -49,8 +65,10 @@ public:
     // True when there was at least one tune.
     bool MIDI_ClearAll();
     [[nodiscard]] bool MIDI_LoadFile(const QString& fileName, int16_t& identifier);
-    // The tune from the bytes of a MIDI file; a damaged one is reported to the user.
-    [[nodiscard]] bool MIDI_LoadData(const QByteArray& bytes, int16_t& identifier);
+    // The tune from the bytes of a MIDI file, a built-in one when it has a
+    // resource name; a damaged one is reported to the user.
+    [[nodiscard]] bool MIDI_LoadData(const QByteArray& bytes, int16_t& identifier,
+                                     const QString& resourceName = QString());
     bool MIDI_Pause(int16_t identifier);
     bool MIDI_Play(int16_t identifier);
     bool MIDI_Stop(int16_t identifier);
@@ -61,7 +79,8 @@ private:
     struct Tune;
 
     Tune* FindEntry(int16_t identifier) const;
-    void AddTune(MidiTune&& music, int16_t& identifier);
+    [[nodiscard]] bool AddTune(const QByteArray& bytes, const QString& filePath, const QString& resourceName,
+                               int16_t& identifier);
     void Silence(Tune& tune);
     void Advance(Tune& tune, int32_t frames);
     void Dispatch(Tune& tune, double untilTick);

@@ -1,10 +1,7 @@
 #include "FixedParameterTransfer.h"
 
 #include "comm/clsCommuncation.h"
-#include "core/FileFunctions.h"
 #include "printer/FixedParameterFiles.h"
-
-#include <QFileInfo>
 
 namespace FixedParameterTransfer {
 
@@ -52,16 +49,16 @@ void FollowBaudRate(clsCommuncation& connection, const FixedParameterState& stat
 }
 
 std::optional<QString> ExportBatch(const QString& batchFile, const QString& transmitPort,
-                                   const FixedParameterState& state)
+                                   const FixedParameterState& state, ParameterBatchExport::Form form)
 {
-    const QByteArray line = FixedParameterFiles::BatchLine(transmitPort);
-    if (line.isEmpty())
-        return QStringLiteral("The transmit port '") + transmitPort +
-               QStringLiteral("' is no serial or parallel port; nothing was exported.");
-    const QString dataFile = QFileInfo(batchFile).absolutePath() + QStringLiteral("/data.dat");
+    using ParameterBatchExport::Form;
+    const QByteArray command = form == Form::PosixShell
+                                   ? ParameterBatchExport::ShellCommand(transmitPort).value_or(QByteArray())
+                                   : FixedParameterFiles::BatchLine(transmitPort);
+    if (command.isEmpty())
+        return ParameterBatchExport::PortRefusal(form, transmitPort);
     const QByteArray block = FixedParameterFiles::ParameterBlock(state.bytCurrentValues(), state.ListedCount(), false);
-    if (mdlFileFunctions::WriteWholeFile(dataFile, block) != 0 ||
-        mdlFileFunctions::WriteWholeFile(batchFile, line) != 0)
+    if (!ParameterBatchExport::WriteFiles(batchFile, command, block))
         return QStringLiteral("Could not write to '") + batchFile + QLatin1Char('\'');
     return std::nullopt;
 }

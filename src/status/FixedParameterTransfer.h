@@ -2,6 +2,7 @@
 // The fixed-table parameters to and from the printer and the batch files.
 
 #include "FixedParameterState.h"
+#include "ParameterBatchExport.h"
 
 #include <QString>
 
@@ -22,9 +23,10 @@ enum class Retrieved { Done, NotSent, ShortReply };
 // stands for, and the port is opened again.
 void FollowBaudRate(clsCommuncation& connection, const FixedParameterState& state);
 
-// Writes "data.dat" and then the batch file beside it; the message that says
-// why it could not, or none.
+// Writes "data.dat" and then the command file of the form beside it; the
+// message that says why it could not, or none.
 std::optional<QString> ExportBatch(const QString& batchFile, const QString& transmitPort,
-                                   const FixedParameterState& state);
+                                   const FixedParameterState& state,
+                                   ParameterBatchExport::Form form = ParameterBatchExport::Form::WindowsBatch);
 
 } // namespace FixedParameterTransfer

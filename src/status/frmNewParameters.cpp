@@ -105,7 +105,9 @@ frmNewParameters::frmNewParameters(clsCommuncation& connection, std::shared_ptr<
     Load(m_printer ? m_printer->ParameterSet() : QString());
 }
 
-frmNewParameters::~frmNewParameters() = default;
+// The boxes are destroyed after this window's own part: the focus leaving
+// one of them then must not reach a window that is no longer whole.
+frmNewParameters::~frmNewParameters() { QObject::disconnect(qApp, nullptr, this, nullptr); }
 
 void frmNewParameters::BuildControls()
 {
@@ -769,16 +771,19 @@ void frmNewParameters::ExportBatchFile()
         return;
     }
     Warn(QStringLiteral("When exporting a batch file, the port data is sent to will be generated based on current "
-                        "settings. A file named data.dat will contain the actual bytes to send to the printer."),
+                        "settings. A file named data.dat will contain the actual bytes to send to the printer.") +
+             QStringLiteral("\r\n\r\n") + ParameterBatchExport::kFormsNotice,
          platform::MsgIcon::Information);
     const platform::FileDialogAnswer answer = platform::GetSaveFileName(ParameterBatchExport::CommandFileRequest());
     if (!answer.accepted)
         return;
+    using ParameterBatchExport::Form;
     const QString port = Connection().CommSettings->TransmitPort();
-    const auto line = ParameterBatchExport::CommandLine(port);
+    const Form form = ParameterBatchExport::FormOf(answer);
+    const auto line =
+        form == Form::PosixShell ? ParameterBatchExport::ShellCommand(port) : ParameterBatchExport::CommandLine(port);
     if (!line) {
-        Warn(QStringLiteral("The transmit port '") + port +
-             QStringLiteral("' is no serial or parallel port; nothing was exported."));
+        Warn(ParameterBatchExport::PortRefusal(form, port));
         return;
     }
     const ParameterBatchExport::Data data = ParameterBatchExport::DataBytes(m_profile, m_values);

@@ -328,8 +328,7 @@ void frmParameters::cmdExportAsFile_Click()
                                     "the generated data to.. A file named data.dat will contain the actual bytes to "
                                     "send to the printer. In order for this operation to function correctly, please "
                                     "make sure you have a serial or parallel port selected.") +
-                         QStringLiteral("\r\n\r\nThe batch file copies data.dat to the port with the Windows "
-                                        "command interpreter, so it runs on a Windows computer only."),
+                         QStringLiteral("\r\n\r\n") + ParameterBatchExport::kFormsNotice,
                      platform::MsgButtons::OK, platform::MsgIcon::Information);
     const platform::FileDialogAnswer answer = platform::GetSaveFileName(ParameterBatchExport::CommandFileRequest());
     if (!answer.accepted)
@@ -338,7 +337,8 @@ void frmParameters::cmdExportAsFile_Click()
     if (!ParameterBatchExport::MayWriteDataFile(dataFile))
         return;
     if (const auto failure =
-            FixedParameterTransfer::ExportBatch(answer.fileName, Connection().CommSettings->TransmitPort(), m_state)) {
+            FixedParameterTransfer::ExportBatch(answer.fileName, Connection().CommSettings->TransmitPort(), m_state,
+                                                ParameterBatchExport::FormOf(answer))) {
         ShowError(*failure);
         return;
     }

@@ -1,5 +1,7 @@
 #include "InstallerRun.h"
 
+#include "PackageRecord.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -57,11 +59,18 @@ bool InstallerRun::Run(const QStringList& arguments)
     m_exitCode = 0;
     m_crashed = false;
     m_startError.clear();
+    m_output.clear();
     QProcess process;
     process.setProgram(m_target);
     process.setArguments(arguments);
     process.setWorkingDirectory(m_folder ? m_folder->path() : QDir::tempPath());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Read as it comes, so that a talkative installer never blocks on a full pipe; what passes the limit is dropped.
+    const auto keep = [this, &process] {
+        const QByteArray piece = process.readAllStandardOutput();
+        m_output += piece.left(qMax<qint64>(0, PackageRecord::kMaxReportBytes - m_output.size()));
+    };
+    connect(&process, &QProcess::readyReadStandardOutput, this, keep);
     QEventLoop loop;
     connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     process.start();
@@ -72,24 +81,9 @@ bool InstallerRun::Run(const QStringList& arguments)
     // The window keeps handling its events while the installer runs.
     if (process.state() != QProcess::NotRunning)
         loop.exec();
+    keep();
     m_crashed = process.exitStatus() == QProcess::CrashExit;
     m_exitCode = process.exitCode();
-    return true;
-}
-
-bool InstallerRun::StartDetached(const QStringList& arguments)
-{
-    m_startError.clear();
-    QProcess process;
-    process.setProgram(m_target);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(m_folder ? m_folder->path() : QDir::tempPath());
-    if (!process.startDetached()) {
-        m_startError = process.errorString();
-        return false;
-    }
-    if (m_folder)
-        m_folder->setAutoRemove(false);
     return true;
 }
 

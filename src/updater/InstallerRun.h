@@ -28,10 +28,9 @@ public:
 
     // Runs the stored file to its end with the event loop running; false when it could not start.
     [[nodiscard]] bool Run(const QStringList& arguments);
-    // Starts the stored file and leaves it running after the updater ends; the
-    // stored file stays for it.
-    [[nodiscard]] bool StartDetached(const QStringList& arguments);
     int ExitCode() const { return m_exitCode; }
+    // What the installer wrote on its standard output, up to the report's limit.
+    const QByteArray& Output() const { return m_output; }
     QString StartError() const { return m_startError; }
 
     // What the user is told about an installer that failed; empty after a clean end.
@@ -46,4 +45,5 @@ private:
     int m_exitCode = 0;
     bool m_crashed = false;
     QString m_startError;
+    QByteArray m_output;
 };

@@ -13,8 +13,9 @@ namespace PackageCheck {
 
 enum class Result { Good, Empty, Mismatch };
 
-// The largest package taken from the server.
+// The largest package taken from the server, and the time its whole transfer may take.
 inline constexpr qint64 kMaxPackageBytes = 256 * 1024 * 1024;
+inline constexpr int32_t kPackageDeadlineMs = 15 * 60 * 1000;
 
 // The size the list's entry states in its Size attribute, when it is a plain number.
 std::optional<qint64> StatedSize(const pugi::xml_node& file);

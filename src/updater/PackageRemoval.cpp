@@ -47,9 +47,14 @@ bool IsValidUUID(const QString& uuid)
     return hex.match(uuid).hasMatch();
 }
 
+bool LiesInside(const QString& path, const QStringList& allowedFolders)
+{
+    // The folder that holds the file decides; the file itself may be a link, which goes, not its target.
+    return IsLiteralPath(path) && IsInside(RealFolder(QFileInfo(path).absolutePath()), RealFolders(allowedFolders));
+}
+
 QStringList DeletePackageFiles(const pugi::xml_node& package, const QStringList& allowedFolders)
 {
-    const QStringList folders = RealFolders(allowedFolders);
     QStringList left;
     for (pugi::xml_node child : package.children()) {
         const QString named = QString::fromUtf8(child.text().get()).trimmed();
@@ -57,9 +62,7 @@ QStringList DeletePackageFiles(const pugi::xml_node& package, const QStringList&
             continue;
         const QString path = platform::SystemPath(named);
         const QFileInfo info(path);
-        // The folder that holds the file decides; the file itself may be a link, which goes, not its target.
-        const QString folder = RealFolder(info.absolutePath());
-        if (!IsLiteralPath(path) || !IsInside(folder, folders)) {
+        if (!LiesInside(path, allowedFolders)) {
             left.append(named);
             continue;
         }

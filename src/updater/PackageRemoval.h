@@ -12,6 +12,9 @@ namespace PackageRemoval {
 // A package identifier as installers write it: hexadecimal digits only.
 bool IsValidUUID(const QString& uuid);
 
+// A literal absolute path (no wildcards, no "..") whose folder lies below one of the folders.
+bool LiesInside(const QString& path, const QStringList& allowedFolders);
+
 // Deletes each file the entry's children name, when it is a literal absolute
 // path below one of the allowed folders; returns the names it left alone.
 QStringList DeletePackageFiles(const pugi::xml_node& package, const QStringList& allowedFolders);

@@ -112,14 +112,8 @@ UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCr
     }
     ChildOrNew(root, "packages", changed);
     pugi::xml_node packman = ChildOrNew(root, "packmansettings", changed);
-    pugi::xml_node server = packman.child("Server");
-    if (!server) {
-        server = packman.append_child("Server");
-        server.append_attribute("WWW").set_value(mdlUpdChk::kDefaultWWW.toUtf8().constData());
-        server.append_attribute("Host").set_value(mdlUpdChk::kDefaultHost.toUtf8().constData());
-        server.append_attribute("XML").set_value(mdlUpdChk::kDefaultXML.toUtf8().constData());
-        changed = true;
-    }
+    // No server is made up: an installation without one names none, and nothing is written for it.
+    const pugi::xml_node server = packman.child("Server");
     if (std::strcmp(server.attribute("Disable").value(), "true") == 0) {
         platform::MsgBox(QStringLiteral("Update functionaly has been completly disabled in this installation of "
                                         "Quorvel. QVUpdate will now exit."),
@@ -128,11 +122,11 @@ UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCr
     }
     if (std::strcmp(server.attribute("DisableCoreUpdate").value(), "true") == 0)
         bolDisableCoreUpdate = true;
-    strServerWWW = mdlUpdChk::AttributeOr(server, "WWW", mdlUpdChk::kDefaultWWW);
-    strServerHost = mdlUpdChk::AttributeOr(server, "Host", mdlUpdChk::kDefaultHost);
+    strServerWWW = mdlUpdChk::AttributeOr(server, "WWW", {}).trimmed();
+    strServerHost = mdlUpdChk::AttributeOr(server, "Host", {}).trimmed();
     strServerXML = mdlUpdChk::AttributeOr(server, "XML", mdlUpdChk::kDefaultXML);
     m_document.reset(document);
-    if (changed && mayWrite)
+    if (changed && mayWrite && ServerConfigured())
         (void)Save(m_document);
     return LoadOutcome::Loaded;
 }

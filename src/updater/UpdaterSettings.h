@@ -36,9 +36,12 @@ public:
     [[nodiscard]] bool Modify(const std::function<void(pugi::xml_document&)>& change);
 
     const pugi::xml_document& Document() const { return m_document; }
+    // The settings name an update server; without one the file is only read.
+    bool ServerConfigured() const { return !strServerWWW.isEmpty(); }
     const QString& FileName() const { return m_fileName; }
 
     QString strServerWWW;
+    // The host the requests name; empty names the server they go to.
     QString strServerHost;
     QString strServerXML;
     // Only ever switched on while the updater runs.

@@ -2,6 +2,7 @@
 
 #include "InstallerRun.h"
 #include "PackageCheck.h"
+#include "PackageRecord.h"
 #include "PackageRemoval.h"
 #include "UpdaterMessages.h"
 #include "UpdaterSettings.h"
@@ -32,6 +33,7 @@ namespace {
 const QString kTitle = QStringLiteral("Quorvel Update");
 const QString kWaitingForDownload = QStringLiteral("Waiting for download to finish...");
 const QString kWaitingForInstaller = QStringLiteral("Waiting for install process to finish...");
+const QString kFetchingList = QStringLiteral("Downloading the package list... Click to Cancel.");
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kBoldRole = Qt::UserRole + 1;
 
@@ -40,15 +42,19 @@ void Tell(const QString& text, const QString& title = kTitle, platform::MsgIcon 
     platform::MsgBox(text, platform::MsgButtons::OK, icon, title);
 }
 
+// Where packages put their data: the user's own data folder of Quorvel.
+QString DataFolder()
+{
+    return platform::GetSpecialFolderPath(platform::CSIDL_APPDATA) + QStringLiteral("/Norvale/Quorvel");
+}
+
 // The folders a package of plain files may have put its files in.
 QStringList InstallFolders(const QString& settingsFile)
 {
-    QStringList folders{platform::ProgramFolder(), QFileInfo(settingsFile).absolutePath()};
-    for (int32_t csidl : {platform::CSIDL_APPDATA, platform::CSIDL_COMMON_APPDATA}) {
-        const QString base = platform::GetSpecialFolderPath(csidl);
-        if (!base.isEmpty())
-            folders.append(base + QStringLiteral("/Norvale/Quorvel"));
-    }
+    QStringList folders{platform::ProgramFolder(), QFileInfo(settingsFile).absolutePath(), DataFolder()};
+    const QString common = platform::GetSpecialFolderPath(platform::CSIDL_COMMON_APPDATA);
+    if (!common.isEmpty())
+        folders.append(common + QStringLiteral("/Norvale/Quorvel"));
     return folders;
 }
 } // namespace
@@ -135,6 +141,8 @@ bool frmUpdate::Form_Load()
                        QStringLiteral(" Core Files/") +
                        GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
         step = QStringLiteral("Package Get Failure.");
+        // The window is there while the list arrives, with the button that cancels it.
+        show();
         DownloadPackageList();
         step = QStringLiteral("Interproc message failure.");
         if (m_messages && !m_ending)
@@ -146,15 +154,16 @@ bool frmUpdate::Form_Load()
     return !m_ending;
 }
 
-bool frmUpdate::HTTPGetFile(const QString& path, const QString& host, qint64 maxBytes, QByteArray& body,
+bool frmUpdate::HTTPGetFile(const QString& path, qint64 maxBytes, int32_t deadlineMs, QByteArray& body,
                             QString& failure)
 {
     HttpGet::Request request;
     request.server = m_settings.strServerWWW;
     request.path = path;
-    request.host = host;
+    request.host = m_settings.strServerHost;
     request.userAgentLine = strUserAgent;
     request.maxBytes = maxBytes;
+    request.deadlineMs = deadlineMs;
     prgDownload->setValue(0);
     prgDownload->setVisible(true);
     m_transferStartMs = QDateTime::currentMSecsSinceEpoch();
@@ -177,12 +186,25 @@ void frmUpdate::ShowProgress(qint64 received, qint64 total)
 
 void frmUpdate::DownloadPackageList()
 {
+    if (!m_settings.ServerConfigured()) {
+        Tell(QStringLiteral("Quorvel Update could not download package data because no update server is configured. "
+                            "The server is named by the WWW attribute of the element "
+                            "/Quorvel/packmansettings/Server in the settings file %1.")
+                 .arg(m_settings.FileName()));
+        cmdGet->setText(UpdateCaptions::kNoList);
+        return;
+    }
     QByteArray body;
     QString failure;
+    cmdGet->setText(kFetchingList);
     const bool fetched =
-        HTTPGetFile(m_settings.strServerXML, m_settings.strServerHost, mdlUpdChk::kMaxListBytes, body, failure);
+        HTTPGetFile(m_settings.strServerXML, mdlUpdChk::kMaxListBytes, mdlUpdChk::kListDeadlineMs, body, failure);
     if (m_ending)
         return;
+    if (!fetched && m_get->Cancelled()) {
+        cmdGet->setText(UpdateCaptions::kNoList);
+        return;
+    }
     if (!fetched) {
         Tell(QStringLiteral("Quorvel Update could not successfully download package data because the following error "
                             "occured:\r\n\r\n") +
@@ -253,9 +275,11 @@ void frmUpdate::tvUpdatePacks_Click()
 
 void frmUpdate::cmdGet_Click()
 {
-    // One transfer at a time: a click while the list is fetched does nothing.
-    if (m_get->IsRunning())
+    // One transfer at a time: a click while one runs cancels it.
+    if (m_get->IsRunning()) {
+        m_get->Abort();
         return;
+    }
     const QString caption = cmdGet->text();
     if (caption == UpdateCaptions::kNoList) {
         DownloadPackageList();
@@ -303,8 +327,9 @@ bool frmUpdate::ConfirmUnprotectedInstall(const QString& packageName)
         QStringLiteral("The package '%1' came from the server '%2' over a connection that is not encrypted, so "
                        "anybody on the way could have changed it. Do you want to run its installer?")
             .arg(packageName, m_settings.strServerWWW);
-    return platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, kTitle) ==
-           platform::vbYes;
+    // Return must not run it: No is the button Enter presses.
+    constexpr uint32_t kYesNoExclamationDefaultNo = 4 | 48 | 0x100;
+    return platform::MsgBoxStyled(question, kYesNoExclamationDefaultNo, kTitle) == platform::vbYes;
 }
 
 void frmUpdate::InstallPack(bool bolCore)
@@ -322,7 +347,7 @@ void frmUpdate::InstallPack(bool bolCore)
     QByteArray body;
     QString failure;
     const bool fetched =
-        HTTPGetFile(hostFileName, mdlUpdChk::kDefaultHost, PackageCheck::TransferLimit(file), body, failure);
+        HTTPGetFile(hostFileName, PackageCheck::TransferLimit(file), PackageCheck::kPackageDeadlineMs, body, failure);
     if (m_ending)
         return;
     if (!fetched) {
@@ -357,34 +382,55 @@ void frmUpdate::InstallPack(bool bolCore)
         ReturnToIdle();
         return;
     }
-    const QStringList arguments{QStringLiteral("/DEL"), QStringLiteral("/D=") + platform::ProgramFolder()};
-    if (bolCore) {
-        // The core installer replaces the updater's own files: the updater ends once it runs.
-        if (installer.StartDetached(arguments)) {
-            EndUpdater();
-            return;
-        }
-    } else {
-        cmdGet->setText(kWaitingForInstaller);
-        if (installer.Run(arguments)) {
-            if (!installer.Outcome().isEmpty())
-                Tell(installer.Outcome(), kTitle, platform::MsgIcon::Exclamation);
-            installer.Discard();
-            if (m_ending)
-                return;
-            SetBusy(false);
-            ReloadSettings();
-            NotifyOtherQuorvels(qvmSettingsChanged);
-            FillPackageTree();
-            cmdGet->setText(UpdateCaptions::kIdle);
-            return;
-        }
+    cmdGet->setText(kWaitingForInstaller);
+    if (!installer.Run(InstallerArguments())) {
+        Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occured was: %2.")
+                 .arg(installer.Target(), installer.StartError()),
+             QStringLiteral("QVUpdate"));
+        installer.Discard();
+        ReturnToIdle();
+        return;
     }
-    Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occured was: %2.")
-             .arg(installer.Target(), installer.StartError()),
-         QStringLiteral("QVUpdate"));
+    const QString outcome = installer.Outcome();
     installer.Discard();
-    ReturnToIdle();
+    if (!outcome.isEmpty())
+        Tell(outcome, kTitle, platform::MsgIcon::Exclamation);
+    else
+        RecordInstall(file, PackageRecord::ParseReport(installer.Output()));
+    // The core installer has replaced the updater's own files: the updater ends once it ran.
+    if (bolCore && outcome.isEmpty()) {
+        EndUpdater();
+        return;
+    }
+    if (m_ending)
+        return;
+    SetBusy(false);
+    ReloadSettings();
+    NotifyOtherQuorvels(qvmSettingsChanged);
+    FillPackageTree();
+    cmdGet->setText(UpdateCaptions::kIdle);
+}
+
+QStringList frmUpdate::InstallerArguments()
+{
+    return {QStringLiteral("--install"), QStringLiteral("--folder=") + platform::ProgramFolder(),
+            QStringLiteral("--data-folder=") + DataFolder()};
+}
+
+void frmUpdate::RecordInstall(const pugi::xml_node& file, const PackageRecord::InstallReport& report)
+{
+    const PackageRecord::ListedPackage listed{
+        QString::fromUtf8(file.attribute("UUID").value()), QString::fromUtf8(file.attribute("Ver").value()),
+        file.attribute("Desc") ? QString::fromUtf8(file.attribute("Desc").value())
+                               : QString::fromUtf8(file.attribute("Dest").value()).section(QLatin1Char('\\'), -1)};
+    QStringList left;
+    const QStringList folders = InstallFolders(m_settings.FileName());
+    const bool saved = m_settings.Modify(
+        [&](pugi::xml_document& document) { left = PackageRecord::RecordInstall(document, listed, report, folders); });
+    if (saved && !left.isEmpty())
+        Tell(QStringLiteral("The installer reported these files outside the folders of Quorvel; they are not "
+                            "recorded and will not be removed with the package:\r\n") +
+             left.join(QStringLiteral("\r\n")));
 }
 
 void frmUpdate::UninstallCurrentPack(bool bolLeaveNodes, bool bolNotIfCore, bool& bolWasCore)
@@ -466,7 +512,9 @@ void frmUpdate::UninstallCore(const pugi::xml_node& package)
     }
     if (!ShutdownOtherQuorvelsGracefully())
         return;
-    if (QProcess::startDetached(program, {QStringLiteral("/S"), QStringLiteral("_?=") + folder}, folder)) {
+    if (QProcess::startDetached(
+            program, {QStringLiteral("--uninstall"), QStringLiteral("--silent"), QStringLiteral("--folder=") + folder},
+            folder)) {
         EndUpdater();
         return;
     }

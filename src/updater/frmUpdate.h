@@ -3,6 +3,7 @@
 // selected package's description, and the action button whose caption is the
 // window's state and the name of what its next click does.
 
+#include "PackageRecord.h"
 #include "UpdateList.h"
 #include "core/RunningCopies.h"
 
@@ -72,7 +73,7 @@ private:
     void cmdGet_Click();
     void tvUpdatePacks_Click();
     // Fetches the file; false with the failure text when the transfer failed.
-    bool HTTPGetFile(const QString& path, const QString& host, qint64 maxBytes, QByteArray& body, QString& failure);
+    bool HTTPGetFile(const QString& path, qint64 maxBytes, int32_t deadlineMs, QByteArray& body, QString& failure);
     void ShowProgress(qint64 received, qint64 total);
     void ReturnToIdle();
     void SetBusy(bool busy);
@@ -81,6 +82,10 @@ private:
     void UninstallCore(const pugi::xml_node& package);
     // Asks before running what came over a connection anyone on the way could change.
     bool ConfirmUnprotectedInstall(const QString& packageName);
+    // The Linux form of the installer's switches: what to do, the program folder, the data folder.
+    static QStringList InstallerArguments();
+    // Records the installed package as its installer reported it.
+    void RecordInstall(const pugi::xml_node& file, const PackageRecord::InstallReport& report);
     // Ends the updater once control is back in the event loop.
     void EndUpdater();
 

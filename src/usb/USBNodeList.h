@@ -155,9 +155,13 @@ struct USBHubInfo {
     qint32 NumberOfPorts = 0;
     quint8 PowerSwitchingMode = 0; // 0 ganged, 1 individual, 2 none
     quint8 OverCurrentMode = 0;    // 0 global, 1 individual, 2 none
-    qint32 PowerOnToPowerGood = 0; // units of 2 ms
-    qint32 HubControlCurrent = 0;  // mA
+    // Units of 2 ms; kNotRead when the hub descriptor could not be read, and
+    // with it the two modes, the control current and the compound flag.
+    qint32 PowerOnToPowerGood = 0;
+    qint32 HubControlCurrent = 0; // mA
     bool IsCompoundDevice = false;
+    static constexpr qint32 kNotRead = -1;
+    bool DescriptorRead() const { return PowerOnToPowerGood != kNotRead; }
     bool IsBusPowered = false;
     QList<bool> PortRemovable; // element i is port i + 1
 

@@ -3,26 +3,56 @@
 #include "USBDescriptors.h"
 #include "USBErrors.h"
 #include "USBSysfs.h"
+#include "UsbDeviceRequests.h"
 
+#include <QLocale>
+
+#include <memory>
 #include <optional>
 
 namespace {
 
+// A device's texts: asked of the device itself, in the language chosen for the
+// report, when its usbfs node lets this user; else as its kernel driver read them.
+class DeviceTexts {
+public:
+    DeviceTexts(const USBSysfs& sysfs, const QString& name) : m_requests(sysfs.Requests(name))
+    {
+        if (!m_requests->IsOpen())
+            return;
+        const quint16 user = UsbDeviceRequests::LanguageId(QLocale::system());
+        m_language = UsbDeviceRequests::ChooseLanguage(m_requests->Languages(), kReportLanguage,
+                                                       UsbDeviceRequests::LanguageId(QLocale()), user, user);
+    }
+    QString Text(quint8 index, const QString& kernelText) const
+    {
+        return m_requests->String(index, m_language).value_or(kernelText);
+    }
+
+private:
+    // The report asks for no particular language.
+    static constexpr quint16 kReportLanguage = 0;
+    std::unique_ptr<UsbDeviceRequests> m_requests;
+    quint16 m_language = kReportLanguage;
+};
+
 // One configuration with its texts, and its endpoints as pipes; false (the
 // records stay in the error list) when its descriptors do not read.
-bool ReadConfiguration(const USBSysfs& sysfs, const USBConnectionInfo& connection, const QByteArray& bytes,
-                       USBConfigurationInfo& configuration, QList<USBPipeInfo>& pipes)
+bool ReadConfiguration(const USBSysfs& sysfs, const USBConnectionInfo& connection, const DeviceTexts& texts,
+                       const QByteArray& bytes, USBConfigurationInfo& configuration, QList<USBPipeInfo>& pipes)
 {
     USBRawConfiguration raw;
     if (!GetConnectedDeviceConfiguration(bytes, raw))
         return false;
     USBConfigurationInfo result;
     result.Descriptor = CountedConfiguration(
-        raw.Descriptor, sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("configuration")));
+        raw.Descriptor, texts.Text(raw.Descriptor.iConfiguration,
+                                   sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("configuration"))));
     for (const USBRawInterface& interface : raw.Interfaces) {
         USBInterfaceInfo info;
-        info.Descriptor = CountedInterface(interface.Descriptor,
-                                           sysfs.InterfaceText(connection, interface.Descriptor.bInterfaceNumber));
+        info.Descriptor = CountedInterface(
+            interface.Descriptor, texts.Text(interface.Descriptor.iInterface,
+                                             sysfs.InterfaceText(connection, interface.Descriptor.bInterfaceNumber)));
         for (const USBRawEndpointDescriptor& endpoint : interface.Endpoints) {
             info.Endpoints.append(CountedEndpoint(endpoint));
             pipes.append({CountedEndpoint(endpoint), 0});
@@ -62,10 +92,18 @@ bool USBGetHub(const USBSysfs& sysfs, const QString& hubName, USBHubInfo& hub, q
     USBNodeInformation node;
     if (!StartHubQuery(sysfs, QStringLiteral("USBGetHub"), hubName, std::nullopt, 11, hubType, node))
         return false;
-    // What the hub descriptor says of power switching, over-current protection
-    // and timing is not in sysfs; those fields stay 0.
     USBHubInfo result;
     result.HubName = hubName;
+    // The hub descriptor is not in sysfs: only the hub's usbfs node answers for it.
+    if (const auto fields = sysfs.Requests(hubName)->HubDescriptor(sysfs.IsSuperSpeed(hubName))) {
+        result.PowerSwitchingMode = fields->PowerSwitchingMode;
+        result.OverCurrentMode = fields->OverCurrentMode;
+        result.PowerOnToPowerGood = fields->PowerOnToPowerGood;
+        result.HubControlCurrent = fields->HubControlCurrent;
+        result.IsCompoundDevice = fields->IsCompoundDevice;
+    } else {
+        result.PowerOnToPowerGood = USBHubInfo::kNotRead;
+    }
     result.NumberOfPorts = node.NumberOfPorts;
     result.IsBusPowered = node.HubIsBusPowered;
     result.PortRemovable = node.PortRemovable;
@@ -123,9 +161,13 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
     USBDeviceInfo& info = result.Device;
     info.DeviceRemovable = node.PortRemovable[port - 1];
     info.ConnectionStatus = connection.ConnectionStatus;
-    const USBDeviceStrings strings{sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("manufacturer")),
-                                   sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("product")),
-                                   sysfs.OptionalText(connection.DeviceFolder, QStringLiteral("serial"))};
+    const DeviceTexts texts(sysfs, connection.DeviceName);
+    // iManufacturer, iProduct and iSerialNumber stand at bytes 14 to 16 of the device descriptor.
+    const auto deviceText = [&](qsizetype at, const char* attribute) {
+        const quint8 index = connection.DeviceDescriptor.size() > at ? quint8(connection.DeviceDescriptor[at]) : 0;
+        return texts.Text(index, sysfs.OptionalText(connection.DeviceFolder, QString::fromLatin1(attribute)));
+    };
+    const USBDeviceStrings strings{deviceText(14, "manufacturer"), deviceText(15, "product"), deviceText(16, "serial")};
     info.DeviceDescriptor = CountedDeviceDescriptor(connection.DeviceDescriptor, strings);
     info.CurrentConfigurationValue = connection.CurrentConfigurationValue;
     info.Speed = connection.Speed;
@@ -141,7 +183,7 @@ bool USBGetHubPortDevice(const USBSysfs& sysfs, const QString& hubName, qint32 p
             continue;
         USBConfigurationInfo configuration;
         QList<USBPipeInfo> pipes;
-        const bool read = ReadConfiguration(sysfs, connection, bytes, configuration, pipes);
+        const bool read = ReadConfiguration(sysfs, connection, texts, bytes, configuration, pipes);
         if (read && active)
             info.Pipes = pipes;
         if (i == 0 && read) {

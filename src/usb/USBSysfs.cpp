@@ -2,6 +2,7 @@
 
 #include "USBDescriptors.h"
 #include "USBErrors.h"
+#include "UsbDeviceRequests.h"
 #include "platform/SysfsAttribute.h"
 #include "platform/SystemErrors.h"
 
@@ -46,7 +47,30 @@ quint8 SpeedCode(const QString& speed)
 
 } // namespace
 
-USBSysfs::USBSysfs(QString root) : m_root(std::move(root)) {}
+USBSysfs::USBSysfs(QString root, QString devRoot)
+    : m_root(std::move(root)),
+      m_devRoot(!devRoot.isEmpty()                ? std::move(devRoot)
+                : m_root == QLatin1String("/sys") ? QStringLiteral("/dev")
+                                                  : m_root + QStringLiteral("/dev"))
+{
+}
+
+std::unique_ptr<UsbDeviceRequests> USBSysfs::Requests(const QString& name) const
+{
+    const QString folder = DeviceFolder(name);
+    bool busOk = false;
+    bool addressOk = false;
+    const qint32 bus = OptionalText(folder, QStringLiteral("busnum")).toInt(&busOk);
+    const qint32 address = OptionalText(folder, QStringLiteral("devnum")).toInt(&addressOk);
+    return std::make_unique<UsbDeviceRequests>(m_devRoot, busOk ? bus : 0, addressOk ? address : 0);
+}
+
+bool USBSysfs::IsSuperSpeed(const QString& name) const
+{
+    bool ok = false;
+    const int megabits = OptionalText(DeviceFolder(name), QStringLiteral("speed")).toInt(&ok);
+    return ok && megabits >= 5000;
+}
 
 bool USBSysfs::GetDeviceData(const QString& folder, const QString& attribute, QByteArray& data) const
 {

@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class UsbDeviceRequests;
+
 // What a hub says about itself.
 struct USBNodeInformation {
     qint32 NumberOfPorts = 0;
@@ -37,8 +41,14 @@ struct USBHostControllerList {
 
 class USBSysfs {
 public:
-    // Tests point the root at a fixture tree.
-    explicit USBSysfs(QString root = QStringLiteral("/sys"));
+    // Tests point the root at a fixture tree. The usbfs nodes lie under devRoot:
+    // by default /dev beside the real /sys, and "dev" inside a fixture tree.
+    explicit USBSysfs(QString root = QStringLiteral("/sys"), QString devRoot = QString());
+
+    // The device's usbfs node, which takes the requests sysfs cannot answer.
+    std::unique_ptr<UsbDeviceRequests> Requests(const QString& name) const;
+    // Whether the device runs at a SuperSpeed rate (its hub descriptor has the SuperSpeed form).
+    bool IsSuperSpeed(const QString& name) const;
 
     // One attribute file; an unreadable one is a Windows error number (from
     // errno) under "GetDeviceData", location 10.
@@ -68,4 +78,5 @@ private:
                                   const QString& source, qint32 location, qint32& value) const;
 
     QString m_root;
+    QString m_devRoot;
 };

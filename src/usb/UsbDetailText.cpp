@@ -89,15 +89,22 @@ void AddHubLines(UsbDetailLines& lines, qint32 top, const USBHubInfo& hub, const
 {
     lines.Add(nameLabel + hub.HubName, top);
     lines.Add(QStringLiteral("Number of ports: ") + Grouped(hub.NumberOfPorts), top);
-    lines.Add(QStringLiteral("Power switching mode: ") + HubMode(hub.PowerSwitchingMode, "Ganged", " - [Unknown]"),
+    // Without the hub descriptor these are unknown, and the lines say so.
+    const bool read = hub.DescriptorRead();
+    const auto value = [read](const QString& text) { return read ? text : QStringLiteral("(could not be read)"); };
+    lines.Add(QStringLiteral("Power switching mode: ") +
+                  value(HubMode(hub.PowerSwitchingMode, "Ganged", " - [Unknown]")),
               top);
-    lines.Add(QStringLiteral("Over-current protection mode: ") + HubMode(hub.OverCurrentMode, "Global", " - <Unknown>"),
+    lines.Add(QStringLiteral("Over-current protection mode: ") +
+                  value(HubMode(hub.OverCurrentMode, "Global", " - <Unknown>")),
               top);
-    lines.Add(QStringLiteral("Power on time interval: ") + Grouped(2 * qint64(hub.PowerOnToPowerGood)) +
-                  QStringLiteral(" ms"),
+    lines.Add(QStringLiteral("Power on time interval: ") +
+                  value(Grouped(2 * qint64(hub.PowerOnToPowerGood)) + QStringLiteral(" ms")),
               top);
-    lines.Add(QStringLiteral("Hub control current mA: ") + Grouped(hub.HubControlCurrent) + QStringLiteral(" mA"), top);
-    lines.Add(QStringLiteral("Is a component of a compound device: ") + YesNo(hub.IsCompoundDevice), top);
+    lines.Add(QStringLiteral("Hub control current mA: ") +
+                  value(Grouped(hub.HubControlCurrent) + QStringLiteral(" mA")),
+              top);
+    lines.Add(QStringLiteral("Is a component of a compound device: ") + value(YesNo(hub.IsCompoundDevice)), top);
     lines.Add(QStringLiteral("Hub is externally powered: ") + YesNo(!hub.IsBusPowered), top);
     const qint32 ports = lines.Add(QStringLiteral("Ports"), top);
     if (hub.NumberOfPorts == 0)

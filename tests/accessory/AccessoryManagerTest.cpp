@@ -122,6 +122,24 @@ TEST_F(AccessoryManagerTest, AFolderLoadsAsButtonsInOrderWithTheirCaptions)
     EXPECT_EQ(manager.LoadFile(kButtons, buttonFolder + QStringLiteral("/broken.qvc"), nullptr), nullptr);
 }
 
+TEST_F(AccessoryManagerTest, AnOrderWrittenAsPlainTextCountsAsTheNumberItMeans)
+{
+    Write(buttonFolder + QStringLiteral("/b.qvc"), "<PRAGMA NAME>B<ENDPRAGMA><pragma order> 12 <endpragma>");
+    Write(buttonFolder + QStringLiteral("/a.qvc"), "<PRAGMA NAME>A<ENDPRAGMA><PRAGMA ORDER><13><ENDPRAGMA>");
+    Write(buttonFolder + QStringLiteral("/c.qvc"), "<PRAGMA NAME>C<ENDPRAGMA><PRAGMA ORDER><11><ENDPRAGMA>");
+    EXPECT_EQ(manager.LoadFolder(kButtons), 0);
+    const QStringList expected{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")};
+    EXPECT_EQ(bar.Captions(), expected);
+    QStringList names;
+    for (const auto& object : manager.OrderedList(kButtons)) {
+        names << object->PragmaData()->GetPragmaDataLogical(clsPragmaData::Name, true).toString();
+        if (names.last() == QStringLiteral("B")) {
+            EXPECT_EQ(object->Order(), 12);
+        }
+    }
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(AccessoryManagerTest, StartingUpLoadsTheSubfoldersAsTheWatchDoes)
 {
     ASSERT_TRUE(QDir().mkpath(buttonFolder + QStringLiteral("/more/deeper")));

@@ -15,11 +15,13 @@
 #include "editor/frmUtilibarButtonSetup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -117,6 +119,17 @@ protected:
         for (int16_t index = 1; index <= window->tbrUtilibar->ButtonCount(); ++index)
             captions << window->tbrUtilibar->ButtonCaption(index);
         return captions;
+    }
+    // Ends the program and starts it again over the same folders.
+    void Restart()
+    {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window.isNull());
+        ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<frmMain*>(widget))
+                window = candidate;
     }
     // Takes the item of the utility bar's menu.
     void ChooseFromBarMenu(const QString& item)
@@ -288,13 +301,7 @@ TEST_F(UtilibarWindowTest, AButtonDraggedOntoAnotherStaysThereWhenTheProgramStar
     QTest::qWait(200);
     EXPECT_TRUE(received.isEmpty()) << "a drag is no click";
 
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(window.isNull());
-    ASSERT_EQ(ProgramMain::Main(*qApp), -1);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<frmMain*>(widget))
-            window = candidate;
+    Restart();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Captions(), moved) << "the new places were kept in the scripts' files";
 }
@@ -330,15 +337,21 @@ TEST_F(UtilibarWindowTest, ARecentCommandBecomesAButtonThroughTheBarsMenu)
         dialog.txtNewFileName->setText(QStringLiteral("abc"));
         dialog.cmdOK->click();
     });
-    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) { dialog.cmdOK->click(); });
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        dialog.txtName->setText(QStringLiteral("Send ABC"));
+        dialog.cmdOK->click();
+    });
     ChooseFromBarMenu(QStringLiteral("New Button from a Recent Command..."));
     ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
     mdlGeneral::SetPickListHandler(previous);
-    EXPECT_EQ(window->tbrUtilibar->ButtonCaption(1), QStringLiteral("abc"));
+    EXPECT_EQ(window->tbrUtilibar->ButtonCaption(1), QStringLiteral("Send ABC"));
     EXPECT_TRUE(QFile::exists(Globals()->UtilibarPath + QStringLiteral("/abc.qvc")));
     window->tbrUtilibar->Button(1)->click();
     EXPECT_TRUE(WaitFor([&] { return received == "ABC"; })) << received.toStdString();
     EXPECT_TRUE(asked.isEmpty());
+    Restart();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("Send ABC")}) << "the name set up was saved";
 }
 
 TEST_F(UtilibarWindowTest, AButtonNotMadeFromTheActiveScriptLeavesItsWindowAsItWas)
@@ -367,4 +380,66 @@ TEST_F(UtilibarWindowTest, AButtonNotMadeFromTheActiveScriptLeavesItsWindowAsItW
     EXPECT_EQ(editor->DisplayName(), name);
     EXPECT_TRUE(editor->Changed()) << "its text was never saved where the user can find it";
     EXPECT_FALSE(editor->REO_Object());
+}
+
+TEST_F(UtilibarWindowTest, ANameAndIconSetFromTheBarAreThereAtTheNextStart)
+{
+    const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
+    ASSERT_TRUE(
+        QFile::copy(SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>X")), feed));
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
+    const QString iconFile = scratch.filePath(QStringLiteral("feed.bmp"));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(iconFile, "BMP"));
+    qvtest::ScriptedFileDialogs files;
+    files.Choose(iconFile);
+    WhenShown<frmUtilibarButtonSetup>([](frmUtilibarButtonSetup& dialog) {
+        dialog.txtName->setText(QStringLiteral("Paper feed"));
+        dialog.cmdSelectIcon->click();
+        dialog.cmdOK->click();
+    });
+    EXPECT_EQ(window->objREOManager->OrderedList(kButtons)[0]->EditWithUI(), 0);
+    Restart();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(asked.isEmpty()) << "nothing was left to save";
+    ASSERT_EQ(Captions(), QStringList{QStringLiteral("Paper feed")});
+    EXPECT_FALSE(window->tbrUtilibar->Button(1)->icon().isNull());
+
+    // A change that never reached the file is offered for saving at the end.
+    window->objREOManager->OrderedList(kButtons)[0]->EditForm()->SetText(
+        QStringLiteral("<PRAGMA NAME>Feeder<ENDPRAGMA>X"));
+    answers = {platform::vbYes};
+    Restart();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Do you want to save changes to feed.qvc?"));
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("Feeder")});
+}
+
+TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWithItsFile)
+{
+    const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
+    ASSERT_TRUE(
+        QFile::copy(SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>X")), feed));
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
+    auto* editor = dynamic_cast<frmEdit*>(window->objREOManager->OrderedList(kButtons)[0]->EditForm());
+    ASSERT_NE(editor, nullptr);
+    window->DisplayREOObject(*editor);
+    editor->SetText(QStringLiteral("<PRAGMA NAME>Copy<ENDPRAGMA>Y"));
+
+    const QString copy = scratch.filePath(QStringLiteral("copy.qvc"));
+    qvtest::ScriptedFileDialogs files;
+    files.answers = {{true, copy, 1}};
+    answers = {platform::vbYes};
+    bool saveAs = true;
+    EXPECT_EQ(Globals()->objSaveLoadManager->HandleSave(saveAs, editor->DocumentForm()), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Script is Utilibar Button Bound"));
+    EXPECT_EQ(editor->Filename(), copy);
+    EXPECT_FALSE(editor->REO_Object()) << "the window now holds a copy of its own";
+    AccessoryWindow* button = window->objREOManager->OrderedList(kButtons)[0]->EditForm();
+    EXPECT_NE(button, editor);
+    EXPECT_EQ(button->Filename(), feed);
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("Feed")}) << "the button keeps the script on disk";
 }

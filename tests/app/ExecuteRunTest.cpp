@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+
 namespace {
 
 struct RunResult {
@@ -56,8 +59,9 @@ protected:
                                                            "</Setting></commsettings>"));
     }
 
-    // Runs the program to its end while this process serves the printer.
-    RunResult Run(const QStringList& arguments)
+    // Runs the program to its end while this process serves the printer;
+    // whileRunning is called between the turns of the wait.
+    RunResult Run(const QStringList& arguments, const std::function<void(QProcess&)>& whileRunning = {})
     {
         received.clear();
         QProcess program;
@@ -70,6 +74,8 @@ protected:
         QDeadlineTimer deadline(60000);
         while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (whileRunning)
+                whileRunning(program);
             program.waitForFinished(20);
         }
         result.finished = program.state() == QProcess::NotRunning;
@@ -109,6 +115,20 @@ TEST_F(ExecuteRunTest, TheScriptsBytesReachThePrinterAndTheRunEndsWell)
         << "exactly the script's bytes";
 }
 
+// The job is read without an editor window, and its line breaks reach the
+// printer as an editor window would have given them to the run.
+TEST_F(ExecuteRunTest, LineBreaksOfTheJobAreThoseOfItsEditorText)
+{
+    UseTransmitPort(PrinterPort());
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("<RAW>a\nb\rc\r\nd<ENDRAW>e\n"));
+
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.received, QByteArray("a\r\nb\r\nc\r\nde"));
+}
+
 // Whatever stops a run, nobody waits at a window: the reason goes to standard
 // error, the cautious answer is taken and the status tells the shell.
 TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
@@ -142,5 +162,62 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
         EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message))
             << c.what << ": " << run.standardError.toStdString();
         EXPECT_FALSE(run.received.contains("After")) << c.what << ": nothing after the failure is sent";
+    }
+}
+
+TEST_F(ExecuteRunTest, ADamagedCollectionFailsTheRunAndSendsNothing)
+{
+    UseTransmitPort(PrinterPort());
+    const QString job =
+        WriteCollection(QStringLiteral("whole.qvc"), QStringLiteral("Hello<CR><LF>") + QString(3000, u'x'));
+    QFile whole(job);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const qsizetype length : {qsizetype(20), qsizetype(40), bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        const QString cut = home.filePath(QStringLiteral("cut.qvc"));
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.left(length));
+        file.close();
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), cut});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("Quorvel could not load the file")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.received.isEmpty());
+    }
+}
+
+// A signal cancels the run as the user's Cancel does, whatever the script is
+// doing: the status tells which signal, standard error what the printer took.
+TEST_F(ExecuteRunTest, ASignalCancelsTheRunAndTellsWhatThePrinterTook)
+{
+    UseTransmitPort(PrinterPort());
+    const struct {
+        const char* what;
+        const char* script;
+    } scripts[] = {
+        {"an endless loop", "Start<SLEEP 1><LOOP><ENDLOOP>"},
+        {"a sleep in a loop", "Start<SLEEP 1><LOOP><SLEEP 10000><ENDLOOP>"},
+    };
+    for (const auto& script : scripts) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(script.what) + ", signal " + std::to_string(signal));
+            const QString job = WriteCollection(QStringLiteral("job.qvc"), QString::fromLatin1(script.script));
+            bool signalled = false;
+            const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, [&](QProcess& program) {
+                // Once the run has sent what comes before its loop.
+                if (!signalled && received == "Start") {
+                    signalled = true;
+                    ::kill(pid_t(program.processId()), signal);
+                }
+            });
+            ASSERT_TRUE(run.finished) << "the signal ended the run";
+            EXPECT_TRUE(signalled);
+            EXPECT_EQ(run.exitCode, 128 + signal) << run.standardError.toStdString();
+            EXPECT_TRUE(run.standardError.contains("The device acknowledged 5 bytes."))
+                << run.standardError.toStdString();
+            EXPECT_EQ(run.received, "Start");
+        }
     }
 }

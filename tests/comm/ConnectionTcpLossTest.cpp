@@ -8,6 +8,7 @@
 #include "core/clsMainWindowServices.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -115,10 +116,14 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
         qsizetype blockSize;
         int64_t endAfter;
         qsizetype deliveredBlocks;
+        // After a reset even Retry cannot send again; a stall ends on Cancel.
+        int answer;
     } cases[] = {
-        {"a reset inside a block", LoopbackPrinter::Ending::Reset, 8 << 20, 8 << 20, 100000, 0},
-        {"a reset in the last block", LoopbackPrinter::Ending::Reset, 4 << 20, 1 << 20, (3 << 20) + 1000, 3},
-        {"a stall on a block boundary", LoopbackPrinter::Ending::Stall, 4 << 16, 1 << 16, 2 << 16, 2},
+        {"a reset inside a block", LoopbackPrinter::Ending::Reset, 8 << 20, 8 << 20, 100000, 0, platform::vbRetry},
+        {"a reset in the last block", LoopbackPrinter::Ending::Reset, 4 << 20, 1 << 20, (3 << 20) + 1000, 3,
+         platform::vbRetry},
+        {"a stall on a block boundary", LoopbackPrinter::Ending::Stall, 4 << 16, 1 << 16, 2 << 16, 2,
+         platform::vbCancel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -130,7 +135,7 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
             connection->BytesWritten = 0;
             asked.clear();
             panel.lines.clear();
-            answers = {platform::vbRetry};
+            answers = {c.answer};
             const QByteArray data = Pattern(c.size);
             const qsizetype stopped = Run(data, c.blockSize);
             if (leaveOpen)
@@ -238,4 +243,163 @@ TEST_F(ConnectionTcpLossTest, CancelEndsAWriteToASlowPrinterAtOnce)
         EXPECT_EQ(connection->BytesWritten, 0);
         connection->ClosePorts(true);
     }
+}
+
+namespace {
+
+// The number in the panel's line that tells what the printer acknowledged; -1 when there is none.
+qsizetype AcknowledgedInPanel(const QStringList& lines)
+{
+    static const QRegularExpression acknowledged(
+        QStringLiteral("^Output to the device was stopped\\. The device acknowledged (\\d+) bytes\\.$"));
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch match = acknowledged.match(line); match.hasMatch())
+            return match.captured(1).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// However the output is stopped, it stops at once: what the system still held
+// never reaches the printer, and the panel says exactly what the printer got.
+TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhatThePrinterAcknowledged)
+{
+    enum class Stop { CancelRequest, CancelAnswer, ProgramClose };
+    const struct {
+        const char* how;
+        Stop stop;
+    } cases[] = {
+        {"a cancel request", Stop::CancelRequest},
+        {"Cancel on the write-failure question", Stop::CancelAnswer},
+        {"closing the program", Stop::ProgramClose},
+    };
+    const QByteArray data = Pattern(8 << 20);
+    const qsizetype blockSize = 128 * 1024;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 300 * 1024, 0, 0});
+        UsePrinter(printer, true);
+        connection->ResetCancelPrint();
+        connection->CommSettings->TCPWriteTimeout = c.stop == Stop::CancelAnswer ? 200 : 60000;
+        asked.clear();
+        panel.lines.clear();
+        answers = {platform::vbCancel};
+        // Once the printer has stopped reading.
+        QTimer stopper;
+        stopper.setInterval(20);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (!printer.Ended())
+                return;
+            stopper.stop();
+            if (c.stop == Stop::CancelRequest)
+                connection->CancelPrint = true;
+            else
+                connection->ShutDownPorts();
+        });
+        if (c.stop != Stop::CancelAnswer)
+            stopper.start();
+        connection->Busy();
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += blockSize) {
+            const QByteArray block = data.mid(offset, blockSize);
+            if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
+                break;
+        }
+        connection->Idle();
+        printer.Resume();
+        ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
+        const qsizetype received = TotalReceived(printer.Connections());
+        EXPECT_LT(received, 2 * 300 * 1024) << "queued bytes reached the printer";
+        EXPECT_EQ(AcknowledgedInPanel(panel.lines), received) << qPrintable(panel.lines.join(u'|'));
+        EXPECT_EQ(asked.size(), c.stop == Stop::CancelAnswer ? 1 : 0);
+        EXPECT_TRUE(printer.Connections().value(0) == data.left(received));
+        connection->ClosePorts(true);
+    }
+}
+
+TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
+{
+    // Far longer in all than the time limit, but never that long without progress.
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
+    UsePrinter(printer, true);
+    connection->CommSettings->TCPWriteTimeout = 250;
+    const QByteArray block = Pattern(1 << 20);
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
+    EXPECT_EQ(connection->BytesWritten, block.size());
+    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= block.size(); }));
+    EXPECT_TRUE(printer.Connections() == QList<QByteArray>{block});
+}
+
+TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
+{
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "in a run" : "a single block");
+        LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 256 * 1024, 0, 0});
+        UsePrinter(printer, true);
+        connection->ResetCancelPrint();
+        connection->BytesWritten = 0;
+        connection->CommSettings->TCPWriteTimeout = 200;
+        asked.clear();
+        // The printer reads again while the question is open.
+        const platform::MessageBoxHandler scripted =
+            platform::SetMessageBoxHandler([&](const platform::MessageRequest& request) {
+                asked.append(request);
+                printer.Resume();
+                return int(platform::vbRetry);
+            });
+        const QByteArray data = Pattern(4 << 20);
+        if (inRun)
+            EXPECT_EQ(Run(data, 128 * 1024), -1);
+        else
+            EXPECT_EQ(connection->WriteDataByt(data, int32_t(data.size()), false, false), 0);
+        platform::SetMessageBoxHandler(scripted);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
+        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_EQ(connection->BytesWritten, data.size());
+        EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+        EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data}) << "one connection, nothing sent twice";
+        connection->ClosePorts(true);
+    }
+}
+
+// The printer acknowledges the last bytes and resets the connection before it
+// has read them: only its orderly close after ours says that it read them.
+TEST_F(ConnectionTcpLossTest, ClosingFailsTheWriteWhenThePrinterResetsInPlaceOfItsClose)
+{
+    const QByteArray block = Pattern(1000000);
+    for (const auto ending : {LoopbackPrinter::Ending::Reset, LoopbackPrinter::Ending::Close}) {
+        const bool reset = ending == LoopbackPrinter::Ending::Reset;
+        SCOPED_TRACE(reset ? "reset" : "orderly close");
+        LoopbackPrinter printer({ending, reset ? block.size() - 576 : block.size(), 0, 50});
+        UsePrinter(printer, false);
+        connection->ResetCancelPrint();
+        connection->BytesWritten = 0;
+        connection->CommSettings->TCPWriteTimeout = 5000;
+        asked.clear();
+        answers = {platform::vbCancel};
+        EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), reset ? 1 : 0);
+        EXPECT_EQ(connection->BytesWritten, reset ? 0 : block.size());
+        ASSERT_EQ(asked.size(), reset ? 1 : 0);
+        if (reset) {
+            EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
+        }
+        EXPECT_EQ(connection->CancelPrint, reset);
+    }
+}
+
+TEST_F(ConnectionTcpLossTest, ADirectWriteRunsAsLongAsThePrinterKeepsTakingBytes)
+{
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
+    ASSERT_NE(printer.Port(), 0);
+    platform::DevicePortIO io;
+    // Far shorter than the whole write takes.
+    io.SetConnectTimeout(250);
+    ASSERT_NE(io.OpenPortWithSettings(QStringLiteral("127.0.0.1:%1").arg(printer.Port()), QString()), 0);
+    const QByteArray block = Pattern(2 << 20);
+    EXPECT_EQ(io.SendBytes(block), block.size());
+    io.ClosePort();
+    EXPECT_EQ(io.LastCloseUnsent(), 0);
+    EXPECT_TRUE(WaitFor([&] { return printer.Finished() == 1; }));
+    EXPECT_TRUE(printer.Connections() == QList<QByteArray>{block});
 }

@@ -9,6 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 const QString kAcme = QStringLiteral("USB Printer: Acme K1 (SN:123) (VID:04B8 PID:0E15)");
@@ -100,10 +104,10 @@ TEST_F(ConnectionUsbTest, APrinterThatIsGoneOrVanishesIsReportedWithoutAHang)
     UsePort(kAcme, true);
     ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
     printer.CloseMaster();
-    answers = {platform::vbCancel, platform::vbCancel};
+    answers = {platform::vbAbort};
     EXPECT_EQ(connection->WriteDataByt(QByteArray(32, 'x'), 32, false, false), 1);
-    ASSERT_GE(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith("The system failed to write data"));
+    ASSERT_EQ(asked.size(), 1) << "the printer is looked for once without a question";
+    EXPECT_TRUE(asked[0].text.startsWith("Quorvel was not able to send data to the USB Printer."));
     EXPECT_TRUE(connection->CancelPrint);
 
     connection->ClosePorts(false);
@@ -226,4 +230,106 @@ TEST_F(ConnectionUsbTest, DriverRequestsGoToTheOpenPrinterAndFailuresGiveNothing
     expected = -2;
     EXPECT_EQ(connection->GetUSBLPTStatus(handle, bytes), QByteArray());
     EXPECT_EQ(bytes, 0);
+}
+
+// A printer that fails while it takes a job: the rest goes once over the node
+// opened again, without a question; a second failure asks, and the answer
+// decides. What the printers got is always the job's start, each byte once.
+TEST_F(ConnectionUsbTest, AFailedWriteReopensOnceThenAsksAndNothingGoesTwice)
+{
+    QByteArray job(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < job.size(); ++i)
+        job[i] = char(i % 251);
+    const struct {
+        const char* name;
+        int losses;
+        int answer;
+        int32_t result;
+        bool whole;
+        bool cancelled;
+    } cases[] = {
+        {"one loss: opened again silently", 1, 0, 0, true, false},
+        {"a second loss, Abort", 2, platform::vbAbort, 1, false, true},
+        {"a second loss, Ignore", 2, platform::vbIgnore, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<porttest::PseudoTerminal>> printers;
+        for (int i = 0; i < 3; ++i) {
+            printers.push_back(std::make_unique<porttest::PseudoTerminal>());
+            ASSERT_TRUE(printers.back()->MakeRaw());
+        }
+        const auto plugIn = [&](int index) {
+            sys.RemovePrinter("lp0");
+            sys.AddPrinter("lp0", "1-1", "04b8", "0e15", "MFG:Acme;MDL:K1;SN:123;", {}, printers[index]->SlavePath());
+        };
+        plugIn(0);
+        UsePort(kAcme, true);
+        ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+        connection->BytesWritten = 0;
+        connection->ResetCancelPrint();
+        asked.clear();
+        answers = {c.answer};
+        // The printer in use takes what comes; the failing ones go after a part
+        // of the job and come back as a fresh node.
+        int current = 0;
+        QTimer standIn;
+        standIn.setInterval(0);
+        QObject::connect(&standIn, &QTimer::timeout, [&] {
+            if (printers[current]->ReadAvailable().size() < 100'000 || current >= c.losses)
+                return;
+            printers[current]->CloseMaster();
+            plugIn(++current);
+        });
+        standIn.start();
+        const int32_t result = connection->WriteDataByt(job, int32_t(job.size()), false, false);
+        standIn.stop();
+        const auto received = [&] {
+            QByteArray all;
+            for (const auto& printer : printers)
+                all += printer->ReadAvailable();
+            return all;
+        };
+        if (c.whole) {
+            EXPECT_TRUE(WaitFor([&] { return received().size() >= job.size(); }));
+        }
+        const QByteArray got = received();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(connection->CancelPrint, c.cancelled);
+        EXPECT_EQ(got.size() == job.size(), c.whole) << got.size();
+        EXPECT_TRUE(got == job.left(got.size())) << "the job's start, nothing twice and nothing skipped";
+        EXPECT_EQ(connection->BytesWritten, got.size()) << "what the printers took, and only that";
+        if (c.losses == 1) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1) << asked.value(0).text.toStdString() << " | " << asked.value(1).text.toStdString();
+        EXPECT_TRUE(asked[0].text.startsWith(
+            QStringLiteral("Quorvel was not able to send data to the USB Printer. The error returned was error ")))
+            << asked[0].text.toStdString();
+        EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(" Please select an available option.")));
+        EXPECT_EQ(asked[0].buttons, platform::MsgButtons::AbortRetryIgnore);
+        connection->ClosePorts(false);
+    }
+}
+
+TEST_F(ConnectionUsbTest, AUsbPrinterIsReadyToWriteWithoutBeingAsked)
+{
+    UsePort(kAcme, true);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    bool notTestable = true;
+    EXPECT_TRUE(connection->ReadyToWrite(notTestable));
+    EXPECT_FALSE(notTestable);
+}
+
+TEST_F(ConnectionUsbTest, AutoConnectTakesAPrinterPresentAtTheStart)
+{
+    UsePort(QString(), true);
+    connection->CommSettings->USBAutoConnect = true;
+    connection->LoadAllSettings();
+    connection->StartupPorts();
+    EXPECT_TRUE(connection->bolPortIsOpen);
+    EXPECT_EQ(connection->CommSettings->TransmitPort(), kAcme);
+    EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceUSB);
+    EXPECT_TRUE(asked.isEmpty());
 }

@@ -6,7 +6,10 @@
 #include "PrivateSpooler.h"
 #include "ScriptedPortIO.h"
 #include "support/ConnectionFixture.h"
+#include "support/EmulatorBehindConnection.h"
 #include "support/FakeKioskPrinter.h"
+
+#include "emulator/clsEmulator.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -80,6 +83,46 @@ TEST_F(PrinterDetectionTest, GarbageSilenceAndAFilterThatPassesNothingFindNoPrin
     EXPECT_TRUE(connection->AutoDetectPrinter(clsCommuncation::InterfaceSerial, QStringLiteral("1111"), false, found));
     EXPECT_EQ(found.size(), 1);
     EXPECT_EQ(connection->CommSettings->TransmitPort(), QStringLiteral("EMU: Emulation Mode")) << "not connected";
+}
+
+TEST_F(PrinterDetectionTest, TheEmulatorAnswersAsAPrinterWhileItIsTheTransmitPort)
+{
+    clsEmulator emulator;
+    qvtest::PutEmulatorBehind(*connection, emulator);
+    connection->DetectableDescriptions = [] {
+        return QList<DetectableDescription>{{kKioskGuid, 1, QStringLiteral("MODEL:MRX 4730;")}};
+    };
+    QList<clsDetectedPrinter> found;
+
+    connection->CommSettings->TransmitPort = QStringLiteral("COM1:");
+    EXPECT_FALSE(connection->AutoDetectPrinter(clsCommuncation::InterfaceEmulation, QStringLiteral("*"), true, found));
+
+    connection->CommSettings->TransmitPort = clsCommuncation::kEmulationMode;
+    ASSERT_TRUE(connection->AutoDetectPrinter(clsCommuncation::InterfaceEmulation, QStringLiteral("*"), true, found));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].strPrinterName, clsCommuncation::kEmulationMode);
+    EXPECT_EQ(selected, QStringList{kKioskGuid});
+    EXPECT_EQ(connection->CommSettings->TransmitPort(), clsCommuncation::kEmulationMode);
+    EXPECT_EQ(emulator.DataLengthInQueue(), 0) << "the answer was taken, not left for the panel";
+}
+
+TEST_F(PrinterDetectionTest, ProgressNamesThePortAndACancelEndsTheSearchBeforeItIsAsked)
+{
+    qvtest::FakeKioskPrinter first(B9600, QByteArray("K80"));
+    qvtest::FakeKioskPrinter second(B9600, QByteArray("K80"));
+    connection->SetDetectSerialPorts({first.SlavePath(), second.SlavePath()});
+    QStringList asked;
+    QObject::connect(connection.get(), &clsCommuncation::StatusMessage, [&](const QString& text) {
+        asked << text;
+        connection->CancelPrint = true;
+    });
+    QList<clsDetectedPrinter> found;
+
+    EXPECT_FALSE(connection->AutoDetectPrinter(clsCommuncation::InterfaceSerial, QStringLiteral("*"), true, found));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Asking %1 for a printer (1 of 2)...").arg(first.SlavePath())});
+    EXPECT_EQ(first.Enquiries() + second.Enquiries(), 0) << "no port was asked after the cancel";
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_FALSE(connection->CancelPrint) << "the next run starts afresh";
 }
 
 QByteArray FileBytes(const QString& path)

@@ -89,6 +89,29 @@ TEST_F(SettingsFileTest, DamagedFileAsksAndYesStartsAfresh)
     EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
 }
 
+// A value no setting could need, in text or in an attribute, is refused with a
+// message; every other setting of the file is read.
+TEST_F(SettingsFileTest, ValueLongerThanAnySettingNeedsIsRefusedAndTheRestKept)
+{
+    const QByteArray huge(qsizetype(mdlGeneral::kMaxSettingValueLength) + 1, '7');
+    WriteSettingsFile("<Quorvel><generalsettings><Setting Name=\"UseTabs\">False</Setting>"
+                      "<Setting Name=\"Width\">" +
+                      huge +
+                      "</Setting><Setting Name=\"Height\">9</Setting>"
+                      "<Setting Name=\"Odd\" Extra=\"" +
+                      huge + "\"/></generalsettings></Quorvel>");
+    bool justCreated = true;
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, true));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("longer than any setting needs")));
+    EXPECT_TRUE(asked.at(0).text.endsWith(QStringLiteral(": Width, Odd."))) << qPrintable(asked.at(0).text);
+    const pugi::xml_node general = Globals()->objXMLSettings->child("Quorvel").child("generalsettings");
+    EXPECT_FALSE(general.find_child_by_attribute("Setting", "Name", "Width"));
+    EXPECT_FALSE(general.find_child_by_attribute("Setting", "Name", "Odd"));
+    EXPECT_STREQ(general.find_child_by_attribute("Setting", "Name", "UseTabs").text().get(), "False");
+    EXPECT_STREQ(general.find_child_by_attribute("Setting", "Name", "Height").text().get(), "9");
+}
+
 TEST_F(SettingsFileTest, DamagedFileAnsweredNoStopsAndKeepsTheFile)
 {
     const QByteArray damaged("<Quorvel><generalsettings>");

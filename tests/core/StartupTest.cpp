@@ -7,6 +7,8 @@
 
 #include "SettingsFileWrites.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -67,4 +69,30 @@ TEST_F(StartupTest, LoadingWritesOnlyTheNewFile)
     EXPECT_EQ(writes.Count(), 1) << "the new file, once";
     ASSERT_TRUE(Prepare({}));
     EXPECT_EQ(writes.Count(), 0);
+}
+
+TEST_F(StartupTest, TemporaryFilesOfSavesCutShortAreRemovedAndNothingElse)
+{
+    const auto write = [](const QString& name, int ageSeconds) {
+        QFile file(ConfigurationFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("partial") == 7 && file.flush());
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    const QStringList leftovers = {QStringLiteral("QuorvelConfiguration.xml.Ab3dE9"),
+                                   QStringLiteral("PrinterState.tes.x0Y1z2")};
+    // Not ours, or a save another copy is still writing.
+    const QStringList kept = {QStringLiteral("QuorvelConfiguration.xml.backup1"), QStringLiteral("notes.txt.Ab3dE9"),
+                              QStringLiteral("QuorvelConfiguration.xml.Ab3dE"),
+                              QStringLiteral("PrinterState.tes.q1w2e3")};
+    for (const QString& name : leftovers + kept.mid(0, 3))
+        write(name, 3600);
+    write(kept.last(), 0);
+
+    ASSERT_TRUE(Prepare({}));
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(ConfigurationFile(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(ConfigurationFile(name))) << name.toStdString();
 }

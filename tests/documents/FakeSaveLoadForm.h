@@ -23,6 +23,9 @@ public:
     SaveLoadRegistration saveFormat, importFormat, exportFormat;
     clsQuorvelCollection collection;
     bool reo = false;
+    // Whether splitting from the accessory works, and how often it was asked for.
+    bool splitWorks = true;
+    int splits = 0;
     int undoResets = 0;
     int32_t addResult = 0;
     int32_t selStart = -1, selLength = -1;
@@ -51,6 +54,14 @@ public:
         return 0;
     }
     bool IsREOObject() const override { return reo; }
+    QString AccessoryVerb(int32_t index) const override { return QStringLiteral("V%1").arg(index); }
+    bool SplitFromAccessory() override
+    {
+        ++splits;
+        if (splitWorks)
+            reo = false;
+        return splitWorks;
+    }
     void FileSaved() override { changed = false; }
     void ResetUndo() override { ++undoResets; }
     void UpdateTitlebar() override {}

@@ -6,6 +6,7 @@
 #include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/JobDocument.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "platform/CodePage1252.h"
@@ -242,6 +243,65 @@ TEST_F(SaveLoadManagerTest, FormatThatNoLongerFitsAsksForANewOne)
     EXPECT_EQ(files.asked[0].proposedName, QStringLiteral("a.qvf"));
 }
 
+TEST_F(SaveLoadManagerTest, AnAccessorysScriptSavedUnderANewNameIsSplitFromItOnlyWhenTheUserAgrees)
+{
+    const QString bound = Write(QStringLiteral("button.qvc"), "the accessory's file");
+    const QString other = Path(QStringLiteral("copy.qvc"));
+    const QString question = QStringLiteral("You are attempting to save a script currently bound to a V5 with a "
+                                            "different file name. This will cause the script you are editing to no "
+                                            "longer be linked to the V7.\r\n\r\nV12\r\n\r\nDo you wish to "
+                                            "proceed with you save operation?");
+    const struct {
+        int answer;
+        bool splitWorks;
+        int32_t result;
+        bool saved;
+    } cases[] = {
+        {platform::vbNo, true, SaveLoadCancelled, false},
+        {platform::vbYes, false, SaveLoadFailed, false},
+        {platform::vbYes, true, SaveLoadDone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        FakeSaveLoadForm window;
+        window.script = QStringLiteral("edited");
+        window.fileName = bound;
+        window.reo = true;
+        window.splitWorks = c.splitWorks;
+        ASSERT_TRUE(manager.AssignProcessor(window, CapabilitySave, QStringLiteral("QVCFile")));
+        asked.clear();
+        answers = {c.answer};
+        files.answers = {Choose(other)};
+        bool saveAs = true;
+        EXPECT_EQ(manager.HandleSave(saveAs, window), c.result);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0].title, QStringLiteral("Script is V9 Bound"));
+        EXPECT_EQ(asked[0].text, question);
+        EXPECT_EQ(window.splits, c.answer == platform::vbYes ? 1 : 0);
+        if (!c.splitWorks) {
+            EXPECT_EQ(asked.value(1).text,
+                      QStringLiteral("There was an error reloading the existing script file from disk. The "
+                                     "save\\split operation has been aborted. Please save the current file to disk "
+                                     "first without renaming it, and then repeat your save operation."));
+        }
+        EXPECT_EQ(window.fileName, c.saved ? other : bound);
+        EXPECT_EQ(window.reo, !c.saved) << "only a split window is free of the accessory";
+        EXPECT_EQ(QFile::exists(other), c.saved);
+        EXPECT_EQ(Read(bound), "the accessory's file");
+    }
+
+    // Saved under its own name, the script stays bound and nothing is asked.
+    FakeSaveLoadForm same;
+    same.fileName = bound;
+    same.reo = true;
+    ASSERT_TRUE(manager.AssignProcessor(same, CapabilitySave, QStringLiteral("QVCFile")));
+    asked.clear();
+    bool saveAs = false;
+    EXPECT_EQ(manager.HandleSave(saveAs, same), SaveLoadDone);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(same.reo);
+}
+
 TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
 {
     if (geteuid() == 0)
@@ -336,8 +396,9 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
                                                         "error occurred.")));
     EXPECT_EQ(Import(Path(QStringLiteral("missing.txt")), 3, form), SaveLoadFailedWithError);
 
-    // A collection whose data are damaged or cut short: the checksum warning,
-    // and what could be read opens in a window of its own.
+    // A collection whose data are damaged or cut short: a document cut short
+    // does not open; one that could be read whole despite its checksum opens
+    // in a window of its own, with the checksum warning.
     FakeSaveLoadForm source;
     source.script = QStringLiteral("abc");
     const QByteArray good = source.collection.GetSaveReadyData();
@@ -355,7 +416,7 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
             windows.open.removeOne(form);
         } else {
             EXPECT_EQ(result, SaveLoadFailedWithError) << n;
-            EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file %1 could not be opened").arg(name))) << n;
+            EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("The file %1 could not be opened").arg(name))) << n;
             EXPECT_EQ(form, nullptr);
         }
     }
@@ -370,6 +431,57 @@ TEST_F(SaveLoadManagerTest, UnreadableFilesGiveTheirMessageAndLeaveOpenWindowsAl
     EXPECT_EQ(windows.open, QList<SaveLoadForm*>{existing});
     EXPECT_EQ(existing->script, QStringLiteral("keep me"));
     EXPECT_EQ(windows.made.size(), 1u + 2u) << "every failed window is released";
+}
+
+// A document that did not load whole never stands in for its file: a save
+// could otherwise put what was read in place of what the file still holds.
+TEST_F(SaveLoadManagerTest, ADamagedCollectionNeverOpensAsTheFileItCameFrom)
+{
+    FakeSaveLoadForm source;
+    for (int line = 0; line < 3000; ++line)
+        source.script += QStringLiteral("<h %1>\r\n").arg(line * 7919 % 65536, 4, 16, QLatin1Char('0'));
+    const QByteArray good = source.collection.GetSaveReadyData();
+    QByteArray flipped = good;
+    flipped[flipped.size() - 6] = char(flipped[flipped.size() - 6] ^ 0x5A);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool opens;
+    } cases[] = {
+        {"cut to 20 bytes", good.left(20), false},
+        {"cut to 40 bytes", good.left(40), false},
+        {"cut to half", good.left(good.size() / 2), true},
+        {"a damaged byte", flipped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        files.asked.clear();
+        const QString path = Write(QStringLiteral("damaged.qvc"), c.bytes);
+        SaveLoadForm* form = nullptr;
+        const int32_t result = Open(path, form);
+        ASSERT_FALSE(asked.isEmpty()) << "the user is told";
+        if (!c.opens) {
+            EXPECT_EQ(result, SaveLoadFailedWithError);
+            EXPECT_EQ(form, nullptr);
+            EXPECT_TRUE(asked.last().text.startsWith(QStringLiteral("The file damaged.qvc could not be opened")))
+                << qPrintable(asked.last().text);
+            continue;
+        }
+        ASSERT_EQ(result, SaveLoadDone);
+        auto* window = static_cast<FakeSaveLoadForm*>(form);
+        EXPECT_EQ(asked.last().title, QStringLiteral("Checksum Error"));
+        EXPECT_GT(window->script.size(), 1000) << "what could be read";
+        EXPECT_TRUE(source.script.startsWith(window->script));
+        EXPECT_TRUE(window->fileName.isEmpty()) << "an unsaved copy";
+        EXPECT_TRUE(window->changed);
+        // Saving asks for a name; answered with Cancel, the file stays as it was.
+        bool saveAs = false;
+        EXPECT_NE(manager.HandleSave(saveAs, *window), SaveLoadDone);
+        EXPECT_EQ(files.asked.size(), 1);
+        EXPECT_EQ(Read(path), c.bytes);
+        windows.open.removeOne(form);
+    }
 }
 
 TEST_F(SaveLoadManagerTest, FileNoOpenTypeReadsIsOfferedForImport)
@@ -409,6 +521,48 @@ TEST_F(SaveLoadManagerTest, OpenDirectToFormKeepsTheWindowToItself)
     EXPECT_EQ(manager.LastErrorDesc(),
               QStringLiteral(" No file file reader in this application knew how to decode this file"));
     EXPECT_TRUE(asked.isEmpty() && picks.isEmpty()) << "no questions on the direct road";
+}
+
+// A document opened for a run keeps its script as the file's bytes, with the
+// CR LF line breaks an editor window gives them; a file whose first bytes no
+// reader knows is refused as the readers refuse it, other failures are theirs.
+TEST_F(SaveLoadManagerTest, OpenForRunKeepsTheScriptAsBytes)
+{
+    FakeSaveLoadForm source;
+    source.script = QStringLiteral("a\nb\rc\r\nd\u00E9\n");
+    source.loopBox = 1;
+    source.loopText = QStringLiteral("3");
+    JobDocument collection;
+    ASSERT_EQ(manager.OpenForRun(Write(QStringLiteral("run.qvc"), source.collection.GetSaveReadyData()), collection),
+              SaveLoadDone);
+    EXPECT_EQ(collection.ScriptBytes(), QByteArray("a\r\nb\r\nc\r\nd\xE9\r\n"));
+    EXPECT_TRUE(collection.ScriptForm().chkLoop());
+    EXPECT_EQ(collection.ScriptForm().txtLoop(), QStringLiteral("3"));
+    EXPECT_EQ(collection.objSaveFormat()->strFormatID, QStringLiteral("QVCFile"));
+
+    JobDocument older;
+    ASSERT_EQ(manager.OpenForRun(Write(QStringLiteral("old.qvf"), "0 2\r\nx\ny\r\n"), older), SaveLoadDone);
+    EXPECT_EQ(older.ScriptBytes(), QByteArray("x\r\ny\r\n"));
+    EXPECT_FALSE(older.ScriptForm().chkLoop());
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int32_t result;
+        QString description;
+    } refusals[] = {
+        {"a long file of another kind", QByteArray(100, 'z') + "\r\n" + QByteArray(1 << 16, 'y'), SaveLoadNotThisFormat,
+         QStringLiteral(" No file file reader in this application knew how to decode this file")},
+        {"an empty file", QByteArray(), SaveLoadFailedWithError, QStringLiteral("Input past end of file")},
+    };
+    for (const auto& refusal : refusals) {
+        JobDocument job;
+        EXPECT_EQ(manager.OpenForRun(Write(QStringLiteral("other.bin"), refusal.bytes), job), refusal.result)
+            << refusal.what;
+        EXPECT_EQ(manager.LastErrorDesc(), refusal.description) << refusal.what;
+        EXPECT_TRUE(job.ScriptBytes().isEmpty()) << refusal.what;
+    }
+    EXPECT_TRUE(asked.isEmpty() && picks.isEmpty() && windows.open.isEmpty()) << "no window and no question";
 }
 
 TEST_F(SaveLoadManagerTest, ExportWritesTheBytesTheScriptProduces)

@@ -1,4 +1,5 @@
 #include "EditorAreaFixture.h"
+#include "core/RaisedError.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -242,6 +244,55 @@ TEST_F(EditorKeysTest, ClipboardAccessNeedsTheClipboardOpen)
     EXPECT_EQ(bytes, QByteArray("caf\xE9"));
     clipboard.ClipboardClose();
     EXPECT_TRUE(other.ClipboardOpen(2)) << "closed, the clipboard can be opened by another";
+}
+
+TEST_F(EditorKeysTest, TheClipboardListsItsFormatsByNameAndCarriesFileLists)
+{
+    clsCustomClipboard clipboard;
+    const int32_t privateFormat = clipboard.AddFormat(QStringLiteral("application/x-listed-format"));
+    ASSERT_TRUE(clipboard.ClipboardOpen(1));
+    clipboard.ClearClipboard();
+    ASSERT_TRUE(clipboard.SetTextData(clsCustomClipboard::CF_TEXT, QStringLiteral("text")));
+    ASSERT_TRUE(clipboard.SetBinaryData(privateFormat, "bytes"));
+    const QStringList files{QStringLiteral("/tmp/a file.qvc"), QStringLiteral("/tmp/b\u00e9.bmp")};
+    ASSERT_TRUE(clipboard.SetFileList(files));
+    clipboard.ClipboardClose();
+
+    EXPECT_EQ(clipboard.FormatCount(), 4);
+    ASSERT_EQ(clipboard.GetCurrentFormats(1), 4);
+    EXPECT_FALSE(clipboard.IsOpen()) << "the list is taken with the clipboard opened and closed again";
+    QList<int32_t> listed;
+    QStringList names;
+    for (int32_t index = 1; index <= 4; ++index) {
+        listed << clipboard.GetCurrentFormatID(index);
+        names << clipboard.GetCurrentFormatName(index);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (QList<int32_t>{clsCustomClipboard::CF_TEXT, clsCustomClipboard::CF_UNICODETEXT,
+                                      clsCustomClipboard::CF_HDROP, privateFormat}));
+    EXPECT_TRUE(names.contains(QStringLiteral("File List")));
+    EXPECT_TRUE(clipboard.HasCurrentFormat(clsCustomClipboard::CF_HDROP));
+    EXPECT_FALSE(clipboard.HasCurrentFormat(2));
+    EXPECT_THROW((void)clipboard.GetCurrentFormatID(5), RaisedError);
+
+    EXPECT_EQ(clipboard.FormatIDForName(1, QStringLiteral("application/x-listed-format")), privateFormat);
+    EXPECT_EQ(clipboard.FormatIDForName(1, QStringLiteral("file list")), 0) << "names match exactly";
+    EXPECT_TRUE(clipboard.IsDataAvailableForFormatName(1, QStringLiteral("File List")));
+    EXPECT_FALSE(clipboard.IsDataAvailableForFormatName(1, QStringLiteral("Bitmap Picture")));
+
+    QStringList read;
+    int32_t count = 0;
+    ASSERT_TRUE(clipboard.GetFileList(read, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(read, files);
+    // Another program's file list is the desktop's list of file addresses.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), "file:///srv/logo.bmp\r\n");
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(clipboard.GetFileList(read, count));
+    EXPECT_EQ(read, QStringList{QStringLiteral("/srv/logo.bmp")});
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(clipboard.GetFileList(read, count));
 }
 
 } // namespace

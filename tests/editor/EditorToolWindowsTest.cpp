@@ -151,6 +151,12 @@ TEST_F(EditorToolWindowsTest, TheKeypadInsertsByteCommandsIntoTheActiveEditor)
         Active(), [this] { return NewWindow(QString()); }, nullptr);
     keypad.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&keypad));
+    QList<QPushButton*> keys = keypad.cmdNumber + keypad.cmdLetter;
+    keys << keypad.cmdBack << keypad.cmdClear;
+    for (QPushButton* key : keys)
+        for (QPushButton* other : keys)
+            EXPECT_TRUE(key == other || !key->geometry().intersects(other->geometry()))
+                << key->text().toStdString() << " lies under " << other->text().toStdString();
     EXPECT_FALSE(keypad.cmdLetter.at(0)->isEnabled());
     EXPECT_FALSE(keypad.cmdBack->isEnabled());
     QTest::keyClicks(&keypad, QStringLiteral("200"));

@@ -1,4 +1,5 @@
 #include "editor/frmEdit.h"
+#include "editor/clsUndo.h"
 
 #include "EditorAreaFixture.h"
 #include "accessory/AccessoryWindow.h"
@@ -13,6 +14,7 @@
 #include "editor/cMDITabs.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
+#include "editor/frmResources.h"
 #include "support/CoreFixture.h"
 #include "support/Raises.h"
 
@@ -24,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +169,26 @@ TEST_F(frmEditTest, TypingChangesTheTitleAndTheUntouchedState)
         << "the resources live under the window's key";
     EXPECT_TRUE(withResource->Changed());
     EXPECT_FALSE(withResource->IsVirgin());
+}
+
+TEST_F(frmEditTest, UndoingBackToTheSavedTextLeavesNothingToSave)
+{
+    frmEdit* window = NewWindow();
+    QTest::keyClicks(window->txtEdit, QStringLiteral("ab"));
+    window->SetFilename(QStringLiteral("/home/u/scripts/Receipt.qvc"));
+    window->FileSaved();
+    QTest::keyClick(window->txtEdit, Qt::Key_C);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("* Receipt.qvc"));
+    window->Undo->Undo();
+    EXPECT_EQ(window->Text(), QStringLiteral("ab"));
+    EXPECT_FALSE(window->Changed());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Receipt.qvc"));
+    window->Undo->Redo();
+    EXPECT_TRUE(window->Changed());
+
+    QTest::mouseClick(window->chkLoop, Qt::LeftButton);
+    window->Undo->Undo();
+    EXPECT_TRUE(window->Changed()) << "the loop setting is still to be saved";
 }
 
 TEST_F(frmEditTest, LoopCountControls)
@@ -343,6 +366,22 @@ TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
 
     Windows().UnloadAndRemove(Windows().Item(1));
     EXPECT_EQ(recorder.reloads.size(), 1) << "the program closing its windows reloads nothing";
+}
+
+TEST_F(frmEditTest, ClosingTheResourceListReadsAnAccessorysPragmaDataAgain)
+{
+    QList<bool> refreshes;
+    frmEdit::SetPragmaReader([&](frmEdit&, bool bolForced) { refreshes << bolForced; });
+    frmEdit* window = NewWindow();
+    window->SetREO_Object(std::make_shared<ButtonAccessory>());
+    refreshes.clear();
+    {
+        frmResources resources(*window);
+        resources.show();
+        QTest::mouseClick(resources.cmdClose, Qt::LeftButton);
+    }
+    frmEdit::SetPragmaReader({});
+    EXPECT_EQ(refreshes, QList<bool>{true}) << "its icon may be a resource that changed";
 }
 
 } // namespace

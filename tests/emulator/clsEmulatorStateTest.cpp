@@ -195,7 +195,9 @@ QByteArray BodyOf(const QByteArray& image)
     return body;
 }
 
-TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing)
+const QString kDefaultInstead = "\r\n\r\nThe emulated printer starts from its built-in default state instead.";
+
+TEST_F(StateFile, DamagedFilesAreRefusedForTheDefaultState)
 {
     const QByteArray good = StateImage(SmallFlash(), TableDefaults());
     const qsizetype fontCountAt = 4 + 16 + 4 + 20 + 4 + 256;
@@ -247,16 +249,31 @@ TEST_F(StateFile, DamagedFilesAreRefusedAndChangeNothing)
         const ScopedStateFile file(c.damage(good));
         emulator->HardReset();
         ASSERT_EQ(messages.size(), 1) << c.name;
-        EXPECT_EQ(messages[0].text, c.reason.isEmpty()
-                                        ? "The emulated printer state " + path + " is not valid and will not be used."
-                                        : "The emulated printer state " + path +
-                                              " is does not appear to be a printer state file, it will not be used " +
-                                              c.reason)
+        EXPECT_EQ(messages[0].text,
+                  (c.reason.isEmpty()
+                       ? "The emulated printer state " + path + " is not valid and will not be used."
+                       : "The emulated printer state " + path +
+                             " is does not appear to be a printer state file, it will not be used " + c.reason) +
+                      kDefaultInstead)
             << c.name;
         EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
-        // The fonts of the default state stay (a hard reset itself resets the parameters).
         EXPECT_EQ(emulator->Flash().FontCount, 3) << c.name;
     }
+}
+
+TEST_F(StateFile, AnEmulatorStartedOnADamagedFilePrintsTextWithTheDefaultFonts)
+{
+    const ScopedStateFile file(Flip(StateImage(SmallFlash(), TableDefaults()), 1));
+    messages.clear();
+    Recreate();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.endsWith(kDefaultInstead)) << messages[0].text.toStdString();
+    EXPECT_EQ(emulator->Flash().FontCount, 3);
+    emulator->RecieveByteData("Text\r\n\x0C");
+    EXPECT_TRUE(recorder->Texts().filter("no fonts loaded").isEmpty()) << recorder->Texts().join('|').toStdString();
+    ASSERT_FALSE(recorder->printouts.isEmpty());
+    const QByteArray& image = recorder->printouts.last().image;
+    EXPECT_NE(image.count('\0'), image.size()) << "the text left no dots";
 }
 
 TEST_F(StateFile, ExpansionDataAndTrailingBytesLoadButAreReported)

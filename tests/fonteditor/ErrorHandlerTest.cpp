@@ -1,11 +1,13 @@
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +94,32 @@ TEST(ErrorHandlerTest, AbortLeavesAndSaveAndTerminateKeepsARecoveryCopyFirst)
     ASSERT_TRUE(DeclareModule::ReadFontFile(recovered, GlyphoraError::RecoveryFontPath()));
     EXPECT_EQ(recovered.Dot(3, 4, 65), 255);
     DeclareModule::Font().Dot(3, 4, 65) = 0;
+}
+
+TEST(ErrorHandlerTest, TheLogAndTheRecoveryCopyAreTheUsersAloneWhateverTheUmask)
+{
+    QDir(GlyphoraError::ErrorLogFolder()).removeRecursively();
+    const mode_t umaskBefore = umask(022);
+    {
+        Handling terminate(GlyphoraError::TryToSaveAndTerminate);
+        GlyphoraError::Trap(QStringLiteral("Edit:Paste"), [] { throw std::runtime_error("broken"); });
+        EXPECT_TRUE(terminate.ended);
+    }
+    umask(umaskBefore);
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 01000u;
+    };
+    EXPECT_EQ(mode(GlyphoraError::ErrorLogFolder()), 0700u);
+    EXPECT_EQ(mode(GlyphoraError::ErrorLogPath()), 0600u);
+    EXPECT_EQ(mode(GlyphoraError::RecoveryFontPath()), 0600u);
+
+    // A log an earlier run left readable to others becomes private with its next record.
+    ASSERT_TRUE(QFile::setPermissions(GlyphoraError::ErrorLogPath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    Handling abort(GlyphoraError::AbortOperation);
+    GlyphoraError::Trap(QStringLiteral("Edit:Cut"), [] { throw std::runtime_error("broken"); });
+    EXPECT_EQ(mode(GlyphoraError::ErrorLogPath()), 0600u);
 }
 
 TEST(ErrorHandlerTest, SystemErrorTexts)

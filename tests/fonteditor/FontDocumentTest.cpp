@@ -45,6 +45,10 @@ TEST(FontDocumentTest, TheTitleFollowsTheNameAndUnsavedDrawing)
     EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Big Font"));
     font.MarkChanged();
     EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Big Font - Unsaved"));
+    font.FontPath = QStringLiteral("/fonts/big.gyf");
+    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Big Font (big.gyf) - Unsaved"));
+    font.FontChanged = false;
+    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Big Font (big.gyf)"));
     font.SetName(QStringLiteral("A name much longer than twenty-seven characters"));
     EXPECT_EQ(font.TrimmedName(), QStringLiteral("A name much longer than twe"));
 }

@@ -1,27 +1,34 @@
 #include "fonteditor/FrmMain.h"
 #include "FontDots.h"
+#include "GlyphoraEditor.h"
 #include "MessageLog.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
+#include "fonteditor/FrmBetterImport.h"
 #include "fonteditor/FrmBind.h"
 #include "fonteditor/FrmCharSize.h"
 #include "fonteditor/FrmColors.h"
 #include "fonteditor/FrmEdit.h"
 #include "fonteditor/FrmExport.h"
 #include "fonteditor/FrmFontName.h"
+#include "fonteditor/FrmImport.h"
 #include "fonteditor/FrmImportOptions.h"
 #include "fonteditor/FrmShift.h"
 #include "fonteditor/FrmToolBar.h"
+#include "fonteditor/FrmWait.h"
 #include "fonteditor/HvfFile.h"
 #include "fonteditor/frmError.h"
 #include "fonteditor/frmSplash.h"
 #include "platform/FileDialog.h"
+#include "platform/FontDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,11 +36,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,76 +56,30 @@
 namespace {
 
 using fonttest::Dots;
+using fonttest::Editor;
+using fonttest::RunWindow;
 using fonttest::SetDots;
 
-// The main window on a fresh font, shown, with the canvas at the top left.
-struct Editor {
-    Editor() : window(font)
-    {
-        font.SetAllCharSizes(32, 32);
-        window.resize(900, 700);
-        window.show();
-        window.ResizeWindowsToFit();
-        picture = window.Canvas()->Picture();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+// Notes the wait windows shown while it lives, with the value their bar reached.
+class WaitWindowsShown : public QObject {
+public:
+    WaitWindowsShown() { qApp->installEventFilter(this); }
+    ~WaitWindowsShown() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    int reached = -1;
 
-    // The centre of a dot's square at the window's zoom.
-    QPointF At(int x, int y) const
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const int z = window.Canvas()->Zoom;
-        return QPointF(x * z + z / 2.0, y * z + z / 2.0);
-    }
-    void Send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers keys = {})
-    {
-        const QPointF local = At(x, y);
-        QMouseEvent event(type, local, picture->mapToGlobal(local), button, buttons, keys);
-        QApplication::sendEvent(picture, &event);
-    }
-    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
-    {
-        Send(QEvent::MouseButtonPress, x, y, button, button, keys);
-    }
-    void Drag(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
-    {
-        Send(QEvent::MouseMove, x, y, Qt::NoButton, button, keys);
-    }
-    void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Send(QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
-    }
-    QAction* Command(const QString& caption)
-    {
-        for (QAction* menu : window.menuBar()->actions())
-            for (QAction* action : menu->menu()->actions())
-                if (action->text() == caption)
-                    return action;
-        ADD_FAILURE() << "no command " << caption.toStdString();
-        return nullptr;
-    }
-
-    FontDocument font;
-    FrmMain window;
-    QWidget* picture;
-};
-
-// Runs the command, handing its modal window to fill while it is open; the
-// window is closed afterwards.
-template <typename Window> void RunWindow(QAction* command, const std::function<void(Window&)>& fill)
-{
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (window) {
-            reached = true;
-            fill(*window);
-            window->reject();
+        if (auto* wait = qobject_cast<FrmWait*>(watched)) {
+            if (event->type() == QEvent::Show)
+                ++shown;
+            if (event->type() == QEvent::Hide)
+                reached = wait->ProgressBar1->value();
         }
-    });
-    command->trigger();
-    EXPECT_TRUE(reached);
-}
+        return false;
+    }
+};
 
 void DefineWithDot(FontDocument& font, int c, int x, int y)
 {
@@ -267,7 +230,7 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     editor.Command(QStringLiteral("&Save"))->trigger();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Glyphora File (*.GYF;*.gyf)")});
     EXPECT_EQ(editor.font.FontPath, saved);
-    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled"));
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled (mine.gyf)"));
     EXPECT_EQ(QFile(saved).size(), GyfFile::FileSize);
 
     // A refused file leaves the open font, its name and its file as they were.
@@ -327,6 +290,10 @@ TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFra
 
 TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
 {
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than a lowered limit allows, and "
+                    "reports a failed allocation as a fatal error instead of throwing";
+#endif
     QTemporaryDir dir;
     Editor editor;
     editor.font.FontPath = dir.filePath(QStringLiteral("font.gyf"));
@@ -452,6 +419,7 @@ TEST(FrmMainTest, BindWindowAppliesTheChosenOptionAndRefusesBadValues)
     DefineWithDot(editor.font, 65, 9, 12);
     DefineWithDot(editor.font, 66, 2, 30);
     fonttest::MessageLog messages;
+    WaitWindowsShown waits;
     RunWindow<FrmBind>(editor.Command(QStringLiteral("&Bind and Optimize")), [](FrmBind& window) {
         EXPECT_FALSE(window.txtData->isEnabled());
         window.BindOption[0]->setChecked(true);
@@ -464,6 +432,7 @@ TEST(FrmMainTest, BindWindowAppliesTheChosenOptionAndRefusesBadValues)
         window.txtData->setText(QStringLiteral("300"));
         window.findChild<QPushButton*>(QStringLiteral("cmdExecute"))->click();
     });
+    EXPECT_EQ(waits.shown, 2) << "each run of the bind shows the wait window";
     EXPECT_EQ(editor.font.Width(65), 11);
     EXPECT_EQ(editor.font.Width(66), 20);
     EXPECT_EQ(editor.font.Height(65), 20);
@@ -499,6 +468,7 @@ TEST(FrmMainTest, ExportWindowWritesTheFileThatOpenImportsBack)
         window.txtFileName->setText(path);
         window.findChild<QPushButton*>(QStringLiteral("BtnBegin"))->click();
         EXPECT_TRUE(window.TxTe->toPlainText().endsWith(QStringLiteral("Export Complete.")));
+        EXPECT_EQ(window.PrgExport->value(), 255);
     });
     // Rows 6-19 of three bytes for the 20-dot box.
     EXPECT_EQ(QFileInfo(path).size(), 800 + 14 * 3);
@@ -513,7 +483,12 @@ TEST(FrmMainTest, ExportWindowWritesTheFileThatOpenImportsBack)
         if (auto* options = qobject_cast<FrmImportOptions*>(QApplication::activeModalWidget()))
             options->accept();
     });
-    editor.Command(QStringLiteral("&Open"))->trigger();
+    {
+        WaitWindowsShown waits;
+        editor.Command(QStringLiteral("&Open"))->trigger();
+        EXPECT_EQ(waits.shown, 1);
+        EXPECT_EQ(waits.reached, 255) << "the bar followed the import to the last character";
+    }
     platform::SetFileDialogHandler(previous);
     EXPECT_TRUE(editor.font.IsDefined(65));
     EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 6}}));
@@ -578,6 +553,6 @@ TEST(FrmMainTest, GridColorWindowSetsTheCanvasGridGrey)
         window.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
     EXPECT_EQ(editor.window.Canvas()->GridColor, QColor(100, 100, 100));
-    for (const char* command : {"&Import from Windows Font", "&Test in Printer...", "Compare Font &Files..."})
+    for (const char* command : {"&Import from Installed Font", "&Test in Printer...", "Compare Font &Files..."})
         EXPECT_NE(editor.Command(QString::fromLatin1(command)), nullptr) << command;
 }

@@ -89,7 +89,7 @@ TEST(PrinterFontTestTest, TheFreeSlotIsReadFromEachModelsAnswer)
         {Model::Mrx68XX, "0: Ticket", std::nullopt,
          QStringLiteral("The printer did not return the expected data. Please check the printer connection and port "
                         "settings and try again.")},
-        {Model::Mrx3410, QByteArray("A\nB\n\0\0C\nD\nE\nF\nG\n", 20) + tail, 2, {}},
+        {Model::Mrx3410, QByteArray("A\nB\n\0\0C\nD\nE\nF\nG\n", 16) + tail, 2, {}},
         {Model::Mrx3430, QByteArray("0:A\r\n1:B\r\n2:C\r\n3:\r\n4:\r\n5:\r\n6:\r\n7:\r\n") + tail, 3, {}},
         {Model::Mrx8100, QByteArray("0:\r\n1:\r\n2:\r\n3:\r\n4:\r\n5:\r\n6:\r\n7:\r\n") + tail, 0, {}},
     };

@@ -9,6 +9,10 @@
 #include "core/RaisedError.h"
 #include "support/ConnectionFixture.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+
 using namespace graphicstest;
 
 namespace {
@@ -113,4 +117,30 @@ TEST_F(ToolSlipTest, CompressionModeReadsBackAndIgnoresUnknownValues)
         slip.SetCompressionMode(5);
         EXPECT_EQ(slip.CompressionMode(), mode);
     }
+}
+
+TEST_F(ToolSlipTest, SlipsNeverReadOrWriteTheUsersPrinterState)
+{
+    // A damaged state file: reading it at all would raise a box.
+    const QByteArray userState("not a printer state, but the user's own bytes");
+    QSaveFile file(clsEmulator::StateFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(userState) == userState.size() && file.commit());
+
+    clsToolSlip renderer;
+    ASSERT_TRUE(renderer.Startup());
+    // Store parameters, erase fonts 4-7, all fonts and the logotypes, then a full reset.
+    const QByteArray storing("\x1B&\x04\x1B&D\x1B&C\x1B&L\x1B?", 14);
+    const QByteArray slipData = storing + "after reset\r\n" + kCut;
+    (void)renderer.PrintBytesAndReturnResult(slipData, slipData.size());
+
+    QFile after(clsEmulator::StateFilePath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QCryptographicHash::hash(after.readAll(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(userState, QCryptographicHash::Sha256));
+    EXPECT_TRUE(asked.isEmpty()) << asked.first().text.toStdString();
+
+    // Without a state file, storing inside a slip creates none.
+    ASSERT_TRUE(QFile::remove(clsEmulator::StateFilePath()));
+    renderer.PrintBytes(storing, storing.size());
+    EXPECT_FALSE(QFile::exists(clsEmulator::StateFilePath()));
 }

@@ -2,6 +2,7 @@
 // exports, sends and inserts, and the options that frame it.
 
 #include "graphicsui/ConversionSession.h"
+#include "emulator/clsEmulator.h"
 
 #include "core/BinaryToScript.h"
 #include "documents/clsStoredFilesByt.h"
@@ -12,6 +13,7 @@
 
 #include "graphics/BitmapFiles.h"
 #include "support/ConnectionFixture.h"
+#include "support/EmulatorBehindConnection.h"
 
 #include <QFile>
 #include <QLocale>
@@ -242,7 +244,7 @@ TEST_F(ConversionSessionTest, UploadingALogotypeSendsItsDataAndItsTestPrintout)
                         "Abcd",
                         7);
     logotype += QByteArray(9, 0) + QByteArray("\xFF\xF0\xFF\xF0", 4);
-    const QByteArray expected = QByteArray("\x1B\x26\x01", 3) + logotype +
+    const QByteArray expected = QByteArray("\x1B\x26\x01", 3) + logotype + QByteArray("\x1B\x05\x04", 3) +
                                 "Logotype Test Printout - Quorvel\r\nLogotype Number:3\r\nLogotype Name:Abcd" +
                                 QByteArray(9, 0) + "\r\n" + QByteArray("\x1B\x67\x03\0\0\0\0\x1E", 8);
     EXPECT_EQ(Sent(), expected);
@@ -254,6 +256,28 @@ TEST_F(ConversionSessionTest, UploadingALogotypeSendsItsDataAndItsTestPrintout)
     session.Upload(*connection);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConversionSessionTest, ALogotypeThePrinterRefusesIsReportedAndNotPrinted)
+{
+    clsEmulator emulator;
+    qvtest::PutEmulatorBehind(*connection, emulator);
+    ASSERT_TRUE(session.OpenFile(WriteBitmap(QStringLiteral("logo.bmp"), Box(12, 2))));
+    session.bolOptionsSet = true;
+    EXPECT_EQ(session.Options.LogoNumber, 1) << "slot 0 holds the factory logotype";
+
+    session.Options.LogoNumber = 0;
+    session.Upload(*connection);
+    ASSERT_EQ(AskedTexts().size(), 1);
+    EXPECT_TRUE(AskedTexts().first().startsWith(QStringLiteral("The printer did not store the logotype: slot 0 already "
+                                                               "holds")))
+        << AskedTexts().first().toStdString();
+    EXPECT_FALSE(Sent().contains("Logotype Test Printout")) << "nothing is printed of a logotype not stored";
+
+    asked.clear();
+    session.Options.LogoNumber = 1;
+    session.Upload(*connection);
+    EXPECT_EQ(AskedTexts(), QStringList{QStringLiteral("Please wait for the presenter motor to spin, then click OK.")});
 }
 
 TEST_F(ConversionSessionTest, AnUploadStopsAtTheFirstSendThatFails)

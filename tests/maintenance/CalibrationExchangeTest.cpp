@@ -278,9 +278,24 @@ TEST_F(CalibrationExchangeTest, AStepScanSendsItsRequestAndCollectsTheStepsThePr
                            "abcdef",
                            10);
     printer.Answer(request, {steps});
-    const std::optional<QByteArray> data = SensorScan::ScanSteps(*connection, {1, 10, 1250});
+    const std::optional<QByteArray> data =
+        SensorScan::ScanSteps(*connection, {1, 10, 1250}, QStringLiteral("1b 55 4C"));
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, steps);
     ASSERT_TRUE(WaitFor([&] { return printer.Received().endsWith("\x1b\x26\x46\x01"); }));
-    EXPECT_EQ(printer.Received(), Set(65, 0) + QByteArray(20, '\0') + request + QByteArray("\x1b\x26\x46\x01"));
+    EXPECT_EQ(printer.Received(), Set(65, 0) + QByteArray("\x1b\x55\x4c") + request + QByteArray("\x1b\x26\x46\x01"));
+}
+
+TEST_F(CalibrationExchangeTest, WithoutItsUnlockSequenceTheStepScanSendsNothing)
+{
+    for (const char* setting : {"", "  ", "1B 5", "1B ZZ", "<27>"}) {
+        asked.clear();
+        EXPECT_FALSE(SensorScan::ScanSteps(*connection, {1, 10, 1250}, QString::fromLatin1(setting))) << setting;
+        ASSERT_EQ(asked.size(), 1) << setting;
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The stepped sensor scan is not available")));
+    }
+    // Whatever the scan had sent would arrive before this.
+    ASSERT_EQ(connection->WriteDataByt("end", 3, false, false), 0);
+    ASSERT_TRUE(WaitFor([&] { return printer.Received().endsWith("end"); }));
+    EXPECT_EQ(printer.Received(), QByteArray("end"));
 }

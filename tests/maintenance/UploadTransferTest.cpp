@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <gmock/gmock.h>
+
 namespace {
 
 QByteArray Pattern(qsizetype size)
@@ -59,7 +61,7 @@ TEST_F(UploadTransferTest, StoredDataArrivesWholeInBlocksWithTheProgressOfEach)
         progress.clear();
         const QByteArray data = Pattern(c.size);
         EXPECT_EQ(Transfer().SendData(data, c.blockSize, Recording()), UploadTransfer::Outcome::Complete);
-        EXPECT_EQ(progress, c.progress) << c.size;
+        EXPECT_THAT(progress, ::testing::ElementsAreArray(c.progress)) << c.size;
         EXPECT_EQ(printer.Read(c.size), data) << c.size;
     }
     EXPECT_FALSE(connection->CancelPrint);

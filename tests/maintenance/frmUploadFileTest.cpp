@@ -357,6 +357,9 @@ TEST_F(frmUploadFileTest, AListedFileIsSentWithItsProgressAndTheWindowReturnsToI
     EXPECT_EQ(window->cmdBegin->text(), QStringLiteral("Begin Upload"));
     EXPECT_TRUE(window->lstFiles->isEnabled());
     EXPECT_TRUE(window->lblTotalBytes->text().isEmpty());
+    EXPECT_FALSE(window->lblstatus->isHidden()) << "the window says how the upload ended";
+    EXPECT_EQ(window->lblstatus->text(), QStringLiteral("Upload complete: ") +
+                                             UploadTransfer::ByteCountText(bytes.size()) + QStringLiteral(" sent."));
 
     QString missing = folder.filePath(QStringLiteral("missing.bin"));
     EXPECT_EQ(window->UploadFileWithProgressUpdate(missing, handle, true, true), -1);
@@ -391,6 +394,7 @@ TEST_F(frmUploadFileTest, AFamily10TransferGivesThePortSettingsBackOnEveryWayOut
     connection->setPollEnabled(true);
     connection->CommSettings->LeavePortsOpen = false;
     const auto restored = [&] { return connection->PollEnabled() && !connection->CommSettings->LeavePortsOpen(); };
+    const QString userFile = SettingsFileText();
     {
         auto window = Open();
         QString missing = folder.filePath(QStringLiteral("missing.hex"));
@@ -401,8 +405,10 @@ TEST_F(frmUploadFileTest, AFamily10TransferGivesThePortSettingsBackOnEveryWayOut
         EXPECT_EQ(window->UploadFileWithProgressUpdate(path, handle, true, false), 2);
         EXPECT_FALSE(connection->PollEnabled());
         EXPECT_TRUE(connection->CommSettings->LeavePortsOpen());
+        EXPECT_EQ(SettingsFileText(), userFile) << "what a program killed now would leave";
     }
     EXPECT_TRUE(restored()) << "a window closed between opening and sending";
+    EXPECT_EQ(SettingsFileText(), userFile);
 }
 
 TEST_F(frmUploadFileTest, StoredFilesAreUploadedDirectlyWithTheirResultCode)

@@ -2,6 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
+#include "core/clsSettings.h"
 #include "editor/clsFindReplace.h"
 #include "editor/clsUndo.h"
 #include "editor/frmConvert.h"
@@ -11,11 +12,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -181,3 +186,41 @@ TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
 }
 
 } // namespace
+
+// Text dropped or pasted into the quick command box comes in as script
+// notation: the box's own format, or with Shift the program's text format.
+TEST_F(EditToolsTest, DataDroppedOrPastedIntoTheQuickCommandBoxIsWrittenAsNotation)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    Globals()->objSettings->ShowHighASCII = false;
+    QLineEdit* box = window->CmbRecentCommands->lineEdit();
+    const QString data = QStringLiteral("\x1b"
+                                        "A<");
+    const struct {
+        const char* name;
+        bool drop;
+        Qt::KeyboardModifiers keys;
+        QString shown;
+    } cases[] = {
+        {"pasted", false, Qt::ControlModifier, QStringLiteral("<ESC>A<")},
+        {"pasted with Shift", false, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
+        {"dropped", true, Qt::NoModifier, QStringLiteral("<ESC>A<")},
+        {"dropped with Shift", true, Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->clear();
+        if (c.drop) {
+            QMimeData dropped;
+            dropped.setText(data);
+            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, c.keys);
+            QCoreApplication::sendEvent(box, &drop);
+        } else {
+            QGuiApplication::clipboard()->setText(data);
+            QTest::keyClick(box, Qt::Key_V, c.keys);
+        }
+        EXPECT_EQ(box->text(), c.shown);
+    }
+    Close(window);
+}

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -52,10 +53,13 @@ QAction* HelpItem(frmMain& window, const QString& name)
     return nullptr;
 }
 
-HelpWindow* ShownHelp(frmMain& window)
+// The help window is a window of its own, beside the main window.
+HelpWindow* ShownHelp(frmMain&)
 {
-    auto* help = window.findChild<HelpWindow*>();
-    return help && help->isVisible() ? help : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpWindow*>(widget); help && help->isVisible())
+            return help;
+    return nullptr;
 }
 
 } // namespace
@@ -68,6 +72,7 @@ TEST(HelpTopicsTest, EveryContextLeadsToAPlaceOnAPage)
     } cases[] = {
         {0, "qrc:/help/index.html"},
         {1, "qrc:/help/commands.html"},
+        {2, "qrc:/help/emulator.html"},
         {1308, "qrc:/help/commands.html#c1308"},
         {script::ErrUnrecognizedCommand, "qrc:/help/errors.html#e4098"},
         {8193, "qrc:/help/errors.html#e8193"},
@@ -80,6 +85,9 @@ TEST(HelpTopicsTest, EveryContextLeadsToAPlaceOnAPage)
     for (int32_t code : {0x1001, 0x1002, 0x1016, 0x1022, 0x1027, 0x1028, 0x1300, 0x1501, 8192, 8194})
         EXPECT_TRUE(TopicExists(code)) << "error " << code;
     EXPECT_TRUE(TopicExists(0));
+    EXPECT_TRUE(TopicExists(HelpTopics::kHelpEmulator));
+    EXPECT_TRUE(Page(QStringLiteral("emulator.html")).contains(QStringLiteral("&lt;RS&gt;")))
+        << "the page says what completes a printout";
     EXPECT_FALSE(Page(QStringLiteral("licence.html")).isEmpty());
 }
 
@@ -262,5 +270,32 @@ TEST_F(MainWindowTest, DedicationInItsDaysAndOnAScriptsRequest)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, QStringList({Dedication::Text(), Dedication::Text()}));
     platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbOK); });
+    Close(window);
+}
+
+// F1 on an entry of the command panel opens the help of the entry's command.
+TEST_F(MainWindowTest, F1OnACommandOfThePanelOpensThatCommand)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->lstCommands->topLevelItemCount(), 1);
+    QTreeWidgetItem* category = window->lstCommands->topLevelItem(0);
+    ASSERT_GE(category->childCount(), 1);
+    window->lstCommands->setFocus();
+    ASSERT_EQ(window->focusWidget(), window->lstCommands);
+    int commandPages = 0;
+    for (int i = 0; i < category->childCount(); ++i) {
+        window->lstCommands->setCurrentItem(category->child(i));
+        window->ShowHelpForWordAtCaret();
+        HelpWindow* help = ShownHelp(*window);
+        ASSERT_NE(help, nullptr);
+        if (help->txtPage->source().toString().startsWith(QStringLiteral("qrc:/help/commands.html#c")))
+            ++commandPages;
+    }
+    EXPECT_GT(commandPages, 0) << "the commands of the panel lead to their own pages";
+    window->lstCommands->setCurrentItem(category);
+    window->ShowHelpForWordAtCaret();
+    EXPECT_EQ(ShownHelp(*window)->txtPage->source().toString(), QStringLiteral("qrc:/help/index.html"))
+        << "a category is no command";
     Close(window);
 }

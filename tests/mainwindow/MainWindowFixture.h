@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,19 @@ protected:
         frmMain* window = MainWindow();
         EXPECT_NE(window, nullptr);
         return window;
+    }
+
+    // Puts the printer profiles the program ships, each with its widths, where
+    // the start-up looks for them; the folder, to be removed at the end.
+    static QString UseShippedPrinters()
+    {
+        const QDir shipped(QStringLiteral(QV_SHIPPED_PRINTERS));
+        const QString printers = mdlGeneral::GetSharedDataFolder() + QStringLiteral("Printers/");
+        QDir(printers).removeRecursively();
+        QDir().mkpath(printers);
+        for (const QString& name : shipped.entryList({QStringLiteral("*.qpd")}))
+            QFile::copy(shipped.filePath(name), printers + name);
+        return printers;
     }
 
     void Close(frmMain* window)

@@ -33,10 +33,12 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <limits>
 
 #include "support/PortTestSupport.h"
@@ -459,13 +461,7 @@ TEST_F(MainWindowTest, TheKeptCornerIsTheFramesSoTheTitleBarStaysOnTheScreen)
 
 TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
 {
-    // The printers the program ships, each with its widths.
-    const QDir shipped(QFileInfo(QStringLiteral(QUORVEL_BINARY)).dir().filePath(QStringLiteral("Printers")));
-    const QString printers = mdlGeneral::GetSharedDataFolder() + QStringLiteral("Printers/");
-    QDir(printers).removeRecursively();
-    QDir().mkpath(printers);
-    for (const QString& name : shipped.entryList({QStringLiteral("*.qpd")}))
-        QFile::copy(shipped.filePath(name), printers + name);
+    const QString printers = UseShippedPrinters();
     QStringList shownWhileAsked;
     const auto portStatus = [] {
         QString text;
@@ -481,7 +477,7 @@ TEST_F(MainWindowTest, TheStatusBarShowsNoWidthWhileTheNewPrintersWidthIsAsked)
         });
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
-    ASSERT_GE(window->mnuPrinters->actions().size(), 2) << qPrintable(shipped.path());
+    ASSERT_GE(window->mnuPrinters->actions().size(), 2) << qPrintable(printers);
     for (QAction* item : window->mnuPrinters->actions()) {
         shownWhileAsked.clear();
         item->trigger();
@@ -524,5 +520,131 @@ TEST_F(MainWindowTest, AUsbPrinterIsNamedByThePrinterProfileThatClaimsItsIds)
     EXPECT_EQ(guid, QStringLiteral("kept"));
 
     Globals()->objPrinters.removeAll(profile);
+    Close(window);
+}
+
+namespace {
+QAction* ViewItem(frmMain& window, const QString& name)
+{
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            for (QAction* item : menu->menu()->actions())
+                if (item->objectName() == name)
+                    return item;
+    return nullptr;
+}
+
+QAction* ToolsItem(frmMain& window, int index)
+{
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Tools"))
+            for (QAction* item : menu->menu()->actions())
+                if (item->data() == index)
+                    return item;
+    return nullptr;
+}
+} // namespace
+
+// The port status panel and the return-data panel come and go from the View
+// menu, and each choice outlives a restart.
+TEST_F(MainWindowTest, TheViewMenuSwitchesThePanelsAndKeepsEachChoice)
+{
+    const struct {
+        const char* item;
+        std::function<QWidget*(frmMain&)> panel;
+        std::function<bool()> kept;
+    } panels[] = {
+        {"mnuViewPortStatus", [](frmMain& w) { return w.findChild<QWidget*>(QStringLiteral("PortStatusDock")); },
+         [] { return Globals()->objSettings->ShowPortStatus(); }},
+        {"mnuViewReturnData", [](frmMain& w) { return static_cast<QWidget*>(w.txtReturnData); },
+         [] { return Globals()->objSettings->ShowPollWindow(); }},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.item);
+        frmMain* window = Start();
+        ASSERT_NE(window, nullptr);
+        QAction* item = ViewItem(*window, QLatin1String(panel.item));
+        ASSERT_NE(item, nullptr);
+        const bool before = panel.panel(*window)->isVisible();
+        EXPECT_EQ(item->isChecked(), before);
+        item->trigger();
+        EXPECT_EQ(panel.panel(*window)->isVisible(), !before);
+        EXPECT_EQ(panel.kept(), !before);
+        Close(window);
+
+        frmMain* again = Start();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(panel.panel(*again)->isVisible(), !before) << "the choice outlives a restart";
+        EXPECT_EQ(ViewItem(*again, QLatin1String(panel.item))->isChecked(), !before);
+        ViewItem(*again, QLatin1String(panel.item))->trigger();
+        Close(again);
+    }
+}
+
+// While Ctrl is held the Tools items say what a click then does.
+TEST_F(MainWindowTest, TheToolsItemsSayWhatAClickDoesWhileCtrlIsHeld)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int index;
+        const char* standard;
+        const char* ctrl;
+    } items[] = {
+        {0, "&Upload File to Printer...", "&Upload File Directly to Printer..."},
+        {4, "&Launch Font Editor", "Tag Management..."},
+    };
+    QTest::keyPress(window, Qt::Key_Control);
+    for (const auto& item : items) {
+        ASSERT_NE(ToolsItem(*window, item.index), nullptr) << item.index;
+        EXPECT_EQ(ToolsItem(*window, item.index)->text(), QLatin1String(item.ctrl));
+    }
+    QTest::keyRelease(window, Qt::Key_Control);
+    for (const auto& item : items)
+        EXPECT_EQ(ToolsItem(*window, item.index)->text(), QLatin1String(item.standard));
+    Close(window);
+}
+
+TEST_F(MainWindowTest, TheConnectionsNoticesShowInTheStatusBar)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    emit window->clsIO->StatusMessage(QStringLiteral("Quorvel is negotiating the parallel port protocol..."));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Quorvel is negotiating the parallel port protocol..."));
+    emit window->clsIO->StatusMessage(QString());
+    EXPECT_EQ(window->StatusText(), QString());
+    Close(window);
+}
+
+// The poll button shows what the serial printer has sent without waiting for
+// the end of its data.
+TEST_F(MainWindowTest, ThePollButtonPostsWhatTheSerialPrinterSentAtOnce)
+{
+    porttest::PseudoTerminal printer;
+    if (printer.SlavePath().isEmpty())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(printer.MakeRaw());
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    // The end of the data would be taken a minute after its last byte.
+    window->clsIO->CommSettings->ConcatenationTimer = 60000;
+    window->clsIO->CommSettings->TransmitPort = printer.SlavePath();
+    window->clsIO->ChangePortName(printer.SlavePath());
+    ASSERT_EQ(window->clsIO->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    int32_t buffered = 0;
+    QByteArray posted;
+    QObject::connect(window->clsIO.get(), &clsCommuncation::ConcatSignalData,
+                     [&](int32_t code, int32_t) { buffered = code > 0 ? code : buffered; });
+    QObject::connect(window->clsIO.get(), &clsCommuncation::DataPost,
+                     [&](const QByteArray& data, int32_t length, const QString&) { posted += data.left(length); });
+    printer.Write("READY");
+    ASSERT_TRUE(porttest::WaitUntil([&] { return buffered >= 5; }));
+    ASSERT_TRUE(posted.isEmpty());
+    QPushButton* poll = window->findChild<QPushButton*>(QStringLiteral("cmdPollSerial"));
+    ASSERT_NE(poll, nullptr);
+    poll->click();
+    EXPECT_EQ(posted, QByteArray("READY"));
+    window->clsIO->ClosePorts(false);
     Close(window);
 }

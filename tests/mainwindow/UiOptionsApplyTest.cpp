@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -42,11 +44,27 @@ TEST_F(UiOptionsApplyTest, WorkspaceButtonsUtilibarAndFontChangeAtOnce)
     EXPECT_EQ(utilibarEntry->text(), QStringLiteral("Hide Utilibar"));
 
     const QString face = families.last();
-    const platform::FontDialogHandler previous = platform::SetFontDialogHandler([&](const QFont&, QWidget*) {
-        QFont chosen(face);
-        chosen.setPointSize(15);
-        return std::optional<QFont>(chosen);
-    });
+    frmEdit* other = window->CreateNewEditForm();
+    ASSERT_NE(other, nullptr);
+    for (QMdiSubWindow* frame : window->mdiArea->subWindowList())
+        if (frame->widget() == editor)
+            window->mdiArea->setActiveSubWindow(frame);
+    const QFont before = other->txtEdit->font();
+    bool previewShownInActiveWindowOnly = false;
+    const platform::FontDialogHandler previous =
+        platform::SetFontDialogHandler([&](const QFont&, QWidget*, const platform::FontPreview& preview) {
+            QFont chosen(face);
+            chosen.setPointSize(15);
+            // The Apply button: the active script window shows the font, nothing is stored.
+            if (preview) {
+                preview(chosen);
+                previewShownInActiveWindowOnly = editor->txtEdit->font().pointSize() == 15 &&
+                                                 other->txtEdit->font() == before &&
+                                                 Globals()->objSettings->EditFontName() != face &&
+                                                 window->CmbRecentCommands->font().pointSize() == 15;
+            }
+            return std::optional<QFont>(chosen);
+        });
     bool seenWhileOpen = false;
     QTimer::singleShot(0, window, [&] {
         auto* options = window->findChild<frmOptions*>();
@@ -64,6 +82,7 @@ TEST_F(UiOptionsApplyTest, WorkspaceButtonsUtilibarAndFontChangeAtOnce)
     platform::SetFontDialogHandler(previous);
 
     EXPECT_TRUE(seenWhileOpen);
+    EXPECT_TRUE(previewShownInActiveWindowOnly);
     for (const char* key : {"SepWorkspace", "OpenWorkspace", "SaveWorkspace"})
         EXPECT_TRUE(window->tbrToolbar->findChild<QAction*>(QLatin1String(key))->isVisible()) << key;
     EXPECT_EQ(utilibarEntry->text(), QStringLiteral("Show Utilibar"));

@@ -10,6 +10,7 @@
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
 #include "editor/DocumentResources.h"
+#include "editor/clsDragDropAttachment.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
@@ -47,6 +48,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -538,4 +542,95 @@ TEST_F(WorkingLoopTest, AScriptSendsAFileAndAResourceWholeAndADroppedFileGoesOut
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].text.startsWith(script::ErrorString(script::ErrFileNotFound))) << asked[0].text.toStdString();
     EXPECT_TRUE(terminal.ReadAvailable().isEmpty());
+}
+
+namespace {
+
+std::unique_ptr<QMimeData> DroppedFile(const QString& path)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(path)});
+    return data;
+}
+
+// A mail attachment: the shell's file-group descriptor names it, one content format holds it.
+std::unique_ptr<QMimeData> DroppedAttachment(const QString& name, const QByteArray& bytes)
+{
+    QByteArray descriptor(4 + 592, '\0');
+    descriptor[0] = 1;
+    for (qsizetype c = 0; c < name.size(); ++c)
+        descriptor[4 + 72 + 2 * c] = char(name[c].unicode());
+    auto data = std::make_unique<QMimeData>();
+    data->setData(clsDragDropAttachment::FormatName(QStringLiteral("FileGroupDescriptorW")), descriptor);
+    data->setData(clsDragDropAttachment::ContentsFormat(0), bytes);
+    return data;
+}
+
+// Drops the data on the widget as the desktop does: the drag enters, then drops.
+bool Drop(QWidget& target, QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    return enter.isAccepted();
+}
+
+} // namespace
+
+// Documents dropped on the toolbar or on the empty window open as documents;
+// only other files and attachments dropped on the toolbar go to the printer.
+TEST_F(WorkingLoopTest, DroppedDocumentsOpenAndOnlyDataOnTheToolbarGoesToThePrinter)
+{
+    QTemporaryDir folder;
+    const QString document = WriteCollection(folder.filePath(QStringLiteral("job.qvc")), QStringLiteral("dropped"));
+    ASSERT_FALSE(document.isEmpty());
+    QFile documentFile(document);
+    ASSERT_TRUE(documentFile.open(QIODevice::ReadOnly));
+    const QByteArray documentBytes = documentFile.readAll();
+    const QString raw = folder.filePath(QStringLiteral("raw.bin"));
+    QFile rawFile(raw);
+    ASSERT_TRUE(rawFile.open(QIODevice::WriteOnly));
+    rawFile.write("\x1b@raw");
+    rawFile.close();
+    porttest::PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.SlavePath().isEmpty());
+    UsePort(terminal.SlavePath());
+
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QMimeData>()> data;
+        bool onToolbar;
+        QString openedAs;
+        QByteArray printed;
+    } cases[] = {
+        {"document on the toolbar", [&] { return DroppedFile(document); }, true, document, {}},
+        {"document on the empty window", [&] { return DroppedFile(document); }, false, document, {}},
+        {"data file on the toolbar", [&] { return DroppedFile(raw); }, true, {}, "\x1b@raw"},
+        {"attachment on the toolbar", [] { return DroppedAttachment("mail.prn", "\x1b@mail"); }, true, {}, "\x1b@mail"},
+        {"document attachment on the window",
+         [&] { return DroppedAttachment("job.qvc", documentBytes); },
+         false,
+         QStringLiteral("job.qvc"),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {platform::vbNoToAll};
+        ASSERT_TRUE(window->Close_All());
+        asked.clear();
+        const std::unique_ptr<QMimeData> data = c.data();
+        QWidget& target = c.onToolbar ? static_cast<QWidget&>(*window->tbrToolbar) : *window;
+        EXPECT_TRUE(Drop(target, *data));
+        frmEdit* opened = window->ActiveEditor();
+        EXPECT_EQ(opened ? opened->Filename() : QString(), c.openedAs);
+        if (opened) {
+            EXPECT_EQ(opened->Text(), QStringLiteral("dropped"));
+        }
+        if (c.printed.isEmpty())
+            EXPECT_TRUE(terminal.ReadAvailable().isEmpty()) << "a document never goes to the printer";
+        else
+            EXPECT_EQ(terminal.Read(c.printed.size()), c.printed);
+        EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
+    }
 }

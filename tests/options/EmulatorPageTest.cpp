@@ -7,6 +7,8 @@
 #include "core/clsGlobalObjects.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "options/OptionsEmulatorPage.h"
+#include "options/OptionsPortSetupPage.h"
+#include "options/PortSetupChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -341,6 +343,22 @@ TEST_F(EmulatorPageTest, RestoringDefaultsResetsThePrinterButNotTheWindowsChoice
     EXPECT_EQ(StoredSetting(QStringLiteral("ShowProgress")), QStringLiteral("False"));
     EXPECT_EQ(StoredSetting(QStringLiteral("DrawBox")), QStringLiteral("False"));
     EXPECT_EQ(StoredSetting(QStringLiteral("AlphaLevel")), QStringLiteral("10"));
+}
+
+TEST_F(EmulatorPageTest, ThePageFollowsTheTransmitPortChosenWhileTheWindowIsOpen)
+{
+    frmOptions& options = Open(frmOptions::TabPortSetup);
+    QComboBox* ports = options.portSetupPage->cboTransmit;
+    const auto choose = [ports](const QString& entry) {
+        const int index = ports->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        ports->setCurrentIndex(index);
+        emit ports->activated(index);
+    };
+    choose(PortSetupChoices::kNoneEntry);
+    EXPECT_FALSE(options.SSTab1->isTabEnabled(frmOptions::TabEmulator));
+    choose(clsCommuncation::kEmulationMode);
+    EXPECT_TRUE(options.SSTab1->isTabEnabled(frmOptions::TabEmulator)) << "no reopening needed";
 }
 
 } // namespace

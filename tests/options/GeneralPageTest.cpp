@@ -221,6 +221,8 @@ TEST_F(GeneralPageTest, NothingToMigrateLeavesTheMigrationButtonDisabled)
     const QString before = SettingsFileText();
     OptionsGeneralPage& page = Page();
     EXPECT_FALSE(page.cmdMigrate->isEnabled());
+    EXPECT_TRUE(page.cmdMigrate->isHidden()) << "a button that can do nothing is not offered";
+    EXPECT_TRUE(page.chkSupressHWF->isHidden()) << "no hardware wizard to suppress here";
     EXPECT_EQ(page.cmdMigrate->text(), QStringLiteral("Migrate Registry Settings"));
     EXPECT_EQ(SettingsFileText(), before);
     EXPECT_TRUE(asked.isEmpty());

@@ -7,6 +7,7 @@
 #include "options/frmOptions.h"
 #include "support/ConnectionFixture.h"
 
+#include <QFont>
 #include <QStringList>
 
 #include <memory>
@@ -39,6 +40,7 @@ public:
     void ShowWorkspaceButtons(bool shown) override { applied << QStringLiteral("ShowWorkspaceButtons %1").arg(shown); }
     void ConfigureTabs() override { applied << QStringLiteral("ConfigureTabs"); }
     void ApplyScriptFont() override { applied << QStringLiteral("ApplyScriptFont"); }
+    void PreviewScriptFont(const QFont& font) override { applied << QStringLiteral("Preview ") + font.family(); }
     QStringList applied;
 
     // Emulator page: the emulator is made on first use, inside the test's folders.

@@ -10,9 +10,37 @@ TEST(OptionsNumbersTest, ReadsTheLeadingNumberOfAText)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},      {"abc", 0},  {"  42", 42},  {"-7 bytes", -7}, {"+3", 3},        {"1,000", 1},
-        {"2.5", 2.5}, {".5", 0.5}, {"5.", 5},     {"1e3", 1000},    {"1e", 1},        {"1e+", 1},
-        {"-", 0},     {".", 0},    {"12ab3", 12}, {"\t9", 9},       {"1.5E-1", 0.15}, {"1e-400", 0},
+        {"", 0},
+        {"abc", 0},
+        {"  42", 42},
+        {"-7 bytes", -7},
+        {"+3", 3},
+        {"1,000", 1},
+        {"2.5", 2.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"1e", 1},
+        {"1e+", 1},
+        {"-", 0},
+        {".", 0},
+        {"12ab3", 12},
+        {"\t9", 9},
+        {"1.5E-1", 0.15},
+        {"1e-400", 0},
+        // Blanks count nowhere; "&H" and "&O" read hexadecimal and octal.
+        {"1 000", 1000},
+        {"- 2 5", -25},
+        {"1 e 3", 1000},
+        {"&H100", 256},
+        {"&hff", 255},
+        {"& H 1F", 31},
+        {"&O17", 15},
+        {"&o19", 1},
+        {"&H", 0},
+        {"&O", 0},
+        {"&Hg", 0},
+        {"&", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(OptionsNumbers::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -163,6 +163,8 @@ TEST_F(UiPageTest, SizeLimitStoresTheLeadingWholeNumberAndRefusesTheRest)
         {QStringLiteral(""), 4},        {QStringLiteral("2147483648"), 4},
         {QStringLiteral("-5"), 4},      {QStringLiteral("  7"), 7},
         {QStringLiteral("abc"), 0},     {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("&H100"), 256}, {QStringLiteral("1 000"), 1000},
+        {QStringLiteral("&O20"), 16},
     };
     OptionsUiPage& page = Page();
     for (const Row& row : rows) {
@@ -177,10 +179,14 @@ TEST_F(UiPageTest, TheChosenFontIsStoredAndTheStoredFontAppliedAfterOKAndCancel)
 {
     QList<QFont> offered;
     std::optional<QFont> answer;
-    const platform::FontDialogHandler previous = platform::SetFontDialogHandler([&](const QFont& initial, QWidget*) {
-        offered << initial;
-        return answer;
-    });
+    const platform::FontDialogHandler previous =
+        platform::SetFontDialogHandler([&](const QFont& initial, QWidget*, const platform::FontPreview& preview) {
+            offered << initial;
+            // The user tries a face with the Apply button first.
+            if (preview)
+                preview(QFont(QStringLiteral("Tried Face")));
+            return answer;
+        });
     OptionsUiPage& page = Page();
 
     answer = std::nullopt;
@@ -190,8 +196,10 @@ TEST_F(UiPageTest, TheChosenFontIsStoredAndTheStoredFontAppliedAfterOKAndCancel)
     EXPECT_EQ(offered[0].family(), QStringLiteral("Courier New"));
     EXPECT_EQ(offered[0].pointSize(), 10);
     EXPECT_FALSE(offered[0].bold());
-    EXPECT_EQ(SettingsFileText(), before) << "Cancel stores nothing";
-    EXPECT_EQ(mainWindow.applied, QStringList{QStringLiteral("ApplyScriptFont")});
+    EXPECT_EQ(SettingsFileText(), before) << "neither Apply nor Cancel stores anything";
+    EXPECT_EQ(mainWindow.applied,
+              (QStringList{QStringLiteral("Preview Tried Face"), QStringLiteral("ApplyScriptFont")}))
+        << "Cancel undoes what Apply showed";
 
     QFont chosen(QStringLiteral("Some Face"));
     chosen.setPointSize(12);
@@ -201,6 +209,7 @@ TEST_F(UiPageTest, TheChosenFontIsStoredAndTheStoredFontAppliedAfterOKAndCancel)
     before = SettingsFileText();
     mainWindow.applied.clear();
     page.cmdFontSelect->click();
+    mainWindow.applied.removeFirst();
     QStringList changes = ChangedSettings(before, SettingsFileText());
     changes.sort();
     // The dialog offers no character set: the stored one is kept.

@@ -7,7 +7,11 @@ extern "C" {
 
 __attribute__((visibility("default"))) int32_t qv_none() { return 42; }
 
-__attribute__((visibility("default"))) int32_t qv_add(int32_t a, int32_t b) { return a + b; }
+// Wraps around as the machine's addition does, so extreme arguments show too.
+__attribute__((visibility("default"))) int32_t qv_add(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
 
 __attribute__((visibility("default"))) int32_t qv_order(int32_t a, int32_t b, int32_t c)
 {

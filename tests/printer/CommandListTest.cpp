@@ -51,12 +51,22 @@ TEST_F(CommandListTest, LinesWithoutAPartAreSkippedAndShortLinesEndTheWalk)
 
 TEST_F(CommandListTest, ADuplicateDisplayNameIsReportedAndRefused)
 {
-    const auto commands =
-        BuildCommandCollection(QStringLiteral("Same\tCat\t\t<A>\r\nsame\tCat\t\t<B>\r\nOther\tCat\t\t<C>\r\n"));
-    EXPECT_EQ(Names(*commands), QStringList({QStringLiteral("Same"), QStringLiteral("Other")}));
-    EXPECT_EQ(commands->Item(QStringLiteral("SAME"))->Command, "<A>");
+    colCommands direct;
+    direct.Add(QStringLiteral("Same"), QStringLiteral("Cat"), {}, QStringLiteral("<A>"));
+    EXPECT_EQ(direct.Add(QStringLiteral("same"), QStringLiteral("Cat"), {}, QStringLiteral("<B>")), nullptr);
     ASSERT_EQ(shownRecords.size(), 1);
     EXPECT_TRUE(shownRecords.front().contains(QStringLiteral("colCommands:Add"))) << shownRecords.front().toStdString();
+}
+
+TEST_F(CommandListTest, ARepeatedNameInTheTextKeepsTheFirstCommandAndIsNamedWithoutAnError)
+{
+    QStringList repeated;
+    const auto commands = BuildCommandCollection(
+        QStringLiteral("Same\tCat\t\t<A>\r\nsame\tCat\t\t<B>\r\nOther\tCat\t\t<C>\r\nSAME\tCat\t\t<D>\r\n"), &repeated);
+    EXPECT_EQ(Names(*commands), QStringList({QStringLiteral("Same"), QStringLiteral("Other")}));
+    EXPECT_EQ(commands->Item(QStringLiteral("SAME"))->Command, "<A>");
+    EXPECT_EQ(repeated, QStringList({QStringLiteral("same"), QStringLiteral("SAME")}));
+    EXPECT_TRUE(shownRecords.isEmpty());
 }
 
 TEST_F(CommandListTest, ItemsAreFoundAndRemovedByIndexOrKey)

@@ -263,7 +263,7 @@ TEST(PrinterDescriptionFileTest, ShippedDescriptionsAreTheGeneratorsOutputAndRea
 
         PrinterDescriptionRecord read;
         ASSERT_EQ(ReadPrinterDescriptionFile(path, read), DescriptionLoaded) << path.toStdString();
-        EXPECT_TRUE(read.PrinterName.startsWith(QStringLiteral("Quorvel ")));
+        EXPECT_FALSE(read.PrinterName.isEmpty());
         EXPECT_EQ(read.PrinterGUID.size(), 32);
         guids.insert(read.PrinterGUID);
         EXPECT_EQ(read.SelfTestSlipCount, read.SelfTestSlips.size());

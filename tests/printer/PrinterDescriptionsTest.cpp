@@ -9,6 +9,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "documents/clsSingleStoredFileByt.h"
+#include "printer/EmulatedPrinter.h"
 #include "printer/GenericPrinterProfile.h"
 #include "printer/PrinterEvents.h"
 #include "printer/clsPrinter.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,25 @@ TEST_F(PrinterDescriptionsTest, DamagedAndNewerFilesAreSkippedWithTheirMessages)
     EXPECT_EQ(ListedNames(), QStringList{"Good"});
 }
 
+TEST_F(PrinterDescriptionsTest, ARepeatedCommandNameIsLeftOutWithAMessageAndTheStartUpGoesOn)
+{
+    PrinterDescriptionRecord record = Record(QStringLiteral("Repeats"), GUIDNumber(1));
+    record.Commands = QStringLiteral("Cut\tPaper\t\t<CUT>\r\nFeed\tPaper\t\t<FEED>\r\ncut\tPaper\t\t<CUT 2>\r\n"
+                                     "Feed\tPaper\t\t<FEED 2>\r\n");
+    const QString file = Write(QStringLiteral("repeats.qpd"), record);
+
+    ASSERT_TRUE(LoadPrinterDescriptions());
+    EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
+    EXPECT_EQ(Messages(), QStringList{"The printer description file " + file +
+                                      " lists these command names more than once: \"cut\", \"Feed\". Only the first "
+                                      "command of each name will be available."});
+    const auto commands = Globals()->objCommands;
+    ASSERT_TRUE(commands);
+    ASSERT_EQ(commands->Count(), 2);
+    EXPECT_EQ(commands->Item(QStringLiteral("CUT"))->Command, "<CUT>");
+    EXPECT_EQ(commands->Item(QStringLiteral("feed"))->Command, "<FEED>");
+}
+
 TEST_F(PrinterDescriptionsTest, DuplicateIdentifiersEndTheStartUpNamingBothFiles)
 {
     const QString first = Write(QStringLiteral("a.qpd"), Record(QStringLiteral("One"), GUIDNumber(1)));
@@ -267,7 +288,7 @@ TEST_F(PrinterDescriptionsTest, AStoredWidthTheProfileLacksIsAskedFor)
     ASSERT_EQ(pickLists.size(), 1);
     EXPECT_EQ(pickLists.first().Items, record.WidthOptionsInMM);
     EXPECT_EQ(pickLists.first().Suffix, "mm");
-    EXPECT_EQ(pickLists.first().PreselectedIndex, -1);
+    EXPECT_EQ(pickLists.first().PreselectedIndex, 0);
     EXPECT_EQ(pickLists.first().Caption, "Select Printer Width");
     EXPECT_EQ(pickLists.first().Prompt, "The selected width option was invalid. Select a width option for the Kiosk.");
     EXPECT_EQ(settings->PrinterWidth(), "82");
@@ -352,8 +373,13 @@ TEST_F(PrinterDescriptionsTest, ShippedDescriptionsAreListedWithTheirTestSlips)
 
     ASSERT_TRUE(LoadPrinterDescriptions());
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(Messages().join(u'\n'));
-    EXPECT_EQ(ListedNames(),
-              QStringList({"Quorvel K80 Kiosk Printer", "Quorvel L104 Label Printer", "Quorvel R58 Receipt Printer"}));
+    QStringList shippedNames;
+    for (const ShippedPrinterDescription& description : QuorvelPrinterDescriptions())
+        shippedNames << description.Record.PrinterName;
+    QStringList listed = ListedNames();
+    listed.sort();
+    shippedNames.sort();
+    EXPECT_EQ(listed, shippedNames);
     ASSERT_TRUE(SetCurrentPrinterByGUID(GetPrinterGUIDFromName(QStringLiteral("Quorvel K80 Kiosk Printer"))));
     const auto k80 = Globals()->objCurrentPrinter;
     for (const char* width : {"80", "60"}) {
@@ -361,6 +387,30 @@ TEST_F(PrinterDescriptionsTest, ShippedDescriptionsAreListedWithTheirTestSlips)
         ASSERT_NE(slip, nullptr) << width;
         EXPECT_TRUE(slip->UncompressedData().contains(QByteArray(width) + " mm")) << width;
     }
+}
+
+TEST_F(PrinterDescriptionsTest, AFirstStartSelectsTheEmulatedPrinterAndTheShippedFamiliesShowEveryTool)
+{
+    const QDir shipped(QStringLiteral(QV_SOURCE_DIR "/resources/Printers"));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.qpd")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), folder + name));
+    ASSERT_TRUE(LoadPrinterDescriptions(true));
+    EXPECT_EQ(settings->PrinterType(), EmulatedPrinter::PrinterGUID);
+    EXPECT_EQ(settings->PrinterWidth(), QStringLiteral("80"));
+    EXPECT_TRUE(pickLists.isEmpty());
+    for (const int16_t item : {ToolsSelfTestSlip, ToolsSettings, ToolsStatusEnquiry})
+        EXPECT_TRUE(lastMenus.ToolsItemVisible(item)) << "emulated printer, item " << item;
+
+    QSet<int16_t> shown;
+    for (const auto& printer : std::as_const(Globals()->objPrinters)) {
+        ASSERT_TRUE(SetCurrentPrinterByGUID(printer->PrinterGUID())) << printer->PrinterName().toStdString();
+        for (const ToolsMenuItem& item : std::as_const(lastMenus.ToolsItems))
+            if (item.Visible && item.Caption != QStringLiteral("-"))
+                shown.insert(item.Index);
+    }
+    for (const int16_t item : {ToolsBootLoading, ToolsSelfTestSlip, ToolsConfigurationPage, ToolsSettings,
+                               ToolsStatusEnquiry, ToolsPollStatus})
+        EXPECT_TRUE(shown.contains(item)) << "some shipped printer shows Tools item " << item;
 }
 
 // Menus and messages that follow the selected printer's flags.

@@ -33,6 +33,9 @@ TEST(ScriptConditionsTest, BranchesRunByTheirConditions)
          "2]><NEXTLOOP><ENDIF><LOOPVALUE><ENDLOOP>",
          "13"},
         {"<LOOP 3><IF 1><LOOPVALUE><EXITLOOP><ENDIF><ENDLOOP>.", "1."},
+        // Inner blocks whose ends the outer block's search found.
+        {"<IF 1><IF 0>A<ELSEIF 1>B<ELSE>C<ENDIF><ENDIF>", "B"},
+        {"<DECLARE @i><LOOP @i 1 3><IF [@i = 1]>a<ELSEIF [@i = 2]>b<ELSE>c<ENDIF><ENDLOOP>", "abc"},
     };
     clsScriptProcessor processor;
     for (const auto& c : cases)
@@ -80,4 +83,25 @@ TEST(ScriptConditionsTest, DeepNestingNeedsNoDeepCalls)
     const ScriptRun run = RunSimple(processor, script);
     EXPECT_EQ(run.status, 0) << ErrorString(run.status).toStdString();
     EXPECT_EQ(run.bytes, QByteArray("x"));
+}
+
+// Each block's end is searched once: a search from every opener would take
+// minutes at this depth.
+TEST(ScriptConditionsTest, DeeplyNestedBlocksRun)
+{
+    constexpr int kDepth = 100000;
+    const struct {
+        QString open;
+        QString close;
+    } blocks[] = {
+        {QStringLiteral("<IF 1>"), QStringLiteral("<ELSE>y<ENDIF>")},
+        {QStringLiteral("<IF 0>y<ELSE>"), QStringLiteral("<ENDIF>")},
+        {QStringLiteral("<LOOP 1>"), QStringLiteral("<ENDLOOP>")},
+    };
+    clsScriptProcessor processor;
+    for (const auto& block : blocks) {
+        const ScriptRun run = RunSimple(processor, block.open.repeated(kDepth) + u'x' + block.close.repeated(kDepth));
+        EXPECT_EQ(run.status, 0) << block.open.toStdString();
+        EXPECT_EQ(run.bytes, QByteArray("x")) << block.open.toStdString();
+    }
 }

@@ -162,7 +162,7 @@ TEST_F(ScriptDialogueTest, AWaitWithoutDataEndsAfterItsTimeWithoutError)
     EXPECT_EQ(printer.received, QByteArray(1, '\0')) << "the collected length, 0";
 }
 
-TEST_F(ScriptDialogueTest, ConfigSetStoresAtOnceAndRestoreLeavesTheFileAsItWas)
+TEST_F(ScriptDialogueTest, ConfigSetStoresAtOnceAndRestorePutsTheCapturedValuesBack)
 {
     UsePort(clsCommuncation::kEmulationMode, true);
     connection->CommSettings->BaudRate = 9600;
@@ -177,7 +177,8 @@ TEST_F(ScriptDialogueTest, ConfigSetStoresAtOnceAndRestoreLeavesTheFileAsItWas)
               0);
     EXPECT_NE(SettingsFileText(), before);
     EXPECT_EQ(Run(QStringLiteral("<RESTORE>")), 0) << "in a later run of the same processor";
-    EXPECT_EQ(SettingsFileText(), before);
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"BaudRate\">9600</Setting>")));
+    EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"Parity\">None</Setting>")));
     EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
     EXPECT_EQ(connection->CommSettings->Parity(), QStringLiteral("None"));
 
@@ -185,4 +186,39 @@ TEST_F(ScriptDialogueTest, ConfigSetStoresAtOnceAndRestoreLeavesTheFileAsItWas)
         Run(QStringLiteral("<CAPTURE baud><CONFIGSET 'BaudRate' '19200'><CONFIGSET 'Retries' '5'><RESTORE BAUD>")), 0);
     EXPECT_EQ(connection->CommSettings->BaudRate(), 9600);
     EXPECT_EQ(connection->CommSettings->Retries(), 5) << "only what was captured comes back";
+}
+
+// A setting the settings file did not hold comes back as it was before the
+// capture, and is stored: the file then holds it.
+TEST_F(ScriptDialogueTest, RestorePutsBackAndStoresASettingTheFileDidNotHold)
+{
+    UsePort(clsCommuncation::kEmulationMode, true);
+    clsCommuncationSettings& settings = *connection->CommSettings;
+    const struct {
+        const char* capture;
+        const char* restore;
+        const SettingField& field;
+        const char* changed;
+    } cases[] = {
+        {"<CAPTURE BAUD>", "<RESTORE BAUD>", settings.BaudRate, "19200"},
+        {"<CAPTURE PARITY>", "<RESTORE PARITY>", settings.Parity, "Even"},
+        {"<CAPTURE BITS>", "<RESTORE BITS>", settings.DataBits, "7"},
+        {"<CAPTURE LEAVEPORTS>", "<RESTORE LEAVEPORTS>", settings.LeavePortsOpen, "0"},
+        {"<CAPTURE POLLPORTS>", "<RESTORE POLLPORTS>", settings.PollEnabled, "0"},
+        {"<CAPTURE HANDSHAKING>", "<RESTORE HANDSHAKING>", settings.Handshaking, "None"},
+        {"<CAPTURE>", "<RESTORE>", settings.BaudRate, "19200"},
+        {"<CAPTURE>", "<RESTORE>", settings.Parity, "Odd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(QLatin1String(c.capture) + c.field.Key()).toStdString());
+        const QString stored = QStringLiteral("<Setting Name=\"%1\">").arg(c.field.Key());
+        settings.objSaverLoader->RS(c.field.Key());
+        settings.objSaverLoader->ForceSave();
+        ASSERT_FALSE(SettingsFileText().contains(stored));
+        const QString before = c.field.DefaultText();
+        const QString change = QStringLiteral("<CONFIGSET '%1' '%2'>").arg(c.field.Key(), QLatin1String(c.changed));
+        EXPECT_EQ(Run(QLatin1String(c.capture) + change + QLatin1String(c.restore)), 0);
+        EXPECT_TRUE(SettingsFileText().contains(stored + before + QStringLiteral("</Setting>")))
+            << SettingsFileText().toStdString();
+    }
 }

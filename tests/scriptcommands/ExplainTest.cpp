@@ -90,12 +90,18 @@ TEST_F(ExplainRunTest, ReplacesTheSelectionOnlyForThePVSSeriesAndSaysWhenItCanno
     pvs.setLegacyInterfaceEnum(clsExplain::kPVSFamily);
     clsPrinter other;
     other.setLegacyInterfaceEnum(3);
+    other.setPrinterName(QStringLiteral("Bench Printer"));
     clsExplain explain;
 
     Selection graphic;
     graphic.text = QStringLiteral("<ESC>S<5><0><131><10><11><12><0>");
+    answers = {platform::vbOK};
     explain.Explain(graphic, &other);
     EXPECT_TRUE(graphic.replacement.isEmpty());
+    ASSERT_EQ(asked.size(), 1) << "another family is told when Explain applies";
+    EXPECT_EQ(asked.front().text, QStringLiteral("Explain applies to printers of the PVS12 family only. The current "
+                                                 "printer profile is Bench Printer."));
+    asked.clear();
     explain.Explain(graphic, &pvs);
     EXPECT_TRUE(graphic.replacement.startsWith(kStart));
     EXPECT_TRUE(asked.isEmpty());

@@ -8,10 +8,14 @@
 
 #include "BufferOutput.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sound;
 using soundtest::BufferOutput;
@@ -118,6 +122,52 @@ TEST(MidiPlayerTest, IdentifiersAreNotReusedUntilEverythingIsCleared)
     EXPECT_TRUE(f.player.MIDI_ClearAll());
     EXPECT_FALSE(f.player.MIDI_ClearAll());
     EXPECT_EQ(f.Load(bytes), 1);
+}
+
+TEST(MidiPlayerTest, ATuneTellsWhereItCameFromItsTempoSignatureAndTimes)
+{
+    SKIP_WITHOUT_SOUND_FONT();
+    MidiFixture f;
+    const QByteArray bytes = BuiltInTune(200);
+    QString error;
+    const std::optional<MidiTune> music = ReadMidiFile(bytes, error);
+    ASSERT_TRUE(music);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tune.mid"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    int16_t tune = -1;
+    ASSERT_TRUE(f.player.MIDI_LoadFile(QStringLiteral("  ") + path + QStringLiteral(" "), tune));
+    EXPECT_EQ(f.player.FilePath(tune), path);
+    EXPECT_EQ(f.player.ResourceName(tune), QString());
+    const double tempo = std::nearbyint(music->BeatsPerMinuteAt(music->lengthTicks - 1) * 100) / 100;
+    EXPECT_FLOAT_EQ(f.player.Tempo(tune), float(tempo));
+    EXPECT_EQ(f.player.TimeSignature(tune), QStringLiteral("%1/%2").arg(music->beatsPerMeasure).arg(music->beatUnit));
+    const double seconds = double(music->lengthTicks) / kTicksPerQuarter * 60.0 / double(float(tempo));
+    EXPECT_NEAR(f.player.PlayLengthSeconds(tune).toDouble(), seconds, 1e-9);
+    EXPECT_EQ(f.player.CurrentTimeSecs(tune), QStringLiteral("00:00.0")) << "loaded, not playing";
+    EXPECT_EQ(f.player.StartPosition(tune), 0);
+
+    const auto start = int32_t(music->lengthTicks / 2);
+    f.player.SetStartPosition(tune, start);
+    f.player.MIDI_Play(tune);
+    f.output.RenderSeconds(0.1);
+    const int32_t ticks = f.player.CurrentTimeTicks(tune);
+    EXPECT_GT(ticks, start) << "it began at the start position";
+    EXPECT_NEAR(f.player.CurrentTimeSecs(tune).toDouble(),
+                double(ticks) / kTicksPerQuarter * 60.0 / double(float(tempo)), 0.01);
+
+    int16_t builtIn = -1;
+    ASSERT_TRUE(f.player.MIDI_LoadData(bytes, builtIn, QStringLiteral("200")));
+    EXPECT_EQ(f.player.ResourceName(builtIn), QStringLiteral("200"));
+    EXPECT_EQ(f.player.FilePath(builtIn), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d\\.\\d$"))
+                    .match(f.player.PlayLengthSeconds(builtIn))
+                    .hasMatch())
+        << f.player.PlayLengthSeconds(builtIn).toStdString();
+    EXPECT_EQ(f.player.CurrentTimeSecs(99), QString()) << "no such tune";
 }
 
 TEST(MidiPlayerTest, VolumeAndTempoKeepTheirScales)

@@ -14,7 +14,7 @@ using namespace sound;
 
 namespace {
 
-QByteArray BigEndian(uint32_t value, int32_t width)
+QByteArray BigEndian(uint64_t value, int32_t width)
 {
     QByteArray bytes;
     for (int32_t n = width - 1; n >= 0; --n)

@@ -217,7 +217,13 @@ TEST(FixedParameterFilesTest, BlocksCarryTheListedBytesInListOrder)
     EXPECT_TRUE(command.startsWith(QStringLiteral("<ESC>&<2><80><0><0><0><0><96><8>")));
     EXPECT_EQ(command.count(QLatin1Char('<')), 43);
 
-    EXPECT_EQ(FixedParameterFiles::BatchLine(QStringLiteral("LPT1")), QByteArray("copy /B data.dat LPT1:"));
-    for (const char* port : {"COM1 & del x", "TCP/IP:1.2.3.4:9100", "", "com1", "USB001"})
+    // Every form the port list and the Port Setup page store.
+    for (const char* port : {"LPT1", "LPT1:", "LPT1: (/dev/lp0)"})
+        EXPECT_EQ(FixedParameterFiles::BatchLine(QString::fromLatin1(port)), QByteArray("copy /B data.dat LPT1:"))
+            << port;
+    EXPECT_EQ(FixedParameterFiles::BatchLine(QStringLiteral("COM12: (FT232R USB UART)")),
+              QByteArray("copy /B data.dat COM12:"));
+    for (const char* port : {"COM1 & del x", "COM1: & del x", "COM1: (a)\r\ndel x", "COM1:(a)", "TCP/IP:1.2.3.4:9100",
+                             "", "com1", "USB001", "/dev/ttyS0"})
         EXPECT_TRUE(FixedParameterFiles::BatchLine(QString::fromLatin1(port)).isEmpty()) << port;
 }

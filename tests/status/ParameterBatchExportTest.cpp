@@ -3,7 +3,12 @@
 
 #include "status/ParameterBatchExport.h"
 
+#include "support/PseudoTerminal.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,6 +67,10 @@ TEST(ParameterBatchExportTest, OnlySerialAndParallelPortNamesReachTheCommandLine
 {
     EXPECT_EQ(ParameterBatchExport::CommandLine(QStringLiteral("COM1")), QByteArray("copy /B data.dat COM1"));
     EXPECT_EQ(ParameterBatchExport::CommandLine(QStringLiteral("LPT12")), QByteArray("copy /B data.dat LPT12"));
+    // The names as the port list and the Port Setup page store them.
+    EXPECT_EQ(ParameterBatchExport::CommandLine(QStringLiteral("COM1: (/dev/ttyS0)")),
+              QByteArray("copy /B data.dat COM1"));
+    EXPECT_EQ(ParameterBatchExport::CommandLine(QStringLiteral("COM3:")), QByteArray("copy /B data.dat COM3"));
     for (const char* port : {"", "COM", "USB001", "COM1 & del x", "com1", "LPT1\r\n"})
         EXPECT_FALSE(ParameterBatchExport::CommandLine(QString::fromLatin1(port))) << port;
     for (int32_t kind : {0, 4, 8, 16, 32, 64})
@@ -90,6 +99,46 @@ TEST(ParameterBatchExportTest, BothFilesAreWrittenWholeAndALongerDataFileIsRepla
     EXPECT_EQ(ParameterBatchExport::Export(nowhere, "copy /B data.dat LPT1", bytes),
               QStringLiteral("Could not write to '") + nowhere + QStringLiteral("'."));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// Runs the command file the way a user would, from another folder.
+bool RunScript(const QString& script)
+{
+    QProcess shell;
+    shell.setWorkingDirectory(QDir::rootPath());
+    shell.start(QStringLiteral("/bin/sh"), {script});
+    return shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+}
+
+TEST(ParameterBatchExportTest, TheShellScriptSendsTheDataFileToThePortsDevice)
+{
+    if (!QFile::exists(QStringLiteral("/bin/sh")))
+        GTEST_SKIP() << "no POSIX shell";
+    porttest::PseudoTerminal printer;
+    ASSERT_TRUE(printer.MakeRaw());
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("send.sh"));
+    const QByteArray bytes = Head(1, 3) + QByteArray("\x00\n\xff", 3);
+    ASSERT_TRUE(
+        ParameterBatchExport::WriteFiles(script, ParameterBatchExport::ShellScript(printer.SlavePath()), bytes));
+    EXPECT_TRUE(QFileInfo(script).isExecutable());
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_EQ(printer.Read(bytes.size()), bytes);
+
+    // A device path is one word to the shell, whatever it holds.
+    const QString odd = folder.filePath(QStringLiteral("it's $(touch hit) `touch hit` \"x\"; *"));
+    ASSERT_TRUE(ParameterBatchExport::WriteFiles(script, ParameterBatchExport::ShellScript(odd), bytes));
+    ASSERT_TRUE(RunScript(script));
+    EXPECT_EQ(Content(odd), bytes);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("hit"))));
+    EXPECT_FALSE(QFile::exists(QDir::root().filePath(QStringLiteral("hit"))));
+
+    EXPECT_EQ(ParameterBatchExport::FormOf({true, QStringLiteral("/t/a.sh"), 1}),
+              ParameterBatchExport::Form::PosixShell);
+    EXPECT_EQ(ParameterBatchExport::FormOf({true, QStringLiteral("/t/a"), 2}), ParameterBatchExport::Form::PosixShell);
+    EXPECT_EQ(ParameterBatchExport::FormOf({true, QStringLiteral("/t/a.bat"), 1}),
+              ParameterBatchExport::Form::WindowsBatch);
+    EXPECT_FALSE(ParameterBatchExport::ShellCommand(QStringLiteral("TCP/IP:127.0.0.1:9100")));
 }
 
 } // namespace

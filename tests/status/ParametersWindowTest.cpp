@@ -5,6 +5,7 @@
 
 #include "printer/FixedParameterFiles.h"
 #include "printer/clsPrinter.h"
+#include "status/ParameterBatchExport.h"
 #include "support/ConnectionFixture.h"
 #include "support/EnquiryPrinter.h"
 #include "support/TempFolders.h"
@@ -154,12 +155,14 @@ TEST_F(ParametersWindowTest, ExportBatchSaysItNeedsWindowsAndWritesBothFiles)
 {
     QTemporaryDir folder;
     const QString batch = folder.filePath(QStringLiteral("send.bat"));
-    connection->CommSettings->TransmitPort = QStringLiteral("COM1");
+    // As the port list stores a described port.
+    connection->CommSettings->TransmitPort = QStringLiteral("COM1: (/dev/ttyS0)");
     auto window = Open();
     files.Choose(batch);
     QTest::mouseClick(window->cmdExportAsFile, Qt::LeftButton);
     ASSERT_FALSE(asked.isEmpty());
-    EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("so it runs on a Windows computer only.")));
+    EXPECT_TRUE(asked[0].text.endsWith(ParameterBatchExport::kFormsNotice));
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Windows computer only")));
     QFile written(batch);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("copy /B data.dat COM1:"));

@@ -19,9 +19,13 @@ public:
     // listener closes the descriptor afterwards.
     using Serve = std::function<void(int fd, const std::atomic<bool>& stop)>;
 
-    explicit LoopbackListener(Serve serve) : m_serve(std::move(serve))
+    // A receive buffer size other than 0 gives the accepted connections that
+    // window, so that the system acknowledges little more than was read.
+    explicit LoopbackListener(Serve serve, int receiveBuffer = 0) : m_serve(std::move(serve))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

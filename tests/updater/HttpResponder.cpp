@@ -1,19 +1,37 @@
 #include "HttpResponder.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
 
-HttpResponder::HttpResponder()
+namespace {
+constexpr qint64 kEndlessChunk = 64 * 1024;
+} // namespace
+
+HttpResponder::HttpResponder(const std::optional<QSslConfiguration>& tls) : m_tls(tls.has_value())
 {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    m_server->listen(QHostAddress::LocalHost);
+    // A TLS connection is handed over once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
 }
 
-QString HttpResponder::Server() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+QString HttpResponder::Server() const
+{
+    return m_tls ? QStringLiteral("https://localhost:%1").arg(m_server->serverPort())
+                 : QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+}
 
 void HttpResponder::Serve(const QString& path, const Reply& reply) { m_replies.insert(path, reply); }
 
@@ -54,6 +72,16 @@ void HttpResponder::Answer(QTcpSocket* socket)
     case Behaviour::RedirectToSelf:
         socket->write(statusLine(302) + "Location: " + path.toUtf8() + "\r\nContent-Length: 0\r\n\r\n");
         return;
+    case Behaviour::Endless:
+        socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n");
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { SendEndless(socket); });
+        SendEndless(socket);
+        return;
+    case Behaviour::Trickle:
+        socket->write(statusLine(reply.status) + "Content-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\n\r\n");
+        Trickle(socket, reply);
+        return;
     case Behaviour::NoLength:
         socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n" + reply.body);
         socket->disconnectFromHost();
@@ -68,6 +96,30 @@ void HttpResponder::Answer(QTcpSocket* socket)
         return;
     }
     }
+}
+
+void HttpResponder::SendEndless(QTcpSocket* socket)
+{
+    // Kept just ahead of the client, so that the server's own memory stays small.
+    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * kEndlessChunk) {
+        socket->write(QByteArray(kEndlessChunk, 'e'));
+        endlessBytesSent += kEndlessChunk;
+    }
+}
+
+void HttpResponder::Trickle(QTcpSocket* socket, const Reply& reply)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid(*sent, 1));
+        ++*sent;
+    });
+    timer->start(reply.trickleIntervalMs);
 }
 
 QString ClosedServer()

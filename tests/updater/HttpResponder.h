@@ -1,13 +1,18 @@
 #pragma once
 // A small HTTP/1.1 server on a loopback port for the updater's tests: canned
-// replies by path, including broken ones, and a record of every request.
+// replies by path, including broken, endless and trickling ones, over plain
+// TCP or TLS, and a record of every request.
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
+
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -27,6 +32,10 @@ public:
         NoLength,
         // Answers with a redirect to the same path.
         RedirectToSelf,
+        // Sends a body without Content-Length that never ends, as fast as the client takes it.
+        Endless,
+        // Announces the body, then sends one byte of it each trickleIntervalMs.
+        Trickle,
     };
     struct Reply {
         int status = 200;
@@ -34,11 +43,13 @@ public:
         Behaviour behaviour = Behaviour::Normal;
         // Announced instead of the body's size (Normal and Truncated).
         qint64 announcedLength = -1;
+        int trickleIntervalMs = 200;
     };
 
-    HttpResponder();
+    // With a TLS configuration the server speaks HTTPS.
+    explicit HttpResponder(const std::optional<QSslConfiguration>& tls = std::nullopt);
 
-    // "http://127.0.0.1:port", the server text the updater takes.
+    // "http://127.0.0.1:port" or "https://localhost:port", the server text the updater takes.
     QString Server() const;
     void Serve(const QString& path, const Reply& reply);
     void Serve(const QString& path, const QByteArray& body) { Serve(path, Reply{200, body}); }
@@ -46,11 +57,16 @@ public:
     // The raw request heads in arrival order.
     QList<QByteArray> requests;
     int RequestCount(const QString& path) const;
+    // Body bytes handed to the sockets of endless replies.
+    qint64 endlessBytesSent = 0;
 
 private:
     void Answer(QTcpSocket* socket);
+    void SendEndless(QTcpSocket* socket);
+    void Trickle(QTcpSocket* socket, const Reply& reply);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls;
     QHash<QString, Reply> m_replies;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };

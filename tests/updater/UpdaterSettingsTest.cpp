@@ -51,33 +51,48 @@ TEST(UpdaterCreatorTextTest, TheRevisionIsWrittenOnlyWhenItIsNotZero)
     EXPECT_EQ(UpdaterSettings::CreatorText(2, 10, 3), QStringLiteral("QVU 2.10.3"));
 }
 
-TEST_F(UpdaterSettingsTest, AMissingFileIsCreatedWithTheRootPackagesAndServerDefaults)
+TEST_F(UpdaterSettingsTest, WithoutAServerNoServerIsMadeUpAndNothingIsWritten)
 {
+    for (const QByteArray& text : {QByteArray(), QByteArray("<Quorvel Type=\"settings\" FormatVersion=\"1\"/>"),
+                                   QByteArray("<Quorvel><packmansettings><Server WWW=\"\" Host=\"h\"/>"
+                                              "</packmansettings></Quorvel>")}) {
+        SCOPED_TRACE(text.toStdString());
+        QFile::remove(File());
+        if (!text.isEmpty())
+            WriteFile(File(), text);
+        UpdaterSettings settings(File());
+        bool justCreated = false;
+        ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+        EXPECT_EQ(justCreated, text.isEmpty());
+        EXPECT_FALSE(settings.ServerConfigured());
+        EXPECT_TRUE(settings.strServerWWW.isEmpty());
+        EXPECT_EQ(settings.strServerXML, QStringLiteral("qvupdate.xml"));
+        EXPECT_EQ(ReadFile(File()), text) << "an existing file stays as it was, a missing one is not made";
+        EXPECT_TRUE(settings.Document().child("Quorvel").child("packages"));
+    }
+}
+
+TEST_F(UpdaterSettingsTest, AFileNamingAServerIsCompletedWithTheRootAndPackageBranches)
+{
+    WriteFile(File(), "<Quorvel><packmansettings><Server WWW=\"https://mirror.example\"/></packmansettings></Quorvel>");
     UpdaterSettings settings(File());
     bool justCreated = false;
     ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
-    EXPECT_TRUE(justCreated);
-
     pugi::xml_document saved;
     ASSERT_TRUE(saved.load_file(QFile::encodeName(File()).constData()));
     const pugi::xml_node root = saved.child("Quorvel");
-    EXPECT_STREQ(root.attribute("Type").value(), "settings");
-    EXPECT_STREQ(root.attribute("FormatVersion").value(), "1");
     EXPECT_EQ(QString::fromUtf8(root.attribute("CreatorVersion").value()), UpdaterSettings::CreatorText());
     EXPECT_TRUE(root.child("packages"));
-    const pugi::xml_node server = root.child("packmansettings").child("Server");
-    QStringList attributes;
-    for (const pugi::xml_attribute& attribute : server.attributes())
-        attributes.append(QString::fromUtf8(attribute.name()));
-    EXPECT_EQ(attributes, QStringList({"WWW", "Host", "XML"}));
-    EXPECT_EQ(settings.strServerXML, QStringLiteral("qvupdate.xml"));
+    EXPECT_STREQ(root.child("packmansettings").child("Server").attribute("WWW").value(), "https://mirror.example");
+    EXPECT_TRUE(settings.strServerHost.isEmpty()) << "the requests name the server they go to";
     EXPECT_EQ(QFileInfo(File()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(UpdaterSettingsTest, MissingBranchesAreAddedAndEverythingElseStays)
 {
     WriteFile(File(), "<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"Q 1.0\"><packages><Package "
-                      "UUID=\"AB\" Ver=\"1.0\"/></packages><commsettings Port=\"COM1\"/></Quorvel>");
+                      "UUID=\"AB\" Ver=\"1.0\"/></packages><commsettings Port=\"COM1\"/><packmansettings><Server "
+                      "WWW=\"https://mirror.example\"/></packmansettings></Quorvel>");
     UpdaterSettings settings(File());
     bool justCreated = true;
     ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
@@ -153,11 +168,13 @@ TEST_F(UpdaterSettingsTest, AFileThatDoesNotParseIsKeptOrReplacedAsTheUserAnswer
     answers = {platform::vbYes};
     UpdaterSettings replaced(File());
     EXPECT_EQ(replaced.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
-    EXPECT_TRUE(ReadFile(File()).contains("<Server WWW="));
+    EXPECT_FALSE(QFileInfo::exists(File())) << "deleted, to be made again when there is something to keep";
 }
 
 TEST_F(UpdaterSettingsTest, AChangeIsMadeToTheFileAsItIsNowNotAsItWasLoaded)
 {
+    WriteFile(File(), "<Quorvel><packages/><packmansettings><Server WWW=\"https://mirror.example\"/>"
+                      "</packmansettings></Quorvel>");
     UpdaterSettings settings(File());
     bool justCreated = false;
     ASSERT_EQ(settings.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);

@@ -1,5 +1,6 @@
 #include "updater/frmUpdate.h"
 #include "HttpResponder.h"
+#include "PrivateCertificates.h"
 #include "core/QVMessages.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -39,6 +40,12 @@ bool WaitFor(const std::function<bool()>& condition)
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// Where packages put their data.
+QString DataFolder()
+{
+    return platform::GetSpecialFolderPath(platform::CSIDL_APPDATA) + QStringLiteral("/Norvale/Quorvel");
 }
 
 QByteArray ReadFile(const QString& path)
@@ -178,6 +185,23 @@ TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAga
     EXPECT_NE(Item(*window, QStringLiteral("Fresh")), nullptr);
 }
 
+TEST_F(frmUpdateTest, WithoutAServerTheUserIsToldSoAndTheSettingsFileIsNotWritten)
+{
+    const QByteArray text = "<Quorvel Type=\"settings\" FormatVersion=\"1\"><packages/></Quorvel>";
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const auto window = LoadedWindow();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not download package data because no update "
+                                              "server is configured."))
+        << asked.front().text.toStdString();
+    EXPECT_TRUE(asked.front().text.contains(SettingsFile()));
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
+    EXPECT_EQ(ReadFile(SettingsFile()), text);
+}
+
 TEST_F(frmUpdateTest, ACheckedPackageRunsAsInstallerWithItsArgumentsAfterTheUserAgreed)
 {
     WriteSettings(server.Server());
@@ -192,7 +216,9 @@ TEST_F(frmUpdateTest, ACheckedPackageRunsAsInstallerWithItsArgumentsAfterTheUser
     EXPECT_TRUE(asked.front().text.contains("'Fresh'")) << asked.front().text.toStdString();
     EXPECT_TRUE(asked.front().text.contains(server.Server()));
     EXPECT_EQ(asked.front().buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(ReadFile(record), "/DEL\n/D=" + platform::ProgramFolder().toUtf8() + "\n");
+    EXPECT_EQ(asked.front().defaultButton, 1) << "Return answers No";
+    EXPECT_EQ(ReadFile(record), "--install\n--folder=" + platform::ProgramFolder().toUtf8() +
+                                    "\n--data-folder=" + DataFolder().toUtf8() + "\n");
     EXPECT_TRUE(server.requests.back().contains("\r\nHost: norvale.example\r\n"));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
     EXPECT_TRUE(window->cmdGet->isEnabled());
@@ -312,6 +338,29 @@ TEST_F(frmUpdateTest, ClosingTheWindowDuringATransferEndsItQuietly)
     EXPECT_FALSE(window.prgDownload->isVisible());
 }
 
+TEST_F(frmUpdateTest, TheWindowIsShownWhileTheListArrivesAndItsButtonCancelsTheTransfer)
+{
+    WriteSettings(server.Server());
+    server.Serve(QStringLiteral("/list.xml"), {200, {}, HttpResponder::Behaviour::Silent});
+    frmUpdate window(settings, nullptr);
+    bool shownWhileFetching = false;
+    QString captionWhileFetching;
+    QTimer::singleShot(0, &window, [&] {
+        shownWhileFetching = window.isVisible();
+        captionWhileFetching = window.cmdGet->text();
+        window.cmdGet->click();
+    });
+    ASSERT_TRUE(window.Form_Load());
+    EXPECT_TRUE(shownWhileFetching);
+    EXPECT_EQ(captionWhileFetching, QStringLiteral("Downloading the package list... Click to Cancel."));
+    EXPECT_TRUE(asked.isEmpty()) << "the user who cancelled is not told about it";
+    EXPECT_EQ(window.cmdGet->text(), UpdateCaptions::kNoList);
+
+    ServeList("CRC32=\"0\"");
+    window.cmdGet->click();
+    EXPECT_EQ(window.cmdGet->text(), UpdateCaptions::kIdle);
+}
+
 TEST_F(frmUpdateTest, TheWindowFollowsSettingsChangesOfOtherProgramsAndTellsThemWhenItLeaves)
 {
     WriteSettings(server.Server());
@@ -339,4 +388,89 @@ TEST_F(frmUpdateTest, TheWindowFollowsSettingsChangesOfOtherProgramsAndTellsThem
 
     window.close();
     EXPECT_TRUE(WaitFor([&] { return received.contains(qvmExiting); }));
+}
+
+// A package as this system knows it: an executable that takes --install with the
+// program and data folders, installs its files and names each on its output.
+QByteArray WidgetPackage(const QByteArray& version)
+{
+    return "#!/bin/sh\n"
+           "for a in \"$@\"; do case \"$a\" in --install) install=1;; --data-folder=*) data=\"${a#--data-folder=}\";; "
+           "esac; done\n"
+           "[ \"$install\" = 1 ] && [ -n \"$data\" ] || exit 2\n"
+           "mkdir -p \"$data/widget\" || exit 1\n"
+           "printf '%s' '" +
+           version +
+           "' > \"$data/widget/widget.txt\" || exit 1\n"
+           "echo 'Installing the widget...'\n"
+           "echo \"file $data/widget/widget.txt\"\n";
+}
+
+TEST_F(frmUpdateTest, APackageIsInstalledUpdatedAndRemovedFromAPrivateHttpsServer)
+{
+    if (!qvtest::Certificates())
+        GTEST_SKIP() << "the openssl tool is missing: no private certificates can be made";
+    const qvtest::TrustPrivateAuthority trust(qvtest::Certificates()->authority);
+    HttpResponder https(qvtest::ServerConfiguration(qvtest::Certificates()->trusted));
+    const auto publish = [&https](const QByteArray& version) {
+        const QByteArray package = WidgetPackage(version);
+        const QByteArray name = "widget-" + version + ".run";
+        https.Serve(QStringLiteral("/list.xml"),
+                    "<Quorvel><quorvelupdatelist><File Dest=\"Tools\\Widget\" UUID=\"0E\" Ver=\"" + version +
+                        "\" Type=\"SimpleFiles\" Desc=\"The widget\" HostFileName=\"packs/" + name + "\" CRC32=\"" +
+                        Crc(package) + "\" Size=\"" + QByteArray::number(package.size()) +
+                        "\"/></quorvelupdatelist></Quorvel>");
+        https.Serve(QStringLiteral("/packs/") + QString::fromUtf8(name), package);
+    };
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Quorvel><packages/><packmansettings><Server WWW=\"" + https.Server().toUtf8() +
+               "\" XML=\"list.xml\"/></packmansettings></Quorvel>");
+    file.close();
+    const QString installedFile = DataFolder() + QStringLiteral("/widget/widget.txt");
+    QFile::remove(installedFile);
+    const auto entries = [this] {
+        pugi::xml_document saved;
+        saved.load_file(QFile::encodeName(SettingsFile()).constData());
+        QStringList found;
+        for (const pugi::xml_node package : saved.child("Quorvel").child("packages").children("Package"))
+            found.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(QString::fromUtf8(package.attribute("UUID").value()),
+                                  QString::fromUtf8(package.attribute("Ver").value()),
+                                  QString::fromUtf8(package.attribute("Type").value()),
+                                  QString::fromUtf8(package.child("File").text().get())));
+        return found;
+    };
+
+    publish("1.0");
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Widget"));
+    ASSERT_EQ(window->cmdGet->text(), UpdateCaptions::kInstall);
+    window->cmdGet->click();
+    EXPECT_TRUE(asked.isEmpty()) << "a package that came over HTTPS runs without the question";
+    EXPECT_EQ(ReadFile(installedFile), "1.0");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("0E 1.0 SimpleFiles ") + installedFile});
+    EXPECT_FALSE(Item(*window, QStringLiteral("Widget"))->font(0).bold());
+
+    publish("1.1");
+    window->DownloadPackageList();
+    Select(*window, QStringLiteral("Widget"));
+    ASSERT_EQ(window->cmdGet->text(), QStringLiteral("Uninstall Version 1.0 and install version 1.1."));
+    answers = {platform::vbYes};
+    window->cmdGet->click();
+    EXPECT_EQ(ReadFile(installedFile), "1.1");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("0E 1.1 SimpleFiles ") + installedFile});
+
+    Select(*window, QStringLiteral("Widget"));
+    ASSERT_EQ(window->cmdGet->text(), UpdateCaptions::kUninstall);
+    answers = {platform::vbYes};
+    window->cmdGet->click();
+    EXPECT_FALSE(QFile::exists(installedFile));
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(asked.size(), 2) << "the two removal questions, nothing else";
+
+    const QByteArray host = "\r\nHost: " + https.Server().mid(8).toUtf8() + "\r\n";
+    ASSERT_EQ(https.requests.size(), 4);
+    for (const QByteArray& request : https.requests)
+        EXPECT_TRUE(request.contains(host)) << request.toStdString();
 }

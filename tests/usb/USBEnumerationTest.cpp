@@ -344,6 +344,7 @@ TEST(USBGetHubPortDeviceTest, HubOnAPortComesWithItsOwnHubRecordAndName)
     EXPECT_EQ(device.Device.NodeName, "1-1");
     EXPECT_EQ(device.Hub.HubName, "1-1");
     EXPECT_EQ(device.Hub.PortRemovable.size(), 4);
+    EXPECT_FALSE(device.Hub.DescriptorRead()) << "the fixture has no usbfs node to ask";
     EXPECT_EQ(PortDeviceToHubNodeInfo(device).Device.NodeName, QString());
     EXPECT_EQ(PortDeviceToHubNodeInfo(device).Hub, device.Hub);
     EXPECT_EQ(PortDeviceToDeviceInfo(device), device.Device);

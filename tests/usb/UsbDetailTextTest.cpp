@@ -138,6 +138,17 @@ TEST_F(UsbDetailTextTest, ValueTextsOfHubControllerAndPortFields)
     // No ports: "Ports" stands alone whatever the removable flags hold.
     EXPECT_EQ(hubLines.last(), "\tPorts");
 
+    // A hub whose descriptor could not be read states none of its values.
+    hub.PowerOnToPowerGood = USBHubInfo::kNotRead;
+    NodeListBuilder unread;
+    const QStringList unreadLines =
+        Node(unread.list, unread.AddRootHub(hub, unread.AddController({0, "HCD0", "", "", "", "", ""}, 0)));
+    for (const char* line :
+         {"\tPower switching mode: (could not be read)", "\tOver-current protection mode: (could not be read)",
+          "\tPower on time interval: (could not be read)", "\tHub control current mA: (could not be read)",
+          "\tIs a component of a compound device: (could not be read)", "\tHub is externally powered: Yes"})
+        EXPECT_TRUE(unreadLines.contains(line)) << line;
+
     EXPECT_EQ(Node(builder.list, port).last(), "\tConnected Device Status: 11 - [Unknown]");
     EXPECT_EQ(Node(builder.list, negative).last(), "\tConnected Device Status: -2 - [Unknown]");
 }

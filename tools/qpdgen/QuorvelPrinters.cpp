@@ -1,24 +1,15 @@
 #include "QuorvelPrinters.h"
 
+#include "KioskFamilyPrinters.h"
+#include "ProfileParts.h"
+
 #include <QStringList>
 
 namespace {
 
-const QStringList kSerialRates = {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                                  QStringLiteral("57600"), QStringLiteral("115200")};
-
-// One editor command line: display name, category, description and script text.
-QString CommandLine(const char* name, const char* category, const char* description, const char* command)
-{
-    return QStringList{QString::fromUtf8(name), QString::fromUtf8(category), QString::fromUtf8(description),
-                       QString::fromUtf8(command)}
-               .join(u'\t') +
-           QStringLiteral("\r\n");
-}
-
 QString KioskCommands()
 {
-    return QStringLiteral("[VERSION]\r\n1\r\n") +
+    return CommandListHeader() +
            CommandLine("Initialize Printer", "Printer Control", "Resets the printer to its power-on settings.",
                        "<ESC>@") +
            CommandLine("Cut Paper", "Paper Handling", "Cuts the paper and presents the slip.", "<ESC>i") +
@@ -31,8 +22,7 @@ QString KioskCommands()
 
 QString LabelCommands()
 {
-    return QStringLiteral("[VERSION]\r\n1\r\n") +
-           CommandLine("Start Label", "Label Format", "Starts a label format.", "^L<CR><LF>") +
+    return CommandListHeader() + CommandLine("Start Label", "Label Format", "Starts a label format.", "^L<CR><LF>") +
            CommandLine("End Label", "Label Format", "Prints the label format.", "E<CR><LF>") +
            CommandLine("Text Field", "Label Fields", "Places a text field at x, y.", "T x,y,\"text\"<CR><LF>") +
            CommandLine("Print Quantity", "Label Format", "Sets the number of labels printed.", "Q n<CR><LF>") +
@@ -60,7 +50,7 @@ PrinterDescriptionRecord KioskK80()
     r.CanUseUSB = true;
     r.CanUseLPT = true;
     r.CanUseCOM = true;
-    r.AvailableCOMRates = kSerialRates;
+    r.AvailableCOMRates = KioskSerialRates();
     r.CanUseDriver = true;
     r.Commands = KioskCommands();
     r.CanSelfTest = true;
@@ -88,7 +78,7 @@ PrinterDescriptionRecord ReceiptR58()
     r.WidthOptionsCount = 1;
     r.CanUseUSB = true;
     r.CanUseCOM = true;
-    r.AvailableCOMRates = kSerialRates;
+    r.AvailableCOMRates = KioskSerialRates();
     r.CanUseDriver = true;
     r.Commands = KioskCommands();
     r.CanSelfTest = true;
@@ -122,7 +112,8 @@ PrinterDescriptionRecord LabelL104()
 
 QList<ShippedPrinterDescription> QuorvelPrinterDescriptions()
 {
-    return {{QStringLiteral("QuorvelK80.qpd"), KioskK80()},
-            {QStringLiteral("QuorvelL104.qpd"), LabelL104()},
-            {QStringLiteral("QuorvelR58.qpd"), ReceiptR58()}};
+    return QList<ShippedPrinterDescription>{{QStringLiteral("QuorvelK80.qpd"), KioskK80()},
+                                            {QStringLiteral("QuorvelL104.qpd"), LabelL104()},
+                                            {QStringLiteral("QuorvelR58.qpd"), ReceiptR58()}} +
+           KioskFamilyDescriptions();
 }

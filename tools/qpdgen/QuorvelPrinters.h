@@ -1,5 +1,6 @@
 #pragma once
-// The printer descriptions Quorvel ships: our own models of the Quorvel family.
+// The printer descriptions Quorvel ships: our own models of the Quorvel family
+// and the kiosk printer families.
 
 #include "printer/PrinterDescriptionRecord.h"
 

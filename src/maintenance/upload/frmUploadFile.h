@@ -179,6 +179,7 @@ private:
     bool bolCommSettingsSaved = false;
     bool m_savedPollEnabled = false;
     bool m_savedLeavePortsOpen = false;
+    bool m_savedSaving = true;
     // The close asked for during a transfer, done when the transfer ends.
     bool m_closePending = false;
     bool m_userClose = false;

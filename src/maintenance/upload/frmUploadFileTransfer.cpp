@@ -67,6 +67,9 @@ void frmUploadFile::SaveFamily10Settings()
         return;
     m_savedPollEnabled = m_host.io.PollEnabled();
     m_savedLeavePortsOpen = m_host.io.CommSettings->LeavePortsOpen();
+    m_savedSaving = m_host.io.CommSettings->EnableSavingOfSettings();
+    // The transfer's values never reach the settings file: a run that dies leaves the user's behind.
+    m_host.io.CommSettings->setEnableSavingOfSettings(false);
     m_host.io.setPollEnabled(false);
     m_host.io.CommSettings->LeavePortsOpen = true;
     bolCommSettingsSaved = true;
@@ -79,6 +82,7 @@ void frmUploadFile::RestoreFamily10Settings()
     bolCommSettingsSaved = false;
     m_host.io.CommSettings->LeavePortsOpen = m_savedLeavePortsOpen;
     m_host.io.setPollEnabled(m_savedPollEnabled);
+    m_host.io.CommSettings->setEnableSavingOfSettings(m_savedSaving);
 }
 
 int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::unique_ptr<QFile>& FileHandle,
@@ -117,6 +121,7 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         SetListControlsEnabled(false);
         lblTotalBytes->setText(UploadTransfer::ByteCountText(total));
         lblUploadProgress->setText(QStringLiteral("0 bytes"));
+        lblstatus->hide();
         cmdBegin->setText(kCancel);
         fraProgress->repaint();
         UploadTransfer transfer(m_host.io);
@@ -152,6 +157,14 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         lblUploadProgress->clear();
         cmdBegin->setText(kBeginUpload);
         FilePath.clear();
+        // The outcome stays in view until the next upload.
+        if (outcome == UploadTransfer::Outcome::Complete || outcome == UploadTransfer::Outcome::Cancelled) {
+            lblstatus->setText(
+                outcome == UploadTransfer::Outcome::Complete
+                    ? QStringLiteral("Upload complete: %1 sent.").arg(UploadTransfer::ByteCountText(total))
+                    : QStringLiteral("The upload was cancelled."));
+            lblstatus->show();
+        }
         // A close asked for meanwhile waits until the caller's handler has returned.
         if (std::exchange(m_closePending, false))
             QTimer::singleShot(0, this, [this] { close(); });

@@ -7,6 +7,8 @@
 #include "core/GeneralUtilities.h"
 #include "platform/MessageBox.h"
 
+#include <QRegularExpression>
+
 namespace SensorScan {
 
 namespace {
@@ -19,8 +21,6 @@ constexpr int32_t kBlockReads = 5;
 const QByteArray kScanRequest("\x1b\x05\x58", 3);
 const QByteArray kImageRequest("\x1b\x05\xfb", 3);
 const QByteArray kEndOfScan("\x1b\x26\x46\x01", 4);
-// What the PVS-Series printer takes before a sensor selection.
-const QByteArray kScanUnlock(20, '\0');
 constexpr uint8_t kScanParameter = 65;
 constexpr uint8_t kFirstSensorByte = 6;
 
@@ -111,12 +111,30 @@ QByteArray StepScanRequest(const StepScan& scan)
     return request;
 }
 
-std::optional<QByteArray> ScanSteps(clsCommuncation& connection, const StepScan& scan)
+std::optional<QByteArray> UnlockSequence(const QString& setting)
 {
+    QString digits = setting;
+    digits.remove(QLatin1Char(' '));
+    static const QRegularExpression hexBytes(QStringLiteral("^(?:[0-9A-Fa-f]{2})+$"));
+    if (!hexBytes.match(digits).hasMatch())
+        return std::nullopt;
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+std::optional<QByteArray> ScanSteps(clsCommuncation& connection, const StepScan& scan, const QString& unlockSetting)
+{
+    // A guessed sequence could put a real printer into a state nobody asked for.
+    const std::optional<QByteArray> unlock = UnlockSequence(unlockSetting);
+    if (!unlock) {
+        platform::MsgBox(QStringLiteral("The stepped sensor scan is not available: the printer's scan unlock sequence "
+                                        "is not set. Enter it, as hexadecimal bytes, in the setting PVSScanUnlock."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
+        return std::nullopt;
+    }
     connection.PortCleanup(false);
     ReceptionHold hold(connection);
     const QByteArray request = StepScanRequest(scan);
-    if (!Send(connection, CalibrationCommands::SetParameter(kScanParameter, 0)) || !Send(connection, kScanUnlock) ||
+    if (!Send(connection, CalibrationCommands::SetParameter(kScanParameter, 0)) || !Send(connection, *unlock) ||
         !Send(connection, request.left(1)) || !Send(connection, request.mid(1))) {
         connection.ResetCancelPrint();
         return std::nullopt;

@@ -30,8 +30,12 @@ int32_t CorrectedSteps(int32_t steps);
 int32_t CorrectedDelay(int32_t delayUs);
 // The sensor byte, then steps and delay, both high byte first.
 QByteArray StepScanRequest(const StepScan& scan);
+// The unlock sequence a setting holds: hexadecimal bytes, blanks between them
+// allowed; none when it is empty or holds anything else.
+std::optional<QByteArray> UnlockSequence(const QString& setting);
 // What the printer sent of the steps asked for, whole or not; none when the
-// scan was cancelled or could not be asked for.
-std::optional<QByteArray> ScanSteps(clsCommuncation& connection, const StepScan& scan);
+// scan was cancelled or could not be asked for. Without an unlock sequence the
+// user is told that the scan is not available and nothing is sent.
+std::optional<QByteArray> ScanSteps(clsCommuncation& connection, const StepScan& scan, const QString& unlockSetting);
 
 } // namespace SensorScan

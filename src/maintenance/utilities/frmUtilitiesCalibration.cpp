@@ -139,7 +139,8 @@ void frmUtilities::cmdScanPVS_Click()
     };
     scan.steps = correct(txtSteps, SensorScan::CorrectedSteps);
     scan.delayUs = correct(txtDelay, SensorScan::CorrectedDelay);
-    if (const std::optional<QByteArray> data = SensorScan::ScanSteps(Connection(), scan))
+    if (const std::optional<QByteArray> data =
+            SensorScan::ScanSteps(Connection(), scan, Globals()->objSettings->PVSScanUnlock()))
         Graph->DrawScanData(*data, int32_t(data->size()), false, true);
 }
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-// A default no stored text can hold, which tells a missing key from an empty one.
-const QString kMissing = QStringLiteral("\x01missing");
-
-bool Stored(const SettingsNode& node, const QString& key) { return node.objSaverLoader->GS(key, kMissing) != kMissing; }
-
 SettingField& FieldOf(clsCommuncationSettings& settings, SettingsCapture::Option option)
 {
     switch (option) {
@@ -45,66 +40,58 @@ std::optional<SettingsCapture::Option> SettingsCapture::OptionOf(const QString& 
     return std::nullopt;
 }
 
-void SettingsCapture::Take(const SettingsNode& live, const SettingField& from, SettingField& into, Copy& copy)
+void SettingsCapture::Take(const SettingField& from, SettingField& into, Captured& captured)
 {
     from.CopyTo(into);
-    copy.captured.insert(from.Key());
-    if (Stored(live, from.Key()))
-        copy.stored.insert(from.Key());
-    else
-        copy.stored.remove(from.Key());
+    captured.insert(from.Key());
 }
 
-void SettingsCapture::PutBack(SettingsNode& live, const SettingField& from, SettingField& into, const Copy& copy)
+void SettingsCapture::PutBack(const SettingField& from, SettingField& into, const Captured& captured)
 {
-    if (!copy.captured.contains(from.Key()))
-        return;
-    if (copy.stored.contains(from.Key()))
+    if (captured.contains(from.Key()))
         from.CopyTo(into);
-    else if (Stored(live, from.Key()))
-        live.SetToDefault(from.Key());
 }
 
 void SettingsCapture::CaptureAll(const clsSettings* general, const clsCommuncation& connection)
 {
-    const auto takeAll = [](const SettingsNode& live, SettingsNode& into, Copy& copy) {
+    const auto takeAll = [](const SettingsNode& live, SettingsNode& into, Captured& captured) {
         // Objects of one class list their settings in the same order.
         for (size_t i = 0; i < live.Fields().size(); ++i) {
             const SettingField& field = *live.Fields()[i];
             if (field.FieldKind() != SettingField::NotCloned && field.FieldKind() != SettingField::NotStored)
-                Take(live, field, *into.Fields()[i], copy);
+                Take(field, *into.Fields()[i], captured);
         }
     };
     if (general)
-        takeAll(*general, m_general, m_generalCopy);
-    takeAll(*connection.CommSettings, m_connection, m_connectionCopy);
+        takeAll(*general, m_general, m_generalCaptured);
+    takeAll(*connection.CommSettings, m_connection, m_connectionCaptured);
 }
 
 void SettingsCapture::RestoreAll(clsSettings* general, clsCommuncation& connection)
 {
-    const auto putAll = [](const SettingsNode& captured, SettingsNode& live, const Copy& copy) {
+    const auto putAll = [](const SettingsNode& copies, SettingsNode& live, const Captured& captured) {
         const clsSettingsSaverLoader::Batch oneWrite(*live.objSaverLoader);
-        for (size_t i = 0; i < captured.Fields().size(); ++i)
-            PutBack(live, *captured.Fields()[i], *live.Fields()[i], copy);
+        for (size_t i = 0; i < copies.Fields().size(); ++i)
+            PutBack(*copies.Fields()[i], *live.Fields()[i], captured);
     };
     if (general)
-        putAll(m_general, *general, m_generalCopy);
-    putAll(m_connection, *connection.CommSettings, m_connectionCopy);
+        putAll(m_general, *general, m_generalCaptured);
+    putAll(m_connection, *connection.CommSettings, m_connectionCaptured);
 }
 
 void SettingsCapture::Capture(Option option, const clsCommuncation& connection)
 {
     clsCommuncationSettings& live = *connection.CommSettings;
-    Take(live, FieldOf(live, option), FieldOf(m_connection, option), m_connectionCopy);
+    Take(FieldOf(live, option), FieldOf(m_connection, option), m_connectionCaptured);
 }
 
 void SettingsCapture::Restore(Option option, clsCommuncation& connection)
 {
     clsCommuncationSettings& live = *connection.CommSettings;
-    if (option == Option::PollPorts && m_connectionCopy.stored.contains(live.PollEnabled.Key())) {
+    if (option == Option::PollPorts && m_connectionCaptured.contains(live.PollEnabled.Key())) {
         // Through the connection, which takes the polling change into use.
         connection.setPollEnabled(m_connection.PollEnabled());
         return;
     }
-    PutBack(live, FieldOf(m_connection, option), FieldOf(live, option), m_connectionCopy);
+    PutBack(FieldOf(m_connection, option), FieldOf(live, option), m_connectionCaptured);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The copies of the settings that CAPTURE takes and RESTORE puts back, kept by
-// the script processor from run to run. Only what was captured is restored,
-// and a setting the settings file did not hold when it was captured leaves the
-// file again, so that a capture and its restore leave the file as it was.
+// the script processor from run to run. Only what was captured is restored:
+// each value as it was at the capture, through the live object, which stores it.
 
 #include "comm/clsCommuncationSettings.h"
 #include "core/clsSettings.h"
@@ -28,16 +27,13 @@ public:
     void Restore(Option option, clsCommuncation& connection);
 
 private:
-    struct Copy {
-        // The keys captured, and those of them the settings file held then.
-        QSet<QString> captured;
-        QSet<QString> stored;
-    };
-    static void Take(const SettingsNode& live, const SettingField& from, SettingField& into, Copy& copy);
-    static void PutBack(SettingsNode& live, const SettingField& from, SettingField& into, const Copy& copy);
+    // The keys captured.
+    using Captured = QSet<QString>;
+    static void Take(const SettingField& from, SettingField& into, Captured& captured);
+    static void PutBack(const SettingField& from, SettingField& into, const Captured& captured);
 
     clsSettings m_general;
     clsCommuncationSettings m_connection;
-    Copy m_generalCopy;
-    Copy m_connectionCopy;
+    Captured m_generalCaptured;
+    Captured m_connectionCaptured;
 };

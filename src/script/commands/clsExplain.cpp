@@ -131,8 +131,14 @@ void clsExplain::Explain(ExplainSelection& editor, clsPrinter* printer)
         editor.Select(editor.SelStart() + processor.LastErrorLocation(), processor.LastErrorLength());
         return;
     }
-    if (!printer || printer->LegacyInterfaceEnum() != kPVSFamily)
+    if (!printer || printer->LegacyInterfaceEnum() != kPVSFamily) {
+        // Silence would look like a fault: the user is told when it applies.
+        platform::MsgBox(QStringLiteral("Explain applies to printers of the PVS12 family only. The current printer "
+                                        "profile is %1.")
+                             .arg(printer ? printer->PrinterName() : QStringLiteral("none")),
+                         platform::MsgButtons::OK, platform::MsgIcon::Information);
         return;
+    }
     if (const std::optional<QString> explained = ExplainBytes(bytes.left(length)))
         editor.ReplaceSelection(*explained);
     else

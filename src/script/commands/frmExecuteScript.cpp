@@ -91,7 +91,8 @@ void frmExecuteScript::Unload()
     hide();
     m_unloading = false;
     clsMainWindowServices* main = Globals() ? Globals()->objMainWindow : nullptr;
-    if (m_mainWindow && !(main && main->IsShuttingDown())) {
+    // A run without a visible main window (a command-line run) raises none.
+    if (m_mainWindow && m_mainWindow->isVisible() && !(main && main->IsShuttingDown())) {
         m_mainWindow->setEnabled(true);
         m_mainWindow->raise();
         m_mainWindow->activateWindow();

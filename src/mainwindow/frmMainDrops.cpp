@@ -1,0 +1,94 @@
+// The main window's drops: documents dropped anywhere on it open as the Open
+// command opens them; other files dropped on the toolbar go to the printer
+// through the upload window, whose checks they pass first.
+
+#include "frmMain.h"
+
+#include "core/clsGlobalObjects.h"
+#include "documents/SaveLoadForm.h"
+#include "documents/clsSaveLoadManager.h"
+#include "editor/frmEdit.h"
+#include "maintenance/upload/DirectUploadResult.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/DroppedFiles.h"
+
+#include <QDropEvent>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
+
+// Hands the files and attachments dropped on the watched widget on.
+class DropWatch final : public QObject {
+public:
+    DropWatch(QWidget& watched, std::function<void(const DroppedFiles&)> dropped)
+        : QObject(&watched),
+          m_dropped(std::move(dropped))
+    {
+        watched.setAcceptDrops(true);
+        watched.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData() || !DroppedFiles::Offers(*drop->mimeData()))
+            return QObject::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop)
+            m_dropped(DroppedFiles(*drop->mimeData()));
+        return true;
+    }
+
+private:
+    std::function<void(const DroppedFiles&)> m_dropped;
+};
+
+} // namespace
+
+void frmMain::BuildDrops()
+{
+    new DropWatch(*tbrToolbar, [this](const DroppedFiles& dropped) {
+        for (const DroppedFiles::Item& item : dropped.Items()) {
+            if (DroppedFiles::KindOf(Manager(), item.path) != DroppedFiles::Kind::Other)
+                OpenDropped(item);
+            else if (UploadFileDirectly(item.path) != DirectUploadResult::Sent)
+                return;
+        }
+    });
+    // Editors take what is dropped on their text themselves.
+    new DropWatch(*this, [this](const DroppedFiles& dropped) {
+        for (const DroppedFiles::Item& item : dropped.Items())
+            OpenDropped(item);
+    });
+}
+
+void frmMain::OpenDropped(const DroppedFiles::Item& item)
+{
+    if (DroppedFiles::KindOf(Manager(), item.path) == DroppedFiles::Kind::Workspace) {
+        if (!item.attachment)
+            OpenWorkspace(item.path);
+        return;
+    }
+    if (!item.attachment) {
+        (void)OpenDocument(item.path);
+        return;
+    }
+    // An attachment's file goes with the drop: the document keeps only its
+    // name, and its first save asks where to store it.
+    SaveLoadForm* form = nullptr;
+    (void)Manager().OpenByFilename(item.path, form);
+    if (frmEdit* editor = m_documents->Editor(form)) {
+        editor->SetFilename(item.name);
+        editor->SetForceSaveAs(true);
+        editor->FileChanged();
+        editor->Activate();
+        UpdateDocumentCommands();
+    }
+}

@@ -1,0 +1,237 @@
+// Closing the program while it works: a run or a tool window's transfer is
+// stopped first, and the program ends only once it has unwound, so nothing
+// it still uses is released under it and nothing unsent counts as sent.
+
+#include "MainWindowFixture.h"
+
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "editor/frmEdit.h"
+#include "maintenance/upload/frmUploadFile.h"
+#include "mainwindow/frmCapture.h"
+#include "script/ScriptErrors.h"
+#include "script/clsScriptProcessor.h"
+#include "support/LoopbackListener.h"
+#include "support/PortTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <atomic>
+#include <poll.h>
+
+namespace {
+
+constexpr int32_t kJobBytes = 20'000'000;
+
+// A printer that takes its data slowly, in small reads, and counts what it read.
+class SlowPrinter {
+public:
+    SlowPrinter()
+        : m_listener([this](int fd, const std::atomic<bool>& stop) {
+              m_connected = true;
+              char chunk[4096];
+              while (!stop) {
+                  pollfd entry{fd, POLLIN, 1};
+                  if (::poll(&entry, 1, 1) <= 0)
+                      continue;
+                  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+                  if (got <= 0)
+                      break;
+                  m_received += got;
+                  // A slow printer: a small piece now and then.
+                  ::poll(nullptr, 0, 1);
+              }
+              m_ended = true;
+          })
+    {
+    }
+    QString Port() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(m_listener.Port()); }
+    bool Connected() const { return m_connected; }
+    bool Ended() const { return m_ended; }
+    int64_t Received() const { return m_received; }
+
+private:
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<int64_t> m_received{0};
+    LoopbackListener m_listener;
+};
+
+class CloseDuringRunTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            asked.append(request.text);
+            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
+        });
+        window = Start();
+        ASSERT_NE(window, nullptr);
+    }
+
+    void UsePort(const QString& port)
+    {
+        window->clsIO->CommSettings->TransmitPort = port;
+        window->clsIO->ChangePortName(port);
+    }
+
+    // Closes the window as the title bar does, once when asked; records what
+    // the program still held at that moment.
+    void CloseNow()
+    {
+        window->close();
+        stillThere = window && Globals() != nullptr && !window->IsShuttingDown();
+        closeAsked = true;
+    }
+
+    // The window closes once the work has unwound, and takes the program with it.
+    void ExpectClosedAfterwards()
+    {
+        EXPECT_TRUE(closeAsked);
+        EXPECT_TRUE(stillThere) << "nothing was released under the running work";
+        EXPECT_TRUE(porttest::WaitUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }));
+        EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
+    }
+
+    QMenu* Tools() const
+    {
+        for (QAction* top : window->menuBar()->actions())
+            if (top->menu() && top->text() == QStringLiteral("&Tools"))
+                return top->menu();
+        return nullptr;
+    }
+
+    QAction* ToolsItem(const QString& name) const { return Tools()->findChild<QAction*>(name); }
+
+    QPointer<frmMain> window;
+    QStringList asked;
+    QList<int> answers;
+    bool closeAsked = false;
+    bool stillThere = false;
+};
+
+// A close while the script's data go to a slow printer, from the toolbar's
+// Transmit and from the quick command box alike.
+TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
+{
+    const QString job = QStringLiteral("<STRING %1 65>").arg(kJobBytes);
+    const struct {
+        const char* name;
+        std::function<void(frmMain&)> start;
+    } runs[] = {
+        {"Transmit",
+         [&](frmMain& main) {
+             main.CreateNewEditForm()->SetText(job);
+             main.tbrToolbar->findChild<QAction*>(QStringLiteral("Transmit"))->trigger();
+         }},
+        {"quick command",
+         [&](frmMain& main) {
+             main.CmbRecentCommands->setEditText(job);
+             QTest::keyClick(main.CmbRecentCommands->lineEdit(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        if (!window)
+            window = Start();
+        closeAsked = stillThere = false;
+        SlowPrinter printer;
+        UsePort(printer.Port());
+        window->clsIO->CommSettings->LeavePortsOpen = true;
+        int32_t counted = -1;
+        QObject::connect(window, &frmMain::Unloaded, window, [&] { counted = window->clsIO->BytesWritten; });
+        // Each pass of the loop runs the close once the printer has begun to take the job.
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (printer.Received() > 0 && !closeAsked)
+                CloseNow();
+        });
+        closer.start();
+        run.start(*window);
+        closer.stop();
+        ASSERT_TRUE(closeAsked);
+        EXPECT_EQ(window ? window->objScriptProcessor->LastError() : 0, script::ErrCanceled);
+        ExpectClosedAfterwards();
+        ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
+        EXPECT_GE(counted, 0);
+        EXPECT_LT(counted, kJobBytes) << "a cancelled job is not counted whole";
+        EXPECT_LE(int64_t(counted), printer.Received()) << "only what the printer took counts as sent";
+    }
+}
+
+// A close while a capture runs asks the capture window's own question: the
+// program ends when the user lets the capture stop, and stays otherwise.
+TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKeepsIt)
+{
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()));
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    QTemporaryDir folder;
+    for (const int answer : {int(platform::vbCancel), int(platform::vbOK)}) {
+        SCOPED_TRACE(answer);
+        closeAsked = stillThere = false;
+        bool keptCapturing = false;
+        QTimer::singleShot(0, [&] {
+            auto* capture = qobject_cast<frmCapture*>(QApplication::activeModalWidget());
+            ASSERT_NE(capture, nullptr);
+            capture->txtEdit->setPlainText(QStringLiteral("<65>"));
+            capture->txtFileName->setText(folder.filePath(QStringLiteral("dump.bin")));
+            answers = {int(platform::vbNo)};
+            QTest::mouseClick(capture->cmdStart, Qt::LeftButton);
+            ASSERT_EQ(capture->cmdStart->text(), QStringLiteral("Stop Capture"));
+            answers = {answer};
+            asked.clear();
+            CloseNow();
+            keptCapturing = capture->isVisible() && capture->cmdStart->text() == QStringLiteral("Stop Capture");
+            if (keptCapturing) {
+                capture->cmdStart->click();
+                capture->reject();
+            }
+        });
+        ToolsItem(QStringLiteral("mnuToolsCapture"))->trigger();
+        EXPECT_TRUE(asked.value(0).startsWith(QStringLiteral("Closing this dialog will stop the current capture.")))
+            << asked.join('|').toStdString();
+        if (answer == platform::vbCancel) {
+            EXPECT_TRUE(keptCapturing);
+            // A tick of the window's timer, where a close that waited would follow.
+            QMetaObject::invokeMethod(window->tmrEnableTimer, "timeout");
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(window.isNull()) << "the program stays while the user keeps the capture";
+            continue;
+        }
+        EXPECT_FALSE(keptCapturing);
+        ExpectClosedAfterwards();
+    }
+}
+
+// A close while the upload window is open closes it first, as its Cancel does.
+TEST_F(CloseDuringRunTest, ClosingOverTheUploadWindowClosesItFirst)
+{
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(qobject_cast<frmUploadFile*>(QApplication::activeModalWidget()), nullptr);
+        CloseNow();
+    });
+    window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"))->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ExpectClosedAfterwards();
+}
+
+} // namespace
