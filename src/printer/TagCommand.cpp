@@ -1,7 +1,6 @@
 #include "printer/TagCommand.h"
 
 #include "platform/CodePage1252.h"
-#include "script/ScriptValues.h"
 
 namespace TagCommand {
 
@@ -32,7 +31,8 @@ QByteArray Bytes(Kind kind, const QString& key, const QString& data)
 {
     const QByteArray tag = platform::ToCp1252(data);
     QByteArray bytes = kind == Kind::Write ? QByteArray("\x1b&w") : QByteArray("\x1b&d");
-    bytes += script::HexDigitsToBytes(key.toLatin1());
+    // An odd count of digits gives the first one a byte of its own, as script hex notation does.
+    bytes += QByteArray::fromHex(key.toLatin1());
     bytes += '\0';
     if (kind == Kind::Write)
         bytes += 'R';
