@@ -1,9 +1,9 @@
 #include "editor/ButtonSetupScript.h"
 
 #include "accessory/clsPragmaData.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
 #include "core/RaisedError.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 // each dropped file or attachment becomes text, converted printer data or a
 // resource, or gives a dropped collection's resources and script to the document.
 
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 
 #include <QString>
 #include <QStringList>

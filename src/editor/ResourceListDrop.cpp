@@ -1,7 +1,7 @@
 #include "ResourceListDrop.h"
 
 #include "core/FileFunctions.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "editor/clsDragDropAttachment.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"

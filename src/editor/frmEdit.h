@@ -4,8 +4,8 @@
 
 #include "accessory/AccessoryWindow.h"
 #include "accessory/clsPragmaData.h"
+#include "documents/DocumentResources.h"
 #include "documents/SaveLoadForm.h"
-#include "editor/DocumentResources.h"
 #include "editor/EditState.h"
 #include "editor/EditWindow.h"
 

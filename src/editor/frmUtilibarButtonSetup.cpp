@@ -5,7 +5,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"

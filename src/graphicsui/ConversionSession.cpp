@@ -3,7 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/BinaryToScript.h"
 #include "core/FileFunctions.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/RasterGraphicsConverter.h"
 #include "graphics/mdlConversion.h"

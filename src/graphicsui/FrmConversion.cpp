@@ -2,7 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 #include "core/mdlError.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "graphicsui/ConversionSession.h"
 #include "graphicsui/FrmConversionOptions.h"

@@ -3,7 +3,6 @@
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
-#include "documents/JobDocument.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
@@ -11,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "printer/clsPrinter.h"
+#include "script/JobDocument.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 

@@ -3,8 +3,8 @@
 // window from "More...".
 #include "frmMain.h"
 
+#include "documents/DocumentResources.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "editor/frmResources.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "editor/mdlKeyboardHook.h"
 #include "mainwindow/ReturnDataPanel.h"

@@ -97,7 +97,7 @@ TEST_F(SettingsStoreTest, GeneralSettingsLoadDefaultsWithoutWriting)
     RemoveFile();
     auto settings = LoadedSettings();
     EXPECT_FALSE(QFile::exists(mdlGeneral::SettingsFilePath()));
-    EXPECT_EQ(settings->Fields().size(), 58u);
+    EXPECT_EQ(settings->Fields().size(), 59u);
     EXPECT_TRUE(settings->EnableSavingOfSettings());
     EXPECT_EQ(settings->ReturnData(), 7);
     EXPECT_FLOAT_EQ(settings->Percent(), 26.0f);

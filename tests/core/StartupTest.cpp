@@ -66,7 +66,7 @@ TEST_F(StartupTest, LoadingWritesOnlyTheNewFile)
 {
     SettingsFileWrites writes;
     ASSERT_TRUE(Prepare({}));
-    EXPECT_EQ(writes.Count(), 1) << "the new file, once";
+    EXPECT_EQ(writes.Count(), 2) << "the new file, then the first start's choice of the emulator";
     ASSERT_TRUE(Prepare({}));
     EXPECT_EQ(writes.Count(), 0);
 }

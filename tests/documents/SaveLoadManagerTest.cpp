@@ -6,10 +6,10 @@
 #include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
-#include "documents/JobDocument.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
 #include "platform/CodePage1252.h"
+#include "script/JobDocument.h"
 #include "script/clsScriptProcessor.h"
 #include "support/CoreFixture.h"
 

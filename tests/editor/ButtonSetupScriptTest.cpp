@@ -1,8 +1,8 @@
 #include "editor/ButtonSetupScript.h"
 
 #include "accessory/clsPragmaData.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 #include "support/CoreFixture.h"
 
 #include <QFile>

@@ -78,7 +78,7 @@ TEST(FontFileTest, AWrittenFontHasTheFileLayoutByteForByte)
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_FALSE(font.FontChanged);
-    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Kiosk"));
+    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Kiosk (a.gyf)"));
 }
 
 TEST(FontFileTest, AFontReadBackEqualsTheOneWrittenWhateverTheCanvas)
@@ -100,7 +100,7 @@ TEST(FontFileTest, AFontReadBackEqualsTheOneWrittenWhateverTheCanvas)
     EXPECT_FALSE(read.FontChanged);
     EXPECT_EQ(read.CurrentChar, 9);
     EXPECT_EQ(read.MaxX, 127);
-    EXPECT_EQ(read.Title(), QStringLiteral("Glyphora - Kiosk"));
+    EXPECT_EQ(read.Title(), QStringLiteral("Glyphora - Kiosk (a.gyf)"));
 }
 
 TEST(FontFileTest, RefusedFilesLeaveTheOpenFontAsItWas)

@@ -5,8 +5,8 @@
 #include "emulator/clsEmulator.h"
 
 #include "core/BinaryToScript.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 #include "graphics/GraphicsEncoders.h"
 #include "graphics/RasterGraphicsConverter.h"
 #include "graphics/mdlConversion.h"

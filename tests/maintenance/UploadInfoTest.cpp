@@ -9,8 +9,8 @@
 #include "maintenance/upload/UploadScriptInsertion.h"
 
 #include "UploadPrinterFixture.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 #include "printer/XmlStatusReader.h"
 #include "script/ScriptErrors.h"
 

@@ -1,7 +1,7 @@
 #include "maintenance/upload/UploadScriptInsertion.h"
 
 #include "core/FileFunctions.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "platform/MessageBox.h"
 
 namespace UploadScriptInsertion {

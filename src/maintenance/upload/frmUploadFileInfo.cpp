@@ -11,7 +11,7 @@
 #include "frmFileInformation.h"
 
 #include "core/FileFunctions.h"
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 #include "editor/frmEdit.h"
 #include "graphicsui/frmViewLogotype.h"
 #include "platform/MessageBox.h"

@@ -1,8 +1,8 @@
 #include "JobDocument.h"
 
 #include "core/RaisedError.h"
+#include "documents/DocumentResources.h"
 #include "documents/clsStoredFilesByt.h"
-#include "editor/DocumentResources.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "editor/DocumentResources.h"
+#include "documents/DocumentResources.h"
 
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
