@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,8 @@ protected:
 TEST_F(EmulatedPrinterProfile, EveryCommandDoesWhatItsNameSays)
 {
     const auto reported = [this](std::initializer_list<const char*> texts) {
-        return [this, texts](const QString& command) {
+        // The list's array lasts only as long as the call: the check keeps a copy.
+        return [this, texts = std::vector<const char*>(texts)](const QString& command) {
             Send({}, command);
             for (const char* text : texts)
                 EXPECT_TRUE(Reported(text)) << text << "\n" << recorder->Texts().join(u'\n').toStdString();
