@@ -83,6 +83,10 @@ void frmMain::OfferFirstPrintout()
     editor->UpdateTitlebar();
     // The caret waits on the empty line after the introduction.
     editor->SetSelection(int32_t(editor->Text().indexOf(QStringLiteral("\r\n"))) + 2, 0);
+    // The emulator's window stands ready behind the script, which keeps the keyboard.
+    EmulatorWindow();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
+        mdiArea->setActiveSubWindow(frame);
 }
 
 void frmMain::BuildEmulatorMenus()

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtEndian>
 
@@ -209,6 +211,32 @@ TEST_F(EmulatorWindowTest, ExportsWriteTheSelectedPrintoutsBytesAndPicture)
     exportBuffer->trigger();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, QStringLiteral("You must have a complete printout selected to export to the buffer."));
+    Close(window);
+}
+
+TEST_F(EmulatorWindowTest, AtTheFirstStartTypingALineAndTransmittingShowsItsPrintout)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), QStringLiteral("Emulation Mode"));
+    // The first timers of the shown window have run, as before a user's first key.
+    QTest::qWait(1500);
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr) << "the script, not the emulator, has the keyboard";
+
+    QTest::keyClicks(editor->txtEdit, QStringLiteral("Hello"));
+    QAction* transmit = nullptr;
+    for (QAction* action : window->tbrToolbar->actions())
+        if (action->objectName() == QStringLiteral("Transmit"))
+            transmit = action;
+    ASSERT_NE(transmit, nullptr);
+    ASSERT_TRUE(transmit->isEnabled());
+    transmit->trigger();
+
+    FrmEmu* emulator = window->EmulatorWindow();
+    EXPECT_EQ(emulator->lngPrintCount(), 1);
+    ASSERT_NE(window->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(window->mdiArea->activeSubWindow()->widget(), emulator) << "the printout is shown";
     Close(window);
 }
 
