@@ -15,7 +15,9 @@ void PortStatusText::Refresh(clsCommuncation& connection)
     m_lines = LineStates(interface, interface == clsCommuncation::InterfaceSerial ? connection.SerialStatus() : 0,
                          interface == clsCommuncation::InterfaceParallel ? connection.ParallelStatus() : 0,
                          interface == clsCommuncation::InterfaceTCPIP ? connection.TCPStatus() : 0);
-    const int32_t written = connection.BytesWritten;
+    // The panel refreshes during a long write too, while the printer takes
+    // the block the connection is still handing over.
+    const qint64 written = connection.AcknowledgedBytes();
     m_written = QLocale().toString(written) + QStringLiteral(" bytes written");
     // The count starts again with every run: so does the rate.
     if (written < m_lastWritten)

@@ -12,8 +12,8 @@ class clsCommuncation;
 
 class PortStatusText {
 public:
-    // Reads the connection again; the rate follows the bytes written since
-    // the last reading.
+    // Reads the connection again; the count is what the printer has taken
+    // (acknowledged, on TCP/IP), and the rate follows it since the last reading.
     void Refresh(clsCommuncation& connection);
 
     QString Port() const { return m_port; }
@@ -26,7 +26,7 @@ public:
 
 private:
     clsTransferSpeed m_speed;
-    int32_t m_lastWritten = 0;
+    qint64 m_lastWritten = 0;
     QString m_port;
     QString m_lines;
     QString m_written;

@@ -92,6 +92,7 @@ public:
     // Idle waits for the printer to take the rest and writes the records.
     void Busy();
     void Idle();
+    bool InTransfer() const { return m_transfer; }
     // Bytes the printer has taken since the last transfer began: what a
     // network printer acknowledged, blocks not taken whole included, or
     // BytesWritten where that is more.

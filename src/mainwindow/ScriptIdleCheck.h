@@ -2,6 +2,8 @@
 // Keeps the program answering while a script runs: feeds the progress window,
 // asks the pause question and passes the user's cancel on to the run.
 
+#include <QTimer>
+
 #include <cstdint>
 
 class clsCommuncation;
@@ -10,12 +12,7 @@ class clsScriptProcessor;
 
 class ScriptIdleCheck {
 public:
-    ScriptIdleCheck(clsScriptProcessor& processor, clsCommuncation& connection, ExecuteScriptDisplay& display)
-        : m_processor(processor),
-          m_connection(connection),
-          m_display(display)
-    {
-    }
+    ScriptIdleCheck(clsScriptProcessor& processor, clsCommuncation& connection, ExecuteScriptDisplay& display);
 
     // The Pause key asks for it; the next check asks the user.
     bool bolPauseScript = false;
@@ -24,8 +21,15 @@ public:
     void IdleCheck(bool& Cancel);
 
 private:
+    // A single command can write for minutes: between checks the count
+    // follows what the printer takes until the run's transfer ends.
+    void FollowTransfer();
+    void ShowBytesWritten();
+
     clsScriptProcessor& m_processor;
     clsCommuncation& m_connection;
     ExecuteScriptDisplay& m_display;
+    QTimer m_follow;
     int32_t m_shownPass = 0;
+    qint64 m_shownBytes = -1;
 };

@@ -1,10 +1,19 @@
-// The port status panel's words for the line states of each kind of port.
+// The port status panel's words for the line states of each kind of port,
+// and its count of what the printer took.
 
 #include "comm/PortStatusText.h"
 
+#include "LoopbackPrinter.h"
 #include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
+#include "support/ConnectionFixture.h"
+
+#include <QLocale>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +42,46 @@ TEST(PortStatusText, LineStatesInWordsForEachKindOfPort)
     for (const auto& c : cases)
         EXPECT_EQ(PortStatusText::LineStates(c.interface, c.serial, c.parallel, c.tcp), QString::fromLatin1(c.text))
             << c.interface << " " << c.text;
+}
+
+class PortStatusTextCount : public ConnectionFixture {};
+
+TEST_F(PortStatusTextCount, TheCountAndRateFollowALongWriteWhileThePrinterTakesIt)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    // About two seconds for the one block.
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
+    ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), true);
+    connection->CommSettings->PollEnabled = false;
+
+    PortStatusText panel;
+    QStringList written;
+    QStringList rates;
+    QTimer refresh;
+    refresh.callOnTimeout([&] {
+        panel.Refresh(*connection);
+        written.append(panel.Written());
+        rates.append(panel.Rate());
+    });
+    refresh.start(100);
+    const QByteArray block(1000000, 'A');
+    EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    refresh.stop();
+
+    ASSERT_FALSE(written.isEmpty()) << "the panel refreshes during the write";
+    EXPECT_NE(written.first(), QStringLiteral("1000000 bytes written")) << written.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const QString& text) {
+        const qint64 count = text.section(u' ', 0, 0).toLongLong();
+        return count > 0 && count < 1000000;
+    })) << written.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(rates.begin(), rates.end(), [](const QString& text) {
+        return text.section(u' ', 0, 0).toDouble() > 0;
+    })) << rates.join(u'|').toStdString();
+    panel.Refresh(*connection);
+    EXPECT_EQ(panel.Written(), QStringLiteral("1000000 bytes written"));
+    QLocale::setDefault(saved);
 }
 
 } // namespace

@@ -1,13 +1,30 @@
 #include "mainwindow/ScriptIdleCheck.h"
 
+#include "comm/LoopbackPrinter.h"
+#include "comm/clsCommuncationSettings.h"
+
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"
 #include "support/RecordingDisplay.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
+
+namespace {
+qsizetype TotalReceived(const LoopbackPrinter& printer)
+{
+    qsizetype total = 0;
+    for (const QByteArray& bytes : printer.Connections())
+        total += bytes.size();
+    return total;
+}
+} // namespace
 
 class ScriptIdleCheckTest : public ConnectionFixture {
 protected:
@@ -61,4 +78,36 @@ TEST_F(ScriptIdleCheckTest, PauseAsksAndCancelEndsTheRun)
 
     connection->CancelPrint = true;
     EXPECT_EQ(Run("<65><66>", 1), script::ErrCanceled) << "the progress window's Cancel";
+}
+
+TEST_F(ScriptIdleCheckTest, TheCountFollowsWhatASlowPrinterTakesDuringOneLongCommand)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    // About two seconds for the one command that writes it all.
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
+    ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), true);
+    connection->CommSettings->PollEnabled = false;
+    processor.setCommuncationsObject(connection.get());
+
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("<STRING 1000000 65>"), nullptr, clsScriptProcessor::RunOrdinary, 1,
+                                   1 << 20),
+              0);
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
+    QList<qint64> counts;
+    for (const QString& caption : std::as_const(display.shown)) {
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral(R"(^(\d+) bytes written\.$)")).match(caption);
+        ASSERT_TRUE(count.hasMatch()) << qPrintable(caption);
+        counts.append(count.captured(1).toLongLong());
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_TRUE(std::any_of(counts.begin(), counts.end(), [](qint64 n) { return n > 0 && n < 1000000; }))
+        << "shown while the command was still writing";
+    EXPECT_EQ(counts.last(), 1000000) << "the run's last count stays";
+    // The last bytes the system acknowledged may still wait in the printer's buffer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TotalReceived(printer) == 1000000; }));
+    QLocale::setDefault(saved);
 }
