@@ -7,8 +7,8 @@
 // peak memory of refusing a large file of random bytes.
 
 #include "BenchResult.h"
-#include "documents/JobDocument.h"
 #include "documents/clsQuorvelCollection.h"
+#include "script/JobDocument.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
