@@ -31,7 +31,12 @@ constexpr int32_t kEmulatorNoticeColour = 0xFFC000;
 FrmEmu* frmMain::EmulatorWindow()
 {
     if (!m_emulatorWindow) {
+        // Often made for a reply or a status question: the window the user
+        // works in keeps the keyboard.
+        QMdiSubWindow* active = mdiArea->activeSubWindow();
         m_emulatorWindow = FrmEmu::CreateNew(*mdiArea, objTabs, *clsIO);
+        if (active)
+            mdiArea->setActiveSubWindow(active);
         m_emulatorWindow->mnuEmu = mnuEmu;
         connect(m_emulatorWindow, &FrmEmu::OptionsRequested, this, [this] { ShowOptions(frmOptions::TabEmulator); });
     }
@@ -83,10 +88,6 @@ void frmMain::OfferFirstPrintout()
     editor->UpdateTitlebar();
     // The caret waits on the empty line after the introduction.
     editor->SetSelection(int32_t(editor->Text().indexOf(QStringLiteral("\r\n"))) + 2, 0);
-    // The emulator's window stands ready behind the script, which keeps the keyboard.
-    EmulatorWindow();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget()))
-        mdiArea->setActiveSubWindow(frame);
 }
 
 void frmMain::BuildEmulatorMenus()
