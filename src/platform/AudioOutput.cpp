@@ -18,13 +18,18 @@ AudioOutputFactory SetAudioOutputFactory(AudioOutputFactory factory)
     return std::exchange(InstalledFactory(), std::move(factory));
 }
 
-std::unique_ptr<AudioOutput> OpenAudioOutput(QString& error)
+QList<AudioDevice> AudioDevices()
 {
-    if (!InstalledFactory()) {
+    return InstalledFactory().devices ? InstalledFactory().devices() : QList<AudioDevice>();
+}
+
+std::unique_ptr<AudioOutput> OpenAudioOutput(const QByteArray& device, QString& error)
+{
+    if (!InstalledFactory().open) {
         error = QStringLiteral("No sound output is available.");
         return nullptr;
     }
-    return InstalledFactory()(error);
+    return InstalledFactory().open(device, error);
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 // frames, and the output pulls them at its own rate. The program installs the
 // real device; tests install one that renders into a buffer.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -27,12 +29,26 @@ public:
     virtual void Start(AudioSource& source) = 0;
 };
 
-// Opens the device; null with the reason in error when there is none.
-using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(QString& error)>;
+// One sound output of the machine: the system's name that opens it, and the
+// text the user knows it by.
+struct AudioDevice {
+    QByteArray name;
+    QString description;
+};
+
+// The machine's sound outputs, and how one of them opens: by its name, or the
+// default output for an empty name; null with the reason in error when it
+// cannot.
+struct AudioOutputFactory {
+    std::function<QList<AudioDevice>()> devices;
+    std::function<std::unique_ptr<AudioOutput>(const QByteArray& device, QString& error)> open;
+};
 
 // Installs the factory and returns the one it replaces.
 AudioOutputFactory SetAudioOutputFactory(AudioOutputFactory factory);
-// Null, with the reason, when no device is installed or it cannot open.
-std::unique_ptr<AudioOutput> OpenAudioOutput(QString& error);
+// Empty when no factory is installed.
+QList<AudioDevice> AudioDevices();
+// Null, with the reason, when no factory is installed or the device cannot open.
+std::unique_ptr<AudioOutput> OpenAudioOutput(const QByteArray& device, QString& error);
 
 } // namespace platform

@@ -72,11 +72,30 @@ private:
     std::unique_ptr<SourceReader> m_reader;
 };
 
-std::unique_ptr<AudioOutput> OpenSink(QString& error)
+QList<AudioDevice> SinkDevices()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    QList<AudioDevice> devices;
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+        devices.append({device.id(), device.description()});
+    return devices;
+}
+
+QAudioDevice FindSinkDevice(const QByteArray& name)
+{
+    if (name.isEmpty())
+        return QMediaDevices::defaultAudioOutput();
+    const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
+    const auto found = std::find_if(devices.cbegin(), devices.cend(),
+                                    [&name](const QAudioDevice& device) { return device.id() == name; });
+    return found == devices.cend() ? QAudioDevice() : *found;
+}
+
+std::unique_ptr<AudioOutput> OpenSink(const QByteArray& name, QString& error)
+{
+    const QAudioDevice device = FindSinkDevice(name);
     if (device.isNull()) {
-        error = QStringLiteral("No sound card was found.");
+        error = name.isEmpty() ? QStringLiteral("No sound card was found.")
+                               : QStringLiteral("The sound output %1 is not there.").arg(QString::fromUtf8(name));
         return nullptr;
     }
     QAudioFormat format;
@@ -94,6 +113,6 @@ std::unique_ptr<AudioOutput> OpenSink(QString& error)
 
 } // namespace
 
-void InstallAudioSinkOutput() { SetAudioOutputFactory(OpenSink); }
+void InstallAudioSinkOutput() { SetAudioOutputFactory({SinkDevices, OpenSink}); }
 
 } // namespace platform

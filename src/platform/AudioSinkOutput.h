@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// Makes the default sound card the output the players open.
+// Makes the machine's sound cards the outputs the players list and open.
 void InstallAudioSinkOutput();
 
 } // namespace platform

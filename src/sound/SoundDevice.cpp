@@ -4,9 +4,9 @@
 
 namespace sound {
 
-std::unique_ptr<SoundDevice> SoundDevice::Open(QString& error)
+std::unique_ptr<SoundDevice> SoundDevice::Open(const QByteArray& name, QString& error)
 {
-    std::unique_ptr<platform::AudioOutput> output = platform::OpenAudioOutput(error);
+    std::unique_ptr<platform::AudioOutput> output = platform::OpenAudioOutput(name, error);
     if (!output)
         return nullptr;
     std::unique_ptr<SoundDevice> device(new SoundDevice(std::move(output)));

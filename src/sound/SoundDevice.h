@@ -13,8 +13,9 @@ namespace sound {
 
 class SoundDevice final : public platform::AudioSource {
 public:
-    // Null, with the reason in error, when no output opens.
-    static std::unique_ptr<SoundDevice> Open(QString& error);
+    // The output of that name, the default one for an empty name; null, with
+    // the reason in error, when it does not open.
+    static std::unique_ptr<SoundDevice> Open(const QByteArray& name, QString& error);
 
     int32_t SampleRate() const { return m_output->SampleRate(); }
     // An attached source must be detached before it goes.

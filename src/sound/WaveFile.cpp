@@ -104,6 +104,7 @@ std::optional<WaveSound> ReadWaveFile(QByteArrayView bytes, QString& error)
     const qsizetype count = data->size() / frameBytes;
     WaveSound sound;
     sound.sampleRate = format->sampleRate;
+    sound.frameBytes = int32_t(frameBytes);
     sound.frames.resize(count * 2);
     for (qsizetype n = 0; n < count; ++n) {
         const char* frame = data->data() + n * frameBytes;

@@ -13,6 +13,8 @@ namespace sound {
 
 struct WaveSound {
     int32_t sampleRate = 0;
+    // The bytes of one frame in the file's own data.
+    int32_t frameBytes = 0;
     QList<float> frames; // interleaved left and right, full scale 1.0
 
     qsizetype FrameCount() const { return frames.size() / 2; }

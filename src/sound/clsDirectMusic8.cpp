@@ -210,7 +210,7 @@ void clsDirectMusic8::Initialize(SoundDevice* device)
         return;
     QString error;
     if (!device) {
-        m_ownDevice = SoundDevice::Open(error);
+        m_ownDevice = SoundDevice::Open({}, error);
         device = m_ownDevice.get();
     }
     if (!device || !(m_synth = MidiSynth::Create(m_soundFont, device->SampleRate(), error)))

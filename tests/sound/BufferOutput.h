@@ -1,13 +1,15 @@
 #pragma once
-// A sound output with no card behind it, installed for a test's life: the
+// Sound outputs with no card behind them, installed for a test's life: the
 // players' frames go into a buffer, rendered when the test asks or, free
-// running, a block every few milliseconds, some times faster than a card.
+// running, a block of the default output every few milliseconds, some times
+// faster than a card. The outputs listed open by name besides the default.
 
 #include "platform/AudioOutput.h"
 #include "platform/MessageBox.h"
 #include "sound/MidiSynth.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -27,10 +29,18 @@ class BufferOutput {
 public:
     explicit BufferOutput(bool freeRunning = false)
     {
-        m_previous = platform::SetAudioOutputFactory([this](QString&) {
-            ++opened;
-            return std::make_unique<Output>(*this);
-        });
+        m_previous = platform::SetAudioOutputFactory(
+            {[this] { return devices; },
+             [this](const QByteArray& name, QString& error) -> std::unique_ptr<platform::AudioOutput> {
+                 const bool listed = std::any_of(devices.cbegin(), devices.cend(),
+                                                 [&name](const platform::AudioDevice& d) { return d.name == name; });
+                 if (!name.isEmpty() && !listed) {
+                     error = QStringLiteral("no such output");
+                     return nullptr;
+                 }
+                 ++opened;
+                 return std::make_unique<Output>(*this, name);
+             }});
         m_previousBoxes = platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
             messages.append(request.title + QLatin1Char('|') + request.text);
             return int(platform::vbOK);
@@ -48,23 +58,27 @@ public:
     BufferOutput(const BufferOutput&) = delete;
     BufferOutput& operator=(const BufferOutput&) = delete;
 
-    // Renders count more frames, silence while no player has started the output.
-    void Render(int32_t count)
+    // Renders count more frames of the output of that name, silence while no
+    // player has started it.
+    void Render(int32_t count, const QByteArray& device = {})
     {
         const qsizetype from = frames.size();
         frames.resize(from + 2 * count, 0.0f);
-        if (m_source)
-            m_source->Render(frames.data() + from, count);
+        if (platform::AudioSource* source = m_sources.value(device))
+            source->Render(frames.data() + from, count);
     }
-    void RenderSeconds(double seconds) { Render(int32_t(seconds * kRate)); }
+    void RenderSeconds(double seconds, const QByteArray& device = {}) { Render(int32_t(seconds * kRate), device); }
+    enum Side { Both = -1, Left, Right };
     // The loudest sample between the two times, in seconds from the first frame.
-    float Peak(double fromSeconds, double toSeconds) const
+    float Peak(double fromSeconds, double toSeconds, Side side = Both) const
     {
         const auto from = std::clamp<qsizetype>(qsizetype(fromSeconds * kRate) * 2, 0, frames.size());
         const auto to = std::clamp<qsizetype>(qsizetype(toSeconds * kRate) * 2, from, frames.size());
         float peak = 0;
-        for (qsizetype n = from; n < to; ++n)
-            peak = std::max(peak, std::abs(frames[n]));
+        for (qsizetype n = from; n < to; ++n) {
+            if (side == Both || n % 2 == side)
+                peak = std::max(peak, std::abs(frames[n]));
+        }
         return peak;
     }
     double Seconds() const { return double(frames.size() / 2) / kRate; }
@@ -72,20 +86,23 @@ public:
     QList<float> frames;
     QStringList messages;
     int32_t opened = 0;
+    // The outputs listed besides the default one.
+    QList<platform::AudioDevice> devices;
 
 private:
     class Output final : public platform::AudioOutput {
     public:
-        explicit Output(BufferOutput& owner) : m_owner(owner) {}
-        ~Output() override { m_owner.m_source = nullptr; }
+        Output(BufferOutput& owner, QByteArray name) : m_owner(owner), m_name(std::move(name)) {}
+        ~Output() override { m_owner.m_sources.remove(m_name); }
         int32_t SampleRate() const override { return kRate; }
-        void Start(platform::AudioSource& source) override { m_owner.m_source = &source; }
+        void Start(platform::AudioSource& source) override { m_owner.m_sources.insert(m_name, &source); }
 
     private:
         BufferOutput& m_owner;
+        QByteArray m_name;
     };
 
-    platform::AudioSource* m_source = nullptr;
+    QHash<QByteArray, platform::AudioSource*> m_sources;
     platform::AudioOutputFactory m_previous;
     platform::MessageBoxHandler m_previousBoxes;
     QTimer m_timer;

@@ -116,6 +116,7 @@ TEST(WaveFileTest, ReadsSamplesAsStereoFrames)
     const std::optional<WaveSound> mono = ReadWaveFile(soundtest::SineWave(0.25), error);
     ASSERT_TRUE(mono) << error.toStdString();
     EXPECT_EQ(mono->sampleRate, 8000);
+    EXPECT_EQ(mono->frameBytes, 2);
     ASSERT_EQ(mono->FrameCount(), 2000);
     EXPECT_FLOAT_EQ(mono->frames[2], mono->frames[3]) << "one channel plays on both sides";
     EXPECT_NEAR(*std::max_element(mono->frames.cbegin(), mono->frames.cend()), 0.5f, 0.01f);
@@ -128,6 +129,7 @@ TEST(WaveFileTest, ReadsSamplesAsStereoFrames)
     const std::optional<WaveSound> eight = ReadWaveFile(stereo, error);
     ASSERT_TRUE(eight) << error.toStdString();
     ASSERT_EQ(eight->FrameCount(), 2);
+    EXPECT_EQ(eight->frameBytes, 2);
     EXPECT_FLOAT_EQ(eight->frames[0], 0.0f);
     EXPECT_NEAR(eight->frames[1], 1.0f, 0.01f);
     EXPECT_FLOAT_EQ(eight->frames[2], -1.0f);
