@@ -307,10 +307,9 @@ QByteArray clsCommuncation::ReadReplyFromEmulator(int32_t requestType)
 
 void clsCommuncation::Sleep(int32_t milliseconds)
 {
-    // A cancel ends the sleep as it ends every other wait.
-    platform::BoundedWait wait(qMax(0, milliseconds));
-    wait.WakeEvery(kWaitTickMs);
-    wait.Until([this] { return CancelPrint; });
+    // The port I/O control pauses, so that it sees the printer's pauses; a
+    // cancel ends the pause there as it ends every other wait.
+    m_io->DelayMs(qMax(0, milliseconds));
 }
 
 bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool()>& done,

@@ -98,6 +98,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
 {
     int32_t result = 1;
     bool delivered = false;
+    const int32_t writtenBefore = BytesWritten;
     const bool finished = mdlError::Trapped(QStringLiteral("clsCommuncation:WriteDatabyt"), false, [&] {
         TraceMade([&] { return QStringLiteral("WriteDataByt:%1").arg(lngDataLen); });
         if (lngDataLen <= 0) {
@@ -158,10 +159,12 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             ClosePorts(false);
             emit PortStatusChange();
             // The block counts only once the close has delivered what the
-            // system still held of it and the printer has closed in order.
+            // system still held of it and the printer has closed in order:
+            // what its acknowledgements counted of it goes again.
             if (m_closeLostBytes && result == 0) {
                 delivered = false;
                 result = 1;
+                BytesWritten = writtenBefore;
                 (void)DoError(ErrorWriteFailed);
                 CancelPrint = true;
             }

@@ -22,6 +22,8 @@ constexpr int32_t kWriteRetryMs = 10;
 constexpr int32_t kAcknowledgeCheckMs = 1;
 // How long a write looks again at once before it waits in the event loop.
 constexpr qint64 kSpinNs = 200'000;
+// How often a pause looks whether it was cancelled.
+constexpr int32_t kCancelCheckMs = 10;
 // The longest a write sleeps at a time while the system has no room for more.
 constexpr int32_t kWritableSliceMs = 20;
 // How long a wait for the peer's acknowledgements looks again at once before
@@ -392,7 +394,9 @@ void DevicePortIO::SetParallelWriteTimeout(int32_t milliseconds)
 
 void DevicePortIO::DelayMs(int32_t milliseconds)
 {
-    BoundedWait(milliseconds).Until([] { return false; });
+    BoundedWait wait(milliseconds);
+    wait.WakeEvery(kCancelCheckMs);
+    wait.Until([this] { return WriteCancelled(); });
 }
 
 int32_t DevicePortIO::PortHandle() const { return m_port ? m_port->Handle() : -1; }

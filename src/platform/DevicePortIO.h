@@ -119,7 +119,8 @@ public:
     virtual void SetQueueSizes(int32_t inputBytes, int32_t outputBytes) = 0;
     // Time limit of a parallel write.
     virtual void SetParallelWriteTimeout(int32_t milliseconds) = 0;
-    // Returns after that time, keeping the event loop running.
+    // Returns after that time or once the write cancel asks to stop, keeping
+    // the event loop running.
     virtual void DelayMs(int32_t milliseconds) = 0;
 
     // The system handle (file descriptor) of the open serial or parallel port; -1 otherwise.
@@ -147,7 +148,7 @@ public:
     // or discarded; -1 when the connection had been lost, or reset in place
     // of its close, with an unknown amount on its way.
     virtual int32_t LastCloseUnsent() const = 0;
-    // A write's wait gives up as soon as this answers true (a cancel request).
+    // A write's wait and a pause give up as soon as this answers true (a cancel request).
     virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
 
 signals:

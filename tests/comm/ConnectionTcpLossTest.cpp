@@ -309,7 +309,12 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
         const qsizetype received = TotalReceived(printer.Connections());
         EXPECT_LT(received, 2 * 300 * 1024) << "queued bytes reached the printer";
-        EXPECT_EQ(AcknowledgedInPanel(panel.lines), received) << qPrintable(panel.lines.join(u'|'));
+        // What the printer's system holds may wait for its delayed
+        // acknowledgement; the printer reads it after the stop, and that is
+        // never more than the system holds unacknowledged.
+        const qsizetype acknowledged = AcknowledgedInPanel(panel.lines);
+        EXPECT_LE(acknowledged, received) << qPrintable(panel.lines.join(u'|'));
+        EXPECT_GE(acknowledged, received - 2 * LoopbackPrinter::kReceiveBuffer) << qPrintable(panel.lines.join(u'|'));
         EXPECT_EQ(asked.size(), c.stop == Stop::CancelAnswer ? 1 : 0);
         EXPECT_TRUE(printer.Connections().value(0) == data.left(received));
         connection->ClosePorts(true);

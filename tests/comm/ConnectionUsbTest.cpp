@@ -104,6 +104,7 @@ TEST_F(ConnectionUsbTest, APrinterThatIsGoneOrVanishesIsReportedWithoutAHang)
     UsePort(kAcme, true);
     ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
     printer.CloseMaster();
+    sys.CutNode("lp0");
     answers = {platform::vbAbort};
     EXPECT_EQ(connection->WriteDataByt(QByteArray(32, 'x'), 32, false, false), 1);
     ASSERT_EQ(asked.size(), 1) << "the printer is looked for once without a question";

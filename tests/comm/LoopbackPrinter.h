@@ -26,6 +26,11 @@ public:
         int endDelayMs = 0;
     };
 
+    // The receive buffer asked for: small, so that the system acknowledges
+    // little more than the printer has read. The system doubles it, and never
+    // holds more unacknowledged than that.
+    static constexpr int kReceiveBuffer = 4096;
+
     explicit LoopbackPrinter(Behaviour behaviour) : m_behaviour(behaviour) {}
 
     uint16_t Port() const { return m_listener.Port(); }
@@ -98,6 +103,5 @@ private:
     QByteArray m_buffer{256 * 1024, Qt::Uninitialized};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_connections;
-    // A small window, so that the system acknowledges little more than the printer has read.
-    LoopbackListener m_listener{[this](int fd, const std::atomic<bool>& stop) { Serve(fd, stop); }, 4096};
+    LoopbackListener m_listener{[this](int fd, const std::atomic<bool>& stop) { Serve(fd, stop); }, kReceiveBuffer};
 };

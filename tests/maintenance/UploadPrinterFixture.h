@@ -26,8 +26,10 @@ protected:
         connection->CommSettings->Handshaking = QStringLiteral("None");
         connection->CommSettings->PollEnabled = false;
         connection->CommSettings->SerialReadTimeoutBase = 200;
-        connection->LoadAllSettings();
+        // Loading the settings opens the transmit port: the last printer's
+        // terminal may be another test process's by now.
         UsePort(printer->SlavePath(), true);
+        connection->LoadAllSettings();
         ASSERT_EQ(connection->QueryOpenPorts(true), clsCommuncation::OpenDone);
         xml.objCommObject = connection.get();
     }

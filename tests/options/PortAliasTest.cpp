@@ -15,6 +15,7 @@
 #include "options/PortAliasPanel.h"
 #include "options/PortAliasScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QGroupBox>
@@ -24,6 +25,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -158,7 +162,8 @@ protected:
         MainWindowTest::TearDown();
     }
     // Creates the alias "Bench printer" in the file name through the manager's dialogs, or cancels them;
-    // beforeSettings runs when the manager has saved the new script and before the settings lines are added.
+    // beforeSettings runs when the manager has saved the new script with its set-up and the settings
+    // lines are added, before they are saved.
     void Create(const QString& name, bool cancel, const std::function<void()>& beforeSettings = {})
     {
         WhenShown<frmManageREOObjects>([name, cancel](frmManageREOObjects& dialog) {
@@ -169,10 +174,23 @@ protected:
             WhenShown<frmUtilibarButtonSetup>([beforeSettings](frmUtilibarButtonSetup& dialog) {
                 dialog.txtName->setText(QStringLiteral("Bench printer"));
                 if (beforeSettings)
-                    beforeSettings();
+                    OnceSettingsLinesAdded(beforeSettings);
                 dialog.cmdOK->click();
             });
         panel->cmdCreateAlias->click();
+    }
+    // The settings lines are the first text the panel adds to the saved script.
+    static void OnceSettingsLinesAdded(const std::function<void()>& action)
+    {
+        auto pending = std::make_shared<bool>(true);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* editor = qobject_cast<frmEdit*>(widget))
+                QObject::connect(editor, &frmEdit::PropertyChanged, editor, [editor, action, pending](int32_t) {
+                    if (*pending && editor->Text().contains(QStringLiteral("<CONFIGSET"))) {
+                        *pending = false;
+                        action();
+                    }
+                });
     }
     QAction* PortMenuEntry(const QString& text) const
     {

@@ -8,10 +8,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSerialPort>
+#include <QString>
 
+#include <cstdlib>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace porttest {
@@ -41,6 +46,31 @@ inline bool WaitUntil(const std::function<bool()>& condition, int32_t limitMs = 
     platform::BoundedWait wait(limitMs);
     wait.WakeEvery(5);
     return wait.Until(condition);
+}
+
+// The master of a new pseudo-terminal whose slave opens as a serial port; -1
+// when there is none. A number that another test process let go of a moment
+// ago may still carry that process's QSerialPort lock file for as long as that
+// process keeps its port: such a number is held aside, so that the system
+// hands out another, and let go at the end.
+inline int OpenFreePseudoTerminal()
+{
+    constexpr int kMostHeldAside = 64;
+    std::vector<int> heldAside;
+    int master = -1;
+    while (master < 0 && int(heldAside.size()) < kMostHeldAside) {
+        const int candidate = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (candidate < 0)
+            break;
+        if (::grantpt(candidate) == 0 && ::unlockpt(candidate) == 0 &&
+            QSerialPort(QString::fromLocal8Bit(::ptsname(candidate))).open(QIODevice::ReadWrite))
+            master = candidate;
+        else
+            heldAside.push_back(candidate);
+    }
+    for (const int fd : heldAside)
+        ::close(fd);
+    return master;
 }
 
 struct RaisedEvents {

@@ -4,7 +4,6 @@
 
 #include "PortTestSupport.h"
 
-#include <QSerialPort>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -19,16 +18,12 @@ namespace porttest {
 
 class PseudoTerminal {
 public:
-    PseudoTerminal() : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    PseudoTerminal() : m_master(OpenFreePseudoTerminal())
     {
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+        if (m_master < 0)
             return;
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        // A number that another test process let go of a moment ago may still
-        // carry that process's QSerialPort lock file.
-        const QString slavePath = QString::fromLocal8Bit(ptsname(m_master));
-        if (WaitUntil([&] { return QSerialPort(slavePath).open(QIODevice::ReadWrite); }))
-            m_slavePath = slavePath;
+        m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
     }
     ~PseudoTerminal() { CloseMaster(); }
 

@@ -4,6 +4,7 @@
 // the enquiries a test scripted and keeping every byte they were sent.
 
 #include "support/LoopbackListener.h"
+#include "support/PortTestSupport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -125,9 +126,9 @@ class ScriptedPtyPrinter : public ScriptedReplies {
 public:
     ScriptedPtyPrinter()
     {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        m_master = porttest::OpenFreePseudoTerminal();
         termios line{};
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 || ::tcgetattr(m_master, &line) != 0)
+        if (m_master < 0 || ::tcgetattr(m_master, &line) != 0)
             return;
         ::cfmakeraw(&line);
         if (::tcsetattr(m_master, TCSANOW, &line) != 0)

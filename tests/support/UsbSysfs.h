@@ -43,6 +43,14 @@ public:
             QFile::link(target, NodePath(lpName));
     }
 
+    // The printer is listed still, but its node leads nowhere: the device it
+    // led to may be given to another process as soon as it is let go.
+    void CutNode(const QString& lpName)
+    {
+        QFile::remove(NodePath(lpName));
+        QFile::link(m_dir.path() + "/gone/" + lpName, NodePath(lpName));
+    }
+
     void RemovePrinter(const QString& lpName)
     {
         QDir(m_dir.path() + "/sys/class/usbmisc/" + lpName).removeRecursively();

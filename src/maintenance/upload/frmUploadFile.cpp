@@ -199,8 +199,10 @@ void frmUploadFile::AddFileToSettings(const QString& path, const QString& displa
 void frmUploadFile::cboFileType_Click()
 {
     mdlError::Trapped(QStringLiteral("UploadFile:cboFileType.Click"), [&] {
-        if (Globals()->objSettings)
-            Globals()->objSettings->UploadFileType = uint8_t(std::max(cboFileType->currentIndex(), 0));
+        // Only a kind the user changed is stored: showing the kept one writes nothing.
+        if (const auto kind = uint8_t(std::max(cboFileType->currentIndex(), 0));
+            Globals()->objSettings && Globals()->objSettings->UploadFileType() != kind)
+            Globals()->objSettings->UploadFileType = kind;
         const QString section = CurrentSection();
         if (section != m_section) {
             UpdateXMLTree(m_section, true);

@@ -128,10 +128,11 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         const UploadTransfer::Outcome outcome = transfer.SendFile(
             *FileHandle, total, blockSize,
             {[&](qint64 sent) { ShowProgress(sent, total); }, [] { QCoreApplication::processEvents(); }});
+        auto followUp = UploadTransfer::FollowUp::None;
         if (outcome == UploadTransfer::Outcome::Complete) {
-            emit FileSent(UploadTransfer::FollowUpAfter(Interactive, !cboFileType->isHidden(),
-                                                        cboFileType->currentText(),
-                                                        CurrentPrinter()->LegacyInterfaceEnum()));
+            followUp = UploadTransfer::FollowUpAfter(Interactive, !cboFileType->isHidden(), cboFileType->currentText(),
+                                                     CurrentPrinter()->LegacyInterfaceEnum());
+            emit FileSent(followUp);
         } else if (outcome != UploadTransfer::Outcome::Cancelled) {
             platform::MsgBox(outcome == UploadTransfer::Outcome::WriteFailed
                                  ? QStringLiteral("The file could not be written to the printer. The upload operation "
@@ -157,8 +158,10 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         lblUploadProgress->clear();
         cmdBegin->setText(kBeginUpload);
         FilePath.clear();
-        // The outcome stays in view until the next upload.
-        if (outcome == UploadTransfer::Outcome::Complete || outcome == UploadTransfer::Outcome::Cancelled) {
+        // The outcome stays in view until the next upload. A monitored load has
+        // told its own outcome, which the bytes sent must not seem to confirm.
+        if ((outcome == UploadTransfer::Outcome::Complete && followUp != UploadTransfer::FollowUp::LoadMonitoring) ||
+            outcome == UploadTransfer::Outcome::Cancelled) {
             lblstatus->setText(
                 outcome == UploadTransfer::Outcome::Complete
                     ? QStringLiteral("Upload complete: %1 sent.").arg(UploadTransfer::ByteCountText(total))
