@@ -185,10 +185,14 @@ bool frmEdit::IsVirgin() const
 
 void frmEdit::Activate()
 {
-    if (QMdiSubWindow* frame = SubWindow(); frame && frame->mdiArea())
+    if (QMdiSubWindow* frame = SubWindow(); frame && frame->mdiArea()) {
+        // The active window stays as it is: the workspace has not changed.
+        if (frame->mdiArea()->activeSubWindow() == frame)
+            return;
         frame->mdiArea()->setActiveSubWindow(frame);
-    else
+    } else {
         raise();
+    }
     SetWorkspacePropertiesChanged(true);
 }
 
@@ -255,6 +259,9 @@ void frmEdit::SetChanged(bool value)
     m_state.SetChanged(value);
     if (value)
         return;
+    // The kept text is a step of its own, so that undoing returns to it exactly.
+    if (!Undo->IgnoreChange())
+        Undo->TakeUndoSnapShot();
     m_keptText = txtEdit->toPlainText();
     m_changedBesidesText = false;
 }
