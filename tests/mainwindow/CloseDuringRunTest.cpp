@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <atomic>
 #include <poll.h>
 
@@ -137,7 +138,13 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
         {"Transmit",
          [&](frmMain& main) {
              main.CreateNewEditForm()->SetText(job);
-             main.tbrToolbar->findChild<QAction*>(QStringLiteral("Transmit"))->trigger();
+             // The document commands belong to the window, which shows them on the toolbar too.
+             const QList<QAction*> buttons = main.tbrToolbar->actions();
+             const auto transmit = std::find_if(buttons.begin(), buttons.end(), [](const QAction* button) {
+                 return button->objectName() == QStringLiteral("Transmit");
+             });
+             ASSERT_NE(transmit, buttons.end());
+             (*transmit)->trigger();
          }},
         {"quick command",
          [&](frmMain& main) {
