@@ -121,12 +121,16 @@ protected:
         return captions;
     }
     // Ends the program and starts it again over the same folders.
+    // Ends the program and starts it again; asked keeps what the end asked,
+    // not the start's notice that this test folder has no description files.
     void Restart()
     {
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(window.isNull());
+        const QList<platform::MessageRequest> askedAtTheEnd = asked;
         ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        asked = askedAtTheEnd;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;
