@@ -74,9 +74,12 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // The documents a test ran are left unsaved when the program closes.
         platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
             asked.append(request.text);
-            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
+            if (!answers.isEmpty())
+                return answers.takeFirst();
+            return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
         });
         window = Start();
         ASSERT_NE(window, nullptr);
