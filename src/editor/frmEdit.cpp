@@ -94,6 +94,8 @@ frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
 void frmEdit::ShowIn(QMdiArea& area)
 {
     QMdiSubWindow* frame = area.addSubWindow(this);
+    // A script window kept hidden comes into the area shown.
+    show();
     connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
             Form_Activate();

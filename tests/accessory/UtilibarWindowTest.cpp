@@ -430,6 +430,7 @@ TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWit
     auto* editor = dynamic_cast<frmEdit*>(window->objREOManager->OrderedList(kButtons)[0]->EditForm());
     ASSERT_NE(editor, nullptr);
     window->DisplayREOObject(*editor);
+    EXPECT_TRUE(editor->isVisible()) << "the script shows in the document area";
     editor->SetText(QStringLiteral("<PRAGMA NAME>Copy<ENDPRAGMA>Y"));
 
     const QString copy = scratch.filePath(QStringLiteral("copy.qvc"));
