@@ -62,6 +62,11 @@ void IncomingJoiner::Tick()
         m_timer->start(qMax(1, int(m_quietMs())));
         return;
     }
+    Flush();
+}
+
+void IncomingJoiner::Flush()
+{
     m_timer->stop();
     if (m_block->UsedLength() == 0)
         return;

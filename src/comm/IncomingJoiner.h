@@ -33,6 +33,8 @@ public:
     QByteArray Take();
     // Stops joining and drops what was joined.
     void Discard();
+    // Hands the joined bytes over now, without waiting for the quiet time.
+    void Flush();
 
     // One look at the port; the timer calls it.
     void Tick();

@@ -45,7 +45,14 @@ void clsCommuncation::PostJoined(const QByteArray& data)
     });
 }
 
-void clsCommuncation::ForceConcat() { ProcessPendingData(); }
+// The user asks to see what came so far: it is posted now, not after the quiet time.
+void clsCommuncation::ForceConcat()
+{
+    ProcessPendingData();
+    // A reader that waits for its reply takes the joined pieces itself.
+    if (!m_dataHold && m_readersActive == 0)
+        m_joiner->Flush();
+}
 
 QByteArray clsCommuncation::AskEmulator(int32_t count)
 {

@@ -69,7 +69,8 @@ clsUndo::clsUndo(QObject* parent) : QObject(parent)
 
 clsUndo::~clsUndo() = default;
 
-bool clsUndo::canUndo() const { return m_undoList.size() > 1 && m_tracking; }
+// Typing that waits for the timer is a step already: Undo takes it back first.
+bool clsUndo::canUndo() const { return (m_undoList.size() > 1 || m_timer.isActive()) && m_tracking; }
 
 bool clsUndo::canRedo() const { return !m_redoList.isEmpty() && m_tracking; }
 
@@ -224,9 +225,14 @@ void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to,
 
 void clsUndo::Control_Change()
 {
+    const bool groupBegins = !m_timer.isActive();
     m_timer.stop();
-    if (m_tracking)
-        m_timer.start();
+    if (!m_tracking)
+        return;
+    m_timer.start();
+    // The first change of a group is something to undo.
+    if (groupBegins)
+        emit StateChanged();
 }
 
 void clsUndo::Control_SelChange() { RecordSelection(); }

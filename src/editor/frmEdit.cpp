@@ -94,6 +94,8 @@ frmEdit* frmEdit::CreateNew(QMdiArea& area, cMDITabs* tabs)
 void frmEdit::ShowIn(QMdiArea& area)
 {
     QMdiSubWindow* frame = area.addSubWindow(this);
+    // A script window kept hidden comes into the area shown.
+    show();
     connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
             Form_Activate();
@@ -185,10 +187,14 @@ bool frmEdit::IsVirgin() const
 
 void frmEdit::Activate()
 {
-    if (QMdiSubWindow* frame = SubWindow(); frame && frame->mdiArea())
+    if (QMdiSubWindow* frame = SubWindow(); frame && frame->mdiArea()) {
+        // The active window stays as it is: the workspace has not changed.
+        if (frame->mdiArea()->activeSubWindow() == frame)
+            return;
         frame->mdiArea()->setActiveSubWindow(frame);
-    else
+    } else {
         raise();
+    }
     SetWorkspacePropertiesChanged(true);
 }
 
@@ -255,6 +261,9 @@ void frmEdit::SetChanged(bool value)
     m_state.SetChanged(value);
     if (value)
         return;
+    // The kept text is a step of its own, so that undoing returns to it exactly.
+    if (!Undo->IgnoreChange())
+        Undo->TakeUndoSnapShot();
     m_keptText = txtEdit->toPlainText();
     m_changedBesidesText = false;
 }

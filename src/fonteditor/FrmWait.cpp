@@ -26,6 +26,8 @@ FrmWait::FrmWait(int maximum, QWidget* parent)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+FrmWait::~FrmWait() { hide(); }
+
 void FrmWait::Step(int value)
 {
     if (value == ProgressBar1->value())

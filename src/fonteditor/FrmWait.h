@@ -11,6 +11,8 @@ class FrmWait : public QDialog {
 public:
     // Shows itself at once over the owner, the bar counting up to maximum.
     explicit FrmWait(int maximum, QWidget* parent = nullptr);
+    // The operation has ended: the window goes as the wait window it is.
+    ~FrmWait() override;
 
     // Moves the bar and repaints; the user's input waits until the operation ended.
     void Step(int value);

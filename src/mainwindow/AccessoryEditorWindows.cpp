@@ -13,6 +13,14 @@ clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
 const QString kCollectionFormat = QStringLiteral("QVCFile");
 constexpr int32_t kSaveFormat = 1;
 
+// A script window is a hidden child of the owner. Hidden explicitly: a child
+// made before the owner is first shown would otherwise be shown with it.
+void AdoptHidden(frmEdit& editor, QWidget& owner)
+{
+    editor.setParent(&owner);
+    editor.hide();
+}
+
 } // namespace
 
 AccessoryEditorWindows::AccessoryEditorWindows(QWidget& owner, cMDITabs* tabs, DocumentWindows& documents)
@@ -25,7 +33,7 @@ AccessoryEditorWindows::AccessoryEditorWindows(QWidget& owner, cMDITabs* tabs, D
 AccessoryWindow* AccessoryEditorWindows::NewWindow()
 {
     auto* editor = new frmEdit(m_tabs);
-    editor->setParent(&m_owner);
+    AdoptHidden(*editor, m_owner);
     return editor;
 }
 
@@ -38,7 +46,7 @@ int32_t AccessoryEditorWindows::OpenDirect(const QString& fileName, AccessoryWin
         errorText = Manager().LastErrorDesc();
         return result != 0 ? result : 1;
     }
-    editor->setParent(&m_owner);
+    AdoptHidden(*editor, m_owner);
     window = editor;
     return 0;
 }

@@ -94,10 +94,16 @@ void frmMain::BuildEmulatorMenus()
 {
     connect(clsIO.get(), &clsCommuncation::EmulationDataOutByt, this,
             [this](const QByteArray& data, int32_t length) { EmulatorWindow()->ReceieveByteData(data, length); });
-    connect(clsIO.get(), &clsCommuncation::RequestEmulationDataIn, this,
-            [this](QByteArray& data, int32_t count) { data = EmulatorWindow()->objEmulator->ReadFromEmulator(count); });
-    connect(clsIO.get(), &clsCommuncation::RequestEmulationBufferUsage, this,
-            [this](int32_t& count) { count = EmulatorWindow()->objEmulator->DataLengthInQueue(); });
+    // An emulator that was never sent anything has nothing to answer: a poll
+    // does not open its window over the user's document.
+    connect(clsIO.get(), &clsCommuncation::RequestEmulationDataIn, this, [this](QByteArray& data, int32_t count) {
+        if (m_emulatorWindow)
+            data = m_emulatorWindow->objEmulator->ReadFromEmulator(count);
+    });
+    connect(clsIO.get(), &clsCommuncation::RequestEmulationBufferUsage, this, [this](int32_t& count) {
+        if (m_emulatorWindow)
+            count = m_emulatorWindow->objEmulator->DataLengthInQueue();
+    });
 
     for (QAction* item : menuBar()->actions())
         if (item->menu() && item->text() == QStringLiteral("&View"))

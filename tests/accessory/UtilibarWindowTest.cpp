@@ -121,12 +121,16 @@ protected:
         return captions;
     }
     // Ends the program and starts it again over the same folders.
+    // Ends the program and starts it again; asked keeps what the end asked,
+    // not the start's notice that this test folder has no description files.
     void Restart()
     {
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(window.isNull());
+        const QList<platform::MessageRequest> askedAtTheEnd = asked;
         ASSERT_EQ(ProgramMain::Main(*qApp), -1);
+        asked = askedAtTheEnd;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;
@@ -426,6 +430,7 @@ TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWit
     auto* editor = dynamic_cast<frmEdit*>(window->objREOManager->OrderedList(kButtons)[0]->EditForm());
     ASSERT_NE(editor, nullptr);
     window->DisplayREOObject(*editor);
+    EXPECT_TRUE(editor->isVisible()) << "the script shows in the document area";
     editor->SetText(QStringLiteral("<PRAGMA NAME>Copy<ENDPRAGMA>Y"));
 
     const QString copy = scratch.filePath(QStringLiteral("copy.qvc"));

@@ -212,7 +212,8 @@ TEST_F(UndoTest, TheTimerGroupsTypingOnItsOwn)
     control.Type(undo, QStringLiteral("abc"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return undo.getUndoCount() == 1; }, 5000));
     EXPECT_FALSE(undo.GroupPending());
-    EXPECT_EQ(changed.size(), 1);
+    // Once as the typing gives something to undo, once as it becomes a step.
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST_F(UndoTest, LargeScriptStepsHoldOnlyTheChange)

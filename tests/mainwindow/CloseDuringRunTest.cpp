@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <atomic>
 #include <poll.h>
 
@@ -73,9 +74,12 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // The documents a test ran are left unsaved when the program closes.
         platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
             asked.append(request.text);
-            return answers.isEmpty() ? int(platform::vbOK) : answers.takeFirst();
+            if (!answers.isEmpty())
+                return answers.takeFirst();
+            return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
         });
         window = Start();
         ASSERT_NE(window, nullptr);
@@ -137,7 +141,13 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
         {"Transmit",
          [&](frmMain& main) {
              main.CreateNewEditForm()->SetText(job);
-             main.tbrToolbar->findChild<QAction*>(QStringLiteral("Transmit"))->trigger();
+             // The document commands belong to the window, which shows them on the toolbar too.
+             const QList<QAction*> buttons = main.tbrToolbar->actions();
+             const auto transmit = std::find_if(buttons.begin(), buttons.end(), [](const QAction* button) {
+                 return button->objectName() == QStringLiteral("Transmit");
+             });
+             ASSERT_NE(transmit, buttons.end());
+             (*transmit)->trigger();
          }},
         {"quick command",
          [&](frmMain& main) {

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -214,6 +215,10 @@ TEST_F(EditToolsTest, DataDroppedOrPastedIntoTheQuickCommandBoxIsWrittenAsNotati
         if (c.drop) {
             QMimeData dropped;
             dropped.setText(data);
+            // A drop reaches only the widget that took the drag as it entered.
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, c.keys);
+            QCoreApplication::sendEvent(box, &enter);
+            ASSERT_TRUE(enter.isAccepted());
             QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, c.keys);
             QCoreApplication::sendEvent(box, &drop);
         } else {

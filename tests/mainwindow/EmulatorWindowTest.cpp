@@ -375,6 +375,8 @@ TEST_F(EmulatorWindowAlone, PowerClearsTheCommandsAndConfigAsksForTheEmulatorPor
     EXPECT_EQ(emulator->lstCommands->topLevelItemCount(), 0);
     EXPECT_EQ(emulator->lngPrintCount(), 1);
 
+    // No port, where the first start chose the emulator.
+    window->clsIO->CommSettings->TransmitPort = QString();
     window->clsIO->ChangePortName(QString());
     asked.clear();
     bool optionsAsked = false;

@@ -325,7 +325,9 @@ TEST_F(MainWindowTest, UsbPrintersAreListedAndOneThatArrivesIsTakenWhenAutoConne
     emit window->mnuTransmitPorts->aboutToShow();
     EXPECT_EQ(window->mnuTransmitPorts->actions()[0]->text(), QStringLiteral("(No ports are available)"));
 
+    // The first start's emulator is let go, as choosing no port does.
     window->clsIO->CommSettings->TransmitPort = QString();
+    window->clsIO->ChangePortName(QString());
     window->clsIO->CommSettings->LeavePortsOpen = true;
     window->clsIO->setUSBAutoConnect(true);
     ASSERT_FALSE(window->clsIO->bolPortIsOpen) << "the printer present has no node to open";

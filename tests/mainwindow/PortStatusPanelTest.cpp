@@ -36,6 +36,7 @@ TEST_F(PortStatusPanelTest, ThePanelCountsTheBytesWhileTheyGoOut)
     ASSERT_FALSE(printer.SlavePath().isEmpty());
     window->clsIO->CommSettings->LeavePortsOpen = true;
     window->clsIO->CommSettings->TransmitPort = printer.SlavePath();
+    window->clsIO->ChangePortName(printer.SlavePath());
     ASSERT_EQ(window->clsIO->ExplicitOpenPorts(), clsCommuncation::OpenDone);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "lblLineStates").startsWith(QStringLiteral("CTS ")); }))
         << Text(window, "lblLineStates").toStdString();

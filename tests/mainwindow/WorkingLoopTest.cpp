@@ -29,6 +29,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -109,6 +110,8 @@ protected:
         window->clsIO->CommSettings->TransmitPort = port;
         window->clsIO->ChangePortName(port);
     }
+    // The network printer this fixture listens as.
+    QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
 
     QAction* Transmit() const
     {
@@ -144,9 +147,11 @@ TEST_F(WorkingLoopTest, TypeTransmitAndReadTheAnswer)
     EXPECT_EQ(editor->DisplayName(), QStringLiteral("Data Window 1"));
     ASSERT_NE(Transmit(), nullptr);
 
-    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    UsePort(PrinterPort());
     window->clsIO->CommSettings->LeavePortsOpen = true;
     Globals()->objSettings->ReturnData = 1;
+    // The first start's introduction is typed over.
+    QTest::keyClick(editor->txtEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor->txtEdit, QStringLiteral("Hello<CR><LF><h 1B40>"));
     Transmit()->trigger();
 
@@ -184,7 +189,7 @@ TEST_F(WorkingLoopTest, AScriptErrorIsShownAndItsTextSelected)
 {
     frmEdit* editor = window->ActiveEditor();
     ASSERT_NE(editor, nullptr);
-    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    UsePort(PrinterPort());
     const struct {
         const char* script;
         int32_t status;
@@ -263,7 +268,7 @@ TEST_F(WorkingLoopTest, TheProgressWindowCountsTheBytesOfThisRun)
     frmEdit* editor = window->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(ProgressWindow(), nullptr);
-    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    UsePort(PrinterPort());
     editor->SetText(QString(1199, QLatin1Char('A')) + QStringLiteral("<65>"));
     for (int run = 0; run < 2; ++run) {
         Transmit()->trigger();
@@ -279,7 +284,7 @@ TEST_F(WorkingLoopTest, EscapeOnTheProgressWindowCancelsTheRunWithoutAnErrorBox)
     ASSERT_NE(editor, nullptr);
     frmExecuteScript* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
-    window->clsIO->CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort());
+    UsePort(PrinterPort());
     editor->SetText(QStringLiteral("<65><66><67><68><69><70>"));
     int checks = 0;
     const QMetaObject::Connection pressing =
