@@ -18,7 +18,7 @@ int main(int argc, char** argv)
 
     frmSplash splash;
     splash.bolForceStayOpen = true;
-    splash.show();
+    splash.ShowFading();
     splash.SetStatus(QStringLiteral("Initilizing Type Engine..."));
     QApplication::processEvents();
 

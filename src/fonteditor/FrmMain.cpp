@@ -123,7 +123,7 @@ void FrmMain::BuildMenus()
     AddCommand(help, QStringLiteral("&About Glyphora"), QKeySequence(QStringLiteral("F12")), [this] {
         auto* splash = new frmSplash(this);
         splash->setAttribute(Qt::WA_DeleteOnClose);
-        splash->show();
+        splash->ShowFading();
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QLabel;
 class QTimer;
 
@@ -23,6 +25,15 @@ public:
     void StartHangTimer();
     // The start-up step under way; empty when done.
     void SetStatus(const QString& text);
+    // Shows the window, fading it in where the screen allows.
+    void ShowFading();
+    // Fades any window out to transparent, step by step; the window stays shown.
+    static void FadeOut(QWidget& window, uint8_t step);
+
+    // Whether this screen fades the window in, and the alpha step that makes
+    // the fade take about half a second here.
+    bool lngFadeOption = false;
+    uint8_t bytTimedInterval = 0;
 
     QLabel* lblVersion;
     QLabel* lblSystem;
@@ -33,5 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetAlpha(int alpha);
+    void MeasureFadeSpeed();
+
     QTimer* tmrHang;
 };

@@ -383,6 +383,13 @@ TEST(FrmMainTest, TheSplashShowsTheVersionAndClosesOnAClickOnlyWhenLetGo)
     splash.show();
     splash.StartHangTimer();
     EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 5000));
+
+    // Shown by the start-up, it ends opaque whether or not this screen fades it in.
+    splash.ShowFading();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
+    frmSplash::FadeOut(splash, 51);
+    EXPECT_DOUBLE_EQ(splash.windowOpacity(), 0.0);
 }
 
 TEST(FrmMainTest, ShiftAndCanvasSizeWindowsChangeTheFont)

@@ -135,6 +135,12 @@ TEST(HelpTopicsTest, SplashFadeTakesAboutHalfASecond)
     EXPECT_EQ(SplashFade::TimedInterval(1.0 / 204.0), 8) << "2.5 rounds to even, then is raised to 8";
     EXPECT_FALSE(SplashFade::FadeOption(16));
     EXPECT_TRUE(SplashFade::FadeOption(24));
+    // Glyphora's splash fades from 16 bits per pixel, in steps as small as one.
+    EXPECT_TRUE(SplashFade::FadeOption(16, SplashFade::kGlyphora));
+    EXPECT_FALSE(SplashFade::FadeOption(15, SplashFade::kGlyphora));
+    EXPECT_EQ(SplashFade::TimedInterval(0.004, SplashFade::kGlyphora), 2);
+    EXPECT_EQ(SplashFade::TimedInterval(0.0, SplashFade::kGlyphora), 1);
+    EXPECT_EQ(SplashFade::TimedInterval(0.2, SplashFade::kGlyphora), 255);
 }
 
 TEST(HelpTopicsTest, SplashWindowClosesOnlyWhenLetGo)
