@@ -1,6 +1,7 @@
 #include "HttpResponder.h"
 
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -75,6 +76,10 @@ void HttpResponder::Answer(QTcpSocket* socket)
     case Behaviour::Endless:
         socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n");
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { SendEndless(socket); });
+        // Over TLS the plain bytes leave the socket's count once encrypted; the
+        // encrypted queue is what waits for the client.
+        if (auto* tls = qobject_cast<QSslSocket*>(socket))
+            connect(tls, &QSslSocket::encryptedBytesWritten, this, [this, socket] { SendEndless(socket); });
         SendEndless(socket);
         return;
     case Behaviour::Trickle:
@@ -101,7 +106,9 @@ void HttpResponder::Answer(QTcpSocket* socket)
 void HttpResponder::SendEndless(QTcpSocket* socket)
 {
     // Kept just ahead of the client, so that the server's own memory stays small.
-    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * kEndlessChunk) {
+    const auto* tls = qobject_cast<QSslSocket*>(socket);
+    const auto queued = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    while (socket->state() == QAbstractSocket::ConnectedState && queued() < 4 * kEndlessChunk) {
         socket->write(QByteArray(kEndlessChunk, 'e'));
         endlessBytesSent += kEndlessChunk;
     }

@@ -118,8 +118,7 @@ TEST_F(HttpsGetTest, ACertificateNoTrustedAuthoritySignedIsRefusedAndNamedSo)
     EXPECT_TRUE(server.requests.isEmpty()) << "nothing was asked of a server that could not be trusted";
 }
 
-// Still fails: the reply's read buffer alone does not hold back the transfer thread (1.7 GB seen).
-TEST_F(HttpsGetTest, DISABLED_AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
+TEST_F(HttpsGetTest, AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
 {
     constexpr qint64 kLimit = 64 * 1024 * 1024;
     ServerThread server(Trusted(), QStringLiteral("/file"), {200, {}, HttpResponder::Behaviour::Endless});

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -45,17 +44,6 @@ private:
     QProcess m_process;
     QString m_errors;
 };
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString SettingsPath(const QTemporaryDir& home)
-{
-    return home.filePath(QStringLiteral("config/Norvale/Quorvel/QuorvelConfiguration.xml"));
-}
 
 } // namespace
 
