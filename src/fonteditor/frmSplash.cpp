@@ -1,10 +1,9 @@
 #include "frmSplash.h"
 
 #include "ErrorHandler.h"
-#include "mainwindow/SplashFade.h"
+#include "mainwindow/WindowFade.h"
 #include "platform/MessageBoxDialog.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,39 +72,14 @@ void frmSplash::ShowFading()
             show();
             return;
         }
-        SetAlpha(0);
+        WindowFade::SetAlpha(*this, 0);
         show();
-        MeasureFadeSpeed();
-        for (int alpha = 0; alpha <= 255; alpha += bytTimedInterval)
-            SetAlpha(alpha);
-        SetAlpha(255);
+        bytTimedInterval = WindowFade::MeasureStep(*this, SplashFade::kGlyphora);
+        WindowFade::FadeIn(*this, bytTimedInterval);
     });
 }
 
-void frmSplash::FadeOut(QWidget& window, uint8_t step)
-{
-    for (int alpha = 255; alpha >= 0; alpha -= qMax<int>(step, 1)) {
-        window.setWindowOpacity(alpha / 255.0);
-        window.repaint();
-    }
-    window.setWindowOpacity(0.0);
-}
-
-void frmSplash::SetAlpha(int alpha)
-{
-    setWindowOpacity(alpha / 255.0);
-    repaint();
-}
-
-// Four repaints at alpha 0 tell what one costs on this display.
-void frmSplash::MeasureFadeSpeed()
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int pass = 0; pass < 4; ++pass)
-        SetAlpha(0);
-    bytTimedInterval = SplashFade::TimedInterval(double(timer.nsecsElapsed()) / 4e9, SplashFade::kGlyphora);
-}
+void frmSplash::FadeOut(QWidget& window, uint8_t step) { WindowFade::FadeOut(window, step); }
 
 void frmSplash::SetStatus(const QString& text) { lblStatus->setText(text); }
 

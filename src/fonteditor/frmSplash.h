@@ -44,8 +44,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void SetAlpha(int alpha);
-    void MeasureFadeSpeed();
-
     QTimer* tmrHang;
 };

@@ -3,11 +3,10 @@
 #include "core/GeneralUtilities.h"
 #include "core/clsGlobalObjects.h"
 #include "core/mdlError.h"
-#include "mainwindow/SplashFade.h"
+#include "mainwindow/WindowFade.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/WindowUnits.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,7 +107,7 @@ void frmSplash::Form_Load(QWidget* mainWindow)
         // Platforms that draw nowhere have no layered windows to fade.
         lngFadeOption = platform::HasDisplay() && screen && SplashFade::FadeOption(screen->depth()) ? 1 : 0;
         if (lngFadeOption == 1)
-            SetAlpha(0);
+            WindowFade::SetAlpha(*this, 0);
         CenterOn(mainWindow);
         show();
         // As the About box it takes the keys, which a splash window is never given.
@@ -116,10 +115,9 @@ void frmSplash::Form_Load(QWidget* mainWindow)
             grabKeyboard();
         if (lngFadeOption == 0)
             return;
-        MeasureFadeSpeed();
-        for (int alpha = 0; alpha <= 255; alpha += bytTimedInterval)
-            SetAlpha(alpha);
-        SetAlpha(255);
+        // A fade takes about half a second whatever one repaint costs here.
+        bytTimedInterval = WindowFade::MeasureStep(*this, SplashFade::kQuorvel);
+        WindowFade::FadeIn(*this, bytTimedInterval);
     });
 }
 
@@ -128,22 +126,6 @@ void frmSplash::SetStatus(const QString& text)
     lblstatus->setText(text);
     lblstatus->adjustSize();
     lblstatus->repaint();
-}
-
-void frmSplash::SetAlpha(int alpha)
-{
-    setWindowOpacity(alpha / 255.0);
-    repaint();
-}
-
-// A fade takes about half a second whatever one repaint costs here.
-void frmSplash::MeasureFadeSpeed()
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int pass = 0; pass < 4; ++pass)
-        SetAlpha(0);
-    bytTimedInterval = SplashFade::TimedInterval(double(timer.nsecsElapsed()) / 4e9);
 }
 
 void frmSplash::CenterOn(const QWidget* oCentreTo)
@@ -157,8 +139,7 @@ void frmSplash::GetOut()
 {
     mdlError::Trapped(QStringLiteral("Splash:GetOut"), [this] {
         if (lngFadeOption == 1 && bytTimedInterval > 0)
-            for (int alpha = 255; alpha >= 0; alpha -= bytTimedInterval)
-                SetAlpha(alpha);
+            WindowFade::FadeOut(*this, bytTimedInterval);
         tmrhangtimer->stop();
         bolForceStayOpen = false;
         releaseKeyboard();

@@ -47,9 +47,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void SetAlpha(int alpha);
-    void MeasureFadeSpeed();
-
     QPointer<QWidget> m_mainWindow;
 };
 
