@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace BootFiles {
@@ -23,7 +24,8 @@ std::optional<QByteArray> ReadUpTo(const QString& fileName, qsizetype limit)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.read(limit + 1);
+    // The read sizes its buffer to what is asked, so ask no more than the file holds.
+    return file.read(std::min(limit, file.size()) + 1);
 }
 
 bool HasFileType(const QByteArray& data, const QString& type)
