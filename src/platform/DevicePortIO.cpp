@@ -475,14 +475,19 @@ bool DevicePortIO::IsCurrent(const QPointer<Port>& port) const { return port && 
 bool DevicePortIO::WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough)
 {
     bool answer = false;
-    BoundedWait wait(limitMs);
-    WakeOnPort(wait, *port);
-    wait.Until([&] {
+    const auto settled = [&] {
         if (!IsCurrent(port))
             return true;
         answer = enough();
         return answer || !port->IsOpen();
-    });
+    };
+    // Replies are read a byte at a time; what has already arrived needs no wait
+    // set up, which would cost more than the byte.
+    if (!settled()) {
+        BoundedWait wait(limitMs);
+        WakeOnPort(wait, *port);
+        wait.Until(settled);
+    }
     return answer && IsCurrent(port);
 }
 
