@@ -2,6 +2,7 @@
 
 #include "clsBytCompressor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,11 +67,14 @@ std::optional<QByteArray> Compress(const QByteArray& plain, int32_t& code)
 QByteArray Decompress(const QByteArray& form, int32_t declaredLength, char fill, int32_t& code)
 {
     const qsizetype separator = form.indexOf('\0');
-    QByteArray plain(declaredLength, fill);
+    // Only what the stream leaves unwritten is filled: a large form's bytes are
+    // each written once, not filled and then written over.
+    QByteArray plain(declaredLength, Qt::Uninitialized);
     uLongf written = uLongf(declaredLength);
     code = uncompress(reinterpret_cast<Bytef*>(plain.data()), &written,
                       reinterpret_cast<const Bytef*>(form.constData() + separator + 1),
                       uLong(form.size() - separator - 1));
+    std::fill(plain.begin() + qsizetype(written), plain.end(), fill);
     return plain;
 }
 
