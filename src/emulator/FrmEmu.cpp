@@ -147,6 +147,9 @@ void FrmEmu::BuildControls()
     lstCommands = new QTreeWidget(this);
     lstCommands->setRootIsDecorated(false);
     lstCommands->setUniformRowHeights(true);
+    // Columns fit the rows in sight: measuring every row of the page again on
+    // each delivery costs more than interpreting the delivery.
+    lstCommands->header()->setResizeContentsPrecision(0);
     lstCommands->setHeaderLabels(
         {QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"), QStringLiteral("Description")});
 
@@ -225,6 +228,8 @@ void FrmEmu::ShowReported()
 {
     if (m_delivering)
         return;
+    if (std::exchange(m_printoutsStale, false))
+        ListPrintouts();
     ListNewRows();
     if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
         ShowPrint(*finished, false);
@@ -254,10 +259,8 @@ void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QStr
             ClearCommands();
         for (const auto& moved : filed.Moved)
             AddItemToProgressList(moved, true);
-        if (filed.FirstOfPage) {
-            cmbPrints->addItem(kIncomplete);
-            SelectListEntry(cmbPrints->count() - 1);
-        }
+        if (filed.FirstOfPage)
+            m_printoutsStale = true;
         AddItemToProgressList(filed.Item, false);
         ShowReported();
     });
@@ -286,7 +289,7 @@ void FrmEmu::AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout)
 {
     mdlError::Trapped(QStringLiteral("Emu:AddPrintoutToList"), [&] {
         m_retained.File(printout);
-        ListPrintouts();
+        m_printoutsStale = true;
     });
 }
 
