@@ -58,18 +58,28 @@ void AddPanelText(const QString& text, int32_t colour)
         window->AddText(text, QString(), 9, true, false, false, colour, 0, true);
 }
 
-// A one-bit page as a picture: a set bit is a black dot, the leftmost dot in the top bit.
+// A one-bit page as a picture: a set bit is a black dot, the leftmost dot in
+// the top bit. Drawn in the screen's own format, so that showing it converts
+// nothing.
 QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
-    QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
-    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    picture.fill(0);
+    QImage picture(widthBytes * 8, lines, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
     for (int32_t line = 0; line < lines; ++line) {
         const qsizetype from = qsizetype(line) * widthBytes;
         const qsizetype count = std::min<qsizetype>(image.size() - from, widthBytes);
         if (count <= 0)
             break;
-        std::copy_n(image.constData() + from, count, picture.scanLine(line));
+        auto* dots = reinterpret_cast<QRgb*>(picture.scanLine(line));
+        for (qsizetype at = 0; at < count; ++at, dots += 8) {
+            const auto bits = uint8_t(image[from + at]);
+            if (bits == 0)
+                continue;
+            for (int dot = 0; dot < 8; ++dot)
+                if (bits & (0x80 >> dot))
+                    dots[dot] = black;
+        }
     }
     return picture;
 }
