@@ -58,18 +58,28 @@ void AddPanelText(const QString& text, int32_t colour)
         window->AddText(text, QString(), 9, true, false, false, colour, 0, true);
 }
 
-// A one-bit page as a picture: a set bit is a black dot, the leftmost dot in the top bit.
+// A one-bit page as a picture: a set bit is a black dot, the leftmost dot in
+// the top bit. Drawn in the screen's own format, so that showing it converts
+// nothing.
 QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
-    QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
-    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    picture.fill(0);
+    QImage picture(widthBytes * 8, lines, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
     for (int32_t line = 0; line < lines; ++line) {
         const qsizetype from = qsizetype(line) * widthBytes;
         const qsizetype count = std::min<qsizetype>(image.size() - from, widthBytes);
         if (count <= 0)
             break;
-        std::copy_n(image.constData() + from, count, picture.scanLine(line));
+        auto* dots = reinterpret_cast<QRgb*>(picture.scanLine(line));
+        for (qsizetype at = 0; at < count; ++at, dots += 8) {
+            const auto bits = uint8_t(image[from + at]);
+            if (bits == 0)
+                continue;
+            for (int dot = 0; dot < 8; ++dot)
+                if (bits & (0x80 >> dot))
+                    dots[dot] = black;
+        }
     }
     return picture;
 }
@@ -147,6 +157,9 @@ void FrmEmu::BuildControls()
     lstCommands = new QTreeWidget(this);
     lstCommands->setRootIsDecorated(false);
     lstCommands->setUniformRowHeights(true);
+    // Columns fit the rows in sight: measuring every row of the page again on
+    // each delivery costs more than interpreting the delivery.
+    lstCommands->header()->setResizeContentsPrecision(0);
     lstCommands->setHeaderLabels(
         {QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"), QStringLiteral("Description")});
 
@@ -225,6 +238,8 @@ void FrmEmu::ShowReported()
 {
     if (m_delivering)
         return;
+    if (std::exchange(m_printoutsStale, false))
+        ListPrintouts();
     ListNewRows();
     if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
         ShowPrint(*finished, false);
@@ -254,10 +269,8 @@ void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QStr
             ClearCommands();
         for (const auto& moved : filed.Moved)
             AddItemToProgressList(moved, true);
-        if (filed.FirstOfPage) {
-            cmbPrints->addItem(kIncomplete);
-            SelectListEntry(cmbPrints->count() - 1);
-        }
+        if (filed.FirstOfPage)
+            m_printoutsStale = true;
         AddItemToProgressList(filed.Item, false);
         ShowReported();
     });
@@ -286,7 +299,7 @@ void FrmEmu::AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout)
 {
     mdlError::Trapped(QStringLiteral("Emu:AddPrintoutToList"), [&] {
         m_retained.File(printout);
-        ListPrintouts();
+        m_printoutsStale = true;
     });
 }
 

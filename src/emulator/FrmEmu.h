@@ -135,6 +135,8 @@ private:
     // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
     bool m_delivering = false;
     std::shared_ptr<clsPrintout> m_finished;
+    // The printout list misses a filed printout or the page being received.
+    bool m_printoutsStale = false;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
 };
