@@ -132,8 +132,9 @@ TEST_F(HttpsGetTest, AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
     EXPECT_TRUE(get.Body().isEmpty());
     if (!measured || before < 0 || peak < 0)
         GTEST_SKIP() << "this system does not report the peak resident memory";
-    // The body up to the limit, and a margin for the reply's own buffers; nothing that grows with the stream.
-    EXPECT_LT(peak - before, kLimit + 48 * 1024 * 1024) << "peak grew by " << (peak - before) << " bytes";
+    // The body up to the limit, held twice at most while its buffer grows, and a margin for the reply's own
+    // buffers; nothing that grows with the stream.
+    EXPECT_LT(peak - before, 2 * kLimit + 48 * 1024 * 1024) << "peak grew by " << (peak - before) << " bytes";
 }
 
 TEST_F(HttpsGetTest, ATricklingBodyEndsAtTheDeadlineThoughItNeverStops)
