@@ -28,8 +28,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -92,8 +92,8 @@ bool DisplayAnswers(int display)
     address.sun_family = AF_UNIX;
     const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
     std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const bool answers =
-        ::connect(probe, reinterpret_cast<sockaddr*>(&address), socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
+    const bool answers = ::connect(probe, reinterpret_cast<sockaddr*>(&address),
+                                   socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
     ::close(probe);
     return answers;
 }
