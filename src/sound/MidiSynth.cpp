@@ -1,7 +1,8 @@
 #include "sound/MidiSynth.h"
 
+#include "platform/LibraryFunctions.h"
+
 #include <QFileInfo>
-#include <QLibrary>
 #include <QStandardPaths>
 
 #include <fluidsynth.h>
@@ -24,7 +25,7 @@ void Quiet(int, const char*, void*) {}
 // The synthesizer library, opened when the first synthesizer is made: it
 // brings its own sound, file and window-system libraries, which a run that
 // plays no MIDI tune never needs.
-struct FluidLibrary {
+struct FluidLibrary : platform::LibraryFunctions {
     decltype(&::fluid_set_log_function) fluid_set_log_function = nullptr;
     decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
     decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
@@ -46,40 +47,30 @@ struct FluidLibrary {
     decltype(&::fluid_synth_bank_select) fluid_synth_bank_select = nullptr;
     decltype(&::fluid_synth_set_gain) fluid_synth_set_gain = nullptr;
     decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
-    bool loaded = false;
 
-    FluidLibrary()
+    FluidLibrary() : LibraryFunctions(QStringLiteral("fluidsynth"), 3)
     {
-        QLibrary library(QStringLiteral("fluidsynth"), 3);
-        loaded = library.load();
-        Resolve(library, "fluid_set_log_function", fluid_set_log_function);
-        Resolve(library, "new_fluid_settings", new_fluid_settings);
-        Resolve(library, "delete_fluid_settings", delete_fluid_settings);
-        Resolve(library, "fluid_settings_setnum", fluid_settings_setnum);
-        Resolve(library, "fluid_settings_setint", fluid_settings_setint);
-        Resolve(library, "new_fluid_synth", new_fluid_synth);
-        Resolve(library, "delete_fluid_synth", delete_fluid_synth);
-        Resolve(library, "fluid_synth_sfload", fluid_synth_sfload);
-        Resolve(library, "fluid_synth_set_channel_type", fluid_synth_set_channel_type);
-        Resolve(library, "fluid_synth_noteoff", fluid_synth_noteoff);
-        Resolve(library, "fluid_synth_noteon", fluid_synth_noteon);
-        Resolve(library, "fluid_synth_key_pressure", fluid_synth_key_pressure);
-        Resolve(library, "fluid_synth_cc", fluid_synth_cc);
-        Resolve(library, "fluid_synth_program_change", fluid_synth_program_change);
-        Resolve(library, "fluid_synth_channel_pressure", fluid_synth_channel_pressure);
-        Resolve(library, "fluid_synth_pitch_bend", fluid_synth_pitch_bend);
-        Resolve(library, "fluid_synth_all_notes_off", fluid_synth_all_notes_off);
-        Resolve(library, "fluid_synth_all_sounds_off", fluid_synth_all_sounds_off);
-        Resolve(library, "fluid_synth_bank_select", fluid_synth_bank_select);
-        Resolve(library, "fluid_synth_set_gain", fluid_synth_set_gain);
-        Resolve(library, "fluid_synth_write_float", fluid_synth_write_float);
-    }
-
-private:
-    template <typename Function> void Resolve(QLibrary& library, const char* name, Function& function)
-    {
-        function = reinterpret_cast<Function>(library.resolve(name));
-        loaded = loaded && function;
+        Resolve("fluid_set_log_function", fluid_set_log_function);
+        Resolve("new_fluid_settings", new_fluid_settings);
+        Resolve("delete_fluid_settings", delete_fluid_settings);
+        Resolve("fluid_settings_setnum", fluid_settings_setnum);
+        Resolve("fluid_settings_setint", fluid_settings_setint);
+        Resolve("new_fluid_synth", new_fluid_synth);
+        Resolve("delete_fluid_synth", delete_fluid_synth);
+        Resolve("fluid_synth_sfload", fluid_synth_sfload);
+        Resolve("fluid_synth_set_channel_type", fluid_synth_set_channel_type);
+        Resolve("fluid_synth_noteoff", fluid_synth_noteoff);
+        Resolve("fluid_synth_noteon", fluid_synth_noteon);
+        Resolve("fluid_synth_key_pressure", fluid_synth_key_pressure);
+        Resolve("fluid_synth_cc", fluid_synth_cc);
+        Resolve("fluid_synth_program_change", fluid_synth_program_change);
+        Resolve("fluid_synth_channel_pressure", fluid_synth_channel_pressure);
+        Resolve("fluid_synth_pitch_bend", fluid_synth_pitch_bend);
+        Resolve("fluid_synth_all_notes_off", fluid_synth_all_notes_off);
+        Resolve("fluid_synth_all_sounds_off", fluid_synth_all_sounds_off);
+        Resolve("fluid_synth_bank_select", fluid_synth_bank_select);
+        Resolve("fluid_synth_set_gain", fluid_synth_set_gain);
+        Resolve("fluid_synth_write_float", fluid_synth_write_float);
     }
 };
 
@@ -106,7 +97,7 @@ QString MidiSynth::SoundFontPath()
 
 std::unique_ptr<MidiSynth> MidiSynth::Create(const QString& soundFont, int32_t sampleRate, QString& error)
 {
-    if (!Fluid().loaded) {
+    if (!Fluid().Loaded()) {
         error = QStringLiteral("The MIDI synthesizer library could not be loaded.");
         return nullptr;
     }
