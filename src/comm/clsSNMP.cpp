@@ -1,6 +1,7 @@
 #include "comm/clsSNMP.h"
 
 #include "comm/SnmpValues.h"
+#include "platform/LibraryFunctions.h"
 #include "platform/SystemErrors.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,45 @@
 
 namespace {
 
+// The SNMP library, opened with the first session: it brings its own
+// cryptography library, which a session without SNMP never needs.
+struct SnmpLibrary : platform::LibraryFunctions {
+    decltype(&::netsnmp_ds_set_boolean) netsnmp_ds_set_boolean = nullptr;
+    decltype(&::snmp_shutdown) snmp_shutdown = nullptr;
+    decltype(&::snmp_sess_error) snmp_sess_error = nullptr;
+    decltype(&::snmp_sess_close) snmp_sess_close = nullptr;
+    decltype(&::snmp_sess_init) snmp_sess_init = nullptr;
+    decltype(&::snmp_sess_open) snmp_sess_open = nullptr;
+    decltype(&::snmp_error) snmp_error = nullptr;
+    decltype(&::snmp_pdu_create) snmp_pdu_create = nullptr;
+    decltype(&::snmp_add_null_var) snmp_add_null_var = nullptr;
+    decltype(&::snmp_pdu_add_variable) snmp_pdu_add_variable = nullptr;
+    decltype(&::snmp_free_pdu) snmp_free_pdu = nullptr;
+    decltype(&::snmp_sess_synch_response) snmp_sess_synch_response = nullptr;
+
+    SnmpLibrary() : LibraryFunctions(QStringLiteral("netsnmp"), 40)
+    {
+        Resolve("netsnmp_ds_set_boolean", netsnmp_ds_set_boolean);
+        Resolve("snmp_shutdown", snmp_shutdown);
+        Resolve("snmp_sess_error", snmp_sess_error);
+        Resolve("snmp_sess_close", snmp_sess_close);
+        Resolve("snmp_sess_init", snmp_sess_init);
+        Resolve("snmp_sess_open", snmp_sess_open);
+        Resolve("snmp_error", snmp_error);
+        Resolve("snmp_pdu_create", snmp_pdu_create);
+        Resolve("snmp_add_null_var", snmp_add_null_var);
+        Resolve("snmp_pdu_add_variable", snmp_pdu_add_variable);
+        Resolve("snmp_free_pdu", snmp_free_pdu);
+        Resolve("snmp_sess_synch_response", snmp_sess_synch_response);
+    }
+};
+
+const SnmpLibrary& Snmp()
+{
+    static const SnmpLibrary library;
+    return library;
+}
+
 // The library reads no configuration files and no MIB modules, and keeps no
 // state on disk: identifiers are numeric and each session carries all it needs.
 // Its process-wide state (transports, defaults, identifier tables) is set up
@@ -24,11 +64,11 @@ namespace {
 void PrepareLibrary()
 {
     static const bool ready = [] {
-        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
-        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
-        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
-        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_LOAD_HOST_FILES, 1);
-        std::atexit([] { snmp_shutdown("quorvel"); });
+        Snmp().netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+        Snmp().netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+        Snmp().netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+        Snmp().netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_LOAD_HOST_FILES, 1);
+        std::atexit([] { Snmp().snmp_shutdown("quorvel"); });
         return true;
     }();
     Q_UNUSED(ready)
@@ -51,7 +91,7 @@ std::pair<int, int32_t> SessionErrors(void* session)
     int libError = 0;
     int sysErrno = 0;
     char* message = nullptr;
-    snmp_sess_error(session, &libError, &sysErrno, &message);
+    Snmp().snmp_sess_error(session, &libError, &sysErrno, &message);
     SNMP_FREE(message);
     return {libError, SystemError(sysErrno)};
 }
@@ -96,7 +136,7 @@ clsSNMP::clsSNMP() = default;
 clsSNMP::~clsSNMP()
 {
     for (const auto& [handle, session] : m_sessions)
-        snmp_sess_close(session);
+        Snmp().snmp_sess_close(session);
 }
 
 int32_t clsSNMP::SNMPConnect(const QString& address, const QString& community, int32_t timeoutMs, int32_t retries,
@@ -111,21 +151,26 @@ int32_t clsSNMP::SNMPConnect(const QString& address, const QString& community, i
     }
     const QByteArray peer = "udp:" + address.toLatin1();
     QByteArray communityBytes = community.toLatin1();
+    if (!Snmp().Loaded()) {
+        errorCode = ResultRequestFailed;
+        systemError = platform::ERROR_MOD_NOT_FOUND;
+        return 0;
+    }
     PrepareLibrary();
     netsnmp_session settings;
-    snmp_sess_init(&settings);
+    Snmp().snmp_sess_init(&settings);
     settings.version = SNMP_VERSION_2c;
     settings.peername = const_cast<char*>(peer.constData());
     settings.community = reinterpret_cast<u_char*>(communityBytes.data());
     settings.community_len = size_t(communityBytes.size());
     settings.timeout = long(std::max(timeoutMs, 1)) * 1000L;
     settings.retries = std::max(retries, 0);
-    void* session = snmp_sess_open(&settings);
+    void* session = Snmp().snmp_sess_open(&settings);
     if (session == nullptr) {
         int libError = 0;
         int sysErrno = 0;
         char* message = nullptr;
-        snmp_error(&settings, &libError, &sysErrno, &message);
+        Snmp().snmp_error(&settings, &libError, &sysErrno, &message);
         SNMP_FREE(message);
         errorCode = ResultRequestFailed;
         systemError = SystemError(sysErrno);
@@ -144,7 +189,7 @@ int32_t clsSNMP::SNMPDisconnect(int32_t handle, int32_t& systemError)
         systemError = platform::ERROR_INVALID_HANDLE;
         return ResultRequestFailed;
     }
-    snmp_sess_close(found->second);
+    Snmp().snmp_sess_close(found->second);
     m_sessions.erase(found);
     return ResultOk;
 }
@@ -158,29 +203,30 @@ int32_t clsSNMP::Request(int32_t handle, int pduType, const QString& oidText, ui
     if (!parsed)
         return ResultBadOid;
     const std::vector<oid> name(parsed->begin(), parsed->end());
-    netsnmp_pdu* pdu = snmp_pdu_create(pduType);
+    netsnmp_pdu* pdu = Snmp().snmp_pdu_create(pduType);
     if (pduType != SNMP_MSG_SET) {
-        snmp_add_null_var(pdu, name.data(), name.size());
+        Snmp().snmp_add_null_var(pdu, name.data(), name.size());
     } else if (IsNumber32(setType)) {
         const uint32_t number = NumberFromBytes(setValue);
         // The library reads a value of the size of a long.
         const long asLong = setType == Integer ? long(int32_t(number)) : long(number);
-        snmp_pdu_add_variable(pdu, name.data(), name.size(), setType, &asLong, sizeof asLong);
+        Snmp().snmp_pdu_add_variable(pdu, name.data(), name.size(), setType, &asLong, sizeof asLong);
     } else if (IsByteStream(setType) || setType == Null) {
-        snmp_pdu_add_variable(pdu, name.data(), name.size(), setType, setValue.constData(), size_t(setValue.size()));
+        Snmp().snmp_pdu_add_variable(pdu, name.data(), name.size(), setType, setValue.constData(),
+                                     size_t(setValue.size()));
     } else {
         // A type with no byte form to send: the request is never built.
-        snmp_free_pdu(pdu);
+        Snmp().snmp_free_pdu(pdu);
         return ResultBuildFailed;
     }
     const auto session = m_sessions.find(handle);
     if (session == m_sessions.end()) {
-        snmp_free_pdu(pdu);
+        Snmp().snmp_free_pdu(pdu);
         detail = platform::ERROR_INVALID_HANDLE;
         return ResultRequestFailed;
     }
     netsnmp_pdu* response = nullptr;
-    const int status = snmp_sess_synch_response(session->second, pdu, &response);
+    const int status = Snmp().snmp_sess_synch_response(session->second, pdu, &response);
     int32_t result = ResultOk;
     if (status != STAT_SUCCESS || response == nullptr) {
         const auto [libError, systemError] = SessionErrors(session->second);
@@ -200,7 +246,7 @@ int32_t clsSNMP::Request(int32_t handle, int pduType, const QString& oidText, ui
         reply.oid.assign(var.name, var.name + var.name_length);
     }
     if (response != nullptr)
-        snmp_free_pdu(response);
+        Snmp().snmp_free_pdu(response);
     return result;
 }
 

@@ -1,5 +1,3 @@
-#include "platform/AudioSinkOutput.h"
-
 #include "platform/AudioOutput.h"
 
 #include <QAudioDevice>
@@ -112,7 +110,10 @@ std::unique_ptr<AudioOutput> OpenSink(const QByteArray& name, QString& error)
 }
 
 } // namespace
-
-void InstallAudioSinkOutput() { SetAudioOutputFactory({SinkDevices, OpenSink}); }
-
 } // namespace platform
+
+// The module's one entry, which the program looks up by this name.
+extern "C" Q_DECL_EXPORT void QvAudioSinkFactory(platform::AudioOutputFactory& factory)
+{
+    factory = {platform::SinkDevices, platform::OpenSink};
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The sound card as the players' output, through Qt Multimedia.
+// The sound card as the players' output, through Qt Multimedia in a module of
+// its own beside the program, loaded when a player first needs a sound card.
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "sound/MidiSynth.h"
 
+#include "platform/LibraryFunctions.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -20,6 +22,64 @@ constexpr unsigned kDrumBank = 128;
 // the caller as results instead.
 void Quiet(int, const char*, void*) {}
 
+// The synthesizer library, opened when the first synthesizer is made: it
+// brings its own sound, file and window-system libraries, which a run that
+// plays no MIDI tune never needs.
+struct FluidLibrary : platform::LibraryFunctions {
+    decltype(&::fluid_set_log_function) fluid_set_log_function = nullptr;
+    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
+    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
+    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
+    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
+    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
+    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
+    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::fluid_synth_set_channel_type) fluid_synth_set_channel_type = nullptr;
+    decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;
+    decltype(&::fluid_synth_noteon) fluid_synth_noteon = nullptr;
+    decltype(&::fluid_synth_key_pressure) fluid_synth_key_pressure = nullptr;
+    decltype(&::fluid_synth_cc) fluid_synth_cc = nullptr;
+    decltype(&::fluid_synth_program_change) fluid_synth_program_change = nullptr;
+    decltype(&::fluid_synth_channel_pressure) fluid_synth_channel_pressure = nullptr;
+    decltype(&::fluid_synth_pitch_bend) fluid_synth_pitch_bend = nullptr;
+    decltype(&::fluid_synth_all_notes_off) fluid_synth_all_notes_off = nullptr;
+    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
+    decltype(&::fluid_synth_bank_select) fluid_synth_bank_select = nullptr;
+    decltype(&::fluid_synth_set_gain) fluid_synth_set_gain = nullptr;
+    decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
+
+    FluidLibrary() : LibraryFunctions(QStringLiteral("fluidsynth"), 3)
+    {
+        Resolve("fluid_set_log_function", fluid_set_log_function);
+        Resolve("new_fluid_settings", new_fluid_settings);
+        Resolve("delete_fluid_settings", delete_fluid_settings);
+        Resolve("fluid_settings_setnum", fluid_settings_setnum);
+        Resolve("fluid_settings_setint", fluid_settings_setint);
+        Resolve("new_fluid_synth", new_fluid_synth);
+        Resolve("delete_fluid_synth", delete_fluid_synth);
+        Resolve("fluid_synth_sfload", fluid_synth_sfload);
+        Resolve("fluid_synth_set_channel_type", fluid_synth_set_channel_type);
+        Resolve("fluid_synth_noteoff", fluid_synth_noteoff);
+        Resolve("fluid_synth_noteon", fluid_synth_noteon);
+        Resolve("fluid_synth_key_pressure", fluid_synth_key_pressure);
+        Resolve("fluid_synth_cc", fluid_synth_cc);
+        Resolve("fluid_synth_program_change", fluid_synth_program_change);
+        Resolve("fluid_synth_channel_pressure", fluid_synth_channel_pressure);
+        Resolve("fluid_synth_pitch_bend", fluid_synth_pitch_bend);
+        Resolve("fluid_synth_all_notes_off", fluid_synth_all_notes_off);
+        Resolve("fluid_synth_all_sounds_off", fluid_synth_all_sounds_off);
+        Resolve("fluid_synth_bank_select", fluid_synth_bank_select);
+        Resolve("fluid_synth_set_gain", fluid_synth_set_gain);
+        Resolve("fluid_synth_write_float", fluid_synth_write_float);
+    }
+};
+
+const FluidLibrary& Fluid()
+{
+    static const FluidLibrary library;
+    return library;
+}
+
 } // namespace
 
 QString MidiSynth::SoundFontPath()
@@ -37,29 +97,34 @@ QString MidiSynth::SoundFontPath()
 
 std::unique_ptr<MidiSynth> MidiSynth::Create(const QString& soundFont, int32_t sampleRate, QString& error)
 {
+    if (!Fluid().Loaded()) {
+        error = QStringLiteral("The MIDI synthesizer library could not be loaded.");
+        return nullptr;
+    }
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, Quiet, nullptr);
+        Fluid().fluid_set_log_function(level, Quiet, nullptr);
     std::unique_ptr<MidiSynth> synth(new MidiSynth);
-    synth->m_settings = new_fluid_settings();
+    synth->m_settings = Fluid().new_fluid_settings();
     if (synth->m_settings) {
-        fluid_settings_setnum(synth->m_settings, "synth.sample-rate", sampleRate);
-        fluid_settings_setint(synth->m_settings, "synth.midi-channels", kGroups * kChannelsPerGroup);
-        fluid_settings_setint(synth->m_settings, "synth.cpu-cores", 1);
+        Fluid().fluid_settings_setnum(synth->m_settings, "synth.sample-rate", sampleRate);
+        Fluid().fluid_settings_setint(synth->m_settings, "synth.midi-channels", kGroups * kChannelsPerGroup);
+        Fluid().fluid_settings_setint(synth->m_settings, "synth.cpu-cores", 1);
         // A stopped tune falls silent at once, with no echo running on.
-        fluid_settings_setint(synth->m_settings, "synth.reverb.active", 0);
-        fluid_settings_setint(synth->m_settings, "synth.chorus.active", 0);
-        synth->m_synth = new_fluid_synth(synth->m_settings);
+        Fluid().fluid_settings_setint(synth->m_settings, "synth.reverb.active", 0);
+        Fluid().fluid_settings_setint(synth->m_settings, "synth.chorus.active", 0);
+        synth->m_synth = Fluid().new_fluid_synth(synth->m_settings);
     }
     if (!synth->m_synth) {
         error = QStringLiteral("The MIDI synthesizer could not be made.");
         return nullptr;
     }
-    if (fluid_synth_sfload(synth->m_synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
+    if (Fluid().fluid_synth_sfload(synth->m_synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
         error = QStringLiteral("The sound font %1 could not be loaded.").arg(soundFont);
         return nullptr;
     }
     for (int32_t group = 0; group < kGroups; ++group)
-        fluid_synth_set_channel_type(synth->m_synth, group * kChannelsPerGroup + kDrumChannel, CHANNEL_TYPE_DRUM);
+        Fluid().fluid_synth_set_channel_type(synth->m_synth, group * kChannelsPerGroup + kDrumChannel,
+                                             CHANNEL_TYPE_DRUM);
     for (int32_t group = 0; group < kGroups; ++group)
         synth->Reset(group);
     return synth;
@@ -68,9 +133,9 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(const QString& soundFont, int32_t s
 MidiSynth::~MidiSynth()
 {
     if (m_synth)
-        delete_fluid_synth(m_synth);
+        Fluid().delete_fluid_synth(m_synth);
     if (m_settings)
-        delete_fluid_settings(m_settings);
+        Fluid().delete_fluid_settings(m_settings);
 }
 
 void MidiSynth::Send(int32_t group, uint8_t status, uint8_t data1, uint8_t data2)
@@ -78,25 +143,25 @@ void MidiSynth::Send(int32_t group, uint8_t status, uint8_t data1, uint8_t data2
     const int channel = group * kChannelsPerGroup + (status & 0x0F);
     switch (status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(m_synth, channel, data1);
+        Fluid().fluid_synth_noteoff(m_synth, channel, data1);
         break;
     case 0x90:
-        fluid_synth_noteon(m_synth, channel, data1, data2);
+        Fluid().fluid_synth_noteon(m_synth, channel, data1, data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(m_synth, channel, data1, data2);
+        Fluid().fluid_synth_key_pressure(m_synth, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(m_synth, channel, data1, data2);
+        Fluid().fluid_synth_cc(m_synth, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(m_synth, channel, data1);
+        Fluid().fluid_synth_program_change(m_synth, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(m_synth, channel, data1);
+        Fluid().fluid_synth_channel_pressure(m_synth, channel, data1);
         break;
     default:
-        fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
+        Fluid().fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
         break;
     }
 }
@@ -104,30 +169,30 @@ void MidiSynth::Send(int32_t group, uint8_t status, uint8_t data1, uint8_t data2
 void MidiSynth::NotesOff(int32_t group)
 {
     for (int32_t n = 0; n < kChannelsPerGroup; ++n)
-        fluid_synth_all_notes_off(m_synth, group * kChannelsPerGroup + n);
+        Fluid().fluid_synth_all_notes_off(m_synth, group * kChannelsPerGroup + n);
 }
 
 void MidiSynth::Reset(int32_t group)
 {
     for (int32_t n = 0; n < kChannelsPerGroup; ++n) {
         const int channel = group * kChannelsPerGroup + n;
-        fluid_synth_all_sounds_off(m_synth, channel);
-        fluid_synth_cc(m_synth, channel, kResetControllers, 0);
-        fluid_synth_pitch_bend(m_synth, channel, 0x2000);
-        fluid_synth_bank_select(m_synth, channel, n == kDrumChannel ? kDrumBank : 0);
-        fluid_synth_program_change(m_synth, channel, 0);
+        Fluid().fluid_synth_all_sounds_off(m_synth, channel);
+        Fluid().fluid_synth_cc(m_synth, channel, kResetControllers, 0);
+        Fluid().fluid_synth_pitch_bend(m_synth, channel, 0x2000);
+        Fluid().fluid_synth_bank_select(m_synth, channel, n == kDrumChannel ? kDrumBank : 0);
+        Fluid().fluid_synth_program_change(m_synth, channel, 0);
     }
 }
 
 void MidiSynth::SetLevel(int32_t hundredthsOfDecibel)
 {
-    fluid_synth_set_gain(m_synth, float(kBaseGain * std::pow(10.0, hundredthsOfDecibel / 2000.0)));
+    Fluid().fluid_synth_set_gain(m_synth, float(kBaseGain * std::pow(10.0, hundredthsOfDecibel / 2000.0)));
 }
 
 void MidiSynth::Render(float* frames, int32_t count)
 {
     m_block.resize(size_t(2 * count));
-    fluid_synth_write_float(m_synth, count, m_block.data(), 0, 2, m_block.data(), 1, 2);
+    Fluid().fluid_synth_write_float(m_synth, count, m_block.data(), 0, 2, m_block.data(), 1, 2);
     for (size_t n = 0; n < m_block.size(); ++n)
         frames[n] += m_block[n];
 }
