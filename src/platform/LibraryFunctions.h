@@ -15,8 +15,7 @@ protected:
     LibraryFunctions(const QString& name, int version) : m_library(name, version) { m_loaded = m_library.load(); }
 
     // Sets function to the library's function of that name, or null.
-    template <typename Function>
-    void Resolve(const char* name, Function& function)
+    template <typename Function> void Resolve(const char* name, Function& function)
     {
         function = reinterpret_cast<Function>(m_library.resolve(name));
         m_loaded = m_loaded && function;
