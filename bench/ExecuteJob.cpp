@@ -7,6 +7,7 @@
 // peak memory of refusing a large file of random bytes.
 
 #include "BenchResult.h"
+#include "ChildCommand.h"
 #include "documents/clsQuorvelCollection.h"
 #include "script/JobDocument.h"
 #include "support/ProgramProcess.h"
@@ -89,28 +90,12 @@ int Listen(uint16_t& port)
 Run Execute(const QTemporaryDir& home, int listener, const QString& job)
 {
     const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    std::vector<std::string> variables;
-    for (const QString& key : environment.keys())
-        variables.push_back((key + u'=' + environment.value(key)).toStdString());
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string binary = QUORVEL_BINARY;
-    std::string exe = "-EXE";
-    std::string fileSwitch = "-FILE";
-    std::string file = job.toStdString();
-    char* argv[] = {binary.data(), exe.data(), fileSwitch.data(), file.data(), nullptr};
-    const std::string folder = home.path().toStdString();
+    bench::ChildCommand program(home.path().toStdString(), {QUORVEL_BINARY, "-EXE", "-FILE", job.toStdString()},
+                                environment);
 
     Run run;
     const Clock::time_point start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(folder.c_str()) == 0)
-            ::execve(argv[0], argv, envp.data());
-        ::_exit(127);
-    }
+    const pid_t child = program.Start();
     if (child < 0)
         return run;
     std::vector<char> buffer(1 << 20);

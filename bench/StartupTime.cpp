@@ -11,6 +11,7 @@
 // Started with --trivial-window, this program is the trivial one.
 
 #include "BenchResult.h"
+#include "ChildCommand.h"
 #include "support/ProgramProcess.h"
 
 #include <QApplication>
@@ -250,27 +251,10 @@ std::optional<Start> Measure(const std::string& display, const std::vector<std::
     QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
-    std::vector<std::string> variables;
-    for (const QString& key : environment.keys())
-        variables.push_back((key + u'=' + environment.value(key)).toStdString());
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arguments = command;
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string folder = home.path().toStdString();
+    bench::ChildCommand program(home.path().toStdString(), command, environment);
 
     const Clock::time_point start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(folder.c_str()) == 0)
-            ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
+    const pid_t child = program.Start();
     if (child < 0)
         return std::nullopt;
     std::optional<Start> shown;
