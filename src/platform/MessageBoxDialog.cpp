@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 
 namespace platform {
@@ -72,8 +73,14 @@ int ShowMessageBox(const MessageRequest& request)
         box.addButton(b.button);
     box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()).button);
     box.setEscapeButton(buttons.last().button);
-    if (request.helpContext != kNoHelp)
-        box.addButton(QMessageBox::Help);
+    if (request.helpContext != kNoHelp) {
+        // The box would close on Help and open again over the help it had
+        // just shown: Help shows its topic and leaves the question open.
+        QPushButton* help = box.addButton(QMessageBox::Help);
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box,
+                         [context = request.helpContext] { ShowHelpTopic(context); });
+    }
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
@@ -81,12 +88,7 @@ int ShowMessageBox(const MessageRequest& request)
     // Modal to its owner only: the help its Help button opens stays usable.
     if (box.parentWidget())
         box.setWindowModality(Qt::WindowModal);
-    auto clicked = QMessageBox::StandardButton(box.exec());
-    // Help shows its topic and leaves the question open.
-    while (clicked == QMessageBox::Help) {
-        ShowHelpTopic(request.helpContext);
-        clicked = QMessageBox::StandardButton(box.exec());
-    }
+    const auto clicked = QMessageBox::StandardButton(box.exec());
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)
             return b.answer;

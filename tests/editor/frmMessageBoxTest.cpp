@@ -1,11 +1,13 @@
 #include "editor/frmMessageBox.h"
 
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/WindowUnits.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -192,6 +194,37 @@ TEST(frmMessageBoxTest, AShortErrorLeavesRoomForTheWholeTitle)
                      platform::MsgIcon::None, QStringLiteral("Quorvel Script Runtime Error"));
     EXPECT_GT(needed, 0);
     EXPECT_GE(shownWidth, needed);
+    platform::SetMessageBoxHandler(previous);
+}
+
+// Help shows its topic while the question stays open: the box is not shown
+// again over the help it opened.
+TEST(frmMessageBoxTest, HelpOfAProgramMessageBoxLeavesItOpen)
+{
+    const platform::MessageBoxHandler previous = platform::SetMessageBoxHandler({});
+    frmMessageBox::Install();
+    QList<int32_t> opened;
+    const platform::HelpHandler previousHelp =
+        platform::SetHelpHandler([&opened](int32_t context) { opened.append(context); });
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&stayedOpen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        box->button(QMessageBox::Help)->click();
+        stayedOpen = box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+    });
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Unrecognized command error at 4."), platform::MsgButtons::OK,
+                               platform::MsgIcon::None, QStringLiteral("Quorvel Script Runtime Error"), 0x1002),
+              platform::vbOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(opened, QList<int32_t>{0x1002});
+    platform::SetHelpHandler(previousHelp);
     platform::SetMessageBoxHandler(previous);
 }
 
