@@ -155,10 +155,10 @@ void frmMain::DetectPrinter()
     disconnect(following);
     const bool cancelled = progress.wasCanceled();
     progress.close();
-    if (cancelled) {
-        SetStatusText(QStringLiteral("Printer detection was cancelled."));
+    // The search's last "Asking ..." does not outlive it.
+    SetStatusText(cancelled ? QStringLiteral("Printer detection was cancelled.") : QString());
+    if (cancelled)
         return;
-    }
     if (found.isEmpty()) {
         platform::MsgBox(QStringLiteral("No printers could be located. Please check the connection. The quorvel does "
                                         "not detect printers on parallel and serial ports that also have printer "

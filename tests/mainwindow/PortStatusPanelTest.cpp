@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,7 @@ TEST_F(PortStatusPanelTest, DetectMakesThePrinterItFindsTheTransmitPort)
     EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), kiosk.SlavePath());
     EXPECT_EQ(window->clsIO->CommSettings->BaudRate(), 9600);
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->stbStatus->currentMessage(), QString()) << "the search's progress is over";
     Close(window);
 }
 
