@@ -113,6 +113,9 @@ TEST_F(ExecuteRunTest, TheScriptsBytesReachThePrinterAndTheRunEndsWell)
     EXPECT_EQ(run.received, QByteArray("Hello\r\n\x1b\x40"
                                        "End"))
         << "exactly the script's bytes";
+    // The platform warns of every window shown, sized or raised: a run without
+    // a window does none of that.
+    EXPECT_FALSE(run.standardError.contains("This plugin does not support")) << run.standardError.toStdString();
 }
 
 // The job is read without an editor window, and its line breaks reach the

@@ -4,10 +4,15 @@
 #include "documents/clsQWXSaveLoad.h"
 
 #include "FakeWorkspaceArea.h"
+#include "core/clsGlobalObjects.h"
+#include "core/clsSettings.h"
 #include "documents/clsSaveLoadManager.h"
+#include "platform/DialogStartFolder.h"
 #include "support/CoreFixture.h"
+#include "support/SettingsBranch.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -100,6 +105,7 @@ TEST_F(XmlWorkspaceTest, WindowsComeBackInTabOrderWithTheActiveAndTheMaximizedOn
     ASSERT_TRUE(area.format);
     EXPECT_EQ(area.format->strFormatID, "QWXFile");
     EXPECT_EQ(files.asked.value(0).title, "Save Quorvel Workspace");
+    EXPECT_TRUE(files.asked.value(0).proposedName.isEmpty()) << "no folder's name is offered as the file's";
     EXPECT_FALSE(area.changed[&big]) << "a saved workspace has nothing new to keep";
     const QString text = Read(path);
     EXPECT_TRUE(text.startsWith("<Quorvel Type=\"workspace\" FormatVersion=\"1\"")) << text.left(80).toStdString();
@@ -224,6 +230,11 @@ TEST_F(XmlWorkspaceTest, WorkspaceChosenInTheDialogClosesTheOpenDocumentsFirst)
     edited.displayName = QStringLiteral("b.qvc");
     edited.changed = true;
     const QString path = Write("empty.qwx", "<Quorvel Type=\"workspace\"><quorvelwindow/></Quorvel>");
+    // The dialogs' folders are kept in the settings.
+    const qvtest::SettingsBranch branch("generalsettings");
+    auto settings = std::make_shared<clsSettings>();
+    branch.Bind(*settings);
+    Globals()->objSettings = settings;
 
     files.Choose(path);
     answers = {platform::vbCancel};
@@ -236,6 +247,9 @@ TEST_F(XmlWorkspaceTest, WorkspaceChosenInTheDialogClosesTheOpenDocumentsFirst)
     files.Choose(path);
     answers = {platform::vbNo};
     EXPECT_EQ(manager.HandleWorkspaceOpen(area, QString()), SaveLoadDone);
+    ASSERT_EQ(files.asked.size(), 2);
+    EXPECT_EQ(platform::DialogStartFolder(files.asked[1].initialFolder), QFileInfo(path).absolutePath())
+        << "the dialog opens where the last workspace was";
     EXPECT_TRUE(windows.open.isEmpty());
     EXPECT_EQ(area.closed, 2);
     EXPECT_EQ(area.Filename(), path);

@@ -160,4 +160,22 @@ TEST_F(EmulatedPrinterProfile, EveryCommandDoesWhatItsNameSays)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Tools > Print Self Test Page sends the profile's slip of the chosen width:
+// each one comes out as a page of its own.
+TEST_F(EmulatedPrinterProfile, EverySelfTestSlipPrintsAPage)
+{
+    const QStringList widths = printer.AllWidthOptionsInMM();
+    ASSERT_FALSE(widths.isEmpty());
+    for (const QString& width : widths) {
+        SCOPED_TRACE(width.toStdString());
+        const auto slip = printer.TestByIntendedWidth(width, clsPrinter::SelfTestSlip);
+        ASSERT_NE(slip, nullptr);
+        Recreate();
+        emulator->RecieveByteData(slip->UncompressedData());
+        ASSERT_EQ(recorder->printouts.size(), 1);
+        EXPECT_TRUE(HasInk(recorder->printouts.first()));
+        EXPECT_FALSE(emulator->PageUnfinished());
+    }
+}
+
 } // namespace

@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -58,7 +60,10 @@ TEST(FrmMainTest, SaveAsGivesTheFileItsEndingSoThatOpenListsIt)
 TEST(FrmMainTest, HelpIndexShowsGlyphorasHelp)
 {
     Editor editor;
-    editor.Command(QStringLiteral("&Index"))->trigger();
+    EXPECT_EQ(editor.Command(QStringLiteral("&Index"))->shortcut(), QKeySequence(Qt::Key_F1));
+    editor.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.window));
+    QTest::keyClick(&editor.window, Qt::Key_F1);
     const auto* help = editor.window.findChild<QTextBrowser*>(QStringLiteral("GlyphoraHelp"));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

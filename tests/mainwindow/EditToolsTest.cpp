@@ -145,6 +145,73 @@ TEST_F(EditToolsTest, GoToKeypadAndCaretPanel)
     Close(window);
 }
 
+// Ctrl+F, Ctrl+H and Ctrl+G open their windows and type nothing into the
+// script; Go To is labelled and Escape closes it; the tool windows and the help
+// open centred over the main window, not in a corner of the screen.
+TEST_F(EditToolsTest, TheToolKeysOpenTheirWindowsOverTheMainWindow)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    window->setGeometry(120, 90, 640, 480);
+    frmEdit* editor = Editor(window, QStringLiteral("abc"));
+    const auto pressOnTheScript = [&](Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        editor->txtEdit->setFocus();
+        QTest::keyClick(editor->txtEdit, key, Qt::ControlModifier);
+    };
+    // Within the few pixels a window frame added after the placing may shift it.
+    const auto overTheWindow = [window](const QWidget* tool) {
+        return (tool->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <= 8;
+    };
+
+    pressOnTheScript(Qt::Key_F);
+    frmFind* find = window->objFindReplace->hWndDialog();
+    ASSERT_NE(find, nullptr) << "Ctrl+F finds";
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->windowTitle(), QStringLiteral("Find"));
+    find->close();
+    pressOnTheScript(Qt::Key_H);
+    frmFind* replace = window->objFindReplace->hWndDialog();
+    ASSERT_NE(replace, nullptr) << "Ctrl+H replaces";
+    EXPECT_EQ(replace->windowTitle(), QStringLiteral("Replace"));
+    replace->close();
+    pressOnTheScript(Qt::Key_G);
+    frmGoto* go = ToolWindow<frmGoto>();
+    ASSERT_NE(go, nullptr) << "Ctrl+G goes to a position";
+    EXPECT_EQ(editor->Text(), QStringLiteral("abc")) << "no key reached the script";
+
+    const auto* label = go->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), go->txtGo);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_TRUE(overTheWindow(go)) << "Go To opens over the main window";
+    go->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(go));
+    QTest::keyClick(go->txtGo, Qt::Key_Escape);
+    EXPECT_FALSE(go->isVisible()) << "Escape closes Go To";
+
+    MenuItem(window, QStringLiteral("&Tools"), QStringLiteral("&Convert Numbers..."))->trigger();
+    frmConvert* keypad = ToolWindow<frmConvert>();
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_TRUE(overTheWindow(keypad)) << "the keypad opens over the main window";
+    keypad->close();
+
+    for (QAction* item : window->mnuHelp->actions())
+        if (item->objectName() == QStringLiteral("mnuHelpContents"))
+            item->trigger();
+    QWidget* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("HelpWindow") && widget->isVisible())
+            help = widget;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(overTheWindow(help)) << "the help opens over the main window";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help)) << "the help comes to the front";
+    help->close();
+    Close(window);
+}
+
 TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
 {
     QTcpServer printer;

@@ -237,6 +237,7 @@ TEST_F(EmulatorWindowTest, AtTheFirstStartTypingALineAndTransmittingShowsItsPrin
     EXPECT_EQ(emulator->lngPrintCount(), 1);
     ASSERT_NE(window->mdiArea->activeSubWindow(), nullptr);
     EXPECT_EQ(window->mdiArea->activeSubWindow()->widget(), emulator) << "the printout is shown";
+    EXPECT_TRUE(transmit->isEnabled()) << "the next line can be sent while the printout is in front";
     Close(window);
 }
 
