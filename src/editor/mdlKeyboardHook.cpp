@@ -1,8 +1,11 @@
 #include "mdlKeyboardHook.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <utility>
 
 namespace mdlKeyboardHook {
 namespace {
@@ -24,6 +27,8 @@ constexpr quint32 kBreakKeySym = 0xff6b;
 
 KeyboardHookHost* g_host = nullptr;
 bool g_controlCaptions = false;
+// Ctrl as the last poll found it.
+bool g_ctrlPolled = false;
 int g_installed = 0;
 
 void ShowCaptions(bool ctrl)
@@ -101,5 +106,14 @@ void ShowStandardMenuCaptions() { ShowCaptions(false); }
 void ShowCtrlMenuCaptions() { ShowCaptions(true); }
 
 bool bolControlCaptions() { return g_controlCaptions; }
+
+void PollControlKeys()
+{
+    // Only a change counts, so that the poll never undoes what the key watch
+    // has just shown from a key event.
+    const bool held = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (held != std::exchange(g_ctrlPolled, held))
+        ShowCaptions(held);
+}
 
 } // namespace mdlKeyboardHook

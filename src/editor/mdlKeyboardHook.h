@@ -35,5 +35,9 @@ void ShowStandardMenuCaptions();
 void ShowCtrlMenuCaptions();
 // True while the Ctrl captions are shown.
 bool bolControlCaptions();
+// For the main window's timer: the key watch sees no key pressed or let go
+// while another program has the keyboard, so Ctrl held over another window,
+// or let go there, reaches the captions at the next poll.
+void PollControlKeys();
 
 } // namespace mdlKeyboardHook

@@ -365,6 +365,12 @@ void frmMain::StopWorkForClose()
     clsIO->CancelPrint = true;
 }
 
+void frmMain::StopRunForDocumentClose()
+{
+    if (ScriptRunning())
+        clsIO->CancelPrint = true;
+}
+
 void frmMain::CloseIfAsked()
 {
     if (m_closeWhenIdle && !Busy()) {

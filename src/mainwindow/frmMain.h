@@ -431,6 +431,8 @@ private:
     // A run, a send of the quick command box or a modal window is under way.
     bool Busy() const;
     void StopWorkForClose();
+    // A document closed while its script runs: the run stops, and its window closes after it.
+    void StopRunForDocumentClose();
     void CloseIfAsked();
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;

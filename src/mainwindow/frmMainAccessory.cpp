@@ -15,6 +15,7 @@
 #include "editor/frmUtilibarButtonSetup.h"
 #include "mainwindow/AccessoryEditorWindows.h"
 #include "mainwindow/QuickCommands.h"
+#include "mainwindow/RunningDocument.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -214,6 +215,7 @@ void frmMain::SetupREOObjects()
 
 void frmMain::RunREOObject(frmEdit& editor)
 {
+    const RunningDocument running(editor, [this] { StopRunForDocumentClose(); });
     setEnabled(false);
     const int32_t status = RunScriptOf(editor, false);
     setEnabled(true);

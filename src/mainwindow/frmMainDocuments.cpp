@@ -9,6 +9,7 @@
 #include "editor/clsUndo.h"
 #include "editor/colEdit.h"
 #include "editor/frmEdit.h"
+#include "mainwindow/RunningDocument.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -143,6 +144,7 @@ void frmMain::Transmit()
     frmEdit* editor = TransmitEditor();
     if (!editor || objScriptProcessor->Running())
         return;
+    const RunningDocument running(*editor, [this] { StopRunForDocumentClose(); });
     if (Globals()->objSettings->AutoSave())
         SaveDocument(*editor, false);
     SetStatusText(QString());

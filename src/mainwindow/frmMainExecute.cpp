@@ -5,6 +5,7 @@
 #include "core/clsGlobalObjects.h"
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
+#include "editor/mdlKeyboardHook.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstanceMessages.h"
 #include "platform/MessageBox.h"
@@ -21,7 +22,7 @@
 #include <memory>
 
 namespace {
-// How often the window looks for files that other copies handed over.
+// How often the window looks for files that other copies handed over, and at the Ctrl keys.
 constexpr int kEnableTimerIntervalMs = 250;
 } // namespace
 
@@ -92,6 +93,7 @@ bool frmMain::ExecuteFile(const QString& strFileName)
 // The files wait while the window is busy: a modal question or a run in progress.
 void frmMain::tmrEnableTimer_Timer()
 {
+    mdlKeyboardHook::PollControlKeys();
     // A tool window closed for a close of the program ends with its own loop.
     CloseIfAsked();
     if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())

@@ -421,6 +421,38 @@ TEST_F(UtilibarWindowTest, ANameAndIconSetFromTheBarAreThereAtTheNextStart)
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("Feeder")});
 }
 
+// A button's script shown and transmitted: when the run asked for it with
+// REFRESHPRAGMA, the button takes the script's pragma data again once the run
+// has ended; otherwise it stays as it was.
+TEST_F(UtilibarWindowTest, ATransmittedButtonScriptReadsItsPragmaDataAgainWhenItAsks)
+{
+    const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
+    ASSERT_TRUE(
+        QFile::copy(SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>X")), feed));
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
+    UsePrinter();
+    auto* editor = dynamic_cast<frmEdit*>(window->objREOManager->OrderedList(kButtons)[0]->EditForm());
+    ASSERT_NE(editor, nullptr);
+    window->DisplayREOObject(*editor);
+    ASSERT_EQ(window->TransmitEditor(), editor);
+    const struct {
+        const char* script;
+        const char* caption;
+    } runs[] = {
+        {"<PRAGMA NAME>Feeder<ENDPRAGMA>X", "Feed"},
+        {"<PRAGMA NAME>Feeder<ENDPRAGMA><REFRESHPRAGMA>X", "Feeder"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.script);
+        editor->SetText(QString::fromLatin1(run.script));
+        window->Transmit();
+        EXPECT_EQ(Captions(), QStringList{QString::fromLatin1(run.caption)});
+    }
+    EXPECT_TRUE(WaitFor([&] { return received == "XX"; })) << received.toStdString();
+    answers = {platform::vbYes};
+    EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
+}
+
 TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWithItsFile)
 {
     const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");

@@ -70,6 +70,28 @@ TEST_F(KeyboardHookTest, HeldCtrlShowsTheAlternativeMenuCaptions)
     EXPECT_EQ(host.captions.value(QStringLiteral("mnuTools4")), QStringLiteral("&Launch Font Editor"));
 }
 
+// Ctrl pressed or let go while another program had the keyboard never reaches
+// the key watch; the main window's poll shows it. A poll that finds the keys as
+// before leaves what the watch showed alone.
+TEST_F(KeyboardHookTest, APollShowsTheCtrlKeyTheWatchDidNotSee)
+{
+    mdlKeyboardHook::RemoveKeyboardHook();
+    QTest::keyPress(edit.get(), Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_FALSE(mdlKeyboardHook::bolControlCaptions()) << "the watch saw nothing";
+    mdlKeyboardHook::PollControlKeys();
+    EXPECT_TRUE(mdlKeyboardHook::bolControlCaptions());
+    EXPECT_EQ(host.captions.value(QStringLiteral("mnuTools4")), QStringLiteral("Tag Management..."));
+
+    QTest::keyRelease(edit.get(), Qt::Key_Control, Qt::NoModifier);
+    mdlKeyboardHook::PollControlKeys();
+    EXPECT_FALSE(mdlKeyboardHook::bolControlCaptions());
+    EXPECT_EQ(host.captions.value(QStringLiteral("mnuTools4")), QStringLiteral("&Launch Font Editor"));
+
+    mdlKeyboardHook::ShowCtrlMenuCaptions();
+    mdlKeyboardHook::PollControlKeys();
+    EXPECT_TRUE(mdlKeyboardHook::bolControlCaptions());
+}
+
 TEST_F(KeyboardHookTest, PauseAndBreakReachOnlyARunningScript)
 {
     Press(Qt::Key_Pause);

@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -230,6 +233,89 @@ TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKee
         EXPECT_FALSE(keptCapturing);
         ExpectClosedAfterwards();
     }
+}
+
+// A close while the upload window sends a file to a slow printer: the transfer
+// stops, the window tells it was cancelled, nothing reports the file as sent,
+// and the program ends once the transfer has returned.
+TEST_F(CloseDuringRunTest, ClosingDuringAnUploadCancelsItAndClosesAfterwards)
+{
+    SlowPrinter printer;
+    UsePort(printer.Port());
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("job.bin"));
+    QFile job(path);
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    ASSERT_EQ(job.write(QByteArray(kJobBytes, 'u')), kJobBytes);
+    job.close();
+    bool reportedSent = false;
+    QString outcome;
+    QTimer::singleShot(0, [&] {
+        auto* upload = qobject_cast<frmUploadFile*>(QApplication::activeModalWidget());
+        ASSERT_NE(upload, nullptr);
+        QObject::connect(upload, &frmUploadFile::FileSent, [&] { reportedSent = true; });
+        upload->cboFileType->setCurrentIndex(upload->cboFileType->findText(QStringLiteral("Raw Data")));
+        emit upload->cboFileType->activated(upload->cboFileType->currentIndex());
+        upload->AddFileToSettings(path, QStringLiteral("job"), QStringLiteral("rawdata"), true);
+        upload->ReloadFilesFromXML();
+        ASSERT_EQ(upload->lstFiles->topLevelItemCount(), 1);
+        upload->lstFiles->topLevelItem(0)->setSelected(true);
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (printer.Received() > 0 && !closeAsked)
+                CloseNow();
+        });
+        closer.start();
+        upload->cmdBegin->click();
+        closer.stop();
+        outcome = upload->lblstatus->text();
+    });
+    window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"))->trigger();
+    ASSERT_TRUE(closeAsked);
+    EXPECT_FALSE(reportedSent);
+    EXPECT_EQ(outcome, QStringLiteral("The upload was cancelled."));
+    ExpectClosedAfterwards();
+    ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
+    EXPECT_LT(printer.Received(), kJobBytes);
+}
+
+// Closing the document whose script is being sent stops the run; the window
+// goes only once the run has unwound, so the script never loses its document.
+TEST_F(CloseDuringRunTest, ClosingTheRunningDocumentStopsTheRunAndClosesItAfterwards)
+{
+    SlowPrinter printer;
+    UsePort(printer.Port());
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    QPointer<frmEdit> editor = window->CreateNewEditForm();
+    editor->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+    bool goneDuringTheRun = false;
+    QObject::connect(editor, &QObject::destroyed, [&] { goneDuringTheRun = window->objScriptProcessor->Running(); });
+    bool closed = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (printer.Received() > 0 && !closed) {
+            closed = true;
+            editor->parentWidget()->close();
+        }
+    });
+    closer.start();
+    window->Transmit();
+    closer.stop();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(window->objScriptProcessor->LastError(), script::ErrCanceled);
+    EXPECT_FALSE(editor.isNull()) << "the document outlives the run";
+    EXPECT_TRUE(porttest::WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return editor.isNull();
+    }));
+    EXPECT_FALSE(goneDuringTheRun);
+    window->clsIO->ClosePorts(false);
+    ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
+    EXPECT_LT(printer.Received(), kJobBytes);
+    Close(window.data());
 }
 
 // A close while the upload window is open closes it first, as its Cancel does.

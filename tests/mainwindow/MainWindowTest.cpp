@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
+#include "editor/mdlKeyboardHook.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -44,6 +46,7 @@
 #include "support/PortTestSupport.h"
 #include "support/PseudoTerminal.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/UsbSysfs.h"
 
 #include <gtest/gtest.h>
@@ -583,7 +586,7 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesThePanelsAndKeepsEachChoice)
     }
 }
 
-// While Ctrl is held the Tools items say what a click then does.
+// While Ctrl is held the Tools items say what a click then does, and a click does it.
 TEST_F(MainWindowTest, TheToolsItemsSayWhatAClickDoesWhileCtrlIsHeld)
 {
     frmMain* window = Start();
@@ -601,9 +604,40 @@ TEST_F(MainWindowTest, TheToolsItemsSayWhatAClickDoesWhileCtrlIsHeld)
         ASSERT_NE(ToolsItem(*window, item.index), nullptr) << item.index;
         EXPECT_EQ(ToolsItem(*window, item.index)->text(), QLatin1String(item.ctrl));
     }
+    // Clicks while Ctrl is held: the tag manager, and the direct upload's file
+    // question from the item and the toolbar's button alike.
+    qvtest::ScriptedFileDialogs files;
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown.append(modal->windowTitle());
+            modal->close();
+        }
+    });
+    closer.start(10);
+    ToolsItem(*window, 4)->trigger();
+    ToolsItem(*window, 0)->trigger();
+    window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"))->trigger();
+    closer.stop();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Tag Management")});
+    ASSERT_EQ(files.asked.size(), 2);
+    for (const platform::FileDialogRequest& request : files.asked)
+        EXPECT_EQ(request.title, QStringLiteral("Upload File Directly to Printer"));
     QTest::keyRelease(window, Qt::Key_Control);
     for (const auto& item : items)
         EXPECT_EQ(ToolsItem(*window, item.index)->text(), QLatin1String(item.standard));
+
+    // Ctrl held while another program had the keyboard shows at the window's next tick.
+    mdlKeyboardHook::RemoveKeyboardHook();
+    const auto tick = [&] { QMetaObject::invokeMethod(window->tmrEnableTimer, "timeout"); };
+    QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+    tick();
+    EXPECT_EQ(ToolsItem(*window, 4)->text(), QStringLiteral("Tag Management..."));
+    QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier);
+    tick();
+    EXPECT_EQ(ToolsItem(*window, 4)->text(), QStringLiteral("&Launch Font Editor"));
+    mdlKeyboardHook::InstallKeyboardHook();
     Close(window);
 }
 

@@ -1,0 +1,36 @@
+#include "mainwindow/RunningDocument.h"
+
+#include "editor/frmEdit.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+RunningDocument::RunningDocument(frmEdit& editor, std::function<void()> stop)
+    : m_editor(&editor),
+      m_stop(std::move(stop))
+{
+    // The frame of a shown document asks the document itself before it closes.
+    editor.installEventFilter(this);
+}
+
+RunningDocument::~RunningDocument()
+{
+    if (!m_editor)
+        return;
+    m_editor->removeEventFilter(this);
+    if (!m_closeAsked)
+        return;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(m_editor->parentWidget());
+    QMetaObject::invokeMethod(frame ? frame : static_cast<QWidget*>(m_editor.data()), &QWidget::close,
+                              Qt::QueuedConnection);
+}
+
+bool RunningDocument::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    event->ignore();
+    m_closeAsked = true;
+    m_stop();
+    return true;
+}
