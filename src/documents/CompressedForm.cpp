@@ -1,6 +1,7 @@
 #include "CompressedForm.h"
 
 #include "clsBytCompressor.h"
+#include "platform/LargeBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ QByteArray Decompress(const QByteArray& form, int32_t declaredLength, char fill,
     const qsizetype separator = form.indexOf('\0');
     // Only what the stream leaves unwritten is filled: a large form's bytes are
     // each written once, not filled and then written over.
-    QByteArray plain(declaredLength, Qt::Uninitialized);
+    QByteArray plain = platform::UnwrittenBuffer(declaredLength);
     uLongf written = uLongf(declaredLength);
     code = uncompress(reinterpret_cast<Bytef*>(plain.data()), &written,
                       reinterpret_cast<const Bytef*>(form.constData() + separator + 1),

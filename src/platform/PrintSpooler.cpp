@@ -1,15 +1,79 @@
 #include "PrintSpooler.h"
 
+#include "LibraryFunctions.h"
+
 #include <cups/cups.h>
 
 namespace platform {
 namespace {
 
+// The spooler's client library, opened when a queue is first asked for: it
+// brings its own cryptography, Kerberos and service-discovery libraries, which
+// a session that never prints through the spooler does not need at its start.
+struct CupsLibrary : LibraryFunctions {
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::cupsUser) cupsUser = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+    decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
+    decltype(&::ippNewRequest) ippNewRequest = nullptr;
+    decltype(&::ippAddString) ippAddString = nullptr;
+    decltype(&::ippAddStrings) ippAddStrings = nullptr;
+    decltype(&::ippDelete) ippDelete = nullptr;
+    decltype(&::ippFirstAttribute) ippFirstAttribute = nullptr;
+    decltype(&::ippNextAttribute) ippNextAttribute = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetName) ippGetName = nullptr;
+    decltype(&::ippGetValueTag) ippGetValueTag = nullptr;
+    decltype(&::ippGetString) ippGetString = nullptr;
+    decltype(&::ippGetInteger) ippGetInteger = nullptr;
+    decltype(&::ippAttributeString) ippAttributeString = nullptr;
+
+    CupsLibrary() : LibraryFunctions(QStringLiteral("cups"), 2)
+    {
+        Resolve("cupsLastError", cupsLastError);
+        Resolve("cupsLastErrorString", cupsLastErrorString);
+        Resolve("cupsUser", cupsUser);
+        Resolve("cupsDoRequest", cupsDoRequest);
+        Resolve("cupsCreateJob", cupsCreateJob);
+        Resolve("cupsStartDocument", cupsStartDocument);
+        Resolve("cupsWriteRequestData", cupsWriteRequestData);
+        Resolve("cupsFinishDocument", cupsFinishDocument);
+        Resolve("cupsCancelJob2", cupsCancelJob2);
+        Resolve("httpAssembleURIf", httpAssembleURIf);
+        Resolve("ippNewRequest", ippNewRequest);
+        Resolve("ippAddString", ippAddString);
+        Resolve("ippAddStrings", ippAddStrings);
+        Resolve("ippDelete", ippDelete);
+        Resolve("ippFirstAttribute", ippFirstAttribute);
+        Resolve("ippNextAttribute", ippNextAttribute);
+        Resolve("ippFindAttribute", ippFindAttribute);
+        Resolve("ippGetName", ippGetName);
+        Resolve("ippGetValueTag", ippGetValueTag);
+        Resolve("ippGetString", ippGetString);
+        Resolve("ippGetInteger", ippGetInteger);
+        Resolve("ippAttributeString", ippAttributeString);
+    }
+};
+
+const CupsLibrary& Cups()
+{
+    static const CupsLibrary library;
+    return library;
+}
+
+const QString kNoLibrary = QStringLiteral("The print spooler's library could not be loaded.");
+
 SpoolerResult LastResult(bool ok)
 {
     if (ok)
         return {true, {}};
-    const char* text = cupsLastErrorString();
+    const char* text = Cups().cupsLastErrorString();
     return {false, QString::fromUtf8(text && *text ? text : "The print spooler did not answer.")};
 }
 
@@ -17,8 +81,8 @@ SpoolerResult LastResult(bool ok)
 QByteArray PrinterUri(const QString& printer)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     printer.toUtf8().constData());
+    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                            printer.toUtf8().constData());
     return QByteArray(uri);
 }
 
@@ -26,15 +90,19 @@ QByteArray PrinterUri(const QString& printer)
 
 QList<SpoolerPrinter> SpoolerPrinters()
 {
+    const CupsLibrary& cups = Cups();
+    if (!cups.Loaded())
+        return {};
     // Asked of the server itself, so that printers merely seen on the network are no queues here.
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ipp_t* request = cups.ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     static const char* const kAttributes[] = {"printer-name", "device-uri", "printer-state"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAttributes);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAttributes);
+    ipp_t* response = cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     QList<SpoolerPrinter> printers;
     SpoolerPrinter printer;
-    for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
-        const char* name = ippGetName(attribute);
+    for (ipp_attribute_t* attribute = cups.ippFirstAttribute(response); attribute;
+         attribute = cups.ippNextAttribute(response)) {
+        const char* name = cups.ippGetName(attribute);
         if (!name) {
             // Each printer's attributes end at a separator.
             if (!printer.name.isEmpty())
@@ -43,69 +111,79 @@ QList<SpoolerPrinter> SpoolerPrinters()
             continue;
         }
         const QByteArray key(name);
-        if (key == "printer-name" && ippGetValueTag(attribute) == IPP_TAG_NAME)
-            printer.name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
-        else if (key == "device-uri" && ippGetValueTag(attribute) == IPP_TAG_URI)
-            printer.deviceUri = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
-        else if (key == "printer-state" && ippGetValueTag(attribute) == IPP_TAG_ENUM)
-            printer.offline = ippGetInteger(attribute, 0) == IPP_PSTATE_STOPPED;
+        if (key == "printer-name" && cups.ippGetValueTag(attribute) == IPP_TAG_NAME)
+            printer.name = QString::fromUtf8(cups.ippGetString(attribute, 0, nullptr));
+        else if (key == "device-uri" && cups.ippGetValueTag(attribute) == IPP_TAG_URI)
+            printer.deviceUri = QString::fromUtf8(cups.ippGetString(attribute, 0, nullptr));
+        else if (key == "printer-state" && cups.ippGetValueTag(attribute) == IPP_TAG_ENUM)
+            printer.offline = cups.ippGetInteger(attribute, 0) == IPP_PSTATE_STOPPED;
     }
     if (!printer.name.isEmpty())
         printers.append(printer);
-    ippDelete(response);
+    cups.ippDelete(response);
     return printers;
 }
 
 SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QByteArray& data)
 {
+    const CupsLibrary& cups = Cups();
+    if (!cups.Loaded())
+        return {false, kNoLibrary};
     const QByteArray name = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
+    const int job = cups.cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
     if (job <= 0)
         return LastResult(false);
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(), CUPS_FORMAT_RAW, 1) !=
+    if (cups.cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobTitle.constData(), CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
         const SpoolerResult failed = LastResult(false);
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return failed;
     }
     const bool written =
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
+        cups.cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
+    const bool finished = cups.cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
     return LastResult(written && finished);
 }
 
 SpoolerValue SpoolerPrinterValue(const QString& printer, const QString& valueName)
 {
+    const CupsLibrary& cups = Cups();
+    if (!cups.Loaded())
+        return {};
     const QByteArray attribute =
         valueName == QLatin1String("DeviceID") ? QByteArray("printer-device-id") : valueName.toUtf8();
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute.constData());
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(printer).constData());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      attribute.constData());
+    ipp_t* response = cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     SpoolerValue value;
-    value.queueFound = response != nullptr && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    value.queueFound = response != nullptr && cups.cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
     if (ipp_attribute_t* found =
-            value.queueFound ? ippFindAttribute(response, attribute.constData(), IPP_TAG_ZERO) : nullptr) {
+            value.queueFound ? cups.ippFindAttribute(response, attribute.constData(), IPP_TAG_ZERO) : nullptr) {
         // The length the value needs, then the value itself.
-        QByteArray text(qsizetype(ippAttributeString(found, nullptr, 0)) + 1, '\0');
-        ippAttributeString(found, text.data(), size_t(text.size()));
+        QByteArray text(qsizetype(cups.ippAttributeString(found, nullptr, 0)) + 1, '\0');
+        cups.ippAttributeString(found, text.data(), size_t(text.size()));
         value.valueFound = true;
         value.text = QString::fromUtf8(text.constData());
     }
-    ippDelete(response);
+    cups.ippDelete(response);
     return value;
 }
 
 SpoolerResult SetSpoolerDeviceUri(const QString& printer, const QString& deviceUri)
 {
+    const CupsLibrary& cups = Cups();
+    if (!cups.Loaded())
+        return {false, kNoLibrary};
     const QByteArray printerUri = PrinterUri(printer);
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, deviceUri.toUtf8().constData());
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
-    return LastResult(cupsLastError() <= IPP_STATUS_OK_CONFLICTING);
+    ipp_t* request = cups.ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.constData());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+    cups.ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, deviceUri.toUtf8().constData());
+    cups.ippDelete(cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    return LastResult(cups.cupsLastError() <= IPP_STATUS_OK_CONFLICTING);
 }
 
 } // namespace platform
