@@ -9,7 +9,9 @@
 #include "../script/SimpleRun.h"
 #include "BufferOutput.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -88,10 +90,17 @@ TEST(SoundCommandsTest, TuneNumbersAndTheirBounds)
             EXPECT_EQ(run.CurrentTune(), 0) << c.script;
             continue;
         }
-        // The tune that plays is the one of that number: the same length.
+        // The tune that plays is the one of that number: the same length, and it tells its number.
         QString error;
         const auto expected = sound::ReadMidiFile(BuiltInTune(c.tune), error);
-        EXPECT_EQ(run.Sound().Midi()->PlayLengthTicks(run.CurrentTune()), double(expected->lengthTicks)) << c.script;
+        const sound::clsDirectMusic8& midi = *run.Sound().Midi();
+        const int16_t tune = run.CurrentTune();
+        EXPECT_EQ(midi.PlayLengthTicks(tune), double(expected->lengthTicks)) << c.script;
+        EXPECT_EQ(midi.ResourceName(tune), QString::number(c.tune)) << c.script;
+        EXPECT_EQ(midi.FilePath(tune), QCoreApplication::applicationFilePath()) << c.script;
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d\\.\\d$")).match(midi.PlayLengthSeconds(tune)).hasMatch())
+            << c.script << " " << midi.PlayLengthSeconds(tune).toStdString();
     }
 }
 
@@ -107,6 +116,10 @@ TEST(SoundCommandsTest, BuiltInTunesLoadOnceAndAgainAfterClearing)
               0);
     EXPECT_EQ(run.Sound().Midi()->State(1), sound::clsDirectMusic8::StateStopped);
     EXPECT_EQ(run.Sound().Midi()->State(2), sound::clsDirectMusic8::StatePlaying);
+    // A tune the script supplied is no built-in one, whatever its bytes.
+    EXPECT_EQ(run.Sound().Midi()->ResourceName(1), QString());
+    EXPECT_GT(run.Sound().Midi()->PlayLengthSeconds(1).toDouble(), 0) << "its length in plain seconds";
+    EXPECT_EQ(run.Sound().Midi()->ResourceName(2), QStringLiteral("100"));
 }
 
 TEST(SoundCommandsTest, BadInputGivesItsError)

@@ -1,6 +1,6 @@
 // The profile-driven parameter window on the offscreen platform: loading a
 // profile, the editors and their refusals, the sets, the commands inserted
-// into a script, the set files and the batch export's refusal.
+// into a script, the set files and the batch export.
 
 #include "status/frmNewParameters.h"
 
@@ -10,18 +10,22 @@
 #include "platform/PopupMenu.h"
 #include "platform/WindowUnits.h"
 #include "printer/clsPrinter.h"
+#include "status/ParameterBatchExport.h"
 #include "support/ConnectionFixture.h"
+#include "support/PseudoTerminal.h"
 #include "support/SettingsBranch.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -379,6 +383,51 @@ TEST_F(NewParametersWindowTest, TheBatchExportNeedsASerialOrParallelConnection)
     EXPECT_EQ(asked[0].text, QStringLiteral("You can only export a batch file if you are currently connected to a "
                                             "printer via the serial or parallel interface."));
     EXPECT_TRUE(files.asked.isEmpty());
+}
+
+TEST_F(NewParametersWindowTest, TheExportedShellScriptSendsTheValuesToThePrinterAndTheBatchFileNamesThePort)
+{
+    if (!QFile::exists(QStringLiteral("/bin/sh")))
+        GTEST_SKIP() << "no POSIX shell";
+    porttest::PseudoTerminal printer;
+    ASSERT_TRUE(printer.MakeRaw());
+    UsePort(printer.SlavePath(), true);
+    ASSERT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    QTemporaryDir folder;
+    const QString shellScript = folder.filePath(QStringLiteral("send.sh"));
+    const QString dataFile = folder.filePath(QStringLiteral("data.dat"));
+    auto window = Open();
+    window->Values()[12] = 100; // one byte for each parameter in the data file
+    files.Choose(shellScript);
+    window->FileIndex[4]->trigger();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].text.endsWith(ParameterBatchExport::kFormsNotice));
+    EXPECT_EQ(asked[1].text, QStringLiteral("Export to '") + shellScript + QStringLiteral("' and '") + dataFile +
+                                 QStringLiteral("' complete."));
+    QFile written(dataFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray data = written.readAll();
+    EXPECT_TRUE(data.startsWith(QByteArray("\x1b&P\x00\x03\x14\x0f\x02", 8))) << data.toHex().toStdString();
+
+    // Run by the user from another folder, the script sends the data file to the printer's device.
+    QProcess shell;
+    shell.setWorkingDirectory(QDir::rootPath());
+    shell.start(QStringLiteral("/bin/sh"), {shellScript});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(printer.Read(data.size()), data);
+
+    // The batch file names the port as the port list stores a described one.
+    connection->CommSettings->TransmitPort = QStringLiteral("COM1: (/dev/ttyS0)");
+    const QString batch = folder.filePath(QStringLiteral("send.bat"));
+    files.Choose(batch);
+    asked.clear();
+    answers = {platform::vbOK, platform::vbYes};
+    window->FileIndex[4]->trigger();
+    ASSERT_EQ(asked.size(), 3) << "the notice, replacing data.dat, done";
+    QFile batchFile(batch);
+    ASSERT_TRUE(batchFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(batchFile.readAll(), QByteArray("copy /B data.dat COM1"));
 }
 
 TEST_F(NewParametersWindowTest, TheStatusBarTakesTheColourAndReturnsToReady)
