@@ -134,6 +134,11 @@ public:
     int32_t QueryOpenPortsWithoutNegotiationRule(bool quiet);
     [[nodiscard]] int32_t ExplicitOpenPorts();
     void ClosePorts(bool explicitClose);
+    // Closes the port at the end of what was written: false, with the write
+    // failure shown and the run cancelled, when the printer may not have read
+    // every byte (bytes the close could not deliver, or a reset in place of
+    // the printer's own close).
+    [[nodiscard]] bool ClosePortsInOrder();
     // Output goes to the caller's open file (not owned) until ExitFileMode.
     void EnterFileMode(QIODevice* file);
     void ExitFileMode();

@@ -155,19 +155,17 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
                 .arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False"));
         });
         if (!CommSettings->LeavePortsOpen()) {
-            m_closeLostBytes = false;
-            ClosePorts(false);
-            emit PortStatusChange();
             // The block counts only once the close has delivered what the
             // system still held of it and the printer has closed in order:
             // what its acknowledgements counted of it goes again.
-            if (m_closeLostBytes && result == 0) {
+            if (result != 0) {
+                ClosePorts(false);
+            } else if (!ClosePortsInOrder()) {
                 delivered = false;
                 result = 1;
                 BytesWritten = writtenBefore;
-                (void)DoError(ErrorWriteFailed);
-                CancelPrint = true;
             }
+            emit PortStatusChange();
         }
         if (delivered)
             BytesWritten += lngDataLen;
@@ -175,6 +173,17 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             ResetCancelPrint();
     }
     return result;
+}
+
+bool clsCommuncation::ClosePortsInOrder()
+{
+    m_closeLostBytes = false;
+    ClosePorts(false);
+    if (!m_closeLostBytes)
+        return true;
+    (void)DoError(ErrorWriteFailed);
+    CancelPrint = true;
+    return false;
 }
 
 void clsCommuncation::AddPanelLine(const QString& text) const

@@ -86,8 +86,12 @@ bool frmMain::ExecuteFile(const QString& strFileName)
         bool reveal = false;
         (void)objScriptProcessor->ShowErrorMessage(reveal);
     }
-    clsIO->ClosePorts(false);
-    return status == 0;
+    if (status != 0) {
+        clsIO->ClosePorts(false);
+        return false;
+    }
+    // Only the printer's own close after ours says that it read every byte.
+    return clsIO->ClosePortsInOrder();
 }
 
 // The files wait while the window is busy: a modal question or a run in progress.

@@ -252,7 +252,8 @@ int32_t DevicePortIO::Write(const QByteArray& data, bool acknowledged)
     if (step() || SpinBriefly(step, kSpinNs))
         return answer();
     if (port->Kind() == StatusTCP) {
-        WriteWhileProgressing(*port, step, [&] { return taken + delivered; });
+        // The peer reading what the system held before this block is progress too.
+        WriteWhileProgressing(*port, step, [&] { return taken + AcknowledgedCount(); });
         return answer();
     }
     BoundedWait wait(port->WriteLimitMs(data.size()));

@@ -1,6 +1,7 @@
 // The real program run from the command line with "-EXE": no window, the
 // script's bytes to the transmit port, and an exit status a shell can test.
 
+#include "comm/LoopbackPrinter.h"
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
 #include "support/ProgramProcess.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
+        environment = qvtest::ProgramEnvironment(home);
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
         QObject::connect(&printer, &QTcpServer::newConnection, [this] {
             QTcpSocket* peer = printer.nextPendingConnection();
@@ -65,7 +67,7 @@ protected:
     {
         received.clear();
         QProcess program;
-        program.setProcessEnvironment(qvtest::ProgramEnvironment(home));
+        program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
         program.start(QStringLiteral(QUORVEL_BINARY), arguments);
         RunResult result;
@@ -95,6 +97,8 @@ protected:
     QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
 
     QTemporaryDir home;
+    // The program's environment, with every user folder inside home.
+    QProcessEnvironment environment;
     QTcpServer printer;
     QByteArray received;
 };
@@ -168,6 +172,28 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
     }
 }
 
+// An internal error, here the system refusing the memory for a large job,
+// ends the run with a failing status as every other failure does: no way out
+// of a command-line run leaves the process waiting.
+TEST_F(ExecuteRunTest, AnInternalErrorEndsTheRunWithAFailingStatus)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    UseTransmitPort(PrinterPort());
+    const QString job = WriteCollection(QStringLiteral("job.qvc"),
+                                        QStringLiteral("Start") + QString(9 << 20, u'x') + QStringLiteral("After"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+
+    ASSERT_TRUE(run.finished) << "the run ends by itself";
+    EXPECT_GT(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("Out of memory")) << run.standardError.toStdString();
+    EXPECT_FALSE(run.received.contains("After")) << "nothing after the failure is sent";
+}
+
 TEST_F(ExecuteRunTest, ADamagedCollectionFailsTheRunAndSendsNothing)
 {
     UseTransmitPort(PrinterPort());
@@ -222,5 +248,29 @@ TEST_F(ExecuteRunTest, ASignalCancelsTheRunAndTellsWhatThePrinterTook)
                 << run.standardError.toStdString();
             EXPECT_EQ(run.received, "Start");
         }
+    }
+}
+
+// The run closes its port in order at its end: only the printer's own close
+// after ours says that it read every byte. A reset in its place, with the
+// last bytes acknowledged but never read, fails the run.
+TEST_F(ExecuteRunTest, APrinterThatResetsInPlaceOfItsCloseFailsTheRun)
+{
+    constexpr int64_t kJob = 1000000;
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("<STRING 1000000 65>"));
+    for (const auto ending : {LoopbackPrinter::Ending::Close, LoopbackPrinter::Ending::Reset}) {
+        const bool reset = ending == LoopbackPrinter::Ending::Reset;
+        SCOPED_TRACE(reset ? "reset" : "orderly close");
+        LoopbackPrinter printer({ending, reset ? kJob - 576 : kJob, 0, 50});
+        ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+        UseTransmitPort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()));
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, reset ? 1 : 0) << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.contains("The system failed to write data"), reset)
+            << run.standardError.toStdString();
+        const QList<QByteArray> connections = printer.Connections();
+        ASSERT_FALSE(connections.isEmpty());
+        EXPECT_EQ(connections.first(), QByteArray(reset ? kJob - 576 : kJob, 'A'));
     }
 }

@@ -408,3 +408,19 @@ TEST_F(ConnectionTcpLossTest, ADirectWriteRunsAsLongAsThePrinterKeepsTakingBytes
     EXPECT_TRUE(WaitFor([&] { return printer.Finished() == 1; }));
     EXPECT_TRUE(printer.Connections() == QList<QByteArray>{block});
 }
+
+// In a run the blocks go without waiting for the printer, so a block may wait
+// while the printer works through what the system holds: its reading is the
+// progress that keeps the time limit from running out.
+TEST_F(ConnectionTcpLossTest, ARunToAPrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
+{
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
+    UsePrinter(printer, true);
+    connection->CommSettings->TCPWriteTimeout = 250;
+    const QByteArray data = Pattern(4 << 20);
+    EXPECT_EQ(Run(data, 256 * 1024), -1);
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
+    EXPECT_EQ(connection->BytesWritten, data.size());
+    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+    EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data});
+}

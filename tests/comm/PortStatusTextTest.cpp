@@ -8,6 +8,7 @@
 #include "comm/clsCommuncationSettings.h"
 #include "support/ConnectionFixture.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTimer>
 
@@ -85,3 +86,58 @@ TEST_F(PortStatusTextCount, TheCountAndRateFollowALongWriteWhileThePrinterTakesI
 }
 
 } // namespace
+
+namespace {
+
+qsizetype TotalReceived(const LoopbackPrinter& printer)
+{
+    qsizetype total = 0;
+    for (const QByteArray& bytes : printer.Connections())
+        total += bytes.size();
+    return total;
+}
+
+} // namespace
+
+// The rate shown is the rate the printer reads at, in kibibytes a second,
+// whether the run's blocks are small or one block is still being handed over.
+TEST_F(PortStatusTextCount, TheRateIsTheRateThePrinterReadsAt)
+{
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
+    ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), true);
+    connection->CommSettings->PollEnabled = false;
+    for (const qsizetype blockSize : {qsizetype(64 * 1024), qsizetype(1500000)}) {
+        SCOPED_TRACE(blockSize);
+        PortStatusText panel;
+        panel.Refresh(*connection);
+        const qsizetype receivedBefore = TotalReceived(printer);
+        QList<double> shown;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer refresh;
+        refresh.callOnTimeout([&] {
+            panel.Refresh(*connection);
+            // Once the panel's window of samples is full.
+            if (clock.elapsed() > 1000)
+                shown.append(panel.Rate().section(u' ', 0, 0).toDouble());
+        });
+        refresh.start(100);
+        const QByteArray data(1500000, 'A');
+        connection->Busy();
+        for (qsizetype offset = 0; offset < data.size(); offset += blockSize) {
+            const QByteArray block = data.mid(offset, blockSize);
+            ASSERT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+        }
+        ASSERT_EQ(connection->WaitForDelivery(), 0);
+        refresh.stop();
+        const double seconds = double(clock.elapsed()) / 1000;
+        connection->Idle();
+        ASSERT_GE(shown.size(), 3) << "the panel refreshes during the run";
+        const double read = double(TotalReceived(printer) - receivedBefore) / 1024 / seconds;
+        std::sort(shown.begin(), shown.end());
+        const double typical = shown.at(shown.size() / 2);
+        EXPECT_GT(typical, read / 2) << read << " KiB/s read";
+        EXPECT_LT(typical, read * 2) << read << " KiB/s read";
+    }
+}
