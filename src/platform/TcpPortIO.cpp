@@ -28,6 +28,10 @@ constexpr qint64 kQueuedMs = 100;
 // system gives a fast link by itself.
 constexpr qint64 kSmallestSendBuffer = 8 * 1024;
 constexpr qint64 kLargestSendBuffer = 4 * 1024 * 1024;
+// What may wait unsent before the first sample of the rate: the system's
+// starting buffer would take megabytes for a printer that reads a few
+// kilobytes a second, all of it sent on after the user has stopped.
+constexpr int kFirstUnsentLimit = 64 * 1024;
 
 } // namespace
 
@@ -62,6 +66,8 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
         m_established = m_fd >= 0;
         if (!m_established)
             m_socket.abort();
+        else
+            ::setsockopt(m_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &kFirstUnsentLimit, sizeof kFirstUnsentLimit);
         m_sampleClock.start();
     });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, this,
@@ -165,6 +171,8 @@ void DevicePortIO::TcpPort::SizeSendBuffer()
     const qint64 rate = (acknowledged - m_sampleAcknowledged) * 1000 / qMax<qint64>(1, m_sampleClock.restart());
     m_sampleAcknowledged = acknowledged;
     const auto wanted = int(qBound(kSmallestSendBuffer, rate * kQueuedMs / 1000, kLargestSendBuffer));
+    // Bytes not yet sent are held to the same time's worth whatever the buffer.
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &wanted, sizeof wanted);
     // The system's own sizing serves a fast link best: it is replaced only
     // where it lets far more wait than the link carries in that time, and
     // then followed only by changes that matter.

@@ -335,6 +335,26 @@ TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
     EXPECT_TRUE(printer.Connections() == QList<QByteArray>{block});
 }
 
+TEST_F(ConnectionTcpLossTest, WhatWaitsForASlowPrinterStaysFarBelowWhatTheSystemWouldTake)
+{
+    // Some kilobytes a second: left to itself the system takes megabytes at
+    // once, which a stopped run could no longer take back.
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 32, 0});
+    platform::DevicePortIO io;
+    io.SetConnectTimeout(5000);
+    ASSERT_NE(io.OpenPortWithSettings(QStringLiteral("127.0.0.1:%1").arg(printer.Port()), QString()), 0);
+    const QByteArray piece = Pattern(4096);
+    qint64 mostWaiting = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        ASSERT_EQ(io.QueueBytes(piece), piece.size());
+        mostWaiting = qMax(mostWaiting, io.UnsentCount());
+    }
+    io.AbortPort();
+    EXPECT_LT(mostWaiting, 256 * 1024);
+}
+
 TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
 {
     for (const bool inRun : {false, true}) {
