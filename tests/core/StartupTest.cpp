@@ -82,11 +82,12 @@ TEST_F(StartupTest, TemporaryFilesOfSavesCutShortAreRemovedAndNothingElse)
     };
     const QStringList leftovers = {QStringLiteral("QuorvelConfiguration.xml.Ab3dE9"),
                                    QStringLiteral("PrinterState.tes.x0Y1z2")};
-    // Not ours, or a save another copy is still writing.
-    const QStringList kept = {QStringLiteral("QuorvelConfiguration.xml.backup1"), QStringLiteral("notes.txt.Ab3dE9"),
-                              QStringLiteral("QuorvelConfiguration.xml.Ab3dE"),
-                              QStringLiteral("PrinterState.tes.q1w2e3")};
-    for (const QString& name : leftovers + kept.mid(0, 3))
+    // Not ours, a copy the user made, or a save another copy is still writing.
+    const QStringList kept = {
+        QStringLiteral("QuorvelConfiguration.xml.backup1"), QStringLiteral("notes.txt.Ab3dE9"),
+        QStringLiteral("QuorvelConfiguration.xml.Ab3dE"),   QStringLiteral("QuorvelConfiguration.xml.backup"),
+        QStringLiteral("PrinterState.tes.202612"),          QStringLiteral("PrinterState.tes.q1w2e3")};
+    for (const QString& name : leftovers + kept.mid(0, kept.size() - 1))
         write(name, 3600);
     write(kept.last(), 0);
 
