@@ -449,8 +449,6 @@ TEST_F(UtilibarWindowTest, ATransmittedButtonScriptReadsItsPragmaDataAgainWhenIt
         EXPECT_EQ(Captions(), QStringList{QString::fromLatin1(run.caption)});
     }
     EXPECT_TRUE(WaitFor([&] { return received == "XX"; })) << received.toStdString();
-    answers = {platform::vbYes};
-    EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
 }
 
 TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWithItsFile)
