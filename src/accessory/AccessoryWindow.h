@@ -41,7 +41,9 @@ public:
     virtual void RefreshPragma(bool bolForced) = 0;
     // Brings the window to the front with the keyboard focus.
     virtual void Activate() = 0;
-    // Closes the window without asking; a window outside the document area goes with it.
+    // Closes the window without asking; a window outside the document area goes
+    // with it. A window in the document area that holds an accessory goes back
+    // to it hidden instead: the accessory runs the window's script.
     virtual void Unload() = 0;
 };
 
@@ -55,4 +57,7 @@ public:
     virtual int32_t OpenDirect(const QString& fileName, AccessoryWindow*& window, QString& errorText) = 0;
     // Saves the window's script as a collection file under its Filename; 0 when saved.
     virtual int32_t SaveCollection(AccessoryWindow& window) = 0;
+    // Takes a window out of the document area back among the hidden ones, its
+    // text as it is.
+    virtual void TakeBack(AccessoryWindow& window) = 0;
 };

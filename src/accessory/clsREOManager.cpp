@@ -200,6 +200,8 @@ AccessoryWindow* clsREOManager::LoadFile(const QString& strGroupKey, const QStri
 
 int32_t clsREOManager::SaveScript(AccessoryWindow& window) { return m_windows.SaveCollection(window); }
 
+void clsREOManager::TakeBack(AccessoryWindow& window) { m_windows.TakeBack(window); }
+
 bool clsREOManager::SplitOff(AccessoryWindow& window)
 {
     const std::shared_ptr<clsREOObject> object = window.REO_Object();

@@ -75,6 +75,9 @@ public:
     int32_t ShowButtonSetup(AccessoryWindow& window);
     // Writes the window's script to its file; 0 when saved.
     [[nodiscard]] int32_t SaveScript(AccessoryWindow& window);
+    // An accessory's window the program closes in the document area goes back
+    // hidden; the accessory keeps it.
+    void TakeBack(AccessoryWindow& window);
 
     void FolderChanged(const QString& strGroupKey, const QString& strFolderName, const QString& strFileName,
                        int32_t enuAction) override;

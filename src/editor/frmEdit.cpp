@@ -307,6 +307,10 @@ void frmEdit::ShowInWindowState()
 
 void frmEdit::Unload()
 {
+    if (m_reoObject && SubWindow()) {
+        m_reoObject->Manager()->TakeBack(*this);
+        return;
+    }
     m_unloadMode = vbFormCode;
     QWidget* frame = SubWindow() ? static_cast<QWidget*>(SubWindow()) : this;
     frame->close();

@@ -2,8 +2,11 @@
 
 #include "core/clsGlobalObjects.h"
 #include "documents/clsSaveLoadManager.h"
+#include "editor/colEdit.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
+
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -58,4 +61,17 @@ int32_t AccessoryEditorWindows::SaveCollection(AccessoryWindow& window)
         return 1;
     bool saveAs = false;
     return Manager().HandleSave(saveAs, editor.DocumentForm());
+}
+
+void AccessoryEditorWindows::TakeBack(AccessoryWindow& window)
+{
+    auto& editor = dynamic_cast<frmEdit&>(window);
+    auto* frame = qobject_cast<QMdiSubWindow*>(editor.parentWidget());
+    if (!frame)
+        return;
+    // No longer an open document; its empty frame closes as a document's does.
+    Globals()->objEditWindows->FormIsUnloading(&editor, true);
+    frame->setWidget(nullptr);
+    AdoptHidden(editor, m_owner);
+    frame->close();
 }

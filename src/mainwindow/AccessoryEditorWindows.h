@@ -17,6 +17,7 @@ public:
     AccessoryWindow* NewWindow() override;
     int32_t OpenDirect(const QString& fileName, AccessoryWindow*& window, QString& errorText) override;
     int32_t SaveCollection(AccessoryWindow& window) override;
+    void TakeBack(AccessoryWindow& window) override;
 
 private:
     QWidget& m_owner;

@@ -282,7 +282,9 @@ bool frmMain::Close_All()
                 window->close();
             continue;
         }
-        if (editor->Changed()) {
+        // An accessory's script goes back to it hidden, to be offered for
+        // saving with the other hidden scripts, once.
+        if (editor->Changed() && !editor->IsREOObject()) {
             if (!answeredForAll) {
                 bool toAll = false;
                 answer = platform::MsgBoxToAll(

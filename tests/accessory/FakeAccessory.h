@@ -119,6 +119,7 @@ public:
         fake.changed = false;
         return 0;
     }
+    void TakeBack(AccessoryWindow&) override {}
     // The windows that are still loaded.
     qsizetype LoadedCount() const
     {

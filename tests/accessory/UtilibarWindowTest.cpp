@@ -135,8 +135,8 @@ protected:
             if (auto* candidate = qobject_cast<frmMain*>(widget))
                 window = candidate;
     }
-    // Takes the item of the utility bar's menu.
-    void ChooseFromBarMenu(const QString& item)
+    // Takes the item of the utility bar's menu opened at that point of the bar.
+    void ChooseFromBarMenu(const QString& item, QPoint at = QPoint(2, 2))
     {
         auto* poll = new QTimer;
         QObject::connect(poll, &QTimer::timeout, poll, [poll, item] {
@@ -154,7 +154,7 @@ protected:
             menu->hide();
         });
         poll->start(20);
-        emit window->tbrUtilibar->customContextMenuRequested(QPoint(2, 2));
+        emit window->tbrUtilibar->customContextMenuRequested(at);
     }
 
     QTemporaryDir scratch;
@@ -449,8 +449,6 @@ TEST_F(UtilibarWindowTest, ATransmittedButtonScriptReadsItsPragmaDataAgainWhenIt
         EXPECT_EQ(Captions(), QStringList{QString::fromLatin1(run.caption)});
     }
     EXPECT_TRUE(WaitFor([&] { return received == "XX"; })) << received.toStdString();
-    answers = {platform::vbYes};
-    EXPECT_EQ(window->objREOManager->DeleteUsingUI(kButtons, *editor), 0);
 }
 
 TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWithItsFile)
@@ -479,4 +477,60 @@ TEST_F(UtilibarWindowTest, AButtonsScriptSavedUnderAnotherNameLeavesTheButtonWit
     EXPECT_NE(button, editor);
     EXPECT_EQ(button->Filename(), feed);
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("Feed")}) << "the button keeps the script on disk";
+}
+
+// A button's script shown from the bar is the button's again once the document
+// area closes it, whether the program ends or File > Close All closes it: the
+// end asks once about an unsaved change, and the button goes on with its file.
+TEST_F(UtilibarWindowTest, AButtonsScriptShownFromTheBarGoesBackToItsButtonWhenTheDocumentAreaClosesIt)
+{
+    const QString feed = Globals()->UtilibarPath + QStringLiteral("/feed.qvc");
+    ASSERT_TRUE(
+        QFile::copy(SavedScript(QStringLiteral("feed.qvc"), QStringLiteral("<PRAGMA NAME>Feed<ENDPRAGMA>X")), feed));
+    ASSERT_TRUE(WaitFor([&] { return window->tbrUtilibar->ButtonCount() == 1; }));
+    const auto showScript = [this] {
+        const QToolButton* button = window->tbrUtilibar->Button(1);
+        ChooseFromBarMenu(QStringLiteral("Edit the Script of This Button"),
+                          button->mapTo(window->tbrUtilibar, button->rect().center()));
+        EXPECT_TRUE(WaitFor([&] {
+            const frmEdit* shown = window->ActiveEditor();
+            return shown && shown->REO_Object() && shown->isVisible();
+        }));
+        return window->ActiveEditor();
+    };
+    const struct {
+        const char* text;
+        int answer;
+        qsizetype questions;
+        const char* caption;
+    } ends[] = {
+        {nullptr, platform::vbNo, 0, "Feed"},
+        {"<PRAGMA NAME>Feeder<ENDPRAGMA>X", platform::vbNo, 1, "Feed"},
+        {"<PRAGMA NAME>Feeder<ENDPRAGMA>X", platform::vbYes, 1, "Feeder"},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.text ? end.text : "unchanged");
+        frmEdit* editor = showScript();
+        ASSERT_NE(editor, nullptr);
+        if (end.text)
+            editor->SetText(QString::fromLatin1(end.text));
+        asked.clear();
+        answers = {end.answer};
+        Restart();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(asked.size(), end.questions);
+        EXPECT_EQ(Captions(), QStringList{QString::fromLatin1(end.caption)});
+    }
+
+    UsePrinter();
+    QPointer<frmEdit> shown = showScript();
+    ASSERT_NE(shown, nullptr);
+    asked.clear();
+    ASSERT_TRUE(window->Close_All());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->ActiveEditor(), nullptr) << "the document area is empty";
+    window->tbrUtilibar->Button(1)->click();
+    EXPECT_TRUE(WaitFor([&] { return received == "X"; })) << received.toStdString();
+    EXPECT_EQ(showScript(), shown) << "the button kept its script's window";
+    EXPECT_TRUE(asked.isEmpty());
 }

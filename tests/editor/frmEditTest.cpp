@@ -78,7 +78,9 @@ public:
         return 5;
     }
     int32_t SaveCollection(AccessoryWindow&) override { return 1; }
+    void TakeBack(AccessoryWindow& window) override { takenBack << &window; }
     QStringList reloads;
+    QList<AccessoryWindow*> takenBack;
 };
 
 // Editor windows in a document area with the tab strip above it, made through
@@ -366,6 +368,7 @@ TEST_F(frmEditTest, AccessoryScriptCaptionAndReloadOnClose)
 
     Windows().UnloadAndRemove(Windows().Item(1));
     EXPECT_EQ(recorder.reloads.size(), 1) << "the program closing its windows reloads nothing";
+    EXPECT_EQ(recorder.takenBack, QList<AccessoryWindow*>{window}) << "the accessory keeps its window";
 }
 
 TEST_F(frmEditTest, ClosingTheResourceListReadsAnAccessorysPragmaDataAgain)

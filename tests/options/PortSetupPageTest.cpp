@@ -161,6 +161,7 @@ public:
         return 0;
     }
     int32_t SaveCollection(AccessoryWindow&) override { return 1; }
+    void TakeBack(AccessoryWindow&) override {}
 
     std::vector<std::unique_ptr<frmEdit>> editors;
 };
