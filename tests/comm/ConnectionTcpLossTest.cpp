@@ -33,14 +33,6 @@ QByteArray Pattern(qsizetype size)
     return bytes;
 }
 
-qsizetype TotalReceived(const QList<QByteArray>& connections)
-{
-    qsizetype total = 0;
-    for (const QByteArray& bytes : connections)
-        total += bytes.size();
-    return total;
-}
-
 const QString kWriteFailed = QStringLiteral("The system failed to write data");
 
 } // namespace
@@ -147,7 +139,7 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
             EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
             EXPECT_EQ(connection->BytesWritten, c.deliveredBlocks * c.blockSize);
             EXPECT_TRUE(printer.Connections().join() == data.left(c.endAfter)) << "nothing sent twice";
-            EXPECT_EQ(TotalReceived(printer.Connections()), c.endAfter) << "nothing sent again";
+            EXPECT_EQ(printer.Received(), c.endAfter) << "nothing sent again";
             if (leaveOpen) {
                 EXPECT_TRUE(panel.lines.contains(QStringLiteral("The connection to the device was restored.")))
                     << qPrintable(panel.lines.join(u'|'));
@@ -188,7 +180,7 @@ TEST_F(ConnectionTcpLossTest, OnABlockBoundaryAResetStopsTheRunAndAnOrderlyClose
             EXPECT_TRUE(asked.isEmpty());
             EXPECT_TRUE(
                 panel.lines.contains(QStringLiteral("The connection to the device was lost. Attempting reconnect...")));
-            EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) == data.size(); }));
+            EXPECT_TRUE(WaitFor([&] { return printer.Received() == data.size(); }));
             EXPECT_TRUE(printer.Connections().join() == data);
         }
         connection->ClosePorts(true);
@@ -203,7 +195,7 @@ TEST_F(ConnectionTcpLossTest, ClosingAfterTheBlockDeliversEverythingToASlowPrint
     const QByteArray block = Pattern(1 << 20);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_EQ(connection->BytesWritten, block.size());
-    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= block.size(); }));
+    EXPECT_TRUE(WaitFor([&] { return printer.Received() >= block.size(); }));
     EXPECT_TRUE(printer.Connections().value(0) == block);
 }
 
@@ -217,7 +209,7 @@ TEST_F(ConnectionTcpLossTest, ARunToASlowPrinterSucceedsOnceItHasEveryBlock)
     EXPECT_EQ(Run(data, blockSize), -1);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(connection->BytesWritten, data.size());
-    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+    EXPECT_TRUE(WaitFor([&] { return printer.Received() >= data.size(); }));
     EXPECT_TRUE(printer.Connections().value(0) == data);
 }
 
@@ -307,7 +299,7 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         connection->Idle();
         printer.Resume();
         ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
-        const qsizetype received = TotalReceived(printer.Connections());
+        const qsizetype received = printer.Received();
         EXPECT_LT(received, 2 * 300 * 1024) << "queued bytes reached the printer";
         // What the printer's system holds may wait for its delayed
         // acknowledgement; the printer reads it after the stop, and that is
@@ -331,7 +323,7 @@ TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
     EXPECT_EQ(connection->BytesWritten, block.size());
-    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= block.size(); }));
+    EXPECT_TRUE(WaitFor([&] { return printer.Received() >= block.size(); }));
     EXPECT_TRUE(printer.Connections() == QList<QByteArray>{block});
 }
 
@@ -382,7 +374,7 @@ TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
         EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
         EXPECT_FALSE(connection->CancelPrint);
         EXPECT_EQ(connection->BytesWritten, data.size());
-        EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+        EXPECT_TRUE(WaitFor([&] { return printer.Received() >= data.size(); }));
         EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data}) << "one connection, nothing sent twice";
         connection->ClosePorts(true);
     }
@@ -441,6 +433,6 @@ TEST_F(ConnectionTcpLossTest, ARunToAPrinterThatKeepsReadingSlowlyNeverRunsOutOf
     EXPECT_EQ(Run(data, 256 * 1024), -1);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
     EXPECT_EQ(connection->BytesWritten, data.size());
-    EXPECT_TRUE(WaitFor([&] { return TotalReceived(printer.Connections()) >= data.size(); }));
+    EXPECT_TRUE(WaitFor([&] { return printer.Received() >= data.size(); }));
     EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data});
 }

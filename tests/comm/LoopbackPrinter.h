@@ -40,6 +40,14 @@ public:
         std::lock_guard lock(m_mutex);
         return m_connections;
     }
+    // Bytes read over all connections.
+    qsizetype Received() const
+    {
+        qsizetype total = 0;
+        for (const QByteArray& bytes : Connections())
+            total += bytes.size();
+        return total;
+    }
     bool Ended() const { return m_ended; }
     // A stalled printer reads again, to the end of the connection.
     void Resume() { m_resumed = true; }

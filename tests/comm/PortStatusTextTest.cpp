@@ -87,18 +87,6 @@ TEST_F(PortStatusTextCount, TheCountAndRateFollowALongWriteWhileThePrinterTakesI
 
 } // namespace
 
-namespace {
-
-qsizetype TotalReceived(const LoopbackPrinter& printer)
-{
-    qsizetype total = 0;
-    for (const QByteArray& bytes : printer.Connections())
-        total += bytes.size();
-    return total;
-}
-
-} // namespace
-
 // The rate shown is the rate the printer reads at, in kibibytes a second,
 // whether the run's blocks are small or one block is still being handed over.
 TEST_F(PortStatusTextCount, TheRateIsTheRateThePrinterReadsAt)
@@ -111,7 +99,7 @@ TEST_F(PortStatusTextCount, TheRateIsTheRateThePrinterReadsAt)
         SCOPED_TRACE(blockSize);
         PortStatusText panel;
         panel.Refresh(*connection);
-        const qsizetype receivedBefore = TotalReceived(printer);
+        const qsizetype receivedBefore = printer.Received();
         QList<double> shown;
         QElapsedTimer clock;
         clock.start();
@@ -134,7 +122,7 @@ TEST_F(PortStatusTextCount, TheRateIsTheRateThePrinterReadsAt)
         const double seconds = double(clock.elapsed()) / 1000;
         connection->Idle();
         ASSERT_GE(shown.size(), 3) << "the panel refreshes during the run";
-        const double read = double(TotalReceived(printer) - receivedBefore) / 1024 / seconds;
+        const double read = double(printer.Received() - receivedBefore) / 1024 / seconds;
         std::sort(shown.begin(), shown.end());
         const double typical = shown.at(shown.size() / 2);
         EXPECT_GT(typical, read / 2) << read << " KiB/s read";

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <poll.h>
 
 namespace {
@@ -103,6 +104,20 @@ protected:
         closeAsked = true;
     }
 
+    // A timer that closes the window once, as soon as the printer has begun
+    // to take the job; it runs while the work it is started beside runs.
+    std::unique_ptr<QTimer> CloseOnceThePrinterTakes(const SlowPrinter& printer)
+    {
+        auto closer = std::make_unique<QTimer>();
+        closer->setInterval(0);
+        QObject::connect(closer.get(), &QTimer::timeout, [this, &printer] {
+            if (printer.Received() > 0 && !closeAsked)
+                CloseNow();
+        });
+        closer->start();
+        return closer;
+    }
+
     // The window closes once the work has unwound, and takes the program with it.
     void ExpectClosedAfterwards()
     {
@@ -169,15 +184,9 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
         int32_t counted = -1;
         QObject::connect(window, &frmMain::Unloaded, window, [&] { counted = window->clsIO->BytesWritten; });
         // Each pass of the loop runs the close once the printer has begun to take the job.
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (printer.Received() > 0 && !closeAsked)
-                CloseNow();
-        });
-        closer.start();
+        const std::unique_ptr<QTimer> closer = CloseOnceThePrinterTakes(printer);
         run.start(*window);
-        closer.stop();
+        closer->stop();
         ASSERT_TRUE(closeAsked);
         EXPECT_EQ(window ? window->objScriptProcessor->LastError() : 0, script::ErrCanceled);
         ExpectClosedAfterwards();
@@ -261,15 +270,9 @@ TEST_F(CloseDuringRunTest, ClosingDuringAnUploadCancelsItAndClosesAfterwards)
         upload->ReloadFilesFromXML();
         ASSERT_EQ(upload->lstFiles->topLevelItemCount(), 1);
         upload->lstFiles->topLevelItem(0)->setSelected(true);
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (printer.Received() > 0 && !closeAsked)
-                CloseNow();
-        });
-        closer.start();
+        const std::unique_ptr<QTimer> closer = CloseOnceThePrinterTakes(printer);
         upload->cmdBegin->click();
-        closer.stop();
+        closer->stop();
         outcome = upload->lblstatus->text();
     });
     window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"))->trigger();

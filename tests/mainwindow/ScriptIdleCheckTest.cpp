@@ -16,16 +16,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-qsizetype TotalReceived(const LoopbackPrinter& printer)
-{
-    qsizetype total = 0;
-    for (const QByteArray& bytes : printer.Connections())
-        total += bytes.size();
-    return total;
-}
-} // namespace
-
 class ScriptIdleCheckTest : public ConnectionFixture {
 protected:
     void SetUp() override
@@ -108,6 +98,6 @@ TEST_F(ScriptIdleCheckTest, TheCountFollowsWhatASlowPrinterTakesDuringOneLongCom
         << "shown while the command was still writing";
     EXPECT_EQ(counts.last(), 1000000) << "the run's last count stays";
     // The last bytes the system acknowledged may still wait in the printer's buffer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TotalReceived(printer) == 1000000; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Received() == 1000000; }));
     QLocale::setDefault(saved);
 }
