@@ -87,7 +87,7 @@ void AddDeviceDescriptor(UsbDetailLines& lines, qint32 parent, const USBDeviceDe
         if (d.FieldCount >= count)
             lines.Add(text, parent);
     };
-    line(2, QStringLiteral("Device USB specification version:") + Version(d.USBVersionMajor, d.USBVersionMinor));
+    line(2, QStringLiteral("Device USB version:") + Version(d.USBVersionMajor, d.USBVersionMinor));
     line(3, QStringLiteral("Device class:") + Hex(d.DeviceClass) + DeviceClassNote(d.DeviceClass));
     line(4, QStringLiteral("Device subclass:") + Hex(d.DeviceSubClass));
     line(5, QStringLiteral("Device protocol:") + Hex(d.DeviceProtocol));
