@@ -20,34 +20,20 @@ namespace {
 // The SNMP library, opened with the first session: it brings its own
 // cryptography library, which a session without SNMP never needs.
 struct SnmpLibrary : platform::LibraryFunctions {
-    decltype(&::netsnmp_ds_set_boolean) netsnmp_ds_set_boolean = nullptr;
-    decltype(&::snmp_shutdown) snmp_shutdown = nullptr;
-    decltype(&::snmp_sess_error) snmp_sess_error = nullptr;
-    decltype(&::snmp_sess_close) snmp_sess_close = nullptr;
-    decltype(&::snmp_sess_init) snmp_sess_init = nullptr;
-    decltype(&::snmp_sess_open) snmp_sess_open = nullptr;
-    decltype(&::snmp_error) snmp_error = nullptr;
-    decltype(&::snmp_pdu_create) snmp_pdu_create = nullptr;
-    decltype(&::snmp_add_null_var) snmp_add_null_var = nullptr;
-    decltype(&::snmp_pdu_add_variable) snmp_pdu_add_variable = nullptr;
-    decltype(&::snmp_free_pdu) snmp_free_pdu = nullptr;
-    decltype(&::snmp_sess_synch_response) snmp_sess_synch_response = nullptr;
+    Function<decltype(&::netsnmp_ds_set_boolean)> netsnmp_ds_set_boolean{*this, "netsnmp_ds_set_boolean"};
+    Function<decltype(&::snmp_shutdown)> snmp_shutdown{*this, "snmp_shutdown"};
+    Function<decltype(&::snmp_sess_error)> snmp_sess_error{*this, "snmp_sess_error"};
+    Function<decltype(&::snmp_sess_close)> snmp_sess_close{*this, "snmp_sess_close"};
+    Function<decltype(&::snmp_sess_init)> snmp_sess_init{*this, "snmp_sess_init"};
+    Function<decltype(&::snmp_sess_open)> snmp_sess_open{*this, "snmp_sess_open"};
+    Function<decltype(&::snmp_error)> snmp_error{*this, "snmp_error"};
+    Function<decltype(&::snmp_pdu_create)> snmp_pdu_create{*this, "snmp_pdu_create"};
+    Function<decltype(&::snmp_add_null_var)> snmp_add_null_var{*this, "snmp_add_null_var"};
+    Function<decltype(&::snmp_pdu_add_variable)> snmp_pdu_add_variable{*this, "snmp_pdu_add_variable"};
+    Function<decltype(&::snmp_free_pdu)> snmp_free_pdu{*this, "snmp_free_pdu"};
+    Function<decltype(&::snmp_sess_synch_response)> snmp_sess_synch_response{*this, "snmp_sess_synch_response"};
 
-    SnmpLibrary() : LibraryFunctions(QStringLiteral("netsnmp"), 40)
-    {
-        Resolve("netsnmp_ds_set_boolean", netsnmp_ds_set_boolean);
-        Resolve("snmp_shutdown", snmp_shutdown);
-        Resolve("snmp_sess_error", snmp_sess_error);
-        Resolve("snmp_sess_close", snmp_sess_close);
-        Resolve("snmp_sess_init", snmp_sess_init);
-        Resolve("snmp_sess_open", snmp_sess_open);
-        Resolve("snmp_error", snmp_error);
-        Resolve("snmp_pdu_create", snmp_pdu_create);
-        Resolve("snmp_add_null_var", snmp_add_null_var);
-        Resolve("snmp_pdu_add_variable", snmp_pdu_add_variable);
-        Resolve("snmp_free_pdu", snmp_free_pdu);
-        Resolve("snmp_sess_synch_response", snmp_sess_synch_response);
-    }
+    SnmpLibrary() : LibraryFunctions(QStringLiteral("netsnmp"), 40) {}
 };
 
 const SnmpLibrary& Snmp()

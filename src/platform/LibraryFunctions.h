@@ -4,6 +4,8 @@
 
 #include <QLibrary>
 
+#include <utility>
+
 namespace platform {
 
 class LibraryFunctions {
@@ -11,15 +13,28 @@ public:
     // Whether the library opened and every function asked for was found.
     [[nodiscard]] bool Loaded() const { return m_loaded; }
 
+    // One of the library's functions, looked up when the library is opened and
+    // called as the function itself: a member
+    //     Function<decltype(&::name)> name{*this, "name"};
+    template <typename Pointer> class Function {
+    public:
+        Function(LibraryFunctions& library, const char* name)
+            : m_pointer(reinterpret_cast<Pointer>(library.m_library.resolve(name)))
+        {
+            library.m_loaded = library.m_loaded && m_pointer;
+        }
+
+        template <typename... Arguments> decltype(auto) operator()(Arguments&&... arguments) const
+        {
+            return m_pointer(std::forward<Arguments>(arguments)...);
+        }
+
+    private:
+        Pointer m_pointer;
+    };
+
 protected:
     LibraryFunctions(const QString& name, int version) : m_library(name, version) { m_loaded = m_library.load(); }
-
-    // Sets function to the library's function of that name, or null.
-    template <typename Function> void Resolve(const char* name, Function& function)
-    {
-        function = reinterpret_cast<Function>(m_library.resolve(name));
-        m_loaded = m_loaded && function;
-    }
 
 private:
     QLibrary m_library;

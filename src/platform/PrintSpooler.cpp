@@ -11,54 +11,30 @@ namespace {
 // brings its own cryptography, Kerberos and service-discovery libraries, which
 // a session that never prints through the spooler does not need at its start.
 struct CupsLibrary : LibraryFunctions {
-    decltype(&::cupsLastError) cupsLastError = nullptr;
-    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
-    decltype(&::cupsUser) cupsUser = nullptr;
-    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
-    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
-    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
-    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
-    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
-    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
-    decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
-    decltype(&::ippNewRequest) ippNewRequest = nullptr;
-    decltype(&::ippAddString) ippAddString = nullptr;
-    decltype(&::ippAddStrings) ippAddStrings = nullptr;
-    decltype(&::ippDelete) ippDelete = nullptr;
-    decltype(&::ippFirstAttribute) ippFirstAttribute = nullptr;
-    decltype(&::ippNextAttribute) ippNextAttribute = nullptr;
-    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
-    decltype(&::ippGetName) ippGetName = nullptr;
-    decltype(&::ippGetValueTag) ippGetValueTag = nullptr;
-    decltype(&::ippGetString) ippGetString = nullptr;
-    decltype(&::ippGetInteger) ippGetInteger = nullptr;
-    decltype(&::ippAttributeString) ippAttributeString = nullptr;
+    Function<decltype(&::cupsLastError)> cupsLastError{*this, "cupsLastError"};
+    Function<decltype(&::cupsLastErrorString)> cupsLastErrorString{*this, "cupsLastErrorString"};
+    Function<decltype(&::cupsUser)> cupsUser{*this, "cupsUser"};
+    Function<decltype(&::cupsDoRequest)> cupsDoRequest{*this, "cupsDoRequest"};
+    Function<decltype(&::cupsCreateJob)> cupsCreateJob{*this, "cupsCreateJob"};
+    Function<decltype(&::cupsStartDocument)> cupsStartDocument{*this, "cupsStartDocument"};
+    Function<decltype(&::cupsWriteRequestData)> cupsWriteRequestData{*this, "cupsWriteRequestData"};
+    Function<decltype(&::cupsFinishDocument)> cupsFinishDocument{*this, "cupsFinishDocument"};
+    Function<decltype(&::cupsCancelJob2)> cupsCancelJob2{*this, "cupsCancelJob2"};
+    Function<decltype(&::httpAssembleURI)> httpAssembleURI{*this, "httpAssembleURI"};
+    Function<decltype(&::ippNewRequest)> ippNewRequest{*this, "ippNewRequest"};
+    Function<decltype(&::ippAddString)> ippAddString{*this, "ippAddString"};
+    Function<decltype(&::ippAddStrings)> ippAddStrings{*this, "ippAddStrings"};
+    Function<decltype(&::ippDelete)> ippDelete{*this, "ippDelete"};
+    Function<decltype(&::ippFirstAttribute)> ippFirstAttribute{*this, "ippFirstAttribute"};
+    Function<decltype(&::ippNextAttribute)> ippNextAttribute{*this, "ippNextAttribute"};
+    Function<decltype(&::ippFindAttribute)> ippFindAttribute{*this, "ippFindAttribute"};
+    Function<decltype(&::ippGetName)> ippGetName{*this, "ippGetName"};
+    Function<decltype(&::ippGetValueTag)> ippGetValueTag{*this, "ippGetValueTag"};
+    Function<decltype(&::ippGetString)> ippGetString{*this, "ippGetString"};
+    Function<decltype(&::ippGetInteger)> ippGetInteger{*this, "ippGetInteger"};
+    Function<decltype(&::ippAttributeString)> ippAttributeString{*this, "ippAttributeString"};
 
-    CupsLibrary() : LibraryFunctions(QStringLiteral("cups"), 2)
-    {
-        Resolve("cupsLastError", cupsLastError);
-        Resolve("cupsLastErrorString", cupsLastErrorString);
-        Resolve("cupsUser", cupsUser);
-        Resolve("cupsDoRequest", cupsDoRequest);
-        Resolve("cupsCreateJob", cupsCreateJob);
-        Resolve("cupsStartDocument", cupsStartDocument);
-        Resolve("cupsWriteRequestData", cupsWriteRequestData);
-        Resolve("cupsFinishDocument", cupsFinishDocument);
-        Resolve("cupsCancelJob2", cupsCancelJob2);
-        Resolve("httpAssembleURIf", httpAssembleURIf);
-        Resolve("ippNewRequest", ippNewRequest);
-        Resolve("ippAddString", ippAddString);
-        Resolve("ippAddStrings", ippAddStrings);
-        Resolve("ippDelete", ippDelete);
-        Resolve("ippFirstAttribute", ippFirstAttribute);
-        Resolve("ippNextAttribute", ippNextAttribute);
-        Resolve("ippFindAttribute", ippFindAttribute);
-        Resolve("ippGetName", ippGetName);
-        Resolve("ippGetValueTag", ippGetValueTag);
-        Resolve("ippGetString", ippGetString);
-        Resolve("ippGetInteger", ippGetInteger);
-        Resolve("ippAttributeString", ippAttributeString);
-    }
+    CupsLibrary() : LibraryFunctions(QStringLiteral("cups"), 2) {}
 };
 
 const CupsLibrary& Cups()
@@ -81,8 +57,8 @@ SpoolerResult LastResult(bool ok)
 QByteArray PrinterUri(const QString& printer)
 {
     char uri[HTTP_MAX_URI];
-    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                            printer.toUtf8().constData());
+    const QByteArray resource = "/printers/" + printer.toUtf8();
+    Cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, resource.constData());
     return QByteArray(uri);
 }
 

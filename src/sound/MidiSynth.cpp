@@ -26,52 +26,31 @@ void Quiet(int, const char*, void*) {}
 // brings its own sound, file and window-system libraries, which a run that
 // plays no MIDI tune never needs.
 struct FluidLibrary : platform::LibraryFunctions {
-    decltype(&::fluid_set_log_function) fluid_set_log_function = nullptr;
-    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
-    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
-    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
-    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
-    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
-    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
-    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
-    decltype(&::fluid_synth_set_channel_type) fluid_synth_set_channel_type = nullptr;
-    decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;
-    decltype(&::fluid_synth_noteon) fluid_synth_noteon = nullptr;
-    decltype(&::fluid_synth_key_pressure) fluid_synth_key_pressure = nullptr;
-    decltype(&::fluid_synth_cc) fluid_synth_cc = nullptr;
-    decltype(&::fluid_synth_program_change) fluid_synth_program_change = nullptr;
-    decltype(&::fluid_synth_channel_pressure) fluid_synth_channel_pressure = nullptr;
-    decltype(&::fluid_synth_pitch_bend) fluid_synth_pitch_bend = nullptr;
-    decltype(&::fluid_synth_all_notes_off) fluid_synth_all_notes_off = nullptr;
-    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
-    decltype(&::fluid_synth_bank_select) fluid_synth_bank_select = nullptr;
-    decltype(&::fluid_synth_set_gain) fluid_synth_set_gain = nullptr;
-    decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
+    Function<decltype(&::fluid_set_log_function)> fluid_set_log_function{*this, "fluid_set_log_function"};
+    Function<decltype(&::new_fluid_settings)> new_fluid_settings{*this, "new_fluid_settings"};
+    Function<decltype(&::delete_fluid_settings)> delete_fluid_settings{*this, "delete_fluid_settings"};
+    Function<decltype(&::fluid_settings_setnum)> fluid_settings_setnum{*this, "fluid_settings_setnum"};
+    Function<decltype(&::fluid_settings_setint)> fluid_settings_setint{*this, "fluid_settings_setint"};
+    Function<decltype(&::new_fluid_synth)> new_fluid_synth{*this, "new_fluid_synth"};
+    Function<decltype(&::delete_fluid_synth)> delete_fluid_synth{*this, "delete_fluid_synth"};
+    Function<decltype(&::fluid_synth_sfload)> fluid_synth_sfload{*this, "fluid_synth_sfload"};
+    Function<decltype(&::fluid_synth_set_channel_type)> fluid_synth_set_channel_type{*this,
+                                                                                     "fluid_synth_set_channel_type"};
+    Function<decltype(&::fluid_synth_noteoff)> fluid_synth_noteoff{*this, "fluid_synth_noteoff"};
+    Function<decltype(&::fluid_synth_noteon)> fluid_synth_noteon{*this, "fluid_synth_noteon"};
+    Function<decltype(&::fluid_synth_key_pressure)> fluid_synth_key_pressure{*this, "fluid_synth_key_pressure"};
+    Function<decltype(&::fluid_synth_cc)> fluid_synth_cc{*this, "fluid_synth_cc"};
+    Function<decltype(&::fluid_synth_program_change)> fluid_synth_program_change{*this, "fluid_synth_program_change"};
+    Function<decltype(&::fluid_synth_channel_pressure)> fluid_synth_channel_pressure{*this,
+                                                                                     "fluid_synth_channel_pressure"};
+    Function<decltype(&::fluid_synth_pitch_bend)> fluid_synth_pitch_bend{*this, "fluid_synth_pitch_bend"};
+    Function<decltype(&::fluid_synth_all_notes_off)> fluid_synth_all_notes_off{*this, "fluid_synth_all_notes_off"};
+    Function<decltype(&::fluid_synth_all_sounds_off)> fluid_synth_all_sounds_off{*this, "fluid_synth_all_sounds_off"};
+    Function<decltype(&::fluid_synth_bank_select)> fluid_synth_bank_select{*this, "fluid_synth_bank_select"};
+    Function<decltype(&::fluid_synth_set_gain)> fluid_synth_set_gain{*this, "fluid_synth_set_gain"};
+    Function<decltype(&::fluid_synth_write_float)> fluid_synth_write_float{*this, "fluid_synth_write_float"};
 
-    FluidLibrary() : LibraryFunctions(QStringLiteral("fluidsynth"), 3)
-    {
-        Resolve("fluid_set_log_function", fluid_set_log_function);
-        Resolve("new_fluid_settings", new_fluid_settings);
-        Resolve("delete_fluid_settings", delete_fluid_settings);
-        Resolve("fluid_settings_setnum", fluid_settings_setnum);
-        Resolve("fluid_settings_setint", fluid_settings_setint);
-        Resolve("new_fluid_synth", new_fluid_synth);
-        Resolve("delete_fluid_synth", delete_fluid_synth);
-        Resolve("fluid_synth_sfload", fluid_synth_sfload);
-        Resolve("fluid_synth_set_channel_type", fluid_synth_set_channel_type);
-        Resolve("fluid_synth_noteoff", fluid_synth_noteoff);
-        Resolve("fluid_synth_noteon", fluid_synth_noteon);
-        Resolve("fluid_synth_key_pressure", fluid_synth_key_pressure);
-        Resolve("fluid_synth_cc", fluid_synth_cc);
-        Resolve("fluid_synth_program_change", fluid_synth_program_change);
-        Resolve("fluid_synth_channel_pressure", fluid_synth_channel_pressure);
-        Resolve("fluid_synth_pitch_bend", fluid_synth_pitch_bend);
-        Resolve("fluid_synth_all_notes_off", fluid_synth_all_notes_off);
-        Resolve("fluid_synth_all_sounds_off", fluid_synth_all_sounds_off);
-        Resolve("fluid_synth_bank_select", fluid_synth_bank_select);
-        Resolve("fluid_synth_set_gain", fluid_synth_set_gain);
-        Resolve("fluid_synth_write_float", fluid_synth_write_float);
-    }
+    FluidLibrary() : LibraryFunctions(QStringLiteral("fluidsynth"), 3) {}
 };
 
 const FluidLibrary& Fluid()
