@@ -26,6 +26,8 @@
 #include <limits>
 #include <utility>
 
+#include <time.h>
+
 using namespace script;
 
 namespace {
@@ -110,6 +112,17 @@ namespace {
 constexpr std::chrono::milliseconds kIdleSlice(10);
 constexpr int32_t kCommandsPerIdleLook = 16;
 
+// The monotonic clock at the system's tick, a few milliseconds, well inside the
+// slice: the precise clock takes tens of nanoseconds to read on a virtual
+// machine, about as long as a short command takes.
+std::chrono::steady_clock::time_point CoarseNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
+
 } // namespace
 
 void clsScriptProcessor::IdleAfterCommand()
@@ -117,7 +130,7 @@ void clsScriptProcessor::IdleAfterCommand()
     if (--m_commandsToIdleLook > 0)
         return;
     m_commandsToIdleLook = kCommandsPerIdleLook;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = CoarseNow();
     if (now - m_lastIdleCheck < kIdleSlice)
         return;
     m_lastIdleCheck = now;
