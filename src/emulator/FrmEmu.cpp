@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -59,27 +60,18 @@ void AddPanelText(const QString& text, int32_t colour)
 }
 
 // A one-bit page as a picture: a set bit is a black dot, the leftmost dot in
-// the top bit. Drawn in the screen's own format, so that showing it converts
-// nothing.
+// the top bit, the page's own layout, so that its lines are copied as they are.
 QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
-    QImage picture(widthBytes * 8, lines, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const QRgb black = qRgb(0, 0, 0);
+    QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int32_t line = 0; line < lines; ++line) {
         const qsizetype from = qsizetype(line) * widthBytes;
-        const qsizetype count = std::min<qsizetype>(image.size() - from, widthBytes);
-        if (count <= 0)
-            break;
-        auto* dots = reinterpret_cast<QRgb*>(picture.scanLine(line));
-        for (qsizetype at = 0; at < count; ++at, dots += 8) {
-            const auto bits = uint8_t(image[from + at]);
-            if (bits == 0)
-                continue;
-            for (int dot = 0; dot < 8; ++dot)
-                if (bits & (0x80 >> dot))
-                    dots[dot] = black;
-        }
+        const qsizetype count = std::clamp<qsizetype>(image.size() - from, 0, widthBytes);
+        uchar* dots = picture.scanLine(line);
+        if (count > 0)
+            std::memcpy(dots, image.constData() + from, size_t(count));
+        std::memset(dots + count, 0, size_t(picture.bytesPerLine() - count));
     }
     return picture;
 }
