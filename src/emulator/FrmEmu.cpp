@@ -1,6 +1,7 @@
 #include "FrmEmu.h"
 
 #include "PrintoutExport.h"
+#include "PrintoutPicture.h"
 #include "PrintoutView.h"
 #include "clsEmulatorSettings.h"
 #include "comm/clsCommuncation.h"
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTime>
@@ -128,7 +128,7 @@ void FrmEmu::BuildControls()
     QPalette grey = Container->palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     Container->setPalette(grey);
-    Viewer = new QLabel(Container);
+    Viewer = new PrintoutPicture(Container);
     // Clicks on the picture are the view's.
     Viewer->setAttribute(Qt::WA_TransparentForMouseEvents);
     Viewer->hide();
@@ -380,9 +380,7 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
                                         "pixel lines are shown."),
                          kRed);
         }
-        m_clean = PageImage(printout.LetImageBuffer(), objEmulator->ImageBufferWidth(), lines);
-        Viewer->setPixmap(QPixmap::fromImage(m_clean));
-        Viewer->resize(m_clean.size());
+        Viewer->SetPage(PageImage(printout.LetImageBuffer(), objEmulator->ImageBufferWidth(), lines));
         tmrShowTimer->start();
         RecalulateSizes();
     });
@@ -451,7 +449,7 @@ void FrmEmu::lstCommands_ItemClick()
         Highlight(item);
         if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0)
             return;
-        PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), m_clean.height()));
+        PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), ShownPrintout().height()));
         MatchVerticalScroll();
     });
 }
@@ -466,25 +464,16 @@ void FrmEmu::RedrawImage()
 // The clean picture with the item's area marked, when it has one.
 void FrmEmu::Highlight(const clsProgressItem& item)
 {
-    if (m_clean.isNull())
+    if (ShownPrintout().isNull())
         return;
     if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0) {
-        Viewer->setPixmap(QPixmap::fromImage(m_clean));
+        Viewer->ClearMark();
         return;
     }
     const clsEmulatorSettings& settings = EmuSettings();
-    QImage marked = m_clean.convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&marked);
-    const QRect area(QPoint(item.X1, item.Y1), QPoint(item.X2 - 1, item.Y2 - 1));
-    if (settings.DrawBox()) {
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-    }
     QColor colour = platform::ColorFromStored(settings.Color(), palette());
     colour.setAlpha(settings.AlphaLevel());
-    painter.fillRect(area, colour);
-    painter.end();
-    Viewer->setPixmap(QPixmap::fromImage(marked));
+    Viewer->SetMark(QRect(QPoint(item.X1, item.Y1), QPoint(item.X2 - 1, item.Y2 - 1)), colour, settings.DrawBox());
 }
 
 void FrmEmu::Container_MouseDown(QMouseEvent* event)
@@ -507,6 +496,8 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
     lstCommands->scrollToItem(row);
     lstCommands->setFocus();
 }
+
+const QImage& FrmEmu::ShownPrintout() const { return Viewer->Page(); }
 
 void FrmEmu::PlacePicture(int left, int top) { Viewer->move(left, top); }
 
@@ -549,7 +540,7 @@ void FrmEmu::RecalulateSizes()
             m_progressHeight = platform::PixelsFromTwips(EmuSettings().ProgressHeight());
         PrintoutView::LayoutInput in;
         in.Inner = size();
-        in.Picture = m_clean.size();
+        in.Picture = ShownPrintout().size();
         in.TopRow = platform::PixelsFromTwips(kTopRowTwips);
         in.Splitter = std::max(platform::PixelsFromTwips(kSplitterTwips), 3);
         in.Progress = m_progressHeight;

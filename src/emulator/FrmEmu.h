@@ -26,6 +26,7 @@ class QScrollBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class PrintoutPicture;
 class cMDITabs;
 class clsCommuncation;
 
@@ -60,7 +61,7 @@ public:
     // The menu a right click on the printout pops up ("Emulator Context").
     QMenu* mnuEmu = nullptr;
     // The printout drawn now, without highlight.
-    const QImage& ShownPrintout() const { return m_clean; }
+    const QImage& ShownPrintout() const;
 
     QLabel* lblLED;
     QLabel* Shape1;
@@ -71,7 +72,7 @@ public:
     QPushButton* BtnConfig;
     QPushButton* cmdSensors;
     QFrame* Container;
-    QLabel* Viewer;
+    PrintoutPicture* Viewer;
     QScrollBar* scrVert;
     QScrollBar* scrHoriz;
     QFrame* imgSplitter;
@@ -131,7 +132,6 @@ private:
     int m_lastSplitterY = 0;
     bool m_splitterHeld = false;
     std::optional<bool> m_lampShown;
-    QImage m_clean;
     // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
     bool m_delivering = false;
     std::shared_ptr<clsPrintout> m_finished;

@@ -7,6 +7,7 @@
 #include "core/clsSettingsSaverLoader.h"
 #include "editor/frmEdit.h"
 #include "emulator/FrmEmu.h"
+#include "emulator/PrintoutPicture.h"
 #include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "emulator/frmEmuSensors.h"
@@ -135,7 +136,7 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
         QRegularExpression(QStringLiteral(R"(^([1-9]?\d):\d\d:\d\d (\d+)mm (\d+) items$)")).match(name);
     ASSERT_TRUE(parts.hasMatch()) << qPrintable(name);
     EXPECT_LT(parts.captured(1).toInt(), 24);
-    const QImage shown = emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = emulator->Viewer->Drawn();
     EXPECT_EQ(parts.captured(2).toInt(), shown.height() / 8);
     EXPECT_EQ(parts.captured(3).toInt(), emulator->lstCommands->topLevelItemCount());
     EXPECT_GT(emulator->lstCommands->topLevelItemCount(), 0);
@@ -150,8 +151,7 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     // Bold as the font's default attribute, set by a parameter.
     Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
     EXPECT_EQ(emulator->lngPrintCount(), 2);
-    EXPECT_EQ(emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32), golden)
-        << "the window shows the newest page dot for dot";
+    EXPECT_EQ(emulator->Viewer->Drawn(), golden) << "the window shows the newest page dot for dot";
     Close(window);
 }
 
@@ -429,7 +429,7 @@ TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
     ASSERT_NE(drawn, nullptr);
     emulator->lstCommands->setCurrentItem(drawn);
     emit emulator->lstCommands->itemClicked(drawn, 0);
-    const QImage marked = emulator->Viewer->pixmap().toImage();
+    const QImage marked = emulator->Viewer->Drawn();
     const QImage clean = emulator->ShownPrintout().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(marked.convertToFormat(QImage::Format_RGB32), clean) << "the area is marked";
 
