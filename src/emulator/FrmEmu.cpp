@@ -45,6 +45,8 @@ constexpr int32_t kTopRowTwips = 400;
 constexpr int32_t kSplitterTwips = 120;
 // The picture holds at most this many pixel lines.
 constexpr int32_t kMaxShownLines = 16384;
+// Milliseconds: a screen shows no more than some sixty pictures a second.
+constexpr int kFrameMs = 16;
 constexpr int32_t kNoticeColour = 0xFFC000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kLampOn = 0x00FFFF;
@@ -92,7 +94,8 @@ FrmEmu::FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent)
       m_io(io),
       m_tabs(tabs),
       tmrLEDUpdate(new QTimer(this)),
-      tmrShowTimer(new QTimer(this))
+      tmrShowTimer(new QTimer(this)),
+      tmrFrame(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Emulation Window"));
     BuildControls();
@@ -181,6 +184,14 @@ void FrmEmu::BuildControls()
     });
     tmrLEDUpdate->setInterval(20);
     connect(tmrLEDUpdate, &QTimer::timeout, this, &FrmEmu::tmrLEDUpdate_Timer);
+    tmrFrame->setSingleShot(true);
+    tmrFrame->setInterval(kFrameMs);
+    connect(tmrFrame, &QTimer::timeout, this, [this] {
+        if (updatesEnabled())
+            return;
+        setUpdatesEnabled(true);
+        tmrFrame->start();
+    });
     tmrShowTimer->setInterval(250);
     connect(tmrShowTimer, &QTimer::timeout, this, [this] {
         tmrShowTimer->stop();
@@ -235,6 +246,18 @@ void FrmEmu::ShowReported()
     ListNewRows();
     if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
         ShowPrint(*finished, false);
+    DrawOncePerFrame();
+}
+
+// The first delivery of a frame is drawn as it comes; those that follow within
+// the frame change the window at once and are drawn together as it ends, so
+// that a fast stream costs no more drawing than the screen can show.
+void FrmEmu::DrawOncePerFrame()
+{
+    if (tmrFrame->isActive())
+        setUpdatesEnabled(false);
+    else
+        tmrFrame->start();
 }
 
 // The lamp is polled on every tick, as its blink codes count ticks, and

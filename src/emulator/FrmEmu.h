@@ -106,6 +106,7 @@ private:
     void ListNewRows();
     void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
     void ShowReported();
+    void DrawOncePerFrame();
     void lstCommands_ItemClick();
     void Highlight(const clsProgressItem& item);
     void Container_MouseDown(QMouseEvent* event);
@@ -139,4 +140,6 @@ private:
     bool m_printoutsStale = false;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
+    // Runs for a frame after the window was last drawn for a delivery.
+    QTimer* tmrFrame;
 };

@@ -288,6 +288,21 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     Close(window);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
 // The window on its own, over the program's registry.
 class EmulatorWindowAlone : public EmulatorWindowTest {
 protected:
@@ -340,6 +355,26 @@ TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingRe
     Globals()->objEMUsettings->PrintsRetained = 2;
     emulator->ResetRetainedCount();
     EXPECT_EQ(emulator->lngPrintCount(), 2);
+}
+
+// Deliveries that follow each other within a frame are drawn together: the last
+// page is drawn once the stream pauses, and a page after the pause is drawn too.
+TEST_F(EmulatorWindowAlone, AStreamOfPagesEndsDrawnWithItsLastPage)
+{
+    int paints = 0;
+    PaintCounter counter(emulator->Viewer, paints);
+    for (int page = 1; page <= 5; ++page) {
+        Feed("Page " + QByteArray::number(page) + "\n\x1E");
+        QCoreApplication::processEvents();
+    }
+    const int whileStreaming = paints;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > whileStreaming; }, 2000)) << "the stream's end is drawn";
+    EXPECT_TRUE(emulator->updatesEnabled());
+
+    QTest::qWait(100);
+    const int beforeNext = paints;
+    Feed("Next\n\x1E");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > beforeNext; }, 2000)) << "a page after a pause is drawn";
 }
 
 TEST_F(EmulatorWindowAlone, TheFeedKeyFollowsTheLeftButtonAndLatchesWithTheRight)
