@@ -187,9 +187,11 @@ void FrmEmu::BuildControls()
     tmrFrame->setSingleShot(true);
     tmrFrame->setInterval(kFrameMs);
     connect(tmrFrame, &QTimer::timeout, this, [this] {
-        if (updatesEnabled())
+        if (!std::exchange(m_frameHeld, false))
             return;
         setUpdatesEnabled(true);
+        if (std::exchange(m_columnsToFit, false))
+            FitColumns();
         tmrFrame->start();
     });
     tmrShowTimer->setInterval(250);
@@ -241,12 +243,12 @@ void FrmEmu::ShowReported()
 {
     if (m_delivering)
         return;
+    DrawOncePerFrame();
     if (std::exchange(m_printoutsStale, false))
         ListPrintouts();
     ListNewRows();
     if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
         ShowPrint(*finished, false);
-    DrawOncePerFrame();
 }
 
 // The first delivery of a frame is drawn as it comes; those that follow within
@@ -254,10 +256,12 @@ void FrmEmu::ShowReported()
 // that a fast stream costs no more drawing than the screen can show.
 void FrmEmu::DrawOncePerFrame()
 {
-    if (tmrFrame->isActive())
+    if (tmrFrame->isActive()) {
+        m_frameHeld = true;
         setUpdatesEnabled(false);
-    else
+    } else {
         tmrFrame->start();
+    }
 }
 
 // The lamp is polled on every tick, as its blink codes count ticks, and
@@ -592,12 +596,22 @@ void FrmEmu::RecalulateSizes()
         imgSplitter->setVisible(bolShowProgress);
         lstCommands->setGeometry(layout.Commands);
         lstCommands->setVisible(bolShowProgress);
-        for (int column = 1; column < 4; ++column)
-            lstCommands->resizeColumnToContents(column);
+        FitColumns();
         DoVerticalScroll();
         DoHorizantalScroll();
         ConfigureTabs();
     });
+}
+
+// Within a frame that is drawn as it ends, the columns are fitted then, to the rows in sight.
+void FrmEmu::FitColumns()
+{
+    if (m_frameHeld) {
+        m_columnsToFit = true;
+        return;
+    }
+    for (int column = 1; column < 4; ++column)
+        lstCommands->resizeColumnToContents(column);
 }
 
 void FrmEmu::ConfigureTabs()

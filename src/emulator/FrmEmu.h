@@ -107,6 +107,7 @@ private:
     void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
     void ShowReported();
     void DrawOncePerFrame();
+    void FitColumns();
     void lstCommands_ItemClick();
     void Highlight(const clsProgressItem& item);
     void Container_MouseDown(QMouseEvent* event);
@@ -142,4 +143,7 @@ private:
     QTimer* tmrShowTimer;
     // Runs for a frame after the window was last drawn for a delivery.
     QTimer* tmrFrame;
+    // The window is drawn as the frame ends; its columns are to be fitted then.
+    bool m_frameHeld = false;
+    bool m_columnsToFit = false;
 };
