@@ -5,7 +5,6 @@
 #include "PrintoutView.h"
 #include "clsEmulatorSettings.h"
 #include "comm/clsCommuncation.h"
-#include "core/GeneralUtilities.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
@@ -53,7 +52,8 @@ constexpr int32_t kLampOn = 0x00FFFF;
 constexpr int32_t kLampOff = 0x008080;
 const QString kIncomplete = QStringLiteral("(Incomplete Printout)");
 
-enum RowData { RowKey = Qt::UserRole, RowIndex };
+// The row's position in the list of items behind the rows.
+constexpr int kRowIndex = Qt::UserRole;
 
 void AddPanelText(const QString& text, int32_t colour)
 {
@@ -417,7 +417,7 @@ void FrmEmu::ClearCommands()
 {
     lstCommands->clear();
     m_rows.clear();
-    m_rowsByKey.clear();
+    m_rowsByItem.clear();
 }
 
 // A new item's row is made when the reports are shown; a listed one is rewritten at once.
@@ -428,7 +428,7 @@ void FrmEmu::AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item,
             m_rows.append(item);
             return;
         }
-        if (QTreeWidgetItem* row = m_rowsByKey.value(item->GUID))
+        if (QTreeWidgetItem* row = m_rowsByItem.value(item.get()))
             WriteRow(row, *item);
     });
 }
@@ -441,12 +441,10 @@ void FrmEmu::ListNewRows()
     lstCommands->setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> rows;
     for (int index = listed; index < m_rows.size(); ++index) {
-        clsProgressItem& item = *m_rows[index];
-        item.GUID = mdlGeneral::GetGUID();
+        const clsProgressItem& item = *m_rows[index];
         auto* row = new QTreeWidgetItem;
-        row->setData(0, RowKey, item.GUID);
-        row->setData(0, RowIndex, index);
-        m_rowsByKey.insert(item.GUID, row);
+        row->setData(0, kRowIndex, index);
+        m_rowsByItem.insert(&item, row);
         WriteRow(row, item);
         rows.append(row);
     }
@@ -472,7 +470,7 @@ void FrmEmu::lstCommands_ItemClick()
         const QTreeWidgetItem* row = lstCommands->currentItem();
         if (!row)
             return;
-        const clsProgressItem& item = *m_rows.value(row->data(0, RowIndex).toInt());
+        const clsProgressItem& item = *m_rows.value(row->data(0, kRowIndex).toInt());
         Highlight(item);
         if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0)
             return;
@@ -484,7 +482,7 @@ void FrmEmu::lstCommands_ItemClick()
 void FrmEmu::RedrawImage()
 {
     if (const QTreeWidgetItem* row = lstCommands->currentItem())
-        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, RowIndex).toInt()))
+        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, kRowIndex).toInt()))
             Highlight(*item);
 }
 
@@ -512,7 +510,7 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
     }
     const QTreeWidgetItem* selected = lstCommands->currentItem();
     const int found =
-        PrintoutView::HitTest(m_rows, selected ? selected->data(0, RowIndex).toInt() : -1,
+        PrintoutView::HitTest(m_rows, selected ? selected->data(0, kRowIndex).toInt() : -1,
                               int(event->position().x()) - Viewer->x(), int(event->position().y()) - Viewer->y());
     if (found < 0)
         return;

@@ -127,7 +127,7 @@ private:
     PrintoutRecorder m_recorder;
     // The items behind the rows of the command list, in row order.
     ProgressList m_rows;
-    QHash<QString, QTreeWidgetItem*> m_rowsByKey;
+    QHash<const clsProgressItem*, QTreeWidgetItem*> m_rowsByItem;
     bool bolReactToSelection = true;
     // Pixels.
     int m_progressHeight = 0;
