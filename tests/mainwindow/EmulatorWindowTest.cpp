@@ -147,6 +147,7 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     ASSERT_FALSE(golden.isNull());
     EXPECT_EQ(BoldHelloReference(), golden) << "the emulator draws bold text as it did";
     EXPECT_EQ(shown, golden) << "the window shows the page bold, dot for dot";
+    EXPECT_EQ(emulator->Viewer->grab().toImage().convertToFormat(QImage::Format_RGB32), shown) << "and paints it so";
 
     // Bold as the font's default attribute, set by a parameter.
     Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
