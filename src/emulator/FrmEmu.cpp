@@ -1,10 +1,10 @@
 #include "FrmEmu.h"
 
 #include "PrintoutExport.h"
+#include "PrintoutPicture.h"
 #include "PrintoutView.h"
 #include "clsEmulatorSettings.h"
 #include "comm/clsCommuncation.h"
-#include "core/GeneralUtilities.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
@@ -25,13 +25,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -44,13 +44,16 @@ constexpr int32_t kTopRowTwips = 400;
 constexpr int32_t kSplitterTwips = 120;
 // The picture holds at most this many pixel lines.
 constexpr int32_t kMaxShownLines = 16384;
+// Milliseconds: a screen shows no more than some sixty pictures a second.
+constexpr int kFrameMs = 16;
 constexpr int32_t kNoticeColour = 0xFFC000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kLampOn = 0x00FFFF;
 constexpr int32_t kLampOff = 0x008080;
 const QString kIncomplete = QStringLiteral("(Incomplete Printout)");
 
-enum RowData { RowKey = Qt::UserRole, RowIndex };
+// The row's position in the list of items behind the rows.
+constexpr int kRowIndex = Qt::UserRole;
 
 void AddPanelText(const QString& text, int32_t colour)
 {
@@ -59,27 +62,18 @@ void AddPanelText(const QString& text, int32_t colour)
 }
 
 // A one-bit page as a picture: a set bit is a black dot, the leftmost dot in
-// the top bit. Drawn in the screen's own format, so that showing it converts
-// nothing.
+// the top bit, the page's own layout, so that its lines are copied as they are.
 QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
-    QImage picture(widthBytes * 8, lines, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const QRgb black = qRgb(0, 0, 0);
+    QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int32_t line = 0; line < lines; ++line) {
         const qsizetype from = qsizetype(line) * widthBytes;
-        const qsizetype count = std::min<qsizetype>(image.size() - from, widthBytes);
-        if (count <= 0)
-            break;
-        auto* dots = reinterpret_cast<QRgb*>(picture.scanLine(line));
-        for (qsizetype at = 0; at < count; ++at, dots += 8) {
-            const auto bits = uint8_t(image[from + at]);
-            if (bits == 0)
-                continue;
-            for (int dot = 0; dot < 8; ++dot)
-                if (bits & (0x80 >> dot))
-                    dots[dot] = black;
-        }
+        const qsizetype count = std::clamp<qsizetype>(image.size() - from, 0, widthBytes);
+        uchar* dots = picture.scanLine(line);
+        if (count > 0)
+            std::memcpy(dots, image.constData() + from, size_t(count));
+        std::memset(dots + count, 0, size_t(picture.bytesPerLine() - count));
     }
     return picture;
 }
@@ -100,7 +94,8 @@ FrmEmu::FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent)
       m_io(io),
       m_tabs(tabs),
       tmrLEDUpdate(new QTimer(this)),
-      tmrShowTimer(new QTimer(this))
+      tmrShowTimer(new QTimer(this)),
+      tmrFrame(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Emulation Window"));
     BuildControls();
@@ -136,7 +131,7 @@ void FrmEmu::BuildControls()
     QPalette grey = Container->palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     Container->setPalette(grey);
-    Viewer = new QLabel(Container);
+    Viewer = new PrintoutPicture(Container);
     // Clicks on the picture are the view's.
     Viewer->setAttribute(Qt::WA_TransparentForMouseEvents);
     Viewer->hide();
@@ -189,6 +184,16 @@ void FrmEmu::BuildControls()
     });
     tmrLEDUpdate->setInterval(20);
     connect(tmrLEDUpdate, &QTimer::timeout, this, &FrmEmu::tmrLEDUpdate_Timer);
+    tmrFrame->setSingleShot(true);
+    tmrFrame->setInterval(kFrameMs);
+    connect(tmrFrame, &QTimer::timeout, this, [this] {
+        if (!std::exchange(m_frameHeld, false))
+            return;
+        setUpdatesEnabled(true);
+        if (std::exchange(m_columnsToFit, false))
+            FitColumns();
+        tmrFrame->start();
+    });
     tmrShowTimer->setInterval(250);
     connect(tmrShowTimer, &QTimer::timeout, this, [this] {
         tmrShowTimer->stop();
@@ -238,11 +243,25 @@ void FrmEmu::ShowReported()
 {
     if (m_delivering)
         return;
+    DrawOncePerFrame();
     if (std::exchange(m_printoutsStale, false))
         ListPrintouts();
     ListNewRows();
     if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
         ShowPrint(*finished, false);
+}
+
+// The first delivery of a frame is drawn as it comes; those that follow within
+// the frame change the window at once and are drawn together as it ends, so
+// that a fast stream costs no more drawing than the screen can show.
+void FrmEmu::DrawOncePerFrame()
+{
+    if (tmrFrame->isActive()) {
+        m_frameHeld = true;
+        setUpdatesEnabled(false);
+    } else {
+        tmrFrame->start();
+    }
 }
 
 // The lamp is polled on every tick, as its blink codes count ticks, and
@@ -388,9 +407,7 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
                                         "pixel lines are shown."),
                          kRed);
         }
-        m_clean = PageImage(printout.LetImageBuffer(), objEmulator->ImageBufferWidth(), lines);
-        Viewer->setPixmap(QPixmap::fromImage(m_clean));
-        Viewer->resize(m_clean.size());
+        Viewer->SetPage(PageImage(printout.LetImageBuffer(), objEmulator->ImageBufferWidth(), lines));
         tmrShowTimer->start();
         RecalulateSizes();
     });
@@ -400,7 +417,7 @@ void FrmEmu::ClearCommands()
 {
     lstCommands->clear();
     m_rows.clear();
-    m_rowsByKey.clear();
+    m_rowsByItem.clear();
 }
 
 // A new item's row is made when the reports are shown; a listed one is rewritten at once.
@@ -411,7 +428,7 @@ void FrmEmu::AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item,
             m_rows.append(item);
             return;
         }
-        if (QTreeWidgetItem* row = m_rowsByKey.value(item->GUID))
+        if (QTreeWidgetItem* row = m_rowsByItem.value(item.get()))
             WriteRow(row, *item);
     });
 }
@@ -424,12 +441,10 @@ void FrmEmu::ListNewRows()
     lstCommands->setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> rows;
     for (int index = listed; index < m_rows.size(); ++index) {
-        clsProgressItem& item = *m_rows[index];
-        item.GUID = mdlGeneral::GetGUID();
+        const clsProgressItem& item = *m_rows[index];
         auto* row = new QTreeWidgetItem;
-        row->setData(0, RowKey, item.GUID);
-        row->setData(0, RowIndex, index);
-        m_rowsByKey.insert(item.GUID, row);
+        row->setData(0, kRowIndex, index);
+        m_rowsByItem.insert(&item, row);
         WriteRow(row, item);
         rows.append(row);
     }
@@ -455,11 +470,11 @@ void FrmEmu::lstCommands_ItemClick()
         const QTreeWidgetItem* row = lstCommands->currentItem();
         if (!row)
             return;
-        const clsProgressItem& item = *m_rows.value(row->data(0, RowIndex).toInt());
+        const clsProgressItem& item = *m_rows.value(row->data(0, kRowIndex).toInt());
         Highlight(item);
         if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0)
             return;
-        PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), m_clean.height()));
+        PlacePicture(Viewer->x(), PrintoutView::HighlightTop(item.Y1, item.Y2, ViewHeight(), ShownPrintout().height()));
         MatchVerticalScroll();
     });
 }
@@ -467,32 +482,23 @@ void FrmEmu::lstCommands_ItemClick()
 void FrmEmu::RedrawImage()
 {
     if (const QTreeWidgetItem* row = lstCommands->currentItem())
-        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, RowIndex).toInt()))
+        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, kRowIndex).toInt()))
             Highlight(*item);
 }
 
 // The clean picture with the item's area marked, when it has one.
 void FrmEmu::Highlight(const clsProgressItem& item)
 {
-    if (m_clean.isNull())
+    if (ShownPrintout().isNull())
         return;
     if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0) {
-        Viewer->setPixmap(QPixmap::fromImage(m_clean));
+        Viewer->ClearMark();
         return;
     }
     const clsEmulatorSettings& settings = EmuSettings();
-    QImage marked = m_clean.convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&marked);
-    const QRect area(QPoint(item.X1, item.Y1), QPoint(item.X2 - 1, item.Y2 - 1));
-    if (settings.DrawBox()) {
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-    }
     QColor colour = platform::ColorFromStored(settings.Color(), palette());
     colour.setAlpha(settings.AlphaLevel());
-    painter.fillRect(area, colour);
-    painter.end();
-    Viewer->setPixmap(QPixmap::fromImage(marked));
+    Viewer->SetMark(QRect(QPoint(item.X1, item.Y1), QPoint(item.X2 - 1, item.Y2 - 1)), colour, settings.DrawBox());
 }
 
 void FrmEmu::Container_MouseDown(QMouseEvent* event)
@@ -504,7 +510,7 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
     }
     const QTreeWidgetItem* selected = lstCommands->currentItem();
     const int found =
-        PrintoutView::HitTest(m_rows, selected ? selected->data(0, RowIndex).toInt() : -1,
+        PrintoutView::HitTest(m_rows, selected ? selected->data(0, kRowIndex).toInt() : -1,
                               int(event->position().x()) - Viewer->x(), int(event->position().y()) - Viewer->y());
     if (found < 0)
         return;
@@ -515,6 +521,8 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
     lstCommands->scrollToItem(row);
     lstCommands->setFocus();
 }
+
+const QImage& FrmEmu::ShownPrintout() const { return Viewer->Page(); }
 
 void FrmEmu::PlacePicture(int left, int top) { Viewer->move(left, top); }
 
@@ -557,7 +565,7 @@ void FrmEmu::RecalulateSizes()
             m_progressHeight = platform::PixelsFromTwips(EmuSettings().ProgressHeight());
         PrintoutView::LayoutInput in;
         in.Inner = size();
-        in.Picture = m_clean.size();
+        in.Picture = ShownPrintout().size();
         in.TopRow = platform::PixelsFromTwips(kTopRowTwips);
         in.Splitter = std::max(platform::PixelsFromTwips(kSplitterTwips), 3);
         in.Progress = m_progressHeight;
@@ -586,12 +594,22 @@ void FrmEmu::RecalulateSizes()
         imgSplitter->setVisible(bolShowProgress);
         lstCommands->setGeometry(layout.Commands);
         lstCommands->setVisible(bolShowProgress);
-        for (int column = 1; column < 4; ++column)
-            lstCommands->resizeColumnToContents(column);
+        FitColumns();
         DoVerticalScroll();
         DoHorizantalScroll();
         ConfigureTabs();
     });
+}
+
+// Within a frame that is drawn as it ends, the columns are fitted then, to the rows in sight.
+void FrmEmu::FitColumns()
+{
+    if (m_frameHeld) {
+        m_columnsToFit = true;
+        return;
+    }
+    for (int column = 1; column < 4; ++column)
+        lstCommands->resizeColumnToContents(column);
 }
 
 void FrmEmu::ConfigureTabs()

@@ -26,6 +26,7 @@ class QScrollBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class PrintoutPicture;
 class cMDITabs;
 class clsCommuncation;
 
@@ -60,7 +61,7 @@ public:
     // The menu a right click on the printout pops up ("Emulator Context").
     QMenu* mnuEmu = nullptr;
     // The printout drawn now, without highlight.
-    const QImage& ShownPrintout() const { return m_clean; }
+    const QImage& ShownPrintout() const;
 
     QLabel* lblLED;
     QLabel* Shape1;
@@ -71,7 +72,7 @@ public:
     QPushButton* BtnConfig;
     QPushButton* cmdSensors;
     QFrame* Container;
-    QLabel* Viewer;
+    PrintoutPicture* Viewer;
     QScrollBar* scrVert;
     QScrollBar* scrHoriz;
     QFrame* imgSplitter;
@@ -105,6 +106,8 @@ private:
     void ListNewRows();
     void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
     void ShowReported();
+    void DrawOncePerFrame();
+    void FitColumns();
     void lstCommands_ItemClick();
     void Highlight(const clsProgressItem& item);
     void Container_MouseDown(QMouseEvent* event);
@@ -124,14 +127,13 @@ private:
     PrintoutRecorder m_recorder;
     // The items behind the rows of the command list, in row order.
     ProgressList m_rows;
-    QHash<QString, QTreeWidgetItem*> m_rowsByKey;
+    QHash<const clsProgressItem*, QTreeWidgetItem*> m_rowsByItem;
     bool bolReactToSelection = true;
     // Pixels.
     int m_progressHeight = 0;
     int m_lastSplitterY = 0;
     bool m_splitterHeld = false;
     std::optional<bool> m_lampShown;
-    QImage m_clean;
     // Inside the emulator's pass over a delivery; the last page it finished, to be drawn.
     bool m_delivering = false;
     std::shared_ptr<clsPrintout> m_finished;
@@ -139,4 +141,9 @@ private:
     bool m_printoutsStale = false;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
+    // Runs for a frame after the window was last drawn for a delivery.
+    QTimer* tmrFrame;
+    // The window is drawn as the frame ends; its columns are to be fitted then.
+    bool m_frameHeld = false;
+    bool m_columnsToFit = false;
 };

@@ -14,5 +14,5 @@ std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const
                                                   int32_t x2, int32_t y2)
 {
     return std::make_shared<clsProgressItem>(
-        clsProgressItem{progress, command, bufferStart, bufferEnd, bufferNumber, x1, y1, x2, y2, false, QString()});
+        clsProgressItem{progress, command, bufferStart, bufferEnd, bufferNumber, x1, y1, x2, y2, false});
 }

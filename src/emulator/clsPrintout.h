@@ -22,8 +22,6 @@ struct clsProgressItem {
     int32_t Y2 = 0;
     // The area has been moved to where its fixed page was printed.
     bool FixedPageUpdated = false;
-    // The key of the item's row in the command list; empty until listed.
-    QString GUID;
 };
 
 using ProgressList = QList<std::shared_ptr<clsProgressItem>>;

@@ -6,6 +6,7 @@
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "emulator/FrmEmu.h"
+#include "emulator/PrintoutPicture.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "options/OptionsEmulatorPage.h"
 #include "options/frmOptions.h"
@@ -86,11 +87,11 @@ TEST_F(EmulatorOptionsTest, ANewHighlightColourRedrawsTheSelectedCommandsArea)
     ASSERT_NE(drawn, nullptr);
     emulator->lstCommands->setCurrentItem(drawn);
     emit emulator->lstCommands->itemClicked(drawn, 0);
-    ASSERT_TRUE(Holds(emulator->Viewer->pixmap().toImage(), qRgb(0, 255, 0)));
+    ASSERT_TRUE(Holds(emulator->Viewer->Drawn(), qRgb(0, 255, 0)));
 
     page->ChooseColor = [](QWidget*, int32_t) { return std::optional<int32_t>(0x0000FF); };
     QTest::mouseClick(page->picColor, Qt::LeftButton);
-    const QImage redrawn = emulator->Viewer->pixmap().toImage();
+    const QImage redrawn = emulator->Viewer->Drawn();
     EXPECT_TRUE(Holds(redrawn, qRgb(255, 0, 0)));
     EXPECT_FALSE(Holds(redrawn, qRgb(0, 255, 0)));
 }

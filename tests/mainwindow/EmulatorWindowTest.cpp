@@ -7,6 +7,7 @@
 #include "core/clsSettingsSaverLoader.h"
 #include "editor/frmEdit.h"
 #include "emulator/FrmEmu.h"
+#include "emulator/PrintoutPicture.h"
 #include "emulator/clsEmulator.h"
 #include "emulator/clsEmulatorSettings.h"
 #include "emulator/frmEmuSensors.h"
@@ -135,7 +136,7 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
         QRegularExpression(QStringLiteral(R"(^([1-9]?\d):\d\d:\d\d (\d+)mm (\d+) items$)")).match(name);
     ASSERT_TRUE(parts.hasMatch()) << qPrintable(name);
     EXPECT_LT(parts.captured(1).toInt(), 24);
-    const QImage shown = emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = emulator->Viewer->Drawn();
     EXPECT_EQ(parts.captured(2).toInt(), shown.height() / 8);
     EXPECT_EQ(parts.captured(3).toInt(), emulator->lstCommands->topLevelItemCount());
     EXPECT_GT(emulator->lstCommands->topLevelItemCount(), 0);
@@ -146,12 +147,12 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     ASSERT_FALSE(golden.isNull());
     EXPECT_EQ(BoldHelloReference(), golden) << "the emulator draws bold text as it did";
     EXPECT_EQ(shown, golden) << "the window shows the page bold, dot for dot";
+    EXPECT_EQ(emulator->Viewer->grab().toImage().convertToFormat(QImage::Format_RGB32), shown) << "and paints it so";
 
     // Bold as the font's default attribute, set by a parameter.
     Transmit(window, QStringLiteral("<ESC>&P<12><128>Hello<LF><RS>"));
     EXPECT_EQ(emulator->lngPrintCount(), 2);
-    EXPECT_EQ(emulator->Viewer->pixmap().toImage().convertToFormat(QImage::Format_RGB32), golden)
-        << "the window shows the newest page dot for dot";
+    EXPECT_EQ(emulator->Viewer->Drawn(), golden) << "the window shows the newest page dot for dot";
     Close(window);
 }
 
@@ -288,6 +289,21 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     Close(window);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
 // The window on its own, over the program's registry.
 class EmulatorWindowAlone : public EmulatorWindowTest {
 protected:
@@ -340,6 +356,26 @@ TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingRe
     Globals()->objEMUsettings->PrintsRetained = 2;
     emulator->ResetRetainedCount();
     EXPECT_EQ(emulator->lngPrintCount(), 2);
+}
+
+// Deliveries that follow each other within a frame are drawn together: the last
+// page is drawn once the stream pauses, and a page after the pause is drawn too.
+TEST_F(EmulatorWindowAlone, AStreamOfPagesEndsDrawnWithItsLastPage)
+{
+    int paints = 0;
+    PaintCounter counter(emulator->Viewer, paints);
+    for (int page = 1; page <= 5; ++page) {
+        Feed("Page " + QByteArray::number(page) + "\n\x1E");
+        QCoreApplication::processEvents();
+    }
+    const int whileStreaming = paints;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > whileStreaming; }, 2000)) << "the stream's end is drawn";
+    EXPECT_TRUE(emulator->updatesEnabled());
+
+    QTest::qWait(100);
+    const int beforeNext = paints;
+    Feed("Next\n\x1E");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > beforeNext; }, 2000)) << "a page after a pause is drawn";
 }
 
 TEST_F(EmulatorWindowAlone, TheFeedKeyFollowsTheLeftButtonAndLatchesWithTheRight)
@@ -429,7 +465,7 @@ TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
     ASSERT_NE(drawn, nullptr);
     emulator->lstCommands->setCurrentItem(drawn);
     emit emulator->lstCommands->itemClicked(drawn, 0);
-    const QImage marked = emulator->Viewer->pixmap().toImage();
+    const QImage marked = emulator->Viewer->Drawn();
     const QImage clean = emulator->ShownPrintout().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(marked.convertToFormat(QImage::Format_RGB32), clean) << "the area is marked";
 
