@@ -3,6 +3,7 @@
 #include "fonteditor/FrmMain.h"
 #include "fonteditor/GlyphoraProgram.h"
 #include "fonteditor/frmSplash.h"
+#include "platform/SessionEnd.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     font.SetAllCharSizes(32, 32);
     splash.SetStatus(QStringLiteral("Loading Forms..."));
     FrmMain window(font);
+    // The end of the session closes the window as the user would.
+    platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
     window.showMaximized();
     splash.SetStatus(QString());
     splash.raise();

@@ -3,6 +3,7 @@
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/SessionEnd.h"
 #include "updater/SingleInstance.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/frmUpdate.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
         window.activateWindow();
     });
     QObject::connect(&window, &frmUpdate::Finished, &application, &QApplication::quit, Qt::QueuedConnection);
+    // The end of the session closes the window as the user would.
+    platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
     if (!window.Form_Load())
         return 0;
     window.show();

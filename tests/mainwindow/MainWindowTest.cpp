@@ -679,6 +679,9 @@ TEST_F(MainWindowTest, ThePollButtonPostsWhatTheSerialPrinterSentAtOnce)
     ASSERT_TRUE(posted.isEmpty());
     QPushButton* poll = window->findChild<QPushButton*>(QStringLiteral("cmdPollSerial"));
     ASSERT_NE(poll, nullptr);
+    // The panel's next refresh offers the button for the serial port set above;
+    // a click before it would do nothing.
+    ASSERT_TRUE(porttest::WaitUntil([&] { return poll->isEnabled(); }));
     poll->click();
     EXPECT_EQ(posted, QByteArray("READY"));
     window->clsIO->ClosePorts(false);

@@ -3,10 +3,16 @@
 // inside a private home.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
 
 namespace qvtest {
 
@@ -36,6 +42,56 @@ inline bool WriteProgramSettings(const QTemporaryDir& home, const QByteArray& br
     return settings.open(QIODevice::WriteOnly) &&
            settings.write("<Quorvel Type=\"settings\" FormatVersion=\"1\" CreatorVersion=\"1.0\">" + branches +
                           "</Quorvel>") > 0;
+}
+
+// Whether the process installed a handler of its own for the signal, as the
+// system records it.
+inline bool CatchesSignal(qint64 processId, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) {
+            bool valid = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&valid, 16);
+            return valid && ((caught >> (signal - 1)) & 1U) != 0;
+        }
+    return false;
+}
+
+struct ProgramEnd {
+    bool ended = false;
+    // -1 when a signal ended it.
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+// Asks the program to end as the end of the session does, once it listens for
+// that, and waits for its end; this process's event loop runs meanwhile, so
+// that a test's servers keep answering. A program under the sanitizers exits
+// with a failing status when they report anything, leaks included.
+inline ProgramEnd EndSession(QProcess& program)
+{
+    const auto waitFor = [&program](const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(60000);
+        while (!condition() && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            program.waitForFinished(20);
+        }
+    };
+    const qint64 processId = program.processId();
+    waitFor([processId] { return CatchesSignal(processId, SIGTERM); });
+    ProgramEnd end;
+    if (program.state() != QProcess::NotRunning && CatchesSignal(processId, SIGTERM)) {
+        ::kill(pid_t(processId), SIGTERM);
+        waitFor([] { return false; });
+        end.ended = program.state() == QProcess::NotRunning;
+        if (end.ended && program.exitStatus() == QProcess::NormalExit)
+            end.exitCode = program.exitCode();
+    }
+    end.standardError = program.readAllStandardError();
+    return end;
 }
 
 } // namespace qvtest

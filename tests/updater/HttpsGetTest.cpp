@@ -5,10 +5,17 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+
+#ifdef QV_SANITIZED_BUILD
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -24,6 +31,7 @@ HttpGet::Request RequestFor(const QString& server, qint64 maxBytes)
     return request;
 }
 
+#ifndef QV_SANITIZED_BUILD
 // Starts counting the process's peak resident memory anew; false where Linux does not let it.
 bool ResetPeakResident()
 {
@@ -41,6 +49,33 @@ qint64 PeakResident()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
+}
+#endif
+
+// How far the process's memory rose above its level before while work ran; -1
+// where this system does not tell.
+qint64 MemoryGrowthDuring(const std::function<void()>& work)
+{
+#ifdef QV_SANITIZED_BUILD
+    // The address sanitizer holds freed blocks back to catch late uses, hundreds
+    // of megabytes that the resident peak would count: the program's own live
+    // allocations are sampled instead, on each turn of the event loop.
+    const auto allocated = [] { return qint64(__sanitizer_get_current_allocated_bytes()); };
+    const qint64 before = allocated();
+    qint64 peak = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, allocated()); });
+    sampler.start(1);
+    work();
+    return std::max(peak, allocated()) - before;
+#else
+    if (!ResetPeakResident())
+        return -1;
+    const qint64 before = PeakResident();
+    work();
+    const qint64 peak = PeakResident();
+    return before < 0 || peak < 0 ? -1 : peak - before;
+#endif
 }
 
 // The server on a thread of its own, so that it sends as fast as the client can take.
@@ -122,19 +157,16 @@ TEST_F(HttpsGetTest, AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
 {
     constexpr qint64 kLimit = 64 * 1024 * 1024;
     ServerThread server(Trusted(), QStringLiteral("/file"), {200, {}, HttpResponder::Behaviour::Endless});
-    const bool measured = ResetPeakResident();
-    const qint64 before = PeakResident();
     HttpGet get;
-    get.Run(RequestFor(server.Address(), kLimit));
-    const qint64 peak = PeakResident();
+    const qint64 growth = MemoryGrowthDuring([&] { get.Run(RequestFor(server.Address(), kLimit)); });
     ASSERT_TRUE(get.Failed());
     EXPECT_EQ(get.FailureText(), QStringLiteral("The server sent more than the 67108864 bytes allowed."));
     EXPECT_TRUE(get.Body().isEmpty());
-    if (!measured || before < 0 || peak < 0)
+    if (growth < 0)
         GTEST_SKIP() << "this system does not report the peak resident memory";
     // The body up to the limit, held twice at most while its buffer grows, and a margin for the reply's own
     // buffers; nothing that grows with the stream.
-    EXPECT_LT(peak - before, 2 * kLimit + 48 * 1024 * 1024) << "peak grew by " << (peak - before) << " bytes";
+    EXPECT_LT(growth, 2 * kLimit + 48 * 1024 * 1024) << "peak grew by " << growth << " bytes";
 }
 
 TEST_F(HttpsGetTest, ATricklingBodyEndsAtTheDeadlineThoughItNeverStops)

@@ -40,6 +40,13 @@ public:
         return m_errors;
     }
 
+    qvtest::ProgramEnd EndSession()
+    {
+        qvtest::ProgramEnd end = qvtest::EndSession(m_process);
+        end.standardError.prepend(m_errors.toUtf8());
+        return end;
+    }
+
 private:
     QProcess m_process;
     QString m_errors;
@@ -60,4 +67,26 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
                                                "data because the following error occured:")))
         << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("404"))) << errors.toStdString();
+}
+
+TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndTheProgramEndsCleanly)
+{
+    QTemporaryDir home;
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"),
+                 "<Quorvel><quorvelupdatelist>"
+                 "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"Big fonts\"/>"
+                 "</quorvelupdatelist></Quorvel>");
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packages/><packmansettings><Server WWW=\"" +
+                                                       server.Server().toUtf8() +
+                                                       "\" XML=\"list.xml\"/></packmansettings>"));
+    QvupdateProgram program(home);
+    QDeadlineTimer deadline(60000);
+    while (server.RequestCount(QStringLiteral("/list.xml")) == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(server.RequestCount(QStringLiteral("/list.xml")), 1);
+
+    const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
