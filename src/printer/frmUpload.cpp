@@ -32,7 +32,6 @@ const QString kSelectFile = QStringLiteral("Select File...");
 const QString kCancel = QStringLiteral("Cancel");
 const QString kAddFile = QStringLiteral("&Add File...");
 const QString kPrinterRoot = QStringLiteral("printer");
-constexpr int32_t kNoImage = 0;
 
 // The tree's images by number (the window's image list).
 QIcon TreeImage(int32_t image)
