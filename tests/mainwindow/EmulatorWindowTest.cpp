@@ -364,13 +364,16 @@ TEST_F(EmulatorWindowAlone, AStreamOfPagesEndsDrawnWithItsLastPage)
 {
     int paints = 0;
     PaintCounter counter(emulator->Viewer, paints);
+    // Counted from the last delivery on: a slow build may draw every page of the
+    // stream, a fast one holds them for the frame's end.
     for (int page = 1; page <= 5; ++page) {
+        if (page > 1)
+            QCoreApplication::processEvents();
         Feed("Page " + QByteArray::number(page) + "\n\x1E");
-        QCoreApplication::processEvents();
     }
     const int whileStreaming = paints;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > whileStreaming; }, 2000)) << "the stream's end is drawn";
-    EXPECT_TRUE(emulator->updatesEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emulator->updatesEnabled() && paints > whileStreaming; }, 2000))
+        << "the stream's end is drawn";
 
     QTest::qWait(100);
     const int beforeNext = paints;
