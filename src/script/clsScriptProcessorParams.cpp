@@ -344,22 +344,17 @@ bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
 {
     // Most commands write a byte or a few into a buffer with room for them:
     // no flush to consider, and no library call to copy one byte.
-    if (Status == 0 && m_pending + bytes.size() < m_bufferSize) {
-        char* const out = m_buffer.data() + m_pending;
-        if (bytes.size() == 1)
-            *out = bytes.front();
-        else if (!bytes.isEmpty())
-            std::memcpy(out, bytes.data(), size_t(bytes.size()));
-        m_pending += int32_t(bytes.size());
-        return true;
-    }
-    if (!BuffCheck(int32_t(bytes.size()), Status)) {
+    const bool fits = Status == 0 && m_pending + bytes.size() < m_bufferSize;
+    if (!fits && !BuffCheck(int32_t(bytes.size()), Status)) {
         if (Status == 0)
             Status = ErrOutputBufferTooSmall;
         return false;
     }
-    if (!bytes.isEmpty())
-        std::memcpy(m_buffer.data() + m_pending, bytes.data(), size_t(bytes.size()));
+    char* const out = m_buffer.data() + m_pending;
+    if (bytes.size() == 1)
+        *out = bytes.front();
+    else if (!bytes.isEmpty())
+        std::memcpy(out, bytes.data(), size_t(bytes.size()));
     m_pending += int32_t(bytes.size());
     return true;
 }
