@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,17 @@ TEST_F(UploadTransferTest, ACancelStopsBetweenBlocksAndIsCleared)
     EXPECT_EQ(printer.ReadAvailable(), QByteArray()) << "a cancel before the first block sends nothing";
     EXPECT_FALSE(connection->CancelPrint);
     EXPECT_GT(idles, 0);
+}
+
+// The user's stop while a block waits on a printer that takes nothing more
+// ends the transfer as cancelled: no failure is asked about or reported.
+TEST_F(UploadTransferTest, AStopWhileABlockWaitsOnThePrinterIsACancelNotAFailure)
+{
+    UploadTransfer transfer = Transfer();
+    QTimer::singleShot(100, [&] { transfer.Cancel(); });
+    EXPECT_EQ(transfer.SendData(Pattern(16 << 20), 1 << 20, Recording()), UploadTransfer::Outcome::Cancelled);
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+    EXPECT_FALSE(connection->CancelPrint);
 }
 
 TEST_F(UploadTransferTest, AWriteThePrinterDoesNotTakeEndsTheTransferAsFailed)

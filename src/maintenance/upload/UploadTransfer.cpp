@@ -14,6 +14,12 @@ constexpr int32_t kLoadMonitoringFamily = 10;
 
 UploadTransfer::UploadTransfer(clsCommuncation& io) : m_io(io) {}
 
+void UploadTransfer::Cancel()
+{
+    m_cancelAsked = true;
+    m_io.CancelPrint = true;
+}
+
 bool UploadTransfer::CancelTaken()
 {
     if (!m_io.CancelPrint)
@@ -44,7 +50,7 @@ UploadTransfer::Outcome UploadTransfer::Send(qint64 total, int32_t blockSize,
         if (!read(buffer, count))
             return finished(Outcome::ReadFailed);
         if (m_io.WriteDataByt(buffer, int32_t(count), false, false) != 0)
-            return finished(Outcome::WriteFailed);
+            return finished(m_cancelAsked ? Outcome::Cancelled : Outcome::WriteFailed);
         sent += count;
         if (observer.progress)
             observer.progress(sent);

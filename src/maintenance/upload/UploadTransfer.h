@@ -32,6 +32,10 @@ public:
 
     explicit UploadTransfer(clsCommuncation& io);
 
+    // The user's stop, from any window: a block the write was waiting on when
+    // it came ends the transfer as cancelled, not as a failed write.
+    void Cancel();
+
     // A block size below 1 counts as 1. A cancel is taken between blocks and
     // cleared; the connection's cancel flag is clear whatever the outcome.
     Outcome SendData(const QByteArray& data, int32_t blockSize, const Observer& observer);
@@ -52,4 +56,5 @@ private:
     bool CancelTaken();
 
     clsCommuncation& m_io;
+    bool m_cancelAsked = false;
 };

@@ -357,7 +357,7 @@ void frmUploadFile::reject()
             return;
         // The transfer waits in this window's handler: it is cancelled, and the
         // window closes once the transfer has returned.
-        m_host.io.CancelPrint = true;
+        CancelTransfer();
         m_closePending = true;
         return;
     }

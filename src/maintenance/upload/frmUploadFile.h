@@ -145,6 +145,8 @@ private:
     void SaveFamily10Settings();
     void RestoreFamily10Settings();
     bool TransferRunning() const;
+    // Stops the transfer under way, this window's or another's.
+    void CancelTransfer();
     std::shared_ptr<clsPrinter> CurrentPrinter() const;
     // Begin Upload and the firmware load after it (frmUploadFileBegin.cpp).
     void ConnectBeginUpload();
@@ -180,6 +182,8 @@ private:
     bool m_savedPollEnabled = false;
     bool m_savedLeavePortsOpen = false;
     bool m_savedSaving = true;
+    // This window's transfer while it runs.
+    UploadTransfer* m_transfer = nullptr;
     // The close asked for during a transfer, done when the transfer ends.
     bool m_closePending = false;
     bool m_userClose = false;

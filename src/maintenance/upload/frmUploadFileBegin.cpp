@@ -61,7 +61,7 @@ void frmUploadFile::cmdBegin_Click()
         repaint();
         QCoreApplication::processEvents();
         if (cmdBegin->text() == kCancel) {
-            m_host.io.CancelPrint = true;
+            CancelTransfer();
             return;
         }
         std::unique_ptr<QFile> file;

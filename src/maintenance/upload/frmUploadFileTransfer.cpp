@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -45,6 +46,14 @@ public:
 } // namespace
 
 bool frmUploadFile::TransferRunning() const { return g_transfersRunning > 0 || cmdBegin->text() == kCancel; }
+
+void frmUploadFile::CancelTransfer()
+{
+    if (m_transfer)
+        m_transfer->Cancel();
+    else
+        m_host.io.CancelPrint = true;
+}
 
 void frmUploadFile::SetListControlsEnabled(bool enabled)
 {
@@ -125,6 +134,7 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         cmdBegin->setText(kCancel);
         fraProgress->repaint();
         UploadTransfer transfer(m_host.io);
+        const QScopedValueRollback<UploadTransfer*> current(m_transfer, &transfer);
         const UploadTransfer::Outcome outcome = transfer.SendFile(
             *FileHandle, total, blockSize,
             {[&](qint64 sent) { ShowProgress(sent, total); }, [] { QCoreApplication::processEvents(); }});
@@ -221,9 +231,9 @@ void frmUploadFile::DirectUpload(clsSingleStoredFileByt& file)
     fraProgress->repaint();
 
     // Its one button cancels the transfer.
-    const QMetaObject::Connection cancel =
-        connect(cmdBegin, &QPushButton::clicked, this, [this] { m_host.io.CancelPrint = true; });
+    const QMetaObject::Connection cancel = connect(cmdBegin, &QPushButton::clicked, this, [this] { CancelTransfer(); });
     UploadTransfer transfer(m_host.io);
+    const QScopedValueRollback<UploadTransfer*> current(m_transfer, &transfer);
     const UploadTransfer::Outcome outcome =
         transfer.SendData(data, m_host.io.RequestedBlockSize(),
                           {[&](qint64 sent) {
