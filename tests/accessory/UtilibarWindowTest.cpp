@@ -239,7 +239,7 @@ TEST_F(UtilibarWindowTest, AnEditorsScriptBecomesAButtonThroughTheDialogsAndIsDe
     frmEdit* editor = window->CreateNewEditForm();
     ASSERT_NE(editor, nullptr);
     editor->SetText(QStringLiteral("<PRAGMA NAME>Cut<ENDPRAGMA><1B>i"));
-    WhenShown<frmManageREOObjects>([this](frmManageREOObjects& dialog) {
+    WhenShown<frmManageREOObjects>([](frmManageREOObjects& dialog) {
         dialog.txtNewFileName->setText(QStringLiteral("bad/name"));
         dialog.cmdOK->click();
         dialog.txtNewFileName->setText(QStringLiteral("cut"));
