@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -69,10 +68,13 @@ private:
     static constexpr int kFirstDisplay = 100;
     static constexpr int kDisplayChoices = 400;
     static constexpr int kExitTimeoutMs = 5000;
+    static constexpr int kReadyTimeoutMs = 10000;
 
-    // The server writes its display number to the pipe once it takes clients;
-    // it ends at once when the display is taken. It never resets, as a reset
-    // between two programs would refuse the next one.
+    // The server writes its display number and then a line end to the pipe
+    // once it takes clients; it ends at once when the display is taken, and
+    // also when the pipe is closed before the line end is written, so the
+    // line is read whole. It never resets, as a reset between two programs
+    // would refuse the next one.
     void Start(int display)
     {
         int pipeEnds[2];
@@ -90,14 +92,32 @@ private:
             ::_exit(127);
         }
         ::close(pipeEnds[1]);
-        char number[16] = {};
-        pollfd ready = {pipeEnds[0], POLLIN, 0};
-        if (m_server > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(pipeEnds[0], number, sizeof number - 1) > 0 &&
-            std::atoi(number) == display)
+        if (m_server > 0 && ReadLine(pipeEnds[0], kReadyTimeoutMs) == std::to_string(display))
             m_display = name;
         else
             Stop();
         ::close(pipeEnds[0]);
+    }
+
+    // The text up to a line end; empty when the writer closes or the time runs out first.
+    static std::string ReadLine(int descriptor, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string text;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd readable = {descriptor, POLLIN, 0};
+            char chunk[16];
+            ssize_t count = 0;
+            if (left.count() <= 0 || ::poll(&readable, 1, int(left.count())) != 1 ||
+                (count = ::read(descriptor, chunk, sizeof chunk)) <= 0)
+                return {};
+            text.append(chunk, size_t(count));
+            const size_t end = text.find('\n');
+            if (end != std::string::npos)
+                return text.substr(0, end);
+        }
     }
 
     void Stop()
