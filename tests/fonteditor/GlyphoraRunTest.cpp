@@ -57,31 +57,57 @@ struct Step {
     QStringList keys;
 };
 
-// Runs the step's xdotool command on the display while the program runs;
-// false when it fails, overstays or outlives the program.
-bool Perform(const Step& step, const QString& display, const QProcess& program, std::string& failure)
+struct Outcome {
+    bool done = false;
+    QByteArray output;
+    std::string error;
+};
+
+// One xdotool command on the display, bounded by the deadline and by the
+// program's life.
+Outcome RunXdotool(const QStringList& arguments, const QString& display, const QProcess& program,
+                   const QDeadlineTimer& deadline)
 {
     QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), QStringLiteral("search --sync --onlyvisible --name").split(u' ') +
-                                                 QStringList{step.window} +
-                                                 QStringLiteral("windowfocus --sync %1").split(u' ') + step.keys);
-    const QDeadlineTimer deadline(kStepTimeoutMs);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
     while (!xdotool.waitForFinished(50) && xdotool.state() != QProcess::NotRunning) {
         if (program.state() == QProcess::NotRunning || deadline.hasExpired()) {
             xdotool.kill();
             xdotool.waitForFinished();
-            failure = std::string("waiting until ") + step.what +
-                      (deadline.hasExpired() ? ": nothing came in time" : ": the program ended");
-            return false;
+            return {false, {}, deadline.hasExpired() ? "nothing came in time" : "the program ended"};
         }
     }
     if (xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
-        return true;
-    failure = std::string("xdotool failed where ") + step.what + ": " + xdotool.readAllStandardError().toStdString();
-    return false;
+        return {true, xdotool.readAllStandardOutput(), {}};
+    return {false, {}, xdotool.readAllStandardError().toStdString()};
+}
+
+// False, with the reason in failure, when the window does not come in time or
+// the keys cannot be given to it.
+bool Perform(const Step& step, const QString& display, const QProcess& program, std::string& failure)
+{
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    // A window that vanishes while the search reads it (a completion list, say)
+    // ends xdotool with an X error: the search, which types nothing, is tried again.
+    Outcome found;
+    do
+        found = RunXdotool(QStringLiteral("search --sync --onlyvisible --name").split(u' ') << step.window, display,
+                           program, deadline);
+    while (!found.done && !deadline.hasExpired() && program.state() != QProcess::NotRunning);
+    if (!found.done) {
+        failure = std::string("waiting until ") + step.what + ": " + found.error;
+        return false;
+    }
+    const QString window = QString::fromLatin1(found.output.split('\n').constFirst());
+    const Outcome typed =
+        RunXdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + step.keys, display,
+                   program, deadline);
+    if (!typed.done)
+        failure = std::string("xdotool failed where ") + step.what + ": " + typed.error;
+    return typed.done;
 }
 
 // A font whose character 0 has one dot and whose 'A' has a few, under its own name.
