@@ -199,5 +199,5 @@ TEST(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndSav
     EXPECT_EQ(fonttest::SetDots(read, 'A'), fonttest::SetDots(written, 'A'));
     FontDocument expected = written;
     expected.Dot(5, 7, 0) = 0;
-    EXPECT_TRUE(saved == GyfFile::Encode(expected)) << "the rest of the font is saved as it was read";
+    EXPECT_TRUE(saved == GyfFile::Encode(expected)) << "the saved file is the font as written, less that one dot";
 }
