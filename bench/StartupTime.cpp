@@ -12,6 +12,7 @@
 
 #include "BenchResult.h"
 #include "ChildCommand.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 
 #include <QApplication>
@@ -20,17 +21,12 @@
 
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -68,100 +64,6 @@ double ResidentMiB(pid_t process)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
 }
-
-// Waits for a child for up to a time; kills it when it overstays.
-void Reap(pid_t child, int timeoutMs)
-{
-    const Clock::time_point start = Clock::now();
-    while (::waitpid(child, nullptr, WNOHANG) == 0) {
-        if (Milliseconds(Clock::now() - start) > timeoutMs) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-            return;
-        }
-        ::usleep(2000);
-    }
-}
-
-// Whether an X server answers on a display's abstract socket. A server in
-// another mount namespace leaves no lock file in this /tmp but takes the
-// clients of its display number all the same.
-bool DisplayAnswers(int display)
-{
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const bool answers = ::connect(probe, reinterpret_cast<sockaddr*>(&address),
-                                   socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
-    ::close(probe);
-    return answers;
-}
-
-// A private X server on a display nobody else uses, ended with this object.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        for (int display = kFirstDisplay + ::getpid() % kDisplayChoices, tries = 0; tries < 20 && m_display.empty();
-             ++display, ++tries)
-            if (!DisplayAnswers(display))
-                Start(display);
-    }
-    ~PrivateXServer() { Stop(); }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    [[nodiscard]] const std::string& Display() const { return m_display; }
-
-private:
-    static constexpr int kFirstDisplay = 100;
-    static constexpr int kDisplayChoices = 400;
-
-    // The server writes its display number to the pipe once it takes clients;
-    // it ends at once when the display is taken. It never resets, as a reset
-    // between two programs would refuse the next one.
-    void Start(int display)
-    {
-        int pipeEnds[2];
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-            return;
-        const std::string name = ":" + std::to_string(display);
-        m_server = ::fork();
-        if (m_server == 0) {
-            ::dup2(pipeEnds[1], kReadyDescriptor);
-            ::fcntl(kReadyDescriptor, F_SETFD, 0);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDERR_FILENO);
-            ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                     "1600x1200x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeEnds[1]);
-        char number[16] = {};
-        pollfd ready = {pipeEnds[0], POLLIN, 0};
-        if (m_server > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(pipeEnds[0], number, sizeof number - 1) > 0 &&
-            std::atoi(number) == display)
-            m_display = name;
-        else
-            Stop();
-        ::close(pipeEnds[0]);
-    }
-
-    void Stop()
-    {
-        if (m_server <= 0)
-            return;
-        ::kill(m_server, SIGTERM);
-        Reap(m_server, kExitTimeoutMs);
-        m_server = -1;
-    }
-
-    static constexpr int kReadyDescriptor = 3;
-    pid_t m_server = -1;
-    std::string m_display;
-};
 
 // A connection to the X server that hears of every top-level window mapped.
 class MapWatcher {
@@ -265,7 +167,7 @@ std::optional<Start> Measure(const std::string& display, const std::vector<std::
         std::fprintf(stderr, "bench_startup: %s showed no main window\n", command.front().c_str());
     }
     ::kill(child, SIGTERM);
-    Reap(child, kExitTimeoutMs);
+    qvtest::Reap(child, kExitTimeoutMs);
     return shown;
 }
 
@@ -291,7 +193,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], kTrivialSwitch) == 0)
         return TrivialWindow(argc, argv);
-    const PrivateXServer server;
+    const qvtest::PrivateXServer server;
     if (server.Display().empty()) {
         std::fprintf(stderr, "bench_startup: no private X server could be started (is Xvfb installed?)\n");
         return 1;
