@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 namespace script {
@@ -464,27 +463,6 @@ int32_t ParseErrorLength(const ParsedCommand& record)
 {
     return record.Status == ErrLineEndInCommand ? record.CommandEnd - record.CommandStart : 0;
 }
-
-namespace {
-
-// Called once per command of a run: memchr without the general search around it.
-int32_t FindByte(const QByteArray& script, int32_t from, char byte)
-{
-    if (from < 0 || from >= script.size())
-        return -1;
-    const char* const bytes = script.constData();
-    // Commands often follow one another directly.
-    if (bytes[from] == byte)
-        return from;
-    const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
-    return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
-}
-
-} // namespace
-
-int32_t FindNextOB(const QByteArray& script, int32_t from) { return FindByte(script, from, '<'); }
-
-int32_t FindNextEB(const QByteArray& script, int32_t from) { return FindByte(script, from, '>'); }
 
 int32_t FindNextCharEB(const QByteArray& script, int32_t from, char terminator)
 {

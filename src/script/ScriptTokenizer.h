@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace script {
 
@@ -79,10 +80,25 @@ bool IsNaughtyCommand(const QByteArray& script, int32_t start, ParsedCommand& re
 // command's start to the line end.
 int32_t ParseErrorLength(const ParsedCommand& record);
 
+// The offset of the first byte at or after from; -1 when there is none. The
+// run loop calls it once per command: memchr without the general search
+// around it, inlined.
+inline int32_t FindScriptByte(const QByteArray& script, int32_t from, char byte)
+{
+    if (from < 0 || from >= script.size())
+        return -1;
+    const char* const bytes = script.constData();
+    // Commands often follow one another directly.
+    if (bytes[from] == byte)
+        return from;
+    const void* found = std::memchr(bytes + from, byte, size_t(script.size() - from));
+    return found ? static_cast<int32_t>(static_cast<const char*>(found) - bytes) : -1;
+}
+
 // The offset of the first "<" (FindNextOB) or ">" (FindNextEB) at or after
 // from; -1 when there is none.
-int32_t FindNextOB(const QByteArray& script, int32_t from);
-int32_t FindNextEB(const QByteArray& script, int32_t from);
+inline int32_t FindNextOB(const QByteArray& script, int32_t from) { return FindScriptByte(script, from, '<'); }
+inline int32_t FindNextEB(const QByteArray& script, int32_t from) { return FindScriptByte(script, from, '>'); }
 // The first offset at or after from holding terminator followed by ">"; -1
 // when there is none.
 int32_t FindNextCharEB(const QByteArray& script, int32_t from, char terminator);

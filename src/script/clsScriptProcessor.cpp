@@ -125,10 +125,8 @@ std::chrono::steady_clock::time_point CoarseNow()
 
 } // namespace
 
-void clsScriptProcessor::IdleAfterCommand()
+void clsScriptProcessor::IdleLook()
 {
-    if (--m_commandsToIdleLook > 0)
-        return;
     m_commandsToIdleLook = kCommandsPerIdleLook;
     const auto now = CoarseNow();
     if (now - m_lastIdleCheck < kIdleSlice)

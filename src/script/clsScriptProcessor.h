@@ -21,8 +21,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -336,11 +338,28 @@ private:
 
     // Parameters and results (clsScriptProcessorParams.cpp), behind the checks
     // and roles of clsScriptCommandServices.
-    QByteArrayView ElementBytes(const script::ScriptElement& element) const;
-    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) override;
+    // The few checks and writes below run for nearly every command: here, the
+    // handlers in other sources can inline them.
+    QByteArrayView ElementBytes(const script::ScriptElement& element) const
+    {
+        const qsizetype start = std::clamp<qsizetype>(element.Start, 0, m_script.size());
+        const qsizetype length = std::clamp<qsizetype>(element.Length, 0, m_script.size() - start);
+        return QByteArrayView(m_script).sliced(start, length);
+    }
+    bool CheckParmCount(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status) override
+    {
+        if (Status == 0 && record.ElementCount >= Min && record.ElementCount <= Max)
+            return true;
+        return ParmCountFault(Min, Max, record, Status);
+    }
+    // CheckParmCount's refusal: false, with the fault marked unless Status held one already.
+    bool ParmCountFault(int32_t Min, int32_t Max, const script::ParsedCommand& record, int32_t& Status);
     bool CheckParmKind(int32_t n, script::ElementKind kind, const script::ParsedCommand& record,
                        int32_t& Status) override;
-    bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) override;
+    bool CheckNoParms(const script::ParsedCommand& record, int32_t& Status) override
+    {
+        return CheckParmCount(1, 1, record, Status);
+    }
     bool CheckNotExpression(const script::ParsedCommand& record, int32_t& Status) override;
     bool CheckNotSimpleMode(const script::ParsedCommand& record, int32_t& Status, bool Quiet) override;
     bool CheckSideEffectsAllowed(const script::ParsedCommand& record, int32_t& Status) override;
@@ -366,7 +385,26 @@ private:
     int32_t XCMD_CompleteCommandFromDouble(double value, script::ParsedCommand& record, int32_t& Status);
     // Standing alone the bytes go whole into the buffer: 0x1013 when they cannot fit.
     int32_t CommitWhole(script::ParsedCommand& record, QByteArrayView bytes);
-    bool WriteWhole(QByteArrayView bytes, int32_t& Status);
+    bool WriteWhole(QByteArrayView bytes, int32_t& Status)
+    {
+        // Most commands write a byte or a few into a buffer with room for them.
+        if (Status != 0 || m_pending + bytes.size() >= m_bufferSize)
+            return WriteWholeAfterCheck(bytes, Status);
+        PutPending(bytes);
+        return true;
+    }
+    // WriteWhole when the buffer may have to be flushed first.
+    bool WriteWholeAfterCheck(QByteArrayView bytes, int32_t& Status);
+    // Into the buffer's room: no library call to copy one byte.
+    void PutPending(QByteArrayView bytes)
+    {
+        char* const out = m_buffer.data() + m_pending;
+        if (bytes.size() == 1)
+            *out = bytes.front();
+        else if (!bytes.isEmpty())
+            std::memcpy(out, bytes.data(), size_t(bytes.size()));
+        m_pending += int32_t(bytes.size());
+    }
     // A number straight into the output buffer, in at least MinimumWidth (at most 4) bytes.
     bool CommitDouble(double Value, int32_t MinimumWidth, int32_t& Status);
     void SetErrorLocation(const script::ScriptElement& element) override;
@@ -422,8 +460,13 @@ private:
                            const QList<std::pair<QString, QByteArray>>& Locals, QByteArray& Returned) override;
 
     // Raises IdleCheck after the first command of a pass, then once a time
-    // slice at most.
-    void IdleAfterCommand();
+    // slice at most; the clock is read every few commands only.
+    void IdleAfterCommand()
+    {
+        if (--m_commandsToIdleLook <= 0)
+            IdleLook();
+    }
+    void IdleLook();
 
     // Output buffer (clsScriptProcessorOutput.cpp).
     bool Purge(int32_t& Status);

@@ -8,17 +8,9 @@
 #include "script/mdlExp.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 using namespace script;
-
-QByteArrayView clsScriptProcessor::ElementBytes(const ScriptElement& element) const
-{
-    const qsizetype start = std::clamp<qsizetype>(element.Start, 0, m_script.size());
-    const qsizetype length = std::clamp<qsizetype>(element.Length, 0, m_script.size() - start);
-    return QByteArrayView(m_script).sliced(start, length);
-}
 
 void clsScriptProcessor::SetError(int32_t location, int32_t length)
 {
@@ -47,7 +39,7 @@ void clsScriptProcessor::MarkCommand(const ParsedCommand& record)
     SetError(record.CommandStart, record.CommandEnd - record.CommandStart + 1);
 }
 
-bool clsScriptProcessor::CheckParmCount(int32_t Min, int32_t Max, const ParsedCommand& record, int32_t& Status)
+bool clsScriptProcessor::ParmCountFault(int32_t Min, int32_t Max, const ParsedCommand& record, int32_t& Status)
 {
     if (Status != 0)
         return false;
@@ -76,11 +68,6 @@ bool clsScriptProcessor::CheckParmKind(int32_t n, ElementKind kind, const Parsed
     SetErrorLocation(record.Elements[n - 1]);
     Status = ErrWrongParameterType;
     return false;
-}
-
-bool clsScriptProcessor::CheckNoParms(const ParsedCommand& record, int32_t& Status)
-{
-    return CheckParmCount(1, 1, record, Status);
 }
 
 bool clsScriptProcessor::CheckNotExpression(const ParsedCommand& record, int32_t& Status)
@@ -340,22 +327,14 @@ int32_t clsScriptProcessor::CommitWhole(ParsedCommand& record, QByteArrayView by
     return status;
 }
 
-bool clsScriptProcessor::WriteWhole(QByteArrayView bytes, int32_t& Status)
+bool clsScriptProcessor::WriteWholeAfterCheck(QByteArrayView bytes, int32_t& Status)
 {
-    // Most commands write a byte or a few into a buffer with room for them:
-    // no flush to consider, and no library call to copy one byte.
-    const bool fits = Status == 0 && m_pending + bytes.size() < m_bufferSize;
-    if (!fits && !BuffCheck(int32_t(bytes.size()), Status)) {
+    if (!BuffCheck(int32_t(bytes.size()), Status)) {
         if (Status == 0)
             Status = ErrOutputBufferTooSmall;
         return false;
     }
-    char* const out = m_buffer.data() + m_pending;
-    if (bytes.size() == 1)
-        *out = bytes.front();
-    else if (!bytes.isEmpty())
-        std::memcpy(out, bytes.data(), size_t(bytes.size()));
-    m_pending += int32_t(bytes.size());
+    PutPending(bytes);
     return true;
 }
 
