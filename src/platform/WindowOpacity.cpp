@@ -18,8 +18,11 @@ bool WindowOpacityShown()
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return true;
-    // A compositing manager owns the selection named after the screen it composites.
-    const int screen = x11->display() ? DefaultScreen(x11->display()) : 0;
+    return CompositorRuns(connection, x11->display() ? DefaultScreen(x11->display()) : 0);
+}
+
+bool CompositorRuns(xcb_connection_t* connection, int screen)
+{
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()),
