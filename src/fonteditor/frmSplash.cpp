@@ -3,6 +3,7 @@
 #include "ErrorHandler.h"
 #include "mainwindow/WindowFade.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/WindowOpacity.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,9 +66,9 @@ void frmSplash::ShowFading()
 {
     GlyphoraError::Trap(QStringLiteral("Splash:Load"), [this] {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        // Platforms that draw nowhere have no window to fade.
-        lngFadeOption =
-            platform::HasDisplay() && screen && SplashFade::FadeOption(screen->depth(), SplashFade::kGlyphora);
+        // Platforms that draw nowhere, or draw no window's opacity, have no window to fade.
+        lngFadeOption = platform::HasDisplay() && platform::WindowOpacityShown() && screen &&
+                        SplashFade::FadeOption(screen->depth(), SplashFade::kGlyphora);
         if (!lngFadeOption) {
             show();
             return;

@@ -5,6 +5,7 @@
 #include "core/mdlError.h"
 #include "mainwindow/WindowFade.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/WindowOpacity.h"
 #include "platform/WindowUnits.h"
 
 #include <QGuiApplication>
@@ -104,8 +105,11 @@ void frmSplash::Form_Load(QWidget* mainWindow)
             system += QStringLiteral("\r\nApplication Debugging Mode");
         LblWinVer->setText(system);
         const QScreen* screen = QGuiApplication::primaryScreen();
-        // Platforms that draw nowhere have no layered windows to fade.
-        lngFadeOption = platform::HasDisplay() && screen && SplashFade::FadeOption(screen->depth()) ? 1 : 0;
+        // Platforms that draw nowhere, or draw no window's opacity, have no layered windows to fade.
+        lngFadeOption = platform::HasDisplay() && platform::WindowOpacityShown() && screen &&
+                                SplashFade::FadeOption(screen->depth())
+                            ? 1
+                            : 0;
         if (lngFadeOption == 1)
             WindowFade::SetAlpha(*this, 0);
         CenterOn(mainWindow);
