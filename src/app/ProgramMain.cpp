@@ -24,6 +24,7 @@
 #include "platform/InputBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
+#include "platform/PrintSpooler.h"
 #include "platform/ScriptDialogWindows.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
@@ -84,6 +85,8 @@ int EndedBySignal(clsCommuncation& connection)
 
 int Main(QApplication& application, const QStringList& arguments)
 {
+    // Asked now, while the windows are made, for the examination of the start-up conditions.
+    std::future<QList<platform::SpoolerPrinter>> spoolerQueues = platform::SpoolerPrintersAhead();
     Startup::WriteWelcome();
     // The end of the session closes the main window as the user would.
     auto* sessionEnd = new platform::SessionEnd(&application);
@@ -166,7 +169,7 @@ int Main(QApplication& application, const QStringList& arguments)
                                       Globals()->DebugChecked());
         status(QStringLiteral("Examining Startup Conditions..."));
         // The user has been told which port configuration the program cannot work with.
-        if (!window->clsIO->bolExamineStartupConditions())
+        if (!window->clsIO->bolExamineStartupConditions(spoolerQueues.get()))
             return endStartup(1);
         status(QStringLiteral("Scanning Printers..."));
         // The user has been told why the program cannot go on without printers.

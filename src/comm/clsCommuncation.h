@@ -33,7 +33,8 @@ class IncomingJoiner;
 class clsSNMP;
 namespace platform {
 class UsbClaim;
-}
+struct SpoolerPrinter;
+} // namespace platform
 
 class clsCommuncation final : public QObject {
     Q_OBJECT
@@ -260,8 +261,9 @@ public:
     QString EasyGetPrinterData(const QString& printerName, const QString& valueName, int32_t& status);
     // Puts a moved queue back; true when there was nothing to put back.
     bool bolRestorePorts();
-    // False: the program cannot start (the user has been told why).
-    bool bolExamineStartupConditions();
+    // False: the program cannot start (the user has been told why). The
+    // spooler's queues are the caller's, who may have asked for them ahead.
+    bool bolExamineStartupConditions(const QList<platform::SpoolerPrinter>& spoolerQueues);
     // What the user chose when a driver held the port: print through the
     // driver, move the driver off the port, or leave the port alone.
     enum class PortOccupiedChoice { UseDriver, Route, CancelPort };

@@ -219,13 +219,13 @@ bool clsCommuncation::bolRestorePorts()
     });
 }
 
-bool clsCommuncation::bolExamineStartupConditions()
+bool clsCommuncation::bolExamineStartupConditions(const QList<platform::SpoolerPrinter>& spoolerQueues)
 {
     return mdlError::Trapped(QStringLiteral("clsCommuncation:ExamineStartupConditions"), false, [&] {
         Trace(QStringLiteral("EXAMINESTARTUP"));
         QStringList ports;
         QHash<QString, int> users;
-        for (const platform::SpoolerPrinter& printer : platform::SpoolerPrinters()) {
+        for (const platform::SpoolerPrinter& printer : spoolerQueues) {
             const QString port = DriverPortText(printer.deviceUri);
             if (users[port]++ == 0)
                 ports.append(port);

@@ -100,6 +100,8 @@ QList<SpoolerPrinter> SpoolerPrinters()
     return printers;
 }
 
+std::future<QList<SpoolerPrinter>> SpoolerPrintersAhead() { return std::async(std::launch::async, &SpoolerPrinters); }
+
 SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QByteArray& data)
 {
     const CupsLibrary& cups = Cups();

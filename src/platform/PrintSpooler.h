@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+
 namespace platform {
 
 struct SpoolerPrinter {
@@ -23,6 +25,11 @@ struct SpoolerResult {
 
 // The queues in the spooler's order; none when the server cannot be reached.
 QList<SpoolerPrinter> SpoolerPrinters();
+
+// The same, asked for on a thread of its own, for a caller with other work to
+// do before it needs them: opening the library and the server's answer take a
+// noticeable part of the program's start. get() waits for the queues.
+std::future<QList<SpoolerPrinter>> SpoolerPrintersAhead();
 
 // The data as one raw job (no filter touches the bytes) under that title.
 SpoolerResult SpoolRawJob(const QString& printer, const QString& title, const QByteArray& data);

@@ -162,7 +162,34 @@ QString DeviceOf(const QString& queue)
     }
     return {};
 }
+
+QStringList Described(const QList<platform::SpoolerPrinter>& queues)
+{
+    QStringList described;
+    for (const platform::SpoolerPrinter& queue : queues)
+        described << queue.name + QLatin1Char(' ') + queue.deviceUri + (queue.offline ? " offline" : " online");
+    return described;
+}
 } // namespace
+
+TEST_F(ConnectionDriverTest, TheQueuesAskedForAheadAreTheQueuesAskedForAtOnce)
+{
+    ASSERT_TRUE(spooler.AddRawQueue("qvstopped", QStringLiteral("socket://127.0.0.1:9")));
+    ASSERT_TRUE(spooler.StopQueue("qvstopped"));
+    std::future<QList<platform::SpoolerPrinter>> ahead = platform::SpoolerPrintersAhead();
+    const QStringList atOnce = Described(platform::SpoolerPrinters());
+    EXPECT_EQ(atOnce.size(), 2);
+    EXPECT_TRUE(atOnce.contains("qvstopped socket://127.0.0.1:9 offline")) << atOnce.join('\n').toStdString();
+    EXPECT_EQ(Described(ahead.get()), atOnce);
+
+    // A spooler that is down has no queues, whichever thread asks.
+    spooler.Stop();
+    qputenv("CUPS_SERVER", QFile::encodeName(QDir::tempPath() + "/no-such-spooler/cups.sock"));
+    ahead = platform::SpoolerPrintersAhead();
+    EXPECT_TRUE(platform::SpoolerPrinters().isEmpty());
+    EXPECT_TRUE(ahead.get().isEmpty());
+    qunsetenv("CUPS_SERVER");
+}
 
 TEST_F(ConnectionDriverTest, AQueueOnTheSerialPortAsksWhetherToUseTheDriverOrLeaveThePort)
 {
@@ -211,7 +238,8 @@ TEST_F(ConnectionDriverTest, AQueueOnTheSerialPortAsksWhetherToUseTheDriverOrLea
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, "The port " + terminal.SlavePath() +
                                  " is not available to the Quorvel. Please select a different port to work with.");
-    EXPECT_TRUE(connection->bolExamineStartupConditions()) << "only COM and LPT ports shared by drivers are reported";
+    EXPECT_TRUE(connection->bolExamineStartupConditions(platform::SpoolerPrinters()))
+        << "only COM and LPT ports shared by drivers are reported";
 }
 
 TEST_F(ConnectionDriverTest, AMovedQueueIsRememberedAndPutBack)
