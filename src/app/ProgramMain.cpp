@@ -191,7 +191,7 @@ int Main(QApplication& application, const QStringList& arguments)
         status(QStringLiteral("Preparing Utilibar..."));
         window->SetupREOObjects();
         if (splash)
-            splash->setWindowFlag(Qt::WindowStaysOnTopHint);
+            splash->StayOnTop();
         // The paper width is settled after the printer is shown.
         window->RefreshComStatus();
         window->ShowKeptPlacement();
@@ -200,10 +200,8 @@ int Main(QApplication& application, const QStringList& arguments)
             window->OfferFirstPrintout();
         status(QString());
         window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
-        if (splash) {
-            splash->show();
+        if (splash)
             splash->tmrhangtimer->start();
-        }
         QCoreApplication::processEvents();
         // The session may have ended during the start-up; no window would then end the loop.
         if (g_endRequested && g_mainWindow)

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace Quorvel {
 namespace {
@@ -151,6 +152,13 @@ void frmSplash::GetOut()
         if (m_mainWindow)
             m_mainWindow->activateWindow();
     });
+}
+
+void frmSplash::StayOnTop()
+{
+    overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    if (QWindow* window = windowHandle())
+        window->setFlags(windowFlags());
 }
 
 void frmSplash::mousePressEvent(QMouseEvent* event)

@@ -33,6 +33,10 @@ public:
     void SetStatus(const QString& text);
     // Fades out and closes; the main window then takes the focus back.
     void GetOut();
+    // Keeps the window above the others from now on, without taking it off
+    // the screen: a change of the widget's flags would hide it and map it
+    // again, which shows as a flicker and holds up the start.
+    void StayOnTop();
 
     QLabel* imgSplash;
     QLabel* lblVersion;

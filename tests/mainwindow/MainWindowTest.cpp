@@ -10,6 +10,7 @@
 #include "core/clsSettings.h"
 #include "editor/mdlKeyboardHook.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/UsbPrinterWatch.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <functional>
 #include <limits>
@@ -79,6 +81,38 @@ TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
     EXPECT_FALSE(again->isMaximized());
     EXPECT_EQ(again->geometry(), QRect(40, 50, 500, 400));
     Close(again);
+}
+
+// The splash window stays on the screen from its show on, and is kept above
+// the other windows once the main window is about to show.
+TEST_F(MainWindowTest, TheSplashWindowIsKeptOnTopWithoutLeavingTheScreen)
+{
+    class SplashHides : public QObject {
+    public:
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && qobject_cast<Quorvel::frmSplash*>(watched))
+                ++count;
+            return false;
+        }
+    } hides;
+    qApp->installEventFilter(&hides);
+    frmMain* window = Start();
+    qApp->removeEventFilter(&hides);
+    ASSERT_NE(window, nullptr);
+    Quorvel::frmSplash* splash = nullptr;
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<Quorvel::frmSplash*>(topLevel))
+            splash = found;
+    }
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(hides.count, 0);
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(splash->windowHandle(), nullptr);
+    EXPECT_TRUE(splash->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) << "the window system was told";
+    Close(window);
 }
 
 // Another copy's shutdown request is refused while the window takes no input,
