@@ -2,13 +2,9 @@
 
 #include "ErrorHandler.h"
 #include "mainwindow/WindowFade.h"
-#include "platform/MessageBoxDialog.h"
-#include "platform/WindowOpacity.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,10 +61,7 @@ void frmSplash::StartHangTimer() { tmrHang->start(); }
 void frmSplash::ShowFading()
 {
     GlyphoraError::Trap(QStringLiteral("Splash:Load"), [this] {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        // Platforms that draw nowhere, or draw no window's opacity, have no window to fade.
-        lngFadeOption = platform::HasDisplay() && platform::WindowOpacityShown() && screen &&
-                        SplashFade::FadeOption(screen->depth(), SplashFade::kGlyphora);
+        lngFadeOption = WindowFade::Possible(SplashFade::kGlyphora);
         if (!lngFadeOption) {
             show();
             return;

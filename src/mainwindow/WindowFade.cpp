@@ -1,11 +1,24 @@
 #include "mainwindow/WindowFade.h"
 
+#include "platform/MessageBoxDialog.h"
+#include "platform/WindowOpacity.h"
+
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace WindowFade {
+
+bool Possible(const SplashFade::Rule& rule)
+{
+    if (!platform::HasDisplay() || !platform::WindowOpacityShown())
+        return false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && SplashFade::FadeOption(screen->depth(), rule);
+}
 
 void SetAlpha(QWidget& window, int alpha)
 {

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace WindowFade {
 
+// Whether a fade by this rule can be seen here: platforms that draw nowhere,
+// or draw no window's opacity, or whose screen is too shallow, show none.
+bool Possible(const SplashFade::Rule& rule);
+
 // Sets the window's alpha (0 transparent to 255 opaque) and paints it at once.
 void SetAlpha(QWidget& window, int alpha);
 // Four repaints at alpha 0 tell what one costs on this display: the step that

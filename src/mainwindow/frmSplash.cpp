@@ -4,8 +4,6 @@
 #include "core/clsGlobalObjects.h"
 #include "core/mdlError.h"
 #include "mainwindow/WindowFade.h"
-#include "platform/MessageBoxDialog.h"
-#include "platform/WindowOpacity.h"
 #include "platform/WindowUnits.h"
 
 #include <QGuiApplication>
@@ -105,12 +103,7 @@ void frmSplash::Form_Load(QWidget* mainWindow)
         if (Globals() && Globals()->DebugChecked())
             system += QStringLiteral("\r\nApplication Debugging Mode");
         LblWinVer->setText(system);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        // Platforms that draw nowhere, or draw no window's opacity, have no layered windows to fade.
-        lngFadeOption = platform::HasDisplay() && platform::WindowOpacityShown() && screen &&
-                                SplashFade::FadeOption(screen->depth())
-                            ? 1
-                            : 0;
+        lngFadeOption = WindowFade::Possible(SplashFade::kQuorvel) ? 1 : 0;
         if (lngFadeOption == 1)
             WindowFade::SetAlpha(*this, 0);
         CenterOn(mainWindow);

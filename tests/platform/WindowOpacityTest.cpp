@@ -1,68 +1,28 @@
 #include "platform/WindowOpacity.h"
 
-#include <QProcess>
+#include "support/PrivateXServer.h"
+
 #include <QStandardPaths>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
-// Whether an X server already answers on a display.
-bool DisplayTaken(const QByteArray& display)
-{
-    xcb_connection_t* probe = xcb_connect(display.constData(), nullptr);
-    const bool taken = !xcb_connection_has_error(probe);
-    xcb_disconnect(probe);
-    return taken;
-}
+// A connection to a display, closed with the object.
+struct Connection {
+    explicit Connection(const std::string& display) : handle(xcb_connect(display.c_str(), &screen)) {}
+    ~Connection() { xcb_disconnect(handle); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-// A private X server, which runs no compositing manager; ended with the object.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        for (int number = 700 + ::getpid() % 200; m_display.isEmpty() || DisplayTaken(m_display); ++number)
-            m_display = ":" + QByteArray::number(number);
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QString::fromLatin1(m_display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("64x64x24")});
-        for (int tries = 0; tries < 100 && !m_connection && m_server.state() != QProcess::NotRunning; ++tries) {
-            xcb_connection_t* connection = xcb_connect(m_display.constData(), &m_screen);
-            if (xcb_connection_has_error(connection)) {
-                xcb_disconnect(connection);
-                QThread::msleep(50);
-                continue;
-            }
-            m_connection = connection;
-        }
-    }
-    ~PrivateXServer()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        m_server.kill();
-        m_server.waitForFinished();
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    [[nodiscard]] xcb_connection_t* Connection() const { return m_connection; }
-    [[nodiscard]] const QByteArray& Display() const { return m_display; }
-    [[nodiscard]] int Screen() const { return m_screen; }
-
-private:
-    QByteArray m_display;
-    QProcess m_server;
-    xcb_connection_t* m_connection = nullptr;
-    int m_screen = 0;
+    int screen = 0;
+    xcb_connection_t* handle;
 };
 
 // Takes the selection a compositing manager of the screen holds, as one would.
@@ -89,15 +49,17 @@ TEST(WindowOpacityTest, ACompositingManagerIsSeenByItsSelection)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
-    const PrivateXServer server;
-    ASSERT_NE(server.Connection(), nullptr) << "the private X server did not start";
-    EXPECT_FALSE(platform::CompositorRuns(server.Connection(), server.Screen()));
+    // A private X server runs no compositing manager.
+    const qvtest::PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "the private X server did not start";
+    const Connection program(server.Display());
+    ASSERT_FALSE(xcb_connection_has_error(program.handle));
+    EXPECT_FALSE(platform::CompositorRuns(program.handle, program.screen));
 
-    xcb_connection_t* compositor = xcb_connect(server.Display().constData(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(compositor));
-    ActAsCompositor(compositor, server.Screen());
-    EXPECT_TRUE(platform::CompositorRuns(server.Connection(), server.Screen()));
+    const Connection compositor(server.Display());
+    ASSERT_FALSE(xcb_connection_has_error(compositor.handle));
+    ActAsCompositor(compositor.handle, compositor.screen);
+    EXPECT_TRUE(platform::CompositorRuns(program.handle, program.screen));
     // Another screen's manager is not this screen's.
-    EXPECT_FALSE(platform::CompositorRuns(server.Connection(), server.Screen() + 1));
-    xcb_disconnect(compositor);
+    EXPECT_FALSE(platform::CompositorRuns(program.handle, program.screen + 1));
 }
