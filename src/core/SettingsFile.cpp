@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "RaisedError.h"
+#include "TextExcerpt.h"
 #include "XmlPaths.h"
 #include "clsGlobalObjects.h"
 #include "clsXMLSaveHandler.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -58,15 +60,20 @@ void TellCannotUse(const QString& path, const QString& why)
                      QStringLiteral("Quorvel Cannot Access Configuration File"));
 }
 
-// The line of the text that holds the byte at offset, as the parser's source text.
-QString LineAt(const QByteArray& data, ptrdiff_t offset)
+void TellNoAccess(const QString& path)
 {
-    const qsizetype at = qBound(qsizetype(0), qsizetype(offset), data.size());
-    const qsizetype start = at > 0 ? data.lastIndexOf('\n', at - 1) + 1 : 0;
-    qsizetype end = data.indexOf('\n', at);
-    if (end < 0)
-        end = data.size();
-    return QString::fromUtf8(data.mid(start, end - start)).trimmed();
+    TellCannotUse(path, QStringLiteral("This instance of Quorvel does not have access to the configuration file "
+                                       "stored at '%1'. Quorvel is not designed to operate with no access to a "
+                                       "settings file. Please contact Norvale for more information. Quorvel "
+                                       "will now exit."));
+}
+
+// The file is found, and written in one piece beside itself, only in a folder
+// that the user may list, pass and add to.
+bool FolderUsable(const QString& path)
+{
+    return mdlAccessCheck::GetFolderAccess(QFileInfo(path).path(), mdlAccessCheck::FILE_ALL_ACCESS) ==
+           mdlAccessCheck::FILE_ALL_ACCESS;
 }
 
 // The settings that no setting could need are left out, and the user is told
@@ -102,10 +109,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
             ? Reader()(path)
             : std::nullopt;
     if (!bytes) {
-        TellCannotUse(path, QStringLiteral("This instance of Quorvel does not have access to the configuration file "
-                                           "stored at '%1'. Quorvel is not designed to operate with no access to a "
-                                           "settings file. Please contact Norvale for more information. Quorvel "
-                                           "will now exit."));
+        TellNoAccess(path);
         return false;
     }
     const auto fault = ParseSettingsDocument(document, *bytes);
@@ -115,17 +119,7 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
     }
 
     document.reset();
-    const QString question =
-        QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
-                       "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
-                       "the settings file, the Quorvel will exit so that you can correct the error.")
-            .arg(kSettingsFileName, fault->why, fault->line);
-    if (platform::MsgBox(question, platform::MsgButtons::YesNo) != platform::vbYes)
-        return false;
-    if (!QFile::remove(path))
-        throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("mdlGeneral"),
-                          QStringLiteral("Permission denied"));
-    return true;
+    return AskToReplaceDamagedSettings(*fault, QString()) && SetDamagedSettingsAside(path, QString());
 }
 
 // Adds the root and the branches that are missing; true when anything was added.
@@ -153,6 +147,40 @@ bool CompleteDocument(pugi::xml_document& document)
     return changed;
 }
 } // namespace
+
+bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& title)
+{
+    // Yes, No, and the second one is what Enter presses: a damaged file is never
+    // given up by a key pressed out of habit.
+    constexpr uint32_t kYesNoDefaultNo = 4 | 0x100;
+    const QString question =
+        QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
+                       "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
+                       "the settings file, the Quorvel will exit so that you can correct the error.")
+            .arg(kSettingsFileName, fault.why, fault.line);
+    return platform::MsgBoxStyled(question, kYesNoDefaultNo, title.isEmpty() ? platform::ProgramTitle() : title) ==
+           platform::vbYes;
+}
+
+QString DamagedSettingsPath(const QString& path) { return path + QStringLiteral(".damaged"); }
+
+bool SetDamagedSettingsAside(const QString& path, const QString& title)
+{
+    const QString aside = DamagedSettingsPath(path);
+    const QByteArray from = QFile::encodeName(path);
+    // Private before it has its new name, and moved in one step: no moment
+    // shows it to others, and no crash loses it.
+    if (::chmod(from.constData(), S_IRUSR | S_IWUSR) == 0 &&
+        ::rename(from.constData(), QFile::encodeName(aside).constData()) == 0)
+        return true;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    platform::MsgBox(QStringLiteral("The settings file stored at '%1' could not be kept as '%2' (%3), so it was not "
+                                    "deleted. Quorvel will now exit.")
+                         .arg(path, aside, why),
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                     title.isEmpty() ? QStringLiteral("Quorvel Cannot Access Configuration File") : title);
+    return false;
+}
 
 SettingsFileReader SetSettingsFileReader(SettingsFileReader reader)
 {
@@ -202,6 +230,11 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
         document.reset();
 
         const QString path = SettingsFilePath();
+        // A reload writes nothing: only the start needs the folder to take the file.
+        if (!bolDontSave && !FolderUsable(path)) {
+            TellNoAccess(path);
+            return false;
+        }
         bolSettingFileWasJustCreated = !QFileInfo::exists(path);
         if (!bolSettingFileWasJustCreated)
             result = ReadSettingsFile(document, path);
@@ -255,11 +288,11 @@ std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document,
     const pugi::xml_parse_result parsed =
         document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!parsed)
-        return SettingsFault{QString::fromUtf8(parsed.description()), LineAt(bytes, parsed.offset)};
+        return SettingsFault{QString::fromUtf8(parsed.description()), TextExcerpt(bytes, parsed.offset)};
     // Any other top element leaves no branch to store a setting in.
     const pugi::xml_node top = document.document_element();
     if (top && std::strcmp(top.name(), "Quorvel") != 0)
-        return SettingsFault{QStringLiteral("The top element is not Quorvel"), LineAt(bytes, top.offset_debug())};
+        return SettingsFault{QStringLiteral("The top element is not Quorvel"), TextExcerpt(bytes, top.offset_debug())};
     return std::nullopt;
 }
 

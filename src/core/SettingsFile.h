@@ -31,8 +31,8 @@ bool DirectoryExists(const QString& path);
 // Creates every missing level of the path, readable by its user only.
 void CreateFolderPath(const QString& path);
 
-// Why a settings file's text cannot be the settings document, and the line of
-// the text the fault lies on.
+// Why a settings file's text cannot be the settings document, and a short
+// excerpt, as printable text, of the line the fault lies on.
 struct SettingsFault {
     QString why;
     QString line;
@@ -40,6 +40,16 @@ struct SettingsFault {
 // Parses the text into the document; a fault when it does not parse or its top
 // element is not the settings root.
 std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes);
+
+// Asks whether a settings file that does not parse may be started afresh; the
+// question quotes the fault, and Enter answers No, which keeps the file.
+[[nodiscard]] bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& title);
+// Where a damaged settings file is kept once the user lets it be replaced.
+QString DamagedSettingsPath(const QString& path);
+// Moves the damaged file to DamagedSettingsPath, readable by its user only and
+// in place of an older one there. When it cannot be moved the user is told,
+// under the title, and the result is false: the file then stays as it is.
+[[nodiscard]] bool SetDamagedSettingsAside(const QString& path, const QString& title);
 
 // No setting needs a value longer than this; a longer one is refused at load.
 inline constexpr size_t kMaxSettingValueLength = size_t(1) << 20;

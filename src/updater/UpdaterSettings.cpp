@@ -81,18 +81,11 @@ UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCr
         QFile file(m_fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (const auto fault = mdlGeneral::ParseSettingsDocument(document, bytes)) {
-            const QString question =
-                QStringLiteral("The settings file QuorvelConfiguration.xml did not parse correctly. The error was "
-                               "%1 on the text %2. Do you want to delete the settings file? It will be recreated "
-                               "as necessary. If you choose not to delete the settings file, the Quorvel will exit "
-                               "so that you can correct the error.")
-                    .arg(fault->why, fault->line);
-            if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::None, kTitle) !=
-                platform::vbYes)
+            if (!mdlGeneral::AskToReplaceDamagedSettings(*fault, kTitle))
                 return LoadOutcome::KeptBrokenFile;
             // Another updater holds the file: it is replaced once this one may write.
-            if (mayWrite)
-                QFile::remove(m_fileName);
+            if (mayWrite && !mdlGeneral::SetDamagedSettingsAside(m_fileName, kTitle))
+                return LoadOutcome::KeptBrokenFile;
             document.reset();
         }
     }

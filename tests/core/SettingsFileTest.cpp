@@ -178,6 +178,76 @@ TEST_F(SettingsFileTest, OtherTopElementIsAskedAboutLikeADamagedFile)
     EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
 }
 
+// Enter keeps a damaged file. Given up, it is kept beside the new one for its
+// user alone, in place of an older copy, and the question quotes only a short,
+// printable piece of it.
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndEnterNeverGivesItUp)
+{
+    QByteArray damaged(1 << 20, '\x01');
+    damaged.replace(0, 11, QByteArray("<Quorvel>\0\x1B", 11));
+    WriteSettingsFile(damaged);
+    const QString aside = mdlGeneral::DamagedSettingsPath(mdlGeneral::SettingsFilePath());
+    QFile older(aside);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older copy");
+    older.close();
+    answers = {platform::vbYes};
+    bool justCreated = true;
+
+    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(asked.at(0).defaultButton, 1) << "Enter answers No";
+    EXPECT_LT(asked.at(0).text.size(), 1000);
+    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("\\x01\\x01"))) << qPrintable(asked.at(0).text.left(600));
+    EXPECT_FALSE(asked.at(0).text.contains(QChar(1)));
+    EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(Mode(aside), 0600);
+}
+
+// A folder the user may not list or add to cannot hold a settings file that
+// is written in one piece: the start stops with the access message, and no
+// internal error is recorded.
+TEST_F(SettingsFileTest, AFolderThatCannotTakeTheFileStopsTheStart)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser passes every access check";
+    const QString folder = QFileInfo(mdlGeneral::SettingsFilePath()).path();
+    const struct {
+        const char* name;
+        QFile::Permissions folderMode;
+        bool fileThere;
+    } cases[] = {
+        {"read-only, first start", QFile::ReadOwner | QFile::ExeOwner, false},
+        {"read-only, with a file", QFile::ReadOwner | QFile::ExeOwner, true},
+        {"unreadable", QFile::WriteOwner | QFile::ExeOwner, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(mdlGeneral::SettingsFilePath());
+        if (c.fileThere)
+            WriteSettingsFile(kEmptyFile.arg(QStringLiteral("1.0")).toUtf8());
+        asked.clear();
+        answers = {platform::vbOK};
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folderMode));
+        bool justCreated = false;
+        const bool usable = mdlGeneral::LoadSettings(justCreated, false);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_FALSE(usable);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
+        EXPECT_TRUE(asked.at(0).text.startsWith(
+            QStringLiteral("This instance of Quorvel does not have access to the configuration file stored at '%1'.")
+                .arg(mdlGeneral::SettingsFilePath())));
+        EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
+    }
+}
+
 TEST_F(SettingsFileTest, FolderInPlaceOfTheFileIsNamedAsSuch)
 {
     ASSERT_TRUE(QDir().mkpath(mdlGeneral::SettingsFilePath()));

@@ -171,6 +171,26 @@ TEST_F(UpdaterSettingsTest, AFileThatDoesNotParseIsKeptOrReplacedAsTheUserAnswer
     EXPECT_FALSE(QFileInfo::exists(File())) << "deleted, to be made again when there is something to keep";
 }
 
+// Enter keeps the file; let go, it is kept aside for its user alone, and the
+// question quotes a short printable piece of it.
+TEST_F(UpdaterSettingsTest, ADamagedFileLetGoIsKeptAsideAndEnterKeepsIt)
+{
+    const QByteArray binary = "<Quorvel>" + QByteArray(1 << 20, '\x07');
+    WriteFile(File(), binary);
+    answers = {platform::vbYes};
+    UpdaterSettings replaced(File());
+    bool justCreated = false;
+    EXPECT_EQ(replaced.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().title, QStringLiteral("Quorvel Update"));
+    EXPECT_EQ(asked.front().defaultButton, 1) << "Enter answers No";
+    EXPECT_LT(asked.front().text.size(), 1000);
+    EXPECT_TRUE(asked.front().text.contains(QStringLiteral("\\x07\\x07"))) << asked.front().text.toStdString();
+    const QString aside = File() + QStringLiteral(".damaged");
+    EXPECT_EQ(ReadFile(aside), binary);
+    EXPECT_EQ(QFile::permissions(aside), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
 TEST_F(UpdaterSettingsTest, AChangeIsMadeToTheFileAsItIsNowNotAsItWasLoaded)
 {
     WriteFile(File(), "<Quorvel><packages/><packmansettings><Server WWW=\"https://mirror.example\"/>"
