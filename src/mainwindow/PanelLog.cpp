@@ -22,9 +22,7 @@ void PanelLog::Append(const QString& text, bool endLine) const
         QFile::remove(PreviousFileName());
         QFile::rename(m_fileName, PreviousFileName());
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, platform::kPrivateFile))
-        return;
-    file.setPermissions(platform::kPrivateFile);
-    file.write(bytes);
+    QFile file;
+    if (platform::OpenPrivateAppend(file, m_fileName))
+        file.write(bytes);
 }

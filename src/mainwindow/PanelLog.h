@@ -1,6 +1,7 @@
 #pragma once
 // The log file of the return-data panel: each text the panel shows, appended
-// to a file only its user can read, kept within a size limit.
+// to a file only its user can read, kept within a size limit. A symbolic link
+// in the log's place is never followed.
 
 #include <QString>
 
