@@ -103,11 +103,18 @@ clsEmulator::StateRead clsEmulator::ReadState(const QString& fileName, bool forc
     QByteArray body;
     if (fromFile) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw RaisedError(RuntimeError::FileNotFound, QStringLiteral("clsEmulator"), file.errorString());
         // A file far larger than any state is refused before it is read.
         const qint64 limit = EmuStateFile::HeaderSize + EmuStateFile::MaxRawLength;
-        image = file.read(std::min(file.size(), limit + 1));
+        if (file.open(QIODevice::ReadOnly))
+            image = file.read(std::min(file.size(), limit + 1));
+        // A state that cannot be read is refused like a damaged one, so that the
+        // emulated printer still starts, from its built-in state.
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            refusal = QStringLiteral("The emulated printer state ") + fileName +
+                      QStringLiteral(" could not be read, it will not be used (") + file.errorString() +
+                      QStringLiteral(").");
+            return StateRead::Refused;
+        }
         ImageResult result = image.size() > limit ? ImageResult::LengthMismatch : EmuStateFile::Unpack(image, {}, body);
         if (result != ImageResult::Ok) {
             refusal = ImageRefusal(result, fileName);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -259,6 +260,24 @@ TEST_F(StateFile, DamagedFilesAreRefusedForTheDefaultState)
         EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
         EXPECT_EQ(emulator->Flash().FontCount, 3) << c.name;
     }
+}
+
+TEST_F(StateFile, AnUnreadableFileIsRefusedForTheDefaultStateLikeADamagedOne)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const ScopedStateFile file(StateImage(SmallFlash(), TableDefaults()));
+    ASSERT_TRUE(QFile::setPermissions(clsEmulator::StateFilePath(), QFile::WriteOwner));
+    messages.clear();
+    Recreate();
+    emulator->RecieveByteData("Text\r\n");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("The emulated printer state " + clsEmulator::StateFilePath() +
+                                            " could not be read, it will not be used ("))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith(kDefaultInstead)) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(emulator->Flash().FontCount, 3);
 }
 
 TEST_F(StateFile, AnEmulatorStartedOnADamagedFilePrintsTextWithTheDefaultFonts)
