@@ -9,6 +9,7 @@
 #include "script/ScriptErrors.h"
 #include "script/commands/HostResources.h"
 #include "script/commands/ScriptMenu.h"
+#include "script/commands/SettingsCapture.h"
 
 #include <algorithm>
 #include <limits>
@@ -113,6 +114,8 @@ int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind
     m_blockEnds.Clear();
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
+    if (m_capturedSettings)
+        m_capturedSettings->BeginRun();
     {
         RunScope scope(*this, Printer, RunKind, Loops);
         // A fault ends the run like an error, and the run end still follows.
@@ -122,6 +125,10 @@ int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind
             m_progressWindow->Unload();
         m_lastError = status;
     }
+    // A job that failed or was cancelled half-way leaves the settings as it found them.
+    if (status != 0 && m_capturedSettings && m_connection)
+        mdlError::Trapped(Label("ElementsIn"),
+                          [this] { m_capturedSettings->RestoreLeftByRun(GeneralSettings(), *m_connection); });
     // Nothing reads a script after its run: a large one does not stay beside the run's output.
     if (m_script.capacity() > kKeptScriptBytes)
         m_script = QByteArray();

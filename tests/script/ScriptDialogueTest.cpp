@@ -222,3 +222,51 @@ TEST_F(ScriptDialogueTest, RestorePutsBackAndStoresASettingTheFileDidNotHold)
             << SettingsFileText().toStdString();
     }
 }
+
+// A job that fails or is cancelled after its CAPTURE leaves the settings as it
+// found them, stored; what it restored itself, or never captured, stays as the
+// job left it. A job that ends well keeps its changes for a later RESTORE.
+TEST_F(ScriptDialogueTest, ARunThatFailsOrIsCancelledPutsBackWhatItCapturedAndDidNotRestore)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        bool cancelled;
+        bool fails;
+        int32_t retries;
+        int32_t baudRate;
+    } cases[] = {
+        {"an error", "<CAPTURE><CONFIGSET 'Retries' '9' 1><CONFIGSET 'BaudRate' '19200' 1><NOSUCHWORD>", false, true, 3,
+         9600},
+        {"a cancel", "<CAPTURE><CONFIGSET 'Retries' '9' 1><CONFIGSET 'BaudRate' '19200' 1><WAIT 600000>", true, true, 3,
+         9600},
+        {"an error after its own RESTORE",
+         "<CAPTURE><CONFIGSET 'Retries' '9' 1><RESTORE><CONFIGSET 'Retries' '5' 1>"
+         "<NOSUCHWORD>",
+         false, true, 5, 9600},
+        {"an error after one setting's CAPTURE",
+         "<CAPTURE BAUD><CONFIGSET 'BaudRate' '19200' 1><CONFIGSET 'Retries' '9' 1><NOSUCHWORD>", false, true, 9, 9600},
+        {"a good end", "<CAPTURE><CONFIGSET 'Retries' '9' 1><CONFIGSET 'BaudRate' '19200' 1>", false, false, 9, 19200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringPrinter printer(false);
+        Connect(printer);
+        ASSERT_EQ(Run(QStringLiteral("<CONFIGSET 'Retries' '3' 1><CONFIGSET 'BaudRate' '9600' 1>")), 0);
+        JumpingClock clock;
+        if (c.cancelled)
+            clock.After(200, [this] { connection->CancelPrint = true; });
+
+        const int32_t status = Run(QLatin1String(c.script));
+
+        EXPECT_EQ(status != 0, c.fails);
+        EXPECT_EQ(status == ErrCanceled, c.cancelled);
+        EXPECT_EQ(connection->CommSettings->Retries(), c.retries);
+        EXPECT_EQ(connection->CommSettings->BaudRate(), c.baudRate);
+        EXPECT_TRUE(
+            SettingsFileText().contains(QStringLiteral("<Setting Name=\"Retries\">%1</Setting>").arg(c.retries)))
+            << SettingsFileText().toStdString();
+        connection->ResetCancelPrint();
+        connection->ClosePorts(true);
+    }
+}

@@ -40,58 +40,83 @@ std::optional<SettingsCapture::Option> SettingsCapture::OptionOf(const QString& 
     return std::nullopt;
 }
 
-void SettingsCapture::Take(const SettingField& from, SettingField& into, Captured& captured)
+void SettingsCapture::Take(const SettingField& from, SettingField& into, Copies& copies)
 {
     from.CopyTo(into);
-    captured.insert(from.Key());
+    copies.captured.insert(from.Key());
+    copies.leftByRun.insert(from.Key());
 }
 
-void SettingsCapture::PutBack(const SettingField& from, SettingField& into, const Captured& captured)
+void SettingsCapture::PutBack(const SettingField& from, SettingField& into, const Keys& restored, Copies& copies)
 {
-    if (captured.contains(from.Key()))
-        from.CopyTo(into);
+    if (!restored.contains(from.Key()))
+        return;
+    from.CopyTo(into);
+    copies.leftByRun.remove(from.Key());
+}
+
+void SettingsCapture::PutBackAll(const SettingsNode& from, SettingsNode& into, const Keys& restored, Copies& copies)
+{
+    const clsSettingsSaverLoader::Batch oneWrite(*into.objSaverLoader);
+    for (size_t i = 0; i < from.Fields().size(); ++i)
+        PutBack(*from.Fields()[i], *into.Fields()[i], restored, copies);
 }
 
 void SettingsCapture::CaptureAll(const clsSettings* general, const clsCommuncation& connection)
 {
-    const auto takeAll = [](const SettingsNode& live, SettingsNode& into, Captured& captured) {
+    const auto takeAll = [](const SettingsNode& live, SettingsNode& into, Copies& copies) {
         // Objects of one class list their settings in the same order.
         for (size_t i = 0; i < live.Fields().size(); ++i) {
             const SettingField& field = *live.Fields()[i];
             if (field.FieldKind() != SettingField::NotCloned && field.FieldKind() != SettingField::NotStored)
-                Take(field, *into.Fields()[i], captured);
+                Take(field, *into.Fields()[i], copies);
         }
     };
     if (general)
-        takeAll(*general, m_general, m_generalCaptured);
-    takeAll(*connection.CommSettings, m_connection, m_connectionCaptured);
+        takeAll(*general, m_general, m_generalCopies);
+    takeAll(*connection.CommSettings, m_connection, m_connectionCopies);
 }
 
 void SettingsCapture::RestoreAll(clsSettings* general, clsCommuncation& connection)
 {
-    const auto putAll = [](const SettingsNode& copies, SettingsNode& live, const Captured& captured) {
-        const clsSettingsSaverLoader::Batch oneWrite(*live.objSaverLoader);
-        for (size_t i = 0; i < copies.Fields().size(); ++i)
-            PutBack(*copies.Fields()[i], *live.Fields()[i], captured);
-    };
     if (general)
-        putAll(m_general, *general, m_generalCaptured);
-    putAll(m_connection, *connection.CommSettings, m_connectionCaptured);
+        PutBackAll(m_general, *general, m_generalCopies.captured, m_generalCopies);
+    PutBackAll(m_connection, *connection.CommSettings, m_connectionCopies.captured, m_connectionCopies);
 }
 
 void SettingsCapture::Capture(Option option, const clsCommuncation& connection)
 {
     clsCommuncationSettings& live = *connection.CommSettings;
-    Take(FieldOf(live, option), FieldOf(m_connection, option), m_connectionCaptured);
+    Take(FieldOf(live, option), FieldOf(m_connection, option), m_connectionCopies);
 }
 
 void SettingsCapture::Restore(Option option, clsCommuncation& connection)
 {
     clsCommuncationSettings& live = *connection.CommSettings;
-    if (option == Option::PollPorts && m_connectionCaptured.contains(live.PollEnabled.Key())) {
+    const QString& key = FieldOf(live, option).Key();
+    if (option == Option::PollPorts && m_connectionCopies.captured.contains(key)) {
         // Through the connection, which takes the polling change into use.
         connection.setPollEnabled(m_connection.PollEnabled());
+        m_connectionCopies.leftByRun.remove(key);
         return;
     }
-    PutBack(FieldOf(m_connection, option), FieldOf(live, option), m_connectionCaptured);
+    PutBack(FieldOf(m_connection, option), FieldOf(live, option), m_connectionCopies.captured, m_connectionCopies);
+}
+
+void SettingsCapture::BeginRun()
+{
+    m_generalCopies.leftByRun.clear();
+    m_connectionCopies.leftByRun.clear();
+}
+
+void SettingsCapture::RestoreLeftByRun(clsSettings* general, clsCommuncation& connection)
+{
+    // Copies of the key sets: putting a value back takes its key out of leftByRun.
+    if (general)
+        PutBackAll(m_general, *general, Keys(m_generalCopies.leftByRun), m_generalCopies);
+    Keys connectionKeys = m_connectionCopies.leftByRun;
+    const QString& polling = connection.CommSettings->PollEnabled.Key();
+    if (connectionKeys.remove(polling))
+        Restore(Option::PollPorts, connection);
+    PutBackAll(m_connection, *connection.CommSettings, connectionKeys, m_connectionCopies);
 }

@@ -2,6 +2,8 @@
 // The copies of the settings that CAPTURE takes and RESTORE puts back, kept by
 // the script processor from run to run. Only what was captured is restored:
 // each value as it was at the capture, through the live object, which stores it.
+// A run that fails or is cancelled after a CAPTURE puts back what it captured
+// and did not restore itself, so that a half-done job leaves no setting changed.
 
 #include "comm/clsCommuncationSettings.h"
 #include "core/clsSettings.h"
@@ -26,14 +28,26 @@ public:
     void Capture(Option option, const clsCommuncation& connection);
     void Restore(Option option, clsCommuncation& connection);
 
+    // A run starts: nothing it captured is left to put back yet.
+    void BeginRun();
+    // Puts back what the run captured and has not restored since.
+    void RestoreLeftByRun(clsSettings* general, clsCommuncation& connection);
+
 private:
-    // The keys captured.
-    using Captured = QSet<QString>;
-    static void Take(const SettingField& from, SettingField& into, Captured& captured);
-    static void PutBack(const SettingField& from, SettingField& into, const Captured& captured);
+    // Setting keys.
+    using Keys = QSet<QString>;
+    // The keys captured, and those of them captured in this run and not restored since.
+    struct Copies {
+        Keys captured;
+        Keys leftByRun;
+    };
+    static void Take(const SettingField& from, SettingField& into, Copies& copies);
+    static void PutBack(const SettingField& from, SettingField& into, const Keys& restored, Copies& copies);
+    // Puts back the values of the keys, stored in one write.
+    static void PutBackAll(const SettingsNode& from, SettingsNode& into, const Keys& restored, Copies& copies);
 
     clsSettings m_general;
     clsCommuncationSettings m_connection;
-    Captured m_generalCaptured;
-    Captured m_connectionCaptured;
+    Copies m_generalCopies;
+    Copies m_connectionCopies;
 };
