@@ -564,6 +564,8 @@ TEST_F(CloseDuringRunTest, EveryActionDuringWorkAsksRefusesOrWaits)
                 editor->Unload();
         }
     }
+    if (window)
+        Close(window.data());
 }
 
 } // namespace
