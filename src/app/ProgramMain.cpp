@@ -62,7 +62,7 @@ void EndSession(int signal)
 {
     if (!g_starting) {
         if (g_mainWindow)
-            g_mainWindow->close();
+            g_mainWindow->EndSession();
         return;
     }
     g_endRequested = true;

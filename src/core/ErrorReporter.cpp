@@ -98,7 +98,7 @@ void ErrorReporter::SaveAndTerminate(clsGlobalObjects* globals)
                                         "in memory yet."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
     } else if (mainWindow) {
-        while (!mainWindow->QueryUnload() &&
+        while (!mainWindow->SaveForTerminate() &&
                platform::MsgBox(QStringLiteral("You selected to cancel, all unsaved changes will be lost because "
                                                "the application must terminate. Is this okay?"),
                                 platform::MsgButtons::YesNo, platform::MsgIcon::Critical) == platform::vbNo) {

@@ -25,6 +25,10 @@ public:
     // Closes every editor window with its save prompt; false when the user cancelled.
     virtual bool QueryUnload() = 0;
 
+    // Offers to save every changed document before the program ends at once,
+    // closing nothing: work may still be running below; false when the user cancelled.
+    virtual bool SaveForTerminate() { return QueryUnload(); }
+
     // Last act before the program ends at once: unloads the windows, ignoring failures.
     virtual void EmergencyExit() = 0;
 

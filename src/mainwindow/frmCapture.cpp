@@ -208,6 +208,13 @@ void frmCapture::StopCapture()
     lblSpeed->setText(QStringLiteral("0.0 kb/s"));
 }
 
+void frmCapture::StopAndClose()
+{
+    if (Capturing())
+        StopCapture();
+    close();
+}
+
 bool frmCapture::MayClose()
 {
     if (!Capturing())

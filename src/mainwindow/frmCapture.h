@@ -39,6 +39,10 @@ public:
     QPushButton* cmdClose;
     QTimer* tmrCapture;
 
+    // Ends a running capture without asking and closes the window; what was
+    // captured so far stays in the file.
+    void StopAndClose();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

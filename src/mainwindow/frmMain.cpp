@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 clsSettings& Settings() { return *Globals()->objSettings; }
 } // namespace
@@ -85,6 +87,8 @@ frmMain::frmMain(QWidget* parent)
     });
     m_portStatus->setObjectName(QStringLiteral("PortStatus"));
     m_printerStatus->setObjectName(QStringLiteral("PrinterStatus"));
+    // A close that waited for the work follows once the last of it has unwound.
+    connect(&m_busy, &BusyState::Idle, this, &frmMain::CloseIfAsked, Qt::QueuedConnection);
     m_rateStatus->setObjectName(QStringLiteral("RateStatus"));
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
@@ -127,6 +131,7 @@ QWidget* frmMain::BuildDocumentArea()
 
 frmMain::~frmMain()
 {
+    WatchFileLoads(false);
     if (objScriptProcessor)
         objScriptProcessor->setProgressWindow(nullptr);
     frmEdit::SetPragmaReader({});
@@ -153,6 +158,7 @@ void frmMain::Form_Load()
     m_progressWindow = new frmExecuteScript(*clsIO, this);
     objScriptProcessor->setProgressWindow(m_progressWindow);
     clsIO->objWaitDisplay = m_progressWindow;
+    WatchFileLoads(true);
     m_idleCheck = std::make_unique<ScriptIdleCheck>(*objScriptProcessor, *clsIO, *m_progressWindow);
     WatchUsbPrinters({});
     connect(objScriptProcessor.get(), &clsScriptProcessor::IdleCheck, this,
@@ -270,6 +276,14 @@ bool frmMain::Close_All()
     // The running script's document stays until the run has ended.
     if (Busy())
         return false;
+    return OfferToSaveDocuments(true);
+}
+
+// Work may be under way below: every document stays open, and is only saved.
+bool frmMain::SaveForTerminate() { return OfferToSaveDocuments(false); }
+
+bool frmMain::OfferToSaveDocuments(bool close)
+{
     if (PromptWorkspaceSave() == SaveLoadCancelled)
         return false;
     bool answeredForAll = false;
@@ -278,7 +292,7 @@ bool frmMain::Close_All()
         auto* editor = qobject_cast<frmEdit*>(window->widget());
         // The emulator window lives as long as the program.
         if (!editor) {
-            if (window->widget() != m_emulatorWindow)
+            if (close && window->widget() != m_emulatorWindow)
                 window->close();
             continue;
         }
@@ -301,9 +315,12 @@ bool frmMain::Close_All()
                     return false;
             }
         }
-        editor->Unload();
+        if (close)
+            editor->Unload();
     }
-    return mdiArea->subWindowList().size() == (m_emulatorWindow ? 1 : 0) && SaveHiddenScripts();
+    if (close && mdiArea->subWindowList().size() != (m_emulatorWindow ? 1 : 0))
+        return false;
+    return SaveHiddenScripts();
 }
 
 QString frmMain::StatusText() const { return stbStatus->currentMessage(); }
@@ -329,8 +346,8 @@ void frmMain::RefreshComStatus()
 
 bool frmMain::QueryUnload()
 {
-    // Closing during a run stops the run first: the window closes once it has
-    // unwound, so nothing the run still uses is released under it.
+    // Closing during work asks first; the window closes only once the work has
+    // unwound, so nothing it still uses is released under it.
     if (Busy()) {
         StopWorkForClose();
         return false;
@@ -351,20 +368,57 @@ void frmMain::EmergencyExit()
 // A running script keeps the window enabled, yet it cannot close now.
 bool frmMain::IsAvailable() const { return isEnabled() && !Busy(); }
 
-bool frmMain::Busy() const { return m_runDepth > 0 || ScriptRunning() || QApplication::activeModalWidget(); }
+bool frmMain::Busy() const { return m_busy.Busy() || QApplication::activeModalWidget(); }
+
+BusyState::Scope frmMain::Working(BusyState::Work work, std::function<void()> stop)
+{
+    return BusyState::Scope(m_busy, work, clsIO->GetFormedPortName(), std::move(stop));
+}
+
+bool frmMain::RefusedWhileBusy(const QString& refusal)
+{
+    if (!m_busy.Busy())
+        return false;
+    platform::MsgBox(m_busy.Description() + QStringLiteral(" ") + refusal + QStringLiteral(" until it has ended."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return true;
+}
 
 void frmMain::StopWorkForClose()
 {
-    if (QWidget* tool = QApplication::activeModalWidget()) {
-        // A tool window asks its own question about the work it does; a kept
-        // window means the user chose to go on.
-        const bool cancelledBefore = clsIO->CancelPrint;
-        tool->close();
-        if (tool->isVisible() && clsIO->CancelPrint == cancelledBefore)
+    // A close already let the work stop; it waits for the work to unwind.
+    if (m_closeWhenIdle)
+        return;
+    if (m_busy.Busy()) {
+        const int answer = platform::MsgBox(m_busy.Description() + QStringLiteral(" Stop it and close Quorvel?"),
+                                            platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+        if (answer != platform::vbYes)
             return;
+        m_closeWhenIdle = true;
+        m_busy.StopAll();
+        // The work may have ended while the question was open.
+        CloseIfAsked();
+        return;
+    }
+    // A tool window outside the account of work asks its own question; a kept
+    // window that did not cancel its exchange means the user chose to go on.
+    QWidget* tool = QApplication::activeModalWidget();
+    const bool cancelledBefore = clsIO->CancelPrint;
+    tool->close();
+    if (!tool->isVisible() || clsIO->CancelPrint != cancelledBefore)
+        m_closeWhenIdle = true;
+}
+
+void frmMain::EndSession()
+{
+    if (!Busy()) {
+        close();
+        return;
     }
     m_closeWhenIdle = true;
-    clsIO->CancelPrint = true;
+    m_busy.StopAll();
+    if (QWidget* question = QApplication::activeModalWidget())
+        question->close();
 }
 
 void frmMain::StopRunForDocumentClose()
@@ -373,12 +427,20 @@ void frmMain::StopRunForDocumentClose()
         clsIO->CancelPrint = true;
 }
 
+// Each end of work, and the window's timer after a modal window, try again:
+// the close goes ahead only from the event loop with nothing left below it.
 void frmMain::CloseIfAsked()
 {
-    if (m_closeWhenIdle && !Busy()) {
-        m_closeWhenIdle = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    if (m_closeWhenIdle && !Busy())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_closeWhenIdle || Busy())
+                    return;
+                m_closeWhenIdle = false;
+                close();
+            },
+            Qt::QueuedConnection);
 }
 
 bool frmMain::ScriptRunning() const { return objScriptProcessor && objScriptProcessor->Running(); }
@@ -420,7 +482,9 @@ bool frmMain::RequestClose()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_unloaded && !m_closeApproved && !QueryUnload()) {
+    // An approval given before work started does not cover that work.
+    const bool approved = std::exchange(m_closeApproved, false) && !Busy();
+    if (!m_unloaded && !approved && !QueryUnload()) {
         event->ignore();
         return;
     }

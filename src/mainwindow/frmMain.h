@@ -7,6 +7,7 @@
 #include "core/clsMainWindowServices.h"
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
+#include "mainwindow/BusyState.h"
 #include "mainwindow/DroppedFiles.h"
 #include "mainwindow/HostRequests.h"
 #include "options/OptionsMainWindow.h"
@@ -66,6 +67,7 @@ struct UploadWindowHost;
 class FrmEmu;
 class HelpWindow;
 class QDate;
+class FileLoadProgress;
 struct CommandPanelNode;
 struct UploadWindowHost;
 namespace platform {
@@ -95,6 +97,7 @@ public:
                  bool bolForceCRLF) override;
     void RefreshComStatus() override;
     bool QueryUnload() override;
+    bool SaveForTerminate() override;
     void EmergencyExit() override;
     bool IsShuttingDown() const override { return m_unloaded; }
     QString StatusText() const override;
@@ -144,6 +147,9 @@ public:
 
     bool IsAvailable() const override;
     bool RequestClose() override;
+    // The session ends: work under way is stopped, and the window closes as
+    // the user's close would once it has unwound.
+    void EndSession();
 
     // Command-line execution and files handed over by other copies (frmMainExecute.cpp).
     // Runs the file's script without showing a window; false when the file
@@ -282,7 +288,7 @@ private:
     void StartUpdateCheck();
     void SetupHandOffTimer();
     void BuildPrintingCommands();
-    int32_t RunScriptOf(frmEdit& editor, bool useSelection);
+    int32_t RunScriptOf(frmEdit& editor, bool useSelection, BusyState::Work work);
     void tmrEnableTimer_Timer();
 
     // The script's printer dialogue (frmMainScriptDialogue.cpp).
@@ -387,7 +393,7 @@ private:
     void SendQuickCommand();
     // Runs a script against the transmit port with the current printer, the
     // progress window and the run state around it.
-    int32_t RunFramed(const std::function<int32_t(clsPrinter*)>& run);
+    int32_t RunFramed(BusyState::Work work, const std::function<int32_t(clsPrinter*)>& run);
     QLabel* m_caretStatus = nullptr;
     QPointer<frmGoto> m_goto;
     QPointer<frmConvert> m_convert;
@@ -424,13 +430,27 @@ private:
     // A newly chosen printer's width question is open.
     bool m_widthUnsettled = false;
     bool m_unloaded = false;
-    // Runs of this window under way (Transmit, the quick command box, accessories).
-    int m_runDepth = 0;
-    // A close came during a run or a tool window's work; it follows once they end.
+    // Every work under way that pumps events; actions ask it before they act.
+    BusyState m_busy;
+    // Registers work on the transmit port for as long as the scope lives.
+    BusyState::Scope Working(BusyState::Work work, std::function<void()> stop);
+    // True when work is under way; the user has been told that, and why the
+    // action must wait for its end.
+    bool RefusedWhileBusy(const QString& refusal);
+    // The refusal of anything more for the printer while work is under way.
+    inline static const QString kSendRefusal = QStringLiteral("Nothing else can be sent to the printer");
+    // Long file loads count as work while their display shows; false gives
+    // the display back as it was installed.
+    void WatchFileLoads(bool watched);
+    std::function<std::unique_ptr<FileLoadProgress>()> m_fileLoadDisplay;
+
+    // A close came during work the user let stop; it follows once the work has unwound.
     bool m_closeWhenIdle = false;
-    // A run, a send of the quick command box or a modal window is under way.
+    // Work is under way, or a modal window whose loop is on the stack.
     bool Busy() const;
     void StopWorkForClose();
+    // Saves or drops the changed documents as the user answers; closes them too when close.
+    bool OfferToSaveDocuments(bool close);
     // A document closed while its script runs: the run stops, and its window closes after it.
     void StopRunForDocumentClose();
     void CloseIfAsked();

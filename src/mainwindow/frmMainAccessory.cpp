@@ -215,9 +215,11 @@ void frmMain::SetupREOObjects()
 
 void frmMain::RunREOObject(frmEdit& editor)
 {
+    if (RefusedWhileBusy(QStringLiteral("Another script cannot start")))
+        return;
     const RunningDocument running(editor, [this] { StopRunForDocumentClose(); });
     setEnabled(false);
-    const int32_t status = RunScriptOf(editor, false);
+    const int32_t status = RunScriptOf(editor, false, BusyState::Work::Accessory);
     setEnabled(true);
     if (status != 0 && status != script::ErrCanceled) {
         const std::shared_ptr<clsREOObject> accessory = editor.REO_Object();

@@ -13,7 +13,10 @@ void frmMain::BuildCaptureCommand()
     QAction* capture = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Capture File from Printer..."));
     capture->setObjectName(QStringLiteral("mnuToolsCapture"));
     connect(capture, &QAction::triggered, this, [this] {
+        if (RefusedWhileBusy(QStringLiteral("No capture can start")))
+            return;
         frmCapture window(*clsIO, *objScriptProcessor, this);
+        const BusyState::Scope capturing = Working(BusyState::Work::Capture, [&window] { window.StopAndClose(); });
         window.exec();
     });
 }

@@ -5,6 +5,7 @@
 
 #include "frmMain.h"
 
+#include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -55,6 +56,8 @@ void frmMain::BuildDirectUploads()
 
 int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption)
 {
+    // A running script hands the file over: the upload is its work, inside the run's.
+    const BusyState::Scope uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
     const int32_t kept = storedFile.GeneralLongValue();
     // A window that refuses the file without sending it leaves this result:
     // nothing sent must not pass for sent.
@@ -66,6 +69,9 @@ int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QStr
 
 int32_t frmMain::UploadFileDirectly(const QString& fileName)
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return DirectUploadResult::NotWritten;
+    const BusyState::Scope uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
     QString name = fileName;
     return LoadFileIntoStoredFile(
         UploadHost(), name, QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName), QByteArray(), 0);
@@ -81,6 +87,8 @@ void frmMain::UploadCommand()
 
 void frmMain::AskAndUploadFileDirectly()
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     const QString file =
         AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Upload File Directly to Printer"),
                    {kAllFilesFilter}, QStringLiteral("LastOpenDirectUpload"), QString());
@@ -90,6 +98,8 @@ void frmMain::AskAndUploadFileDirectly()
 
 void frmMain::PrintTestSlip(int32_t kind)
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
     const QString width = Globals()->objSettings->PrinterWidth();
     const std::shared_ptr<clsSingleStoredFileByt> slip = printer ? printer->TestByIntendedWidth(width, kind) : nullptr;
@@ -100,5 +110,6 @@ void frmMain::PrintTestSlip(int32_t kind)
     }
     // The upload borrows fields of the file: the profile's own slip stays untouched.
     clsSingleStoredFileByt sent = *slip;
+    const BusyState::Scope printing = Working(BusyState::Work::TestSlip, [this] { clsIO->CancelPrint = true; });
     SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
 }

@@ -142,13 +142,13 @@ void frmMain::HandleNewDocAtStartup()
 void frmMain::Transmit()
 {
     frmEdit* editor = TransmitEditor();
-    if (!editor || objScriptProcessor->Running())
+    if (!editor || RefusedWhileBusy(QStringLiteral("Another script cannot start")))
         return;
     const RunningDocument running(*editor, [this] { StopRunForDocumentClose(); });
     if (Globals()->objSettings->AutoSave())
         SaveDocument(*editor, false);
     SetStatusText(QString());
-    const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection());
+    const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection(), BusyState::Work::Run);
     NoteUnfinishedEmulatorPage();
     // The run may have changed what the script's pragma lines say.
     editor->RefreshPragma(false);

@@ -253,13 +253,13 @@ void frmMain::ReplaceAllIn(const QString& what, const QString& with, int32_t fla
 void frmMain::SendQuickCommand()
 {
     const QString command = CmbRecentCommands->currentText();
-    if (command.isEmpty() || objScriptProcessor->Running())
+    if (command.isEmpty() || RefusedWhileBusy(QStringLiteral("Another script cannot start")))
         return;
     m_quickCommands->Sent(command);
     CmbRecentCommands->clear();
     CmbRecentCommands->addItems(m_quickCommands->Commands());
     CmbRecentCommands->setCurrentIndex(0);
-    const int32_t status = RunFramed([&](clsPrinter* printer) {
+    const int32_t status = RunFramed(BusyState::Work::QuickCommand, [&](clsPrinter* printer) {
         return objScriptProcessor->ElementsIn(command, printer, clsScriptProcessor::RunOrdinary, 1, -1);
     });
     if (status == script::ErrCanceled)

@@ -15,8 +15,6 @@
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
-#include <QApplication>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -33,14 +31,14 @@ void frmMain::SetupHandOffTimer()
     connect(tmrEnableTimer, &QTimer::timeout, this, &frmMain::tmrEnableTimer_Timer);
 }
 
-int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection)
+int32_t frmMain::RunScriptOf(frmEdit& editor, bool useSelection, BusyState::Work work)
 {
-    return RunFramed([&](clsPrinter* printer) {
+    return RunFramed(work, [&](clsPrinter* printer) {
         return objScriptProcessor->FormIn(editor.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, useSelection);
     });
 }
 
-int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
+int32_t frmMain::RunFramed(BusyState::Work work, const std::function<int32_t(clsPrinter*)>& run)
 {
     // The run keeps the profile it started with, whatever the user selects meanwhile.
     const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
@@ -51,8 +49,7 @@ int32_t frmMain::RunFramed(const std::function<int32_t(clsPrinter*)>& run)
     objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
     int32_t status = 0;
     {
-        ++m_runDepth;
-        const auto ended = qScopeGuard([this] { --m_runDepth; });
+        const BusyState::Scope running = Working(work, [this] { clsIO->CancelPrint = true; });
         UpdateDocumentCommands();
         status = run(printer.get());
     }
@@ -78,7 +75,7 @@ bool frmMain::ExecuteFile(const QString& strFileName)
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }
-    const int32_t status = RunFramed([&](clsPrinter* printer) {
+    const int32_t status = RunFramed(BusyState::Work::Run, [&](clsPrinter* printer) {
         return objScriptProcessor->FormIn(job.ScriptForm(), printer, clsScriptProcessor::RunOrdinary, false);
     });
     // A cancelled run was ended by an answer already given; the error box adds nothing.
@@ -100,7 +97,7 @@ void frmMain::tmrEnableTimer_Timer()
     mdlKeyboardHook::PollControlKeys();
     // A tool window closed for a close of the program ends with its own loop.
     CloseIfAsked();
-    if (m_openingHandedOver || !isEnabled() || QApplication::activeModalWidget() || ScriptRunning())
+    if (m_openingHandedOver || !isEnabled() || Busy())
         return;
     m_openingHandedOver = true;
     for (const clsCopyOpObject& operation : m_instanceMessages->TakePendingOperations())

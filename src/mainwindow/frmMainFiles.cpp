@@ -2,6 +2,7 @@
 // documents through the file-operations manager, and the recent files.
 #include "frmMain.h"
 
+#include "core/FileLoadProgress.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
@@ -18,7 +19,42 @@
 
 namespace {
 clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
+
+// A long load's display pumps events: the load counts as work while it is shown.
+class FileLoadWork final : public FileLoadProgress {
+public:
+    FileLoadWork(std::unique_ptr<FileLoadProgress> display, BusyState& busy)
+        : m_display(std::move(display)),
+          m_loading(busy, BusyState::Work::FileLoad, QString(), [this] { m_stopped = true; })
+    {
+    }
+    void Show(const QString& text, int32_t blocks) override { m_display->Show(text, blocks); }
+    bool CancelRequested() override { return m_display->CancelRequested() || m_stopped; }
+    void SetProgress(int32_t remainingBlocks, const QString& speed) override
+    {
+        m_display->SetProgress(remainingBlocks, speed);
+    }
+
+private:
+    std::unique_ptr<FileLoadProgress> m_display;
+    bool m_stopped = false;
+    BusyState::Scope m_loading;
+};
 } // namespace
+
+void frmMain::WatchFileLoads(bool watched)
+{
+    if (!watched) {
+        if (m_fileLoadDisplay)
+            mdlFileFunctions::SetFileLoadProgressFactory(std::exchange(m_fileLoadDisplay, {}));
+        return;
+    }
+    // Without a display a load pumps nothing, and is no work to wait for.
+    m_fileLoadDisplay = mdlFileFunctions::SetFileLoadProgressFactory({});
+    if (m_fileLoadDisplay)
+        mdlFileFunctions::SetFileLoadProgressFactory(
+            [this] { return std::make_unique<FileLoadWork>(m_fileLoadDisplay(), m_busy); });
+}
 
 void frmMain::AddFileCommands(QMenu* file)
 {

@@ -27,6 +27,10 @@ void frmMain::BuildGraphicsCommands()
     page->setObjectName(QStringLiteral("mnuToolsConfigurationPage"));
     page->setVisible(false);
     connect(page, &QAction::triggered, this, [this] {
+        if (RefusedWhileBusy(kSendRefusal))
+            return;
+        const BusyState::Scope printing =
+            Working(BusyState::Work::ConfigurationPage, [this] { clsIO->CancelPrint = true; });
         XmlStatusReader reader;
         reader.objCommObject = clsIO.get();
         (void)reader.DoXMLConfigPage(false, false, false, QString(), QString(), 0);

@@ -12,5 +12,12 @@ void frmMain::ShowKioskUpload()
     frmUpload window(*clsIO, Globals()->objCurrentPrinter,
                      mdlPrinterDecFunctions::GetPrinterNameFromGUID(Globals()->objSettings->PrinterType()),
                      std::make_unique<MRXPrinterMemory>(), this);
+    // A transfer the window cancels keeps it open; the exchange still ends
+    // before the window's loop returns.
+    const BusyState::Scope open = Working(BusyState::Work::UploadWindow, [&window] {
+        window.close();
+        if (window.isVisible())
+            window.done(QDialog::Rejected);
+    });
     window.exec();
 }

@@ -9,15 +9,24 @@
 #include "printer/frmNodeBrowse.h"
 #include "printer/frmTagMan.h"
 
+// A running script asks for it: its reads are work inside the run's.
 void frmMain::ShowNodeBrowser()
 {
     frmNodeBrowse window(*clsIO, *Globals()->objSettings, this);
-    if (window.Load())
+    bool stopped = false;
+    const BusyState::Scope reading = Working(BusyState::Work::PrinterMemoryRead, [this, &window, &stopped] {
+        stopped = true;
+        clsIO->CancelPrint = true;
+        window.reject();
+    });
+    if (window.Load() && !stopped)
         window.exec();
 }
 
 void frmMain::ShowTagManager()
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     frmTagMan window(
         *clsIO, *Globals()->objSettings,
         [this](const QString& command) {
@@ -27,5 +36,9 @@ void frmMain::ShowTagManager()
             return editor != nullptr;
         },
         this);
+    const BusyState::Scope reading = Working(BusyState::Work::PrinterMemoryRead, [this, &window] {
+        clsIO->CancelPrint = true;
+        window.reject();
+    });
     window.exec();
 }

@@ -94,6 +94,9 @@ frmOptions* frmMain::OptionsWindow()
 
 void frmMain::ShowOptions(int32_t tab)
 {
+    // The Options change the connection under the work.
+    if (RefusedWhileBusy(QStringLiteral("The options cannot be changed")))
+        return;
     if (!OptionsWindow()->ShowOn(frmOptions::Tab(tab)))
         m_options.reset();
 }

@@ -32,6 +32,8 @@ enum HiddenPortBit : int32_t {
     HideNetwork = 6
 };
 
+const QString kPortRefusal = QStringLiteral("The transmit port cannot be changed");
+
 bool Shown(int32_t hidePorts, HiddenPortBit bit) { return (hidePorts & (1 << bit)) == 0; }
 
 } // namespace
@@ -60,6 +62,8 @@ void frmMain::FillTransmitPortsMenu()
             item->setChecked(current.startsWith(NetworkAddress::kTransmitPortPrefix));
             // Asks for an address; the window itself makes it the transmit port.
             connect(item, &QAction::triggered, this, [this] {
+                if (RefusedWhileBusy(kPortRefusal))
+                    return;
                 frmNetwork window(*clsIO, *Globals()->objSettings, this);
                 window.exec();
             });
@@ -73,6 +77,9 @@ void frmMain::FillTransmitPortsMenu()
 
 void frmMain::SelectTransmitPort(const QString& port)
 {
+    // A job split between two printers is worse than a port chosen again.
+    if (RefusedWhileBusy(kPortRefusal))
+        return;
     // Storing the port refreshes the port display.
     clsIO->CommSettings->TransmitPort = port;
     clsIO->ChangePortName(port);

@@ -14,9 +14,13 @@ UploadWindowHost frmMain::UploadHost() { return {*clsIO, this, objScriptProcesso
 
 void frmMain::ShowUploadWindow()
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     frmUploadFile window(UploadHost(), this);
     window.ActiveEditor = [this] { return ActiveEditor(); };
     m_uploadWindow = &window;
+    // Not closing the window would leave its transfer running: it cancels the transfer and closes after it.
+    const BusyState::Scope open = Working(BusyState::Work::UploadWindow, [&window] { window.reject(); });
     window.exec();
 }
 

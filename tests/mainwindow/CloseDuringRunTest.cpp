@@ -6,21 +6,29 @@
 
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
+#include "comm/frmNetwork.h"
+#include "core/QVMessages.h"
 #include "editor/frmEdit.h"
 #include "maintenance/upload/frmUploadFile.h"
 #include "mainwindow/frmCapture.h"
+#include "options/frmOptions.h"
+#include "platform/InstanceMessenger.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "support/LoopbackListener.h"
 #include "support/PortTestSupport.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -29,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -95,11 +104,14 @@ protected:
         window->clsIO->ChangePortName(port);
     }
 
-    // Closes the window as the title bar does, once when asked; records what
-    // the program still held at that moment.
-    void CloseNow()
+    // Closes the window as the title bar does, once when asked, with that
+    // answer to a question about the work under way; records what the program
+    // still held at that moment.
+    void CloseNow(int answer = platform::vbYes)
     {
+        answers = {answer};
         window->close();
+        answers.clear();
         stillThere = window && Globals() != nullptr && !window->IsShuttingDown();
         closeAsked = true;
     }
@@ -154,9 +166,10 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
     const QString job = QStringLiteral("<STRING %1 65>").arg(kJobBytes);
     const struct {
         const char* name;
+        QString question;
         std::function<void(frmMain&)> start;
     } runs[] = {
-        {"Transmit",
+        {"Transmit", QStringLiteral("A job is running on %1. Stop it and close Quorvel?"),
          [&](frmMain& main) {
              main.CreateNewEditForm()->SetText(job);
              // The document commands belong to the window, which shows them on the toolbar too.
@@ -167,7 +180,7 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
              ASSERT_NE(transmit, buttons.end());
              (*transmit)->trigger();
          }},
-        {"quick command",
+        {"quick command", QStringLiteral("A quick command is running on %1. Stop it and close Quorvel?"),
          [&](frmMain& main) {
              main.CmbRecentCommands->setEditText(job);
              QTest::keyClick(main.CmbRecentCommands->lineEdit(), Qt::Key_Return);
@@ -178,9 +191,11 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
         if (!window)
             window = Start();
         closeAsked = stillThere = false;
+        asked.clear();
         SlowPrinter printer;
         UsePort(printer.Port());
         window->clsIO->CommSettings->LeavePortsOpen = true;
+        const QString question = run.question.arg(window->clsIO->GetFormedPortName());
         int32_t counted = -1;
         QObject::connect(window, &frmMain::Unloaded, window, [&] { counted = window->clsIO->BytesWritten; });
         // Each pass of the loop runs the close once the printer has begun to take the job.
@@ -188,6 +203,7 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
         run.start(*window);
         closer->stop();
         ASSERT_TRUE(closeAsked);
+        EXPECT_EQ(asked.value(0), question) << "the close asks before it stops the job";
         EXPECT_EQ(window ? window->objScriptProcessor->LastError() : 0, script::ErrCanceled);
         ExpectClosedAfterwards();
         ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
@@ -197,8 +213,8 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
     }
 }
 
-// A close while a capture runs asks the capture window's own question: the
-// program ends when the user lets the capture stop, and stays otherwise.
+// A close while a capture runs asks first: the program ends when the user
+// lets the capture stop, with no second question, and stays otherwise.
 TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKeepsIt)
 {
     QTcpServer printer;
@@ -206,7 +222,9 @@ TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKee
     UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()));
     window->clsIO->CommSettings->LeavePortsOpen = true;
     QTemporaryDir folder;
-    for (const int answer : {int(platform::vbCancel), int(platform::vbOK)}) {
+    const QString question = QStringLiteral("A capture window is open on %1. Stop it and close Quorvel?")
+                                 .arg(window->clsIO->GetFormedPortName());
+    for (const int answer : {int(platform::vbNo), int(platform::vbYes)}) {
         SCOPED_TRACE(answer);
         closeAsked = stillThere = false;
         bool keptCapturing = false;
@@ -218,9 +236,8 @@ TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKee
             answers = {int(platform::vbNo)};
             QTest::mouseClick(capture->cmdStart, Qt::LeftButton);
             ASSERT_EQ(capture->cmdStart->text(), QStringLiteral("Stop Capture"));
-            answers = {answer};
             asked.clear();
-            CloseNow();
+            CloseNow(answer);
             keptCapturing = capture->isVisible() && capture->cmdStart->text() == QStringLiteral("Stop Capture");
             if (keptCapturing) {
                 capture->cmdStart->click();
@@ -228,9 +245,8 @@ TEST_F(CloseDuringRunTest, ClosingDuringACaptureEndsItFirstOrStaysWhenTheUserKee
             }
         });
         ToolsItem(QStringLiteral("mnuToolsCapture"))->trigger();
-        EXPECT_TRUE(asked.value(0).startsWith(QStringLiteral("Closing this dialog will stop the current capture.")))
-            << asked.join('|').toStdString();
-        if (answer == platform::vbCancel) {
+        EXPECT_EQ(asked.value(0), question) << asked.join('|').toStdString();
+        if (answer == platform::vbNo) {
             EXPECT_TRUE(keptCapturing);
             // A tick of the window's timer, where a close that waited would follow.
             QMetaObject::invokeMethod(window->tmrEnableTimer, "timeout");
@@ -331,6 +347,225 @@ TEST_F(CloseDuringRunTest, ClosingOverTheUploadWindowClosesItFirst)
     window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ExpectClosedAfterwards();
+}
+
+// "Save and terminate" after an internal error during a run: the changed
+// documents can still be saved, and nothing the run uses is closed under it.
+TEST_F(CloseDuringRunTest, SavingBeforeTerminatingDuringARunSavesAndClosesNothing)
+{
+    qvtest::ScriptedFileDialogs files;
+    QTemporaryDir folder;
+    SlowPrinter printer;
+    UsePort(printer.Port());
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    frmEdit* notes = window->CreateNewEditForm();
+    notes->SetText(QStringLiteral("<ESC>@Notes"));
+    const QString notesName = notes->DisplayName();
+    QPointer<frmEdit> job = window->CreateNewEditForm();
+    job->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+    files.answers = {{true, folder.filePath(QStringLiteral("notes")), 3}};
+    platform::SetMessageBoxHandler([&](const platform::MessageRequest& request) {
+        return int(request.text.contains(notesName) ? platform::vbYes : platform::vbNo);
+    });
+    bool acted = false;
+    bool saved = false;
+    bool runningAfter = false;
+    QTimer saver;
+    saver.setInterval(0);
+    QObject::connect(&saver, &QTimer::timeout, [&] {
+        if (acted || printer.Received() == 0)
+            return;
+        acted = true;
+        saved = window->SaveForTerminate();
+        runningAfter = window->objScriptProcessor->Running();
+        window->clsIO->CancelPrint = true;
+    });
+    saver.start();
+    window->Transmit();
+    saver.stop();
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(runningAfter);
+    QFile written(folder.filePath(QStringLiteral("notes.qvf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("0 1\r\n<ESC>@Notes"));
+    EXPECT_FALSE(job.isNull()) << "the running document stays";
+    Close(window.data());
+}
+
+// Every action that could close the window, change the connection or start a
+// second script, taken while each kind of work sends to a slow printer: it
+// asks, tells why it must wait, answers another copy that the program is busy,
+// or stops the work and closes after it. None changes the port under the work,
+// runs a second script inside it or releases the window under it.
+TEST_F(CloseDuringRunTest, EveryActionDuringWorkAsksRefusesOrWaits)
+{
+    enum class Response { Asks, Tells, AnswersBusy, StopsAndCloses };
+    QTemporaryDir folder;
+    const QString data = folder.filePath(QStringLiteral("job.bin"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(kJobBytes, 'u')), kJobBytes);
+    }
+    const QString job = QStringLiteral("<STRING %1 65>").arg(kJobBytes);
+    const struct {
+        const char* name;
+        // The work as the program names it.
+        const char* named;
+        std::function<void(frmMain&)> start;
+    } works[] = {
+        {"Transmit", "A job is running on ",
+         [&](frmMain& main) {
+             main.CreateNewEditForm()->SetText(job);
+             for (QAction* button : main.tbrToolbar->actions())
+                 if (button->objectName() == QStringLiteral("Transmit"))
+                     button->trigger();
+         }},
+        {"quick command", "A quick command is running on ",
+         [&](frmMain& main) {
+             main.CmbRecentCommands->setEditText(job);
+             QTest::keyClick(main.CmbRecentCommands->lineEdit(), Qt::Key_Return);
+         }},
+        {"accessory script", "An accessory script is running on ",
+         [&](frmMain& main) {
+             frmEdit* accessory = main.CreateNewEditForm();
+             accessory->SetText(job);
+             main.RunREOObject(*accessory);
+         }},
+        // A data file dropped on the toolbar goes straight to the printer.
+        {"direct upload", "A file is being uploaded to ",
+         [&](frmMain& main) {
+             QMimeData dropped;
+             dropped.setUrls({QUrl::fromLocalFile(data)});
+             QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(main.tbrToolbar, &enter);
+             QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(main.tbrToolbar, &drop);
+         }},
+    };
+    const struct {
+        const char* name;
+        Response response;
+        int answer;
+        std::function<void(frmMain&)> act;
+    } actions[] = {
+        {"title-bar close, kept", Response::Asks, platform::vbNo, [](frmMain& main) { main.close(); }},
+        {"title-bar close, stopped", Response::StopsAndCloses, platform::vbYes, [](frmMain& main) { main.close(); }},
+        {"File > Exit, stopped", Response::StopsAndCloses, platform::vbYes,
+         [](frmMain& main) {
+             for (QAction* item : main.findChildren<QAction*>())
+                 if (item->text() == QStringLiteral("E&xit"))
+                     item->trigger();
+         }},
+        {"another copy's shutdown request", Response::AnswersBusy, platform::vbOK,
+         [](frmMain& main) {
+             platform::InstanceMessenger updater(1009, platform::InstanceMessenger::DefaultFolder());
+             EXPECT_EQ(updater.SendLockingQVMessage(qvmShutdownRequest, main.Messenger().Identifier()), qvsrBusy);
+         }},
+        {"end of the session", Response::StopsAndCloses, platform::vbOK, [](frmMain& main) { main.EndSession(); }},
+        {"port popup", Response::Tells, platform::vbOK,
+         [](frmMain& main) {
+             emit main.mnuTransmitPorts->aboutToShow();
+             for (QAction* port : main.mnuTransmitPorts->actions())
+                 if (port->isCheckable() && !port->isChecked()) {
+                     port->trigger();
+                     return;
+                 }
+         }},
+        {"Options", Response::Tells, platform::vbOK,
+         [](frmMain& main) { main.findChild<QAction*>(QStringLiteral("mnuToolsOptions"))->trigger(); }},
+        {"Transmit", Response::Tells, platform::vbOK,
+         [](frmMain& main) {
+             if (!main.TransmitEditor())
+                 main.CreateNewEditForm()->SetText(QStringLiteral("<66>"));
+             // The toolbar's button is disabled while a script runs; F5 and the
+             // menu reach the same command.
+             main.Transmit();
+         }},
+        {"utility-bar button or port alias", Response::Tells, platform::vbOK,
+         [](frmMain& main) {
+             frmEdit* accessory = main.CreateNewEditForm();
+             accessory->SetText(QStringLiteral("<66>"));
+             main.RunREOObject(*accessory);
+         }},
+    };
+    for (const auto& work : works) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(std::string(work.name) + " / " + action.name);
+            if (!window)
+                window = Start();
+            ASSERT_NE(window, nullptr);
+            SlowPrinter printer;
+            UsePort(printer.Port());
+            window->clsIO->CommSettings->LeavePortsOpen = true;
+            const QString port = window->clsIO->CommSettings->TransmitPort();
+            const QString named = QLatin1String(work.named) + window->clsIO->GetFormedPortName() + QLatin1Char('.');
+            QStringList told;
+            bool acted = false;
+            bool stopped = false;
+            QTimer actor;
+            actor.setInterval(0);
+            QObject::connect(&actor, &QTimer::timeout, [&] {
+                if (acted || printer.Received() == 0)
+                    return;
+                acted = true;
+                asked.clear();
+                answers = {action.answer};
+                // A window the action should not have opened would wait for ever.
+                QTimer::singleShot(0, [] {
+                    QWidget* opened = QApplication::activeModalWidget();
+                    if (qobject_cast<frmOptions*>(opened) || qobject_cast<frmNetwork*>(opened))
+                        static_cast<QDialog*>(opened)->reject();
+                });
+                action.act(*window);
+                told = asked;
+                answers.clear();
+                stopped = window->clsIO->CancelPrint;
+                // The work that goes on is ended here, so that the next case can start.
+                window->clsIO->CancelPrint = true;
+            });
+            actor.start();
+            // A run leaves the cancel that ended it standing; an upload would take it as its own.
+            window->clsIO->ResetCancelPrint();
+            work.start(*window);
+            actor.stop();
+            ASSERT_TRUE(acted) << asked.join(QLatin1Char('|')).toStdString();
+            switch (action.response) {
+            case Response::Asks:
+                EXPECT_EQ(told, QStringList(named + QStringLiteral(" Stop it and close Quorvel?")));
+                EXPECT_FALSE(stopped) << "the job goes on when the user keeps it";
+                break;
+            case Response::Tells:
+                EXPECT_EQ(told.size(), 1);
+                EXPECT_TRUE(told.value(0).startsWith(named) &&
+                            told.value(0).endsWith(QStringLiteral(" until it has ended.")))
+                    << told.value(0).toStdString();
+                break;
+            case Response::AnswersBusy:
+                EXPECT_TRUE(told.isEmpty());
+                break;
+            case Response::StopsAndCloses:
+                EXPECT_TRUE(stopped);
+                EXPECT_FALSE(window.isNull()) << "nothing is released under the running work";
+                EXPECT_TRUE(porttest::WaitUntil([&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return window.isNull();
+                }));
+                EXPECT_EQ(Globals(), nullptr);
+                continue;
+            }
+            EXPECT_FALSE(window.isNull());
+            EXPECT_EQ(window->clsIO->CommSettings->TransmitPort(), port) << "the job stays on one printer";
+            EXPECT_FALSE(asked.join(QLatin1Char('|')).contains(QStringLiteral("failed at position")))
+                << "no second script ran inside the work: " << asked.join(QLatin1Char('|')).toStdString();
+            // The documents of the case go, so that the next case starts afresh.
+            for (frmEdit* editor : window->findChildren<frmEdit*>())
+                editor->Unload();
+        }
+    }
+    if (window)
+        Close(window.data());
 }
 
 } // namespace
