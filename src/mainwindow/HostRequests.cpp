@@ -78,14 +78,19 @@ void HostRequests::ChooseWidth(const QString& requested, bool fallBackToFirst, i
         return;
     }
     if (requested.isEmpty()) {
-        QStringList shown;
-        for (const QString& option : options)
-            shown.append(option + QStringLiteral("mm"));
-        const int32_t chosen = m_target.PickFromList(
-            shown, QStringLiteral("Select a width option for the %1.").arg(m_target.CurrentPrinterName()),
-            QStringLiteral("Select Printer Width"));
+        mdlGeneral::PickListRequest request;
+        request.Items = options;
+        request.Suffix = QStringLiteral("mm");
+        request.PreselectedIndex = int32_t(options.indexOf(m_target.PrinterWidth()));
+        request.Prompt = QStringLiteral("Select a width option for the %1.").arg(m_target.CurrentPrinterName());
+        request.Caption = QStringLiteral("Select Printer Width");
+        request.ShowCancel = true;
+        const int32_t chosen = m_target.PickFromList(request);
         if (chosen >= 0 && chosen < options.size())
             m_target.SetPrinterWidth(options[chosen]);
+        // A cancel keeps the width, unless it is none of this profile's, as after a change of printer.
+        else if (request.PreselectedIndex < 0)
+            m_target.SetPrinterWidth(options.first());
     } else if (options.contains(requested)) {
         m_target.SetPrinterWidth(requested);
     } else if (fallBackToFirst) {

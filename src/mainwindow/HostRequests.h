@@ -2,6 +2,7 @@
 // The main window's answers to the numbered requests a running script makes
 // of its host.
 
+#include "core/PickFromList.h"
 #include "script/PrinterRequests.h"
 
 #include <QByteArray>
@@ -22,9 +23,10 @@ public:
     virtual QString CurrentPrinterName() const = 0;
     // The current profile's width options in millimetres; empty when it has none.
     virtual QStringList CurrentWidthOptions() const = 0;
+    virtual QString PrinterWidth() const = 0;
     virtual void SetPrinterWidth(const QString& width) = 0;
-    // The index of the user's choice among the options; -1 when none was chosen.
-    virtual int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) = 0;
+    // The index of the user's choice among the items; -1 when none was chosen.
+    virtual int32_t PickFromList(const mdlGeneral::PickListRequest& request) = 0;
     virtual void RefreshComStatus() = 0;
     virtual void ClearReturnData() = 0;
     // Stands for the main window's handle where a request asks for it.

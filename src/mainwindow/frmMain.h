@@ -130,8 +130,9 @@ public:
     bool SetCurrentPrinterByGUID(const QString& guid) override;
     QString CurrentPrinterName() const override;
     QStringList CurrentWidthOptions() const override;
+    QString PrinterWidth() const override;
     void SetPrinterWidth(const QString& width) override;
-    int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) override;
+    int32_t PickFromList(const mdlGeneral::PickListRequest& request) override;
     void ClearReturnData() override;
     uint32_t WindowIdentifier() const override;
     void ActiveChildFileChanged() override;

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 frmEdit* frmMain::ActiveEditor() const
@@ -105,10 +106,14 @@ void frmMain::BuildDocumentMenus()
 
     m_transmitAction = new QAction(QStringLiteral("Transmit"), this);
     m_transmitAction->setObjectName(QStringLiteral("Transmit"));
-    m_transmitAction->setToolTip(QStringLiteral("Run the script of the active window against the transmit port"));
+    m_transmitAction->setToolTip(
+        QStringLiteral("Transmit the script of the active window to the transmit port (File > Run, F5)"));
     connect(m_transmitAction, &QAction::triggered, this, &frmMain::Transmit);
     QAction* first = tbrToolbar->actions().value(0);
     tbrToolbar->insertAction(first, m_transmitAction);
+    // The starter document and Help send a newcomer to Transmit by name.
+    if (auto* button = qobject_cast<QToolButton*>(tbrToolbar->widgetForAction(m_transmitAction)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_saveAction = new QAction(QStringLiteral("Save"), this);
     m_saveAction->setObjectName(QStringLiteral("Save"));
     m_saveAction->setToolTip(QStringLiteral("Save the active document"));

@@ -79,8 +79,8 @@ void frmMain::OfferFirstPrintout()
     frmEdit* editor = ActiveEditor();
     if (!editor || !editor->IsVirgin())
         return;
-    const QString intro = QStringLiteral("<< Your first printout: type a line of text below, then press Transmit. The "
-                                         "page shows in the Emulation Window. >>\n");
+    const QString intro = QStringLiteral("<< Your first printout: type a line of text below, then press Transmit on "
+                                         "the toolbar. The page shows in the Emulation Window. >>\n");
     editor->SetText(intro + QStringLiteral("\n<LF><RS>\n<< <LF> prints the line and <RS> cuts the paper: a page "
                                            "comes out when it is cut. Help > The Emulator tells more. >>\n"));
     editor->ResetUndo();

@@ -148,13 +148,8 @@ QStringList frmMain::CurrentWidthOptions() const
     return CurrentPrinter() ? CurrentPrinter()->AllWidthOptionsInMM() : QStringList();
 }
 
+QString frmMain::PrinterWidth() const { return Globals()->objSettings->PrinterWidth(); }
+
 void frmMain::SetPrinterWidth(const QString& width) { Globals()->objSettings->PrinterWidth = width; }
 
-int32_t frmMain::PickFromList(const QStringList& options, const QString& prompt, const QString& caption)
-{
-    mdlGeneral::PickListRequest request;
-    request.Items = options;
-    request.Prompt = prompt;
-    request.Caption = caption;
-    return mdlGeneral::PickFromList(request);
-}
+int32_t frmMain::PickFromList(const mdlGeneral::PickListRequest& request) { return mdlGeneral::PickFromList(request); }

@@ -58,7 +58,9 @@ void frmMain::CompleteToolbar()
 {
     auto* width = new QAction(QStringLiteral("Width"), this);
     width->setObjectName(QStringLiteral("Width"));
-    width->setToolTip(QStringLiteral("Select the paper width of the printer"));
+    // The emulator keeps a paper of its own, which this width does not change.
+    width->setToolTip(QStringLiteral("Select the paper width of the printer profile, for scripts and test slips. The "
+                                     "emulator's paper is set on the Emulator page of Tools > Options."));
     connect(width, &QAction::triggered, this, [this] {
         AskPrinterWidth();
         RefreshComStatus();

@@ -16,6 +16,8 @@ public:
     virtual void Fill() = 0;
     // The page became the one showing (after a fill, or on a tab switch from previousTab).
     virtual void Shown(int /*previousTab*/) {}
+    // The window closes: an entry the user is still typing is taken as if the field was left.
+    virtual void Closing() {}
 
 protected:
     OptionsContext& Context() const { return m_context; }

@@ -143,8 +143,11 @@ OptionsUiPage::OptionsUiPage(OptionsContext& context, QWidget* parent)
         ConnectGated(Context().gate, box, &QCheckBox::toggled, this, std::bind_front(handler, this));
     ConnectGated(Context().gate, CmbReturnDataFormat, &QComboBox::currentIndexChanged, this,
                  std::bind_front(&OptionsUiPage::CmbReturnDataFormat_Click, this));
-    ConnectGated(Context().gate, txtRDPLimit, &QLineEdit::textChanged, this,
-                 std::bind_front(&OptionsUiPage::txtRDPLimit_Change, this));
+    // A number is read once it is whole: "&H" alone would read as 0 and leave no prefix to type on.
+    connect(txtRDPLimit, &QLineEdit::editingFinished, this, [this] {
+        if (Context().gate.IsOpen())
+            txtRDPLimit_Change(txtRDPLimit->text());
+    });
     connect(cmdFontSelect, &QPushButton::clicked, this, &OptionsUiPage::cmdFontSelect_Click);
 }
 
@@ -215,12 +218,15 @@ void OptionsUiPage::CmbReturnDataFormat_Click(int index)
         Settings().ReturnData = int16_t(UiOptions::ReturnDataOfIndex(index, Context().globals.ASCIIFormatID()));
 }
 
+void OptionsUiPage::Closing()
+{
+    if (txtRDPLimit->isModified())
+        txtRDPLimit_Change(txtRDPLimit->text());
+}
+
 void OptionsUiPage::txtRDPLimit_Change(const QString& text)
 {
-    // Setting the same text again raises no further change.
-    const QString shown = UiOptions::SetRDPLimit(Settings(), text);
-    if (shown != text)
-        txtRDPLimit->setText(shown);
+    txtRDPLimit->setText(UiOptions::SetRDPLimit(Settings(), text));
 }
 
 void OptionsUiPage::cmdFontSelect_Click()

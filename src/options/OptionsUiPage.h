@@ -18,6 +18,7 @@ public:
     explicit OptionsUiPage(OptionsContext& context, QWidget* parent = nullptr);
 
     void Fill() override;
+    void Closing() override;
 
     QCheckBox* chkCreateNewInstance;
     QCheckBox* chkUseRecentFilesList;

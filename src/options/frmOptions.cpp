@@ -97,6 +97,14 @@ bool frmOptions::event(QEvent* event)
     return QDialog::event(event);
 }
 
+void frmOptions::done(int result)
+{
+    for (int tab = 0; tab < SSTab1->count(); ++tab)
+        if (OptionsPage* page = PageAt(tab))
+            page->Closing();
+    QDialog::done(result);
+}
+
 void frmOptions::ActivationFill()
 {
     mdlError::Trapped(QStringLiteral("Options:Activate"), [this] {

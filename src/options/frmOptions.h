@@ -1,7 +1,8 @@
 #pragma once
 // The Options window: six pages over the general, communication and emulator
 // settings. Every change is stored by its control's handler the moment it is
-// made; closing stores nothing. The window fills every page from the settings
+// made, a typed entry when its field is left; closing stores only an entry still
+// being typed. The window fills every page from the settings
 // each time it becomes active again after another of the program's windows.
 
 #include "options/OptionsContext.h"
@@ -47,6 +48,8 @@ public:
     OptionsUiPage* uiPage;
     OptionsEmulatorPage* emulatorPage;
     OptionsLogsPage* logsPage;
+
+    void done(int result) override;
 
 protected:
     bool event(QEvent* event) override;

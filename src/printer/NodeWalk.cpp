@@ -112,8 +112,12 @@ NodeWalk::Outcome NodeWalk::Run()
     const QByteArray crc = m_port.Read(2);
     if (Cancelled(kNoNodeSupport, outcome))
         return outcome;
+    // Nothing can be browsed on such a printer, so the browser does not stay open empty.
     if (crc.size() < 2)
-        return {QStringLiteral("This firmware does not have CRC or Node Browse support. Process aborted."), false};
+        return {QStringLiteral("This firmware does not have CRC or Node Browse support. Process aborted.\r\n\r\n"
+                               "The node browser works with kiosk printers of the MRX family whose firmware keeps "
+                               "its printouts as a node chain in RAM; the emulator keeps none."),
+                true};
     nodeCrc = Hex(crc.left(2));
 
     m_port.Send(EnquiryCommand(kFirmwareText));

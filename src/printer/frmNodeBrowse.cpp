@@ -176,6 +176,8 @@ NodeRecord* frmNodeBrowse::NodeOf(const QTreeWidgetItem* row)
 
 void frmNodeBrowse::ShowNode(QTreeWidgetItem* row)
 {
+    // A cancel belongs to the read it was clicked in, never to a later one.
+    m_cancel = false;
     lstView->setEnabled(false);
     cmdRefresh->setText(kCancelDownload);
     NodeRecord* node = NodeOf(row);
@@ -198,6 +200,10 @@ void frmNodeBrowse::ShowNode(QTreeWidgetItem* row)
         if (node->dataLoaded)
             ShowPicture(*node);
     }
+    // A Cancel clicked during the last block is still on its way: it must reach
+    // the button while it cancels, not once it walks the nodes again.
+    QCoreApplication::processEvents();
+    m_cancel = false;
     cmdRefresh->setText(kRefresh);
     lstView->setEnabled(true);
 }

@@ -84,14 +84,14 @@ void frmTagMan::Run(TagCommand::Kind kind)
         return;
     }
     if (chkInsert->isChecked()) {
-        if (!m_insertIntoEditor(TagCommand::ScriptText(kind, key, data))) {
+        // Nothing reaches the printer, so there is no reset to wait for.
+        if (!m_insertIntoEditor(TagCommand::ScriptText(kind, key, data)))
             platform::MsgBox(QStringLiteral("Active window must be an edit window in order to insert a command."));
-            return;
-        }
-    } else {
-        const QByteArray bytes = TagCommand::Bytes(kind, key, data);
-        (void)m_connection.WriteDataByt(bytes, int32_t(bytes.size()), false, false);
+        return;
     }
-    if (kind == TagCommand::Kind::Write)
+    const QByteArray bytes = TagCommand::Bytes(kind, key, data);
+    // A write that failed was reported by the connection, and no reset follows it either.
+    const bool delivered = m_connection.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0;
+    if (delivered && kind == TagCommand::Kind::Write)
         platform::MsgBox(QStringLiteral("Please wait for the printer to reset, then click OK."));
 }

@@ -172,6 +172,7 @@ void SettlePaperWidth(bool firstStart)
                      current.PrinterName() + QStringLiteral(".");
     request.Caption = QStringLiteral("Select Printer Width");
     request.Suffix = QStringLiteral("mm");
+    request.ShowCancel = true;
     const int32_t chosen = mdlGeneral::PickFromList(request);
     // Without an answer the first width stands, so that a valid width is stored.
     settings.PrinterWidth = options.value(chosen, options.first());

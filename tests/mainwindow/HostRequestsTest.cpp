@@ -22,10 +22,12 @@ struct FakeTarget : HostRequestTarget {
     }
     QString CurrentPrinterName() const override { return QStringLiteral("Quorvel K80"); }
     QStringList CurrentWidthOptions() const override { return widths; }
+    QString PrinterWidth() const override { return printerWidth; }
     void SetPrinterWidth(const QString& width) override { printerWidth = width; }
-    int32_t PickFromList(const QStringList& options, const QString& prompt, const QString& caption) override
+    int32_t PickFromList(const mdlGeneral::PickListRequest& request) override
     {
-        log.append(QStringLiteral("pick %1 | %2 | %3").arg(options.join(u','), prompt, caption));
+        log.append(QStringLiteral("pick %1 | %2 | %3").arg(request.Items.join(u','), request.Prompt, request.Caption));
+        asked = request;
         return pick;
     }
     void RefreshComStatus() override { log.append(QStringLiteral("refresh")); }
@@ -43,6 +45,7 @@ struct FakeTarget : HostRequestTarget {
     QStringList widths;
     QString printerWidth = QStringLiteral("unset");
     int32_t pick = -1;
+    mdlGeneral::PickListRequest asked;
     bool debug = false;
     mutable QStringList log;
 };
@@ -89,7 +92,7 @@ TEST(HostRequestsTest, WidthChoices)
         {HostRequests::SelectWidth, "60", {"80", "58"}, -1, HostRequests::WidthNotSupported, "unset"},
         {HostRequests::SelectWidthOrFirst, "60", {"80", "58"}, -1, 0, "80"},
         {HostRequests::SelectWidth, "", {"80", "58"}, 1, 0, "58"},
-        {HostRequests::SelectWidth, "", {"80", "58"}, -1, 0, "unset"},
+        {HostRequests::SelectWidth, "", {"80", "58"}, -1, 0, "80"},
         {HostRequests::SelectWidth, "58", {}, -1, HostRequests::ProfileHasNoWidths, ""},
         {HostRequests::SelectWidthOrFirst, "58", {}, -1, 0, ""},
         {HostRequests::SelectWidth, "", {""}, -1, 0, ""},
@@ -106,7 +109,35 @@ TEST(HostRequestsTest, WidthChoices)
     target.widths = {"80", "58"};
     HostRequests requests(target);
     Ask(requests, HostRequests::SelectWidth, "");
-    EXPECT_EQ(target.log.first(), "pick 80mm,58mm | Select a width option for the Quorvel K80. | Select Printer Width");
+    EXPECT_EQ(target.log.first(), "pick 80,58 | Select a width option for the Quorvel K80. | Select Printer Width");
+    EXPECT_EQ(target.asked.Suffix, "mm");
+}
+
+TEST(HostRequestsTest, TheWidthQuestionStartsAtTheCurrentWidthAndCanBeLeft)
+{
+    const struct {
+        const char* current;
+        int32_t pick;
+        int32_t preselected;
+        const char* stored;
+    } cases[] = {
+        {"58", -1, 1, "58"},
+        {"58", 0, 1, "80"},
+        {"80", -1, 0, "80"},
+        // After a change of printer the old width may be none of the new one's: a cancel takes the first.
+        {"112", -1, -1, "80"},
+    };
+    for (const auto& c : cases) {
+        FakeTarget target;
+        target.widths = {"80", "58"};
+        target.printerWidth = QString::fromLatin1(c.current);
+        target.pick = c.pick;
+        HostRequests requests(target);
+        EXPECT_EQ(Ask(requests, HostRequests::SelectWidth, "").result, 0) << c.current;
+        EXPECT_TRUE(target.asked.ShowCancel) << c.current;
+        EXPECT_EQ(target.asked.PreselectedIndex, c.preselected) << c.current;
+        EXPECT_EQ(target.printerWidth, QString::fromLatin1(c.stored)) << c.current;
+    }
 }
 
 TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)

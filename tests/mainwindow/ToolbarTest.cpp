@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -105,6 +106,52 @@ TEST_F(ToolbarTest, TheWidthButtonAsksForOneOfThePrintersWidths)
     Close(window);
     mdlGeneral::SetPickListHandler(previous);
     QDir(printers).removeRecursively();
+}
+
+TEST_F(ToolbarTest, TransmitIsNamedOnTheToolbarAsHelpAndTheFirstDocumentNameIt)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QAction* transmit = Button(*window, QStringLiteral("Transmit"));
+    ASSERT_NE(transmit, nullptr);
+    auto* shown = qobject_cast<QToolButton*>(window->tbrToolbar->widgetForAction(transmit));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the caption is shown";
+    EXPECT_EQ(shown->text(), QStringLiteral("Transmit"));
+    EXPECT_TRUE(transmit->toolTip().startsWith(QStringLiteral("Transmit"))) << qPrintable(transmit->toolTip());
+
+    // The menu entry that does the same is named where the button is explained.
+    QAction* run = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&File"))
+            for (QAction* item : menu->menu()->actions())
+                if (item->shortcut() == QKeySequence(Qt::Key_F5))
+                    run = item;
+    ASSERT_NE(run, nullptr);
+    const QString caption = run->text().remove(u'&');
+    EXPECT_TRUE(transmit->toolTip().contains(QStringLiteral("File > ") + caption));
+    QFile page(QStringLiteral(":/help/mainwindow.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(help.contains(QStringLiteral("<b>Transmit</b> on the toolbar")));
+    EXPECT_TRUE(help.contains(QStringLiteral("File &gt; ") + caption));
+    Close(window);
+}
+
+TEST_F(ToolbarTest, TheWidthButtonAndHelpSayWhereTheEmulatedPaperIsSet)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QAction* width = Button(*window, QStringLiteral("Width"));
+    ASSERT_NE(width, nullptr);
+    EXPECT_TRUE(width->toolTip().contains(QStringLiteral("Emulator page of Tools > Options")))
+        << qPrintable(width->toolTip());
+    QFile page(QStringLiteral(":/help/mainwindow.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(page.readAll())
+                    .simplified()
+                    .contains(QStringLiteral("Sensed Paper Width on the Emulator page of Tools &gt; Options")));
+    Close(window);
 }
 
 } // namespace

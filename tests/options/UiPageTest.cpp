@@ -10,10 +10,13 @@
 #include "options/OptionsUiPage.h"
 #include "platform/FontDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -169,9 +172,38 @@ TEST_F(UiPageTest, SizeLimitStoresTheLeadingWholeNumberAndRefusesTheRest)
     OptionsUiPage& page = Page();
     for (const Row& row : rows) {
         page.txtRDPLimit->setText(row.typed);
+        QTest::keyClick(page.txtRDPLimit, Qt::Key_Return);
         EXPECT_EQ(Settings().RDPLimit(), row.stored) << qPrintable(row.typed);
         EXPECT_EQ(page.txtRDPLimit->text(), QString::number(row.stored)) << qPrintable(row.typed);
         EXPECT_EQ(Settings().objSaverLoader->GS(QStringLiteral("RDPLimit")), QString::number(row.stored));
+    }
+}
+
+TEST_F(UiPageTest, SizeLimitTypedKeyByKeyIsReadWholeWhenTheUserIsDone)
+{
+    const struct {
+        const char* how;
+        std::function<void(frmOptions&)> finish;
+    } ways[] = {
+        {"Enter", [](frmOptions& w) { QTest::keyClick(w.uiPage->txtRDPLimit, Qt::Key_Return); }},
+        {"leaving the field",
+         [](frmOptions& w) {
+             QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(w.uiPage->txtRDPLimit, &left);
+         }},
+        {"Close", [](frmOptions& w) { w.cmdClose->click(); }},
+        {"Escape", [](frmOptions& w) { QTest::keyClick(w.SSTab1, Qt::Key_Escape); }},
+    };
+    for (const auto& way : ways) {
+        Settings().RDPLimit = 5;
+        frmOptions& options = Open(frmOptions::TabUiOptions);
+        QLineEdit* box = options.uiPage->txtRDPLimit;
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("&H100"));
+        EXPECT_EQ(box->text(), QStringLiteral("&H100")) << way.how << ": the box keeps what is typed";
+        EXPECT_EQ(Settings().RDPLimit(), 5) << way.how;
+        way.finish(options);
+        EXPECT_EQ(Settings().RDPLimit(), 256) << way.how;
     }
 }
 

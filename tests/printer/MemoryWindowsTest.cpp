@@ -15,6 +15,7 @@
 #include "printer/frmUpload.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -217,6 +218,48 @@ TEST_F(MemoryWindowsTest, ACancelledNodeReadIsReportedAndTriedAgainLater)
     EXPECT_EQ(window.Viewer->size(), QSize(640, 1000)) << "read again, whole";
 }
 
+TEST_F(MemoryWindowsTest, ACancelClickedDuringTheLastBlockCancelsNothingLater)
+{
+    PutChain();
+    frmNodeBrowse window(*connection, *Globals()->objSettings);
+    ASSERT_TRUE(window.Load());
+    const int walks = printer.crcResets;
+    // The click arrives while the last block of the first strip's data is read.
+    const uint32_t dataEnd = 0x1000 + 10 + 240;
+    bool clicked = false;
+    afterCommand = [&] {
+        const QByteArray& last = printer.memoryCommands.last();
+        if (!clicked && window.cmdRefresh->text() == QStringLiteral("Cancel Download") &&
+            qFromBigEndian<uint32_t>(last.constData() + 3) + qFromBigEndian<uint16_t>(last.constData() + 7) ==
+                dataEnd) {
+            clicked = true;
+            QMetaObject::invokeMethod(window.cmdRefresh, &QPushButton::click, Qt::QueuedConnection);
+        }
+    };
+    window.ShowNode(window.lstView->topLevelItem(0));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(printer.crcResets, walks) << "the click walked the nodes again";
+    EXPECT_EQ(window.Viewer->size(), QSize(640, 3));
+
+    afterCommand = nullptr;
+    window.ShowNode(window.lstView->topLevelItem(1));
+    EXPECT_TRUE(asked.isEmpty()) << Texts().join('|').toStdString();
+    EXPECT_EQ(window.Viewer->size(), QSize(24, 2)) << "the next read is not cancelled";
+}
+
+TEST_F(MemoryWindowsTest, APrinterWithoutNodeSupportGetsNoBrowserAndIsToldWhichPrintersHaveIt)
+{
+    PutChain();
+    printer.answers[MemoryImagePrinter::NodeCrc] = QByteArray("\x01");
+    frmNodeBrowse window(*connection, *Globals()->objSettings);
+    EXPECT_FALSE(window.Load()) << "the browser is not opened";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(
+        asked.first().text.startsWith(QStringLiteral("This firmware does not have CRC or Node Browse support.")));
+    EXPECT_TRUE(asked.first().text.contains(QStringLiteral("kiosk printers of the MRX family")));
+}
+
 TEST_F(MemoryWindowsTest, TheTagManagerSendsOrInsertsItsCommandAndKeepsEachKey)
 {
     Globals()->objSettings->FWKey = QStringLiteral("0102");
@@ -254,7 +297,9 @@ TEST_F(MemoryWindowsTest, TheTagManagerSendsOrInsertsItsCommandAndKeepsEachKey)
     asked.clear();
     window.chkInsert->setChecked(true);
     window.cmdDelete->click();
-    EXPECT_EQ(inserted, QStringList{"<ESC>&d<SEQ 0102><0><4>ABC;"});
+    window.cmdWrite->click();
+    EXPECT_EQ(inserted, (QStringList{"<ESC>&d<SEQ 0102><0><4>ABC;", "<ESC>&w<SEQ 0102><0>R<4>ABC;"}));
+    EXPECT_TRUE(asked.isEmpty()) << "no reset to wait for: " << Texts().join('|').toStdString();
     editorOpen = false;
     window.cmdWrite->click();
     EXPECT_EQ(Texts(), QStringList{"Active window must be an edit window in order to insert a command."});

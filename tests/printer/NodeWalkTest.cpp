@@ -135,7 +135,10 @@ TEST_F(NodeWalkTest, AnswersThatWouldStopTheWalkNowhereEndItWithAMessage)
          "The printer did not return a valid response when asked about the total RAM. Process aborted.", true, 0,
          "R3.30"},
         {"a node CRC of one byte", [](MemoryImagePrinter& p) { p.answers[MemoryImagePrinter::NodeCrc] = "\x01"; },
-         "This firmware does not have CRC or Node Browse support. Process aborted.", false, 0, ""},
+         "This firmware does not have CRC or Node Browse support. Process aborted.\r\n\r\nThe node browser works "
+         "with kiosk printers of the MRX family whose firmware keeps its printouts as a node chain in RAM; the "
+         "emulator keeps none.",
+         true, 0, ""},
         {"a firmware text shorter than its count",
          [](MemoryImagePrinter& p) {
              p.answers[MemoryImagePrinter::FirmwareText] = QByteArray("\x10\x40tagFWVERSION=R1;");

@@ -292,6 +292,16 @@ TEST_F(PrinterDescriptionsTest, AStoredWidthTheProfileLacksIsAskedFor)
     EXPECT_EQ(pickLists.first().Caption, "Select Printer Width");
     EXPECT_EQ(pickLists.first().Prompt, "The selected width option was invalid. Select a width option for the Kiosk.");
     EXPECT_EQ(settings->PrinterWidth(), "82");
+
+    // The question can be left; the first width then stands.
+    EXPECT_TRUE(pickLists.first().ShowCancel);
+    TearDown();
+    SetUp();
+    Write(QStringLiteral("a.qpd"), record);
+    settings->PrinterWidth = QStringLiteral("80");
+    pickAnswer = -1;
+    ASSERT_TRUE(LoadPrinterDescriptions());
+    EXPECT_EQ(settings->PrinterWidth(), "60");
 }
 
 TEST_F(PrinterDescriptionsTest, FirstStartTakesAWidthWithoutAsking)
