@@ -81,7 +81,6 @@ void HostRequests::ChooseWidth(const QString& requested, bool fallBackToFirst, i
         mdlGeneral::PickListRequest request;
         request.Items = options;
         request.Suffix = QStringLiteral("mm");
-        request.PreselectedIndex = int32_t(options.indexOf(m_target.PrinterWidth()));
         request.Prompt = QStringLiteral("Select a width option for the %1.").arg(m_target.CurrentPrinterName());
         request.Caption = QStringLiteral("Select Printer Width");
         request.ShowCancel = true;
@@ -89,7 +88,7 @@ void HostRequests::ChooseWidth(const QString& requested, bool fallBackToFirst, i
         if (chosen >= 0 && chosen < options.size())
             m_target.SetPrinterWidth(options[chosen]);
         // A cancel keeps the width, unless it is none of this profile's, as after a change of printer.
-        else if (request.PreselectedIndex < 0)
+        else if (!options.contains(m_target.PrinterWidth()))
             m_target.SetPrinterWidth(options.first());
     } else if (options.contains(requested)) {
         m_target.SetPrinterWidth(requested);

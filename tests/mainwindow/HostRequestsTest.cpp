@@ -113,19 +113,18 @@ TEST(HostRequestsTest, WidthChoices)
     EXPECT_EQ(target.asked.Suffix, "mm");
 }
 
-TEST(HostRequestsTest, TheWidthQuestionStartsAtTheCurrentWidthAndCanBeLeft)
+TEST(HostRequestsTest, TheWidthQuestionCanBeLeftAndACancelKeepsTheWidth)
 {
     const struct {
         const char* current;
         int32_t pick;
-        int32_t preselected;
         const char* stored;
     } cases[] = {
-        {"58", -1, 1, "58"},
-        {"58", 0, 1, "80"},
-        {"80", -1, 0, "80"},
+        {"58", -1, "58"},
+        {"58", 0, "80"},
+        {"80", -1, "80"},
         // After a change of printer the old width may be none of the new one's: a cancel takes the first.
-        {"112", -1, -1, "80"},
+        {"112", -1, "80"},
     };
     for (const auto& c : cases) {
         FakeTarget target;
@@ -135,7 +134,7 @@ TEST(HostRequestsTest, TheWidthQuestionStartsAtTheCurrentWidthAndCanBeLeft)
         HostRequests requests(target);
         EXPECT_EQ(Ask(requests, HostRequests::SelectWidth, "").result, 0) << c.current;
         EXPECT_TRUE(target.asked.ShowCancel) << c.current;
-        EXPECT_EQ(target.asked.PreselectedIndex, c.preselected) << c.current;
+        EXPECT_EQ(target.asked.PreselectedIndex, -1) << "nothing is chosen for the user";
         EXPECT_EQ(target.printerWidth, QString::fromLatin1(c.stored)) << c.current;
     }
 }
