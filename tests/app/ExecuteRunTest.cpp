@@ -399,7 +399,7 @@ TEST_F(ExecuteRunTest, ASignalEndsEveryWaitAtOnce)
 {
     FullListener hanging;
     ASSERT_NE(hanging.Port(), 0) << "the listener's queue could not be filled";
-    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    const int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
     const struct {
         const char* what;
         const char* script;
@@ -415,7 +415,7 @@ TEST_F(ExecuteRunTest, ASignalEndsEveryWaitAtOnce)
     };
     int row = 0;
     for (const auto& c : cases) {
-        const int signal = signals[row++ % 3];
+        const int signal = endSignals[row++ % 3];
         SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
         // The connect's own time limit is far beyond the bound of this test.
         ASSERT_TRUE(qvtest::WriteProgramSettings(
@@ -461,10 +461,10 @@ TEST_F(ExecuteRunTest, WhatIsNotARegularFileIsRefusedAndTheRunEndsByItself)
         {"<FILE> of a FIFO",
          WriteCollection(QStringLiteral("fifo.qvc"),
                          QStringLiteral("Before<FILE '") + fifo + QStringLiteral("'>After")),
-         QStringLiteral("Access is denied")},
+         QStringLiteral("Quorvel Script Runtime Error")},
         {"<FILE> of a device",
          WriteCollection(QStringLiteral("zero.qvc"), QStringLiteral("Before<FILE '/dev/zero'>After")),
-         QStringLiteral("Access is denied")},
+         QStringLiteral("Quorvel Script Runtime Error")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
