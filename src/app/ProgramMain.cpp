@@ -136,7 +136,10 @@ int Main(QApplication& application, const QStringList& arguments)
         window->setEnabled(false);
         platform::DebugOutput(QStringLiteral("Image Lists Complete."));
         platform::DebugOutput(QStringLiteral("Starting File Handler."));
-        if (FileHandOff::HandOffToRunningInstance(commandLine.FileValue, window->Messenger(), Globals()->objQuorvels)) {
+        // A command-line run is a job whose caller reads its exit status: it runs in
+        // this process, whatever copies are running, and only a file to open is handed over.
+        const QString handedFile = commandLine.Execute ? QString() : commandLine.FileValue;
+        if (FileHandOff::HandOffToRunningInstance(handedFile, window->Messenger(), Globals()->objQuorvels)) {
             platform::DebugOutput(QStringLiteral("File handler result is shutdown."));
             // The unload of the never-shown window ends with the program's shutdown.
             window->close();

@@ -1,11 +1,31 @@
 #include "app/ProgramMain.h"
+#include "core/StartupCommandLine.h"
+#include "platform/DisplayEnvironment.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Decided before the application object exists: Qt ends the program when
+    // the display it looks for is missing. A run from the command line needs
+    // none; the window does.
+    const bool display = platform::EnvironmentOffersDisplay();
+    platform::OffscreenArguments offscreen(argc, argv);
+    if (!display) {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given.append(QString::fromLocal8Bit(argv[i]));
+        if (!StartupCommandLine::Parse(given).Execute) {
+            std::fputs("Quorvel needs a display to show its window, and the environment names none (DISPLAY). "
+                       "A script runs without one by \"quorvel -EXE -FILE <file>\".\n",
+                       stderr);
+            return 1;
+        }
+    }
+    QApplication application(display ? argc : offscreen.Count(), display ? argv : offscreen.Values());
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

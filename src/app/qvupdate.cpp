@@ -1,5 +1,6 @@
 #include "core/SettingsFile.h"
 #include "editor/frmMessageBox.h"
+#include "platform/DisplayEnvironment.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
@@ -16,7 +17,11 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Without a display the updater still fetches the list and says how that
+    // went; Qt would end it for want of the display it looks for.
+    const bool display = platform::EnvironmentOffersDisplay();
+    platform::OffscreenArguments offscreen(argc, argv);
+    QApplication application(display ? argc : offscreen.Count(), display ? argv : offscreen.Values());
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
@@ -55,7 +60,14 @@ int main(int argc, char** argv)
     // The end of the session closes the window as the user would.
     platform::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
-    if (!window.Form_Load())
+    const bool loaded = window.Form_Load();
+    // Nobody can choose a package without a display: once the list has come,
+    // or failed to, nothing is left to do, and the status says which.
+    if (!platform::HasDisplay()) {
+        window.close();
+        return loaded && window.ListLoaded() ? 0 : 1;
+    }
+    if (!loaded)
         return 0;
     window.show();
     return QApplication::exec();

@@ -83,9 +83,8 @@ QString clsCommuncation::ReadTil(const QString& endStr, int32_t endStrLen, int32
             QString result;
             platform::BoundedWait wait(TimeOut);
             wait.WakeEvery(kWaitTickMs);
+            wait.EndWhen([this] { return CancelPrint; });
             wait.Until([&] {
-                if (CancelPrint)
-                    return true;
                 const QByteArray byte = AskEmulator(1);
                 if (byte.isEmpty())
                     return false;
@@ -172,6 +171,7 @@ QByteArray clsCommuncation::GetAllDataByt(int32_t& timeLimitMs)
         // The limit counts from the start: everything that arrives within it is taken.
         platform::BoundedWait wait(timeLimitMs);
         wait.WakeEvery(kWaitTickMs);
+        wait.EndWhen([this] { return CancelPrint; });
         wait.Until([&] {
             if (readSize != 0) {
                 QByteArray piece;
@@ -308,7 +308,7 @@ QByteArray clsCommuncation::ReadReplyFromEmulator(int32_t requestType)
 void clsCommuncation::Sleep(int32_t milliseconds)
 {
     // The port I/O control pauses, so that it sees the printer's pauses; a
-    // cancel ends the pause there as it ends every other wait.
+    // cancel ends the pause there as it ends every other wait of the port.
     m_io->DelayMs(qMax(0, milliseconds));
 }
 
@@ -321,9 +321,8 @@ bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool
     bool finished = false;
     platform::BoundedWait wait(limitMs);
     wait.WakeEvery(kWaitTickMs);
+    wait.EndWhen([this] { return CancelPrint; });
     wait.Until([&] {
-        if (CancelPrint)
-            return true;
         if (done()) {
             finished = true;
             return true;

@@ -8,6 +8,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemErrors.h"
 
 #include <QDir>
@@ -141,8 +142,14 @@ int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)
 {
     errno = 0;
     QFile file(platform::SystemPath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return SystemError(file.error());
+    switch (platform::OpenRegularFile(file)) {
+    case platform::RegularFileOpen::NotRegular:
+        return platform::ERROR_ACCESS_DENIED;
+    case platform::RegularFileOpen::Failed:
+        return SystemError(QFileDevice::OpenError);
+    case platform::RegularFileOpen::Opened:
+        break;
+    }
     if (file.size() > kLargestSize)
         return platform::ERROR_NOT_ENOUGH_MEMORY;
     QByteArray read = file.readAll();

@@ -31,7 +31,8 @@ int32_t GetFileSizeByName(const QString& fileName);
 [[nodiscard]] int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes);
 
 // Reads the whole file into bytes. 0, or the Windows error number of the
-// failure (a file of 2 GiB or more does not fit and gives ERROR_NOT_ENOUGH_MEMORY).
+// failure (a file of 2 GiB or more does not fit and gives ERROR_NOT_ENOUGH_MEMORY;
+// what is not a regular file is refused with ERROR_ACCESS_DENIED).
 [[nodiscard]] int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes);
 
 // The block size of the program's file loads.

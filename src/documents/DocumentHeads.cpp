@@ -2,6 +2,7 @@
 
 #include "documents/clsQuorvelCollection.h"
 #include "platform/FilePaths.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -42,7 +43,7 @@ bool IsXml(QByteArrayView head)
 bool Unknown(const QString& fileName)
 {
     QFile file(platform::SystemPath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (platform::OpenRegularFile(file) != platform::RegularFileOpen::Opened)
         return false;
     const QByteArray head = file.read(kHeadLength);
     if (head.isEmpty() || file.error() != QFileDevice::NoError)

@@ -9,11 +9,13 @@
 #include "documents/EditCollectionForm.h"
 #include "platform/CodePage1252.h"
 #include "platform/FilePaths.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -26,8 +28,13 @@ constexpr int32_t kInvalidFileFormat = 321;
 QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(platform::SystemPath(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
+    errno = 0;
+    const platform::RegularFileOpen opened = platform::OpenRegularFile(file);
+    if (opened != platform::RegularFileOpen::Opened) {
+        if (opened == platform::RegularFileOpen::NotRegular)
+            throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
+                              QStringLiteral("Not a regular file"));
+        if (errno == EACCES || errno == EPERM)
             throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
                               QStringLiteral("Permission denied"));
         throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),

@@ -7,7 +7,9 @@
 #include "documents/SaveLoadForm.h"
 #include "documents/SaveLoadSteps.h"
 #include "documents/clsISaveLoad.h"
+#include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 using SaveLoadSteps::FirstReader;
 using SaveLoadSteps::NamePart;
@@ -274,6 +276,12 @@ int32_t clsSaveLoadManager::OpenDirectToForm(const QString& strFileName, SaveLoa
 
 int32_t clsSaveLoadManager::OpenForRun(const QString& strFileName, SaveLoadForm& form)
 {
+    // A FIFO or a terminal would block the run's start, a device never end its read.
+    if (platform::IsIrregularFile(platform::SystemPath(strFileName))) {
+        m_lastError = 0;
+        m_lastErrorDesc = QStringLiteral("It is not a regular file");
+        return SaveLoadFailedWithError;
+    }
     if (DocumentHeads::Unknown(strFileName)) {
         m_lastError = 0;
         m_lastErrorDesc = kNoReader;

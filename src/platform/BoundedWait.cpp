@@ -46,10 +46,16 @@ WaitClock& BoundedWait::Clock() { return g_clock ? *g_clock : System(); }
 
 void BoundedWait::WakeEvery(int32_t intervalMs) { m_intervalMs = qMax(1, intervalMs); }
 
+void BoundedWait::EndWhen(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+
 bool BoundedWait::Until(const std::function<bool()>& step)
 {
     while (!step()) {
+        if (m_cancelled && m_cancelled())
+            return false;
         qint64 pass = m_intervalMs;
+        if (m_cancelled)
+            pass = pass < 0 ? CancelCheckMs : qMin<qint64>(pass, CancelCheckMs);
         if (m_limitMs != NoLimit) {
             const qint64 left = m_limitMs - (Clock().NowMs() - m_start);
             if (left <= 0)

@@ -42,15 +42,23 @@ public:
     }
     // ...and at this interval, for devices that cannot report progress.
     void WakeEvery(int32_t intervalMs);
+    // Ends the wait as its time limit would, once cancelled() is true: a Cancel
+    // or a signal sets the flag it reads from the event loop that this wait runs,
+    // so it is looked at within CancelCheckMs whatever the wait is for.
+    void EndWhen(std::function<bool()> cancelled);
 
-    // Runs the event loop until step() returns true (true) or the time limit
-    // passes (false). step() runs at once and after every wake-up.
+    // Runs the event loop until step() returns true (true), or the time limit
+    // passes or the wait is cancelled (false). step() runs at once and after
+    // every wake-up.
     bool Until(const std::function<bool()>& step);
+
+    static constexpr int32_t CancelCheckMs = 10;
 
 private:
     const int32_t m_limitMs;
     const qint64 m_start;
     int32_t m_intervalMs = -1;
+    std::function<bool()> m_cancelled;
     QEventLoop m_loop;
     QTimer m_limit;
 };

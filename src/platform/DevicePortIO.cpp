@@ -22,8 +22,6 @@ constexpr int32_t kWriteRetryMs = 10;
 constexpr int32_t kAcknowledgeCheckMs = 1;
 // How long a write looks again at once before it waits in the event loop.
 constexpr qint64 kSpinNs = 200'000;
-// How often a pause looks whether it was cancelled.
-constexpr int32_t kCancelCheckMs = 10;
 // The longest a write sleeps at a time while the system has no room for more.
 constexpr int32_t kWritableSliceMs = 20;
 // How long a wait for the peer's acknowledgements looks again at once before
@@ -90,7 +88,7 @@ int32_t DevicePortIO::OpenTcp(const QString& host, quint16 portNumber)
     auto port = std::make_unique<TcpPort>(*this, m_connectTimeout);
     port->ConnectTo(host, portNumber);
     BoundedWait wait(m_connectTimeout);
-    port->AddWakeUps(wait);
+    WakeOnPort(wait, *port);
     wait.Until([&] { return !port->Connecting(); });
     if (!port->IsOpen())
         return 0;
@@ -396,8 +394,8 @@ void DevicePortIO::SetParallelWriteTimeout(int32_t milliseconds)
 void DevicePortIO::DelayMs(int32_t milliseconds)
 {
     BoundedWait wait(milliseconds);
-    wait.WakeEvery(kCancelCheckMs);
-    wait.Until([this] { return WriteCancelled(); });
+    wait.EndWhen([this] { return WriteCancelled(); });
+    wait.Until([] { return false; });
 }
 
 int32_t DevicePortIO::PortHandle() const { return m_port ? m_port->Handle() : -1; }
@@ -495,6 +493,7 @@ bool DevicePortIO::WaitForInput(const QPointer<Port>& port, int32_t limitMs, con
 void DevicePortIO::WakeOnPort(BoundedWait& wait, const Port& port) const
 {
     port.AddWakeUps(wait);
+    wait.EndWhen([this] { return WriteCancelled(); });
     wait.WakeOn(&port, &QObject::destroyed);
 }
 

@@ -148,7 +148,8 @@ public:
     // or discarded; -1 when the connection had been lost, or reset in place
     // of its close, with an unknown amount on its way.
     virtual int32_t LastCloseUnsent() const = 0;
-    // A write's wait and a pause give up as soon as this answers true (a cancel request).
+    // Every wait of the port (connect, write, read, pause) gives up as soon as
+    // this answers true (a cancel request).
     virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
 
 signals:
@@ -251,6 +252,7 @@ private:
     // Waits up to the limit until enough() holds, the port closes or goes.
     // enough() runs only while the port is held; the result is its last answer.
     bool WaitForInput(const QPointer<Port>& port, int32_t limitMs, const std::function<bool()>& enough);
+    // Wakes the wait on the port's events, and ends it when the connection cancels.
     void WakeOnPort(BoundedWait& wait, const Port& port) const;
     // Looks at step() again for that long; true once it holds.
     static bool SpinBriefly(const std::function<bool()>& step, qint64 spinNs);

@@ -186,6 +186,7 @@ void frmUpdate::ShowProgress(qint64 received, qint64 total)
 
 void frmUpdate::DownloadPackageList()
 {
+    m_listLoaded = false;
     if (!m_settings.ServerConfigured()) {
         Tell(QStringLiteral("Quorvel Update could not download package data because no update server is configured. "
                             "The server is named by the WWW attribute of the element "
@@ -222,6 +223,7 @@ void frmUpdate::DownloadPackageList()
         cmdGet->setText(UpdateCaptions::kNoList);
         return;
     }
+    m_listLoaded = true;
     FillPackageTree();
     cmdGet->setText(UpdateCaptions::kIdle);
 }

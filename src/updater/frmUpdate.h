@@ -45,6 +45,9 @@ public:
     [[nodiscard]] bool ShutdownOtherQuorvelsGracefully();
     void NotifyOtherQuorvels(int32_t ID);
 
+    // Whether the server's update list was fetched and read.
+    bool ListLoaded() const { return m_listLoaded; }
+
     // The version label's text: "v" + major.minor.revision.
     static QString VersionLabel();
 
@@ -98,4 +101,5 @@ private:
     HttpGet* m_get;
     qint64 m_transferStartMs = 0;
     bool m_ending = false;
+    bool m_listLoaded = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -18,6 +19,14 @@
 
 #include <csignal>
 #include <functional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,5 +281,225 @@ TEST_F(ExecuteRunTest, APrinterThatResetsInPlaceOfItsCloseFailsTheRun)
         const QList<QByteArray> connections = printer.Connections();
         ASSERT_FALSE(connections.isEmpty());
         EXPECT_EQ(connections.first(), QByteArray(reset ? kJob - 576 : kJob, 'A'));
+    }
+}
+
+// A run from the command line is a job whose caller reads its status: a
+// running copy of the program never takes it over, whatever became of it.
+TEST_F(ExecuteRunTest, ARunningCopyNeverTakesOverACommandLineRun)
+{
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"
+              "<commsettings><Setting Name=\"TransmitPort\">" +
+                  PrinterPort().toUtf8() + "</Setting></commsettings>"));
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.setWorkingDirectory(home.path());
+    running.start(QStringLiteral(QUORVEL_BINARY), {});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString socket = home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()));
+    QDeadlineTimer listening(30000);
+    while (!QFile::exists(socket) && !listening.hasExpired())
+        running.waitForFinished(20);
+    ASSERT_TRUE(QFile::exists(socket)) << "the window copy listens for files handed to it";
+
+    const struct {
+        const char* what;
+        QString file;
+        int exitCode;
+        QByteArray received;
+    } cases[] = {
+        {"a job", WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello")), 0, "Hello"},
+        {"a missing file", home.filePath(QStringLiteral("missing.qvc")), 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), c.file});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError.toStdString();
+        EXPECT_EQ(run.received, c.received);
+    }
+    EXPECT_EQ(running.state(), QProcess::Running);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    EXPECT_TRUE(running.waitForFinished(30000));
+}
+
+namespace {
+
+// A loopback listener whose queue of connections is full: the system answers
+// no further connect to it, which then hangs until its time limit.
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        // A connect the system answers is in the queue at once; the first that
+        // stays unanswered shows that the queue is full.
+        for (int i = 0; i < 8 && m_pending == 0; ++i) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            m_clients.push_back(client);
+            (void)::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            pollfd answered{client, POLLOUT, 0};
+            if (::poll(&answered, 1, 500) == 0)
+                ++m_pending;
+        }
+        if (m_pending > 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~FullListener()
+    {
+        for (const int client : m_clients)
+            ::close(client);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // 0 when the queue could not be filled.
+    quint16 Port() const { return m_port; }
+
+    // Whether a connect other than those that fill the queue waits for an answer.
+    bool AnotherConnectWaits() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray remote = QByteArray::number(m_port, 16).toUpper().rightJustified(4, '0').prepend(':');
+        int waiting = 0;
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // The state 02 is a connect sent and not yet answered.
+            if (fields.size() > 3 && fields[2].endsWith(remote) && fields[3] == "02")
+                ++waiting;
+        }
+        return waiting > m_pending;
+    }
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_clients;
+    int m_pending = 0;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+// Every wait a script can be in, and the connect to its printer, ends at once
+// on a signal, as the user's Cancel ends it; the status tells which signal.
+TEST_F(ExecuteRunTest, ASignalEndsEveryWaitAtOnce)
+{
+    FullListener hanging;
+    ASSERT_NE(hanging.Port(), 0) << "the listener's queue could not be filled";
+    const int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    const struct {
+        const char* what;
+        const char* script;
+        bool hangingPrinter;
+    } cases[] = {
+        {"SLEEP", "Start<SLEEP 60000>After", false},
+        {"WAIT", "Start<WAIT 60000>After", false},
+        {"WAITFORDATA", "Start<WAITFORDATA 60000>After", false},
+        {"WAITFORCHAR", "Start<PURGE><WAITFORCHAR 6 60000>After", false},
+        {"POLL", "Start<POLL 60000>After", false},
+        {"POLL in an expression", "Start<DECLARE @r><SET @r (POLL 60000)>After", false},
+        {"a connect that hangs", "Start", true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        const int signal = endSignals[row++ % 3];
+        SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
+        // The connect's own time limit is far beyond the bound of this test.
+        ASSERT_TRUE(qvtest::WriteProgramSettings(
+            home, "<commsettings><Setting Name=\"TransmitPort\">" +
+                      (c.hangingPrinter ? QStringLiteral("TCP/IP:127.0.0.1:%1").arg(hanging.Port()) : PrinterPort())
+                          .toUtf8() +
+                      "</Setting><Setting Name=\"TCPWriteTimeout\">60000</Setting></commsettings>"));
+        const QString job = WriteCollection(QStringLiteral("job.qvc"), QString::fromLatin1(c.script));
+        QElapsedTimer sinceSignal;
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, [&](QProcess& program) {
+            const bool waiting = c.hangingPrinter ? hanging.AnotherConnectWaits() : received == "Start";
+            if (!sinceSignal.isValid() && waiting) {
+                sinceSignal.start();
+                ::kill(pid_t(program.processId()), signal);
+            }
+        });
+        ASSERT_TRUE(run.finished) << "the signal ended the run";
+        ASSERT_TRUE(sinceSignal.isValid()) << "the run reached its wait";
+        EXPECT_LT(sinceSignal.elapsed(), 5000) << "the run ended soon after the signal";
+        EXPECT_EQ(run.exitCode, 128 + signal) << run.standardError.toStdString();
+        EXPECT_FALSE(run.received.contains("After"));
+    }
+}
+
+// A FIFO nobody writes to would block the open for ever, and a device has no
+// end to read to: neither is opened, and the run says why.
+TEST_F(ExecuteRunTest, WhatIsNotARegularFileIsRefusedAndTheRunEndsByItself)
+{
+    UseTransmitPort(PrinterPort());
+    const QString fifo = home.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto refusedRun = [](const QString& file) {
+        return QStringLiteral("Quorvel could not load the file ") + file +
+               QStringLiteral(" because the following error occurred:It is not a regular file.");
+    };
+    const struct {
+        const char* what;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"-FILE of a FIFO", fifo, refusedRun(fifo)},
+        {"-FILE of a device", QStringLiteral("/dev/zero"), refusedRun(QStringLiteral("/dev/zero"))},
+        {"<FILE> of a FIFO",
+         WriteCollection(QStringLiteral("fifo.qvc"),
+                         QStringLiteral("Before<FILE '") + fifo + QStringLiteral("'>After")),
+         QStringLiteral("Quorvel Script Runtime Error")},
+        {"<FILE> of a device",
+         WriteCollection(QStringLiteral("zero.qvc"), QStringLiteral("Before<FILE '/dev/zero'>After")),
+         QStringLiteral("Quorvel Script Runtime Error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), c.file});
+        ASSERT_TRUE(run.finished) << "the run ends by itself";
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message)) << run.standardError.toStdString();
+        EXPECT_FALSE(run.received.contains("After"));
+    }
+}
+
+// A run needs no display; the window does, and says so instead of starting
+// where nobody can see it.
+TEST_F(ExecuteRunTest, WithoutADisplayARunGoesOnAndTheWindowSaysItNeedsOne)
+{
+    UseTransmitPort(PrinterPort());
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QByteArray received;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, 0, "Hello", ""},
+        {{QStringLiteral("--EXE"), QStringLiteral("-FILE"), job}, 1, "", "needs a display"},
+        {{}, 1, "", "needs a display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const RunResult run = Run(c.arguments);
+        ASSERT_TRUE(run.finished) << "the program ends by itself";
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError.toStdString();
+        EXPECT_EQ(run.received, c.received);
+        EXPECT_TRUE(run.standardError.contains(c.message)) << run.standardError.toStdString();
     }
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace script;
@@ -155,6 +156,29 @@ TEST_F(StoredFileUploadsTest, AFileThatCannotBeReadGivesTheSystemReason)
     EXPECT_EQ(outcome.status, ErrWindows);
     EXPECT_EQ(outcome.marked, 1);
     EXPECT_EQ(services.windowsError, 5);
+}
+
+// A FIFO nobody writes to would block the open for ever, and a device has no
+// end to read to: neither is opened, and the panel names the file.
+TEST_F(StoredFileUploadsTest, WhatIsNotARegularFileIsRefusedBeforeItIsOpened)
+{
+    const QByteArray fifo = folder.filePath(QStringLiteral("fifo")).toLocal8Bit();
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    for (const QByteArray& path : {fifo, QByteArray("/dev/null")}) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(path.toStdString() + (nested ? ", nested" : ""));
+            services.windowTexts.clear();
+            services.output.clear();
+            const Outcome outcome = Handle(services, ExecFile, {path}, nested);
+            EXPECT_EQ(outcome.status, ErrWindows);
+            EXPECT_EQ(outcome.marked, 1);
+            EXPECT_EQ(services.windowsError, 5);
+            ASSERT_EQ(services.windowTexts.size(), 1);
+            EXPECT_TRUE(services.windowTexts[0].first.contains(QString::fromLocal8Bit(path)));
+            EXPECT_TRUE(services.output.isEmpty());
+        }
+    }
+    EXPECT_TRUE(services.uploads.isEmpty());
 }
 
 TEST_F(StoredFileUploadsTest, ResourceUploadsOnlyWhenTheOutputIsThePort)

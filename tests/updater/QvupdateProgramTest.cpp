@@ -1,4 +1,5 @@
 #include "HttpResponder.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,10 @@ namespace {
 // The real updater in a private home, without a display.
 class QvupdateProgram {
 public:
-    explicit QvupdateProgram(const QTemporaryDir& home)
+    explicit QvupdateProgram(const QTemporaryDir& home) : QvupdateProgram(qvtest::ProgramEnvironment(home)) {}
+    explicit QvupdateProgram(const QProcessEnvironment& environment)
     {
-        m_process.setProcessEnvironment(qvtest::ProgramEnvironment(home));
+        m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(QVUPDATE_BINARY), {});
     }
     ~QvupdateProgram()
@@ -38,6 +40,23 @@ public:
         }
         m_errors += QString::fromUtf8(m_process.readAllStandardError());
         return m_errors;
+    }
+
+    // The end the program came to by itself.
+    qvtest::ProgramEnd WaitForEnd()
+    {
+        QDeadlineTimer deadline(30000);
+        while (m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_process.waitForFinished(20);
+        }
+        m_errors += QString::fromUtf8(m_process.readAllStandardError());
+        qvtest::ProgramEnd end;
+        end.ended = m_process.state() == QProcess::NotRunning;
+        if (end.ended && m_process.exitStatus() == QProcess::NormalExit)
+            end.exitCode = m_process.exitCode();
+        end.standardError = m_errors.toUtf8();
+        return end;
     }
 
     qvtest::ProgramEnd EndSession()
@@ -69,8 +88,46 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
     EXPECT_TRUE(errors.contains(QStringLiteral("404"))) << errors.toStdString();
 }
 
+// Nobody can choose a package without a display: once the list came, or
+// failed to, the updater ends, and its status says which.
+TEST(QvupdateProgramTest, WithoutADisplayTheUpdaterEndsByItselfAndItsStatusSaysWhetherTheListCame)
+{
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), "<Quorvel><quorvelupdatelist>"
+                                              "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" "
+                                              "Type=\"SimpleFiles\" Desc=\"Big fonts\"/>"
+                                              "</quorvelupdatelist></Quorvel>");
+    const struct {
+        const char* what;
+        QByteArray settings;
+        int exitCode;
+    } cases[] = {
+        {"no server", "<packages/>", 1},
+        {"a list that fails",
+         "<packages/><packmansettings><Server WWW=\"" + server.Server().toUtf8() +
+             "\" XML=\"missing.xml\"/></packmansettings>",
+         1},
+        {"a list that came",
+         "<packages/><packmansettings><Server WWW=\"" + server.Server().toUtf8() +
+             "\" XML=\"list.xml\"/></packmansettings>",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(qvtest::WriteProgramSettings(home, c.settings));
+        QvupdateProgram program(home);
+        const qvtest::ProgramEnd end = program.WaitForEnd();
+        ASSERT_TRUE(end.ended) << "the updater ends by itself";
+        EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
+    }
+}
+
+// With a display the window stays for its user until the session ends.
 TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndTheProgramEndsCleanly)
 {
+    const qvtest::PrivateXServer display;
+    ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     QTemporaryDir home;
     HttpResponder server;
     server.Serve(QStringLiteral("/list.xml"),
@@ -80,7 +137,10 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndThe
     ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packages/><packmansettings><Server WWW=\"" +
                                                        server.Server().toUtf8() +
                                                        "\" XML=\"list.xml\"/></packmansettings>"));
-    QvupdateProgram program(home);
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
+    QvupdateProgram program(environment);
     QDeadlineTimer deadline(60000);
     while (server.RequestCount(QStringLiteral("/list.xml")) == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

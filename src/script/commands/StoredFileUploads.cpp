@@ -4,6 +4,7 @@
 #include "core/clsSettings.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "platform/HostFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemErrors.h"
 #include "printer/XmlStatusReader.h"
 #include "printer/clsPrinter.h"
@@ -22,6 +23,7 @@ namespace {
 // A file is sent from memory: a larger one is refused before it is read.
 constexpr qint64 kLargestFile = 0x8000000;
 constexpr int32_t kPvsFamily = 11;
+constexpr int32_t kRed = 255;
 const QString kConfigPageName = QStringLiteral("PVS12/PVS13 Configuration Page");
 
 int32_t MarkCommand(clsScriptCommandServices& Services, const ParsedCommand& record, int32_t Code)
@@ -57,7 +59,15 @@ QByteArray ReadScriptFile(clsScriptCommandServices& Services, ParsedCommand& rec
     }
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const platform::RegularFileOpen opened = platform::OpenRegularFile(file);
+    if (opened == platform::RegularFileOpen::NotRegular) {
+        // The error's text cannot name the file: the run's panel does.
+        Services.WindowText(QStringLiteral("FILE: ") + path + QStringLiteral(" is not a regular file.\r\n"), kRed);
+        Services.SetWindowsError(platform::ERROR_ACCESS_DENIED);
+        Status = ErrorAt(Services, parameter, ErrWindows);
+        return {};
+    }
+    if (opened != platform::RegularFileOpen::Opened) {
         const int32_t winError = LastFileError();
         if (winError == platform::ERROR_FILE_NOT_FOUND) {
             Status = ErrorAt(Services, parameter, ErrFileNotFound);
