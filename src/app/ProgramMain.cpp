@@ -3,6 +3,7 @@
 #include "InterpreterNotation.h"
 #include "Startup.h"
 #include "comm/clsCommuncation.h"
+#include "core/ErrorReporter.h"
 #include "core/FileHandOff.h"
 #include "core/FrmPickList.h"
 #include "core/PickFromList.h"
@@ -186,7 +187,9 @@ int Main(QApplication& application, const QStringList& arguments)
         window->OfferDedication(QDate::currentDate());
         if (commandLine.Execute) {
             window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
-            const bool succeeded = !g_endRequested && window->ExecuteFile(commandLine.FileValue);
+            // A run during which an internal error was recorded did not do its job, whatever it sent.
+            const bool succeeded =
+                !g_endRequested && window->ExecuteFile(commandLine.FileValue) && ErrorReporter::ReportCount() == 0;
             if (g_endRequested && g_mainWindow)
                 return endStartup(EndedBySignal(*g_mainWindow->clsIO));
             return endStartup(g_endRequested ? 128 + g_endSignal : succeeded ? 0 : 1);

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
@@ -97,10 +98,14 @@ std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
         const EditDocument* document = item->EditForm();
         if (!document)
             continue;
-        RecoveryDocument copy{document->DisplayName(), document->Text(), {}};
-        for (const EditDocument::Attachment& attachment : document->StoredFiles())
-            copy.Attachments.append({attachment.Name, attachment.UncompressedData});
-        documents.append(copy);
+        // Where memory has run out, a document too large to gather costs only its own copy.
+        try {
+            RecoveryDocument copy{document->DisplayName(), document->Text(), {}};
+            for (const EditDocument::Attachment& attachment : document->StoredFiles())
+                copy.Attachments.append({attachment.Name, attachment.UncompressedData});
+            documents.append(copy);
+        } catch (const std::bad_alloc&) {
+        }
     }
     return documents;
 }

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     GlyphoraProgram::InstallProgramServices();
     GlyphoraError::EnableErrorTrapping();
+    GlyphoraError::TrapUncaughtFailures();
 
     frmSplash splash;
     splash.bolForceStayOpen = true;

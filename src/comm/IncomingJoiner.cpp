@@ -5,7 +5,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int32_t kBlockSize = 4194304;
 constexpr int kFastIntervalMs = 1;
 } // namespace
 
@@ -16,7 +15,7 @@ IncomingJoiner::IncomingJoiner(std::function<int32_t()> poll, std::function<int3
       m_block(std::make_unique<clsHeapArray>()),
       m_timer(new QTimer(this))
 {
-    m_block->Init(kBlockSize, kBlockSize);
+    m_block->Init(kLargestBlock, kLargestBlock);
     connect(m_timer, &QTimer::timeout, this, &IncomingJoiner::Tick);
 }
 
@@ -28,6 +27,11 @@ int32_t IncomingJoiner::AddWhole(const QByteArray& data, int32_t size) { return 
 
 int32_t IncomingJoiner::Add(const QByteArray& data, int32_t size, bool fast)
 {
+    // A piece that would take the block past its size sends the block out
+    // first, so that a printer that never pauses is joined in full blocks.
+    const qsizetype pieceSize = size < 0 ? data.size() : size;
+    if (m_block->UsedLength() > 0 && m_block->UsedLength() + pieceSize > kLargestBlock)
+        Flush();
     m_block->Place(data, size);
     m_fast = fast;
     m_timer->start(fast ? kFastIntervalMs : qMax(1, int(m_quietMs())));

@@ -20,6 +20,10 @@ public:
     IncomingJoiner(std::function<int32_t()> poll, std::function<int32_t()> quietMs, QObject* parent = nullptr);
     ~IncomingJoiner() override;
 
+    // A block never grows past this: a printer that never pauses gets its data
+    // handed over in blocks of this size instead of one that grows without end.
+    static constexpr int32_t kLargestBlock = 4194304;
+
     // A piece read at the port: the port is looked at again at once, since more
     // usually follows. Returns the bytes joined so far.
     int32_t AddPolled(const QByteArray& data, int32_t size);

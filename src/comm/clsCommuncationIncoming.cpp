@@ -3,6 +3,7 @@
 
 #include "clsCommuncation.h"
 
+#include "HeldReply.h"
 #include "IncomingJoiner.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
@@ -81,8 +82,9 @@ void clsCommuncation::EmulationDataAvailable(int32_t count)
 void clsCommuncation::PortCleanup(bool quiet, bool reportEmpty)
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:PortCleanup"), [&] {
+        // A printer that never pauses would keep the drain going for ever.
         QByteArray collected;
-        for (;;) {
+        while (collected.size() < kHeldReplyLimit) {
             int32_t limit = -1;
             const QByteArray round = GetAllDataByt(limit);
             if (round.isEmpty())

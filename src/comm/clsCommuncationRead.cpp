@@ -3,6 +3,7 @@
 
 #include "clsCommuncation.h"
 
+#include "HeldReply.h"
 #include "IncomingJoiner.h"
 #include "comm/ExecuteScriptDisplay.h"
 #include "core/RaisedError.h"
@@ -173,14 +174,15 @@ QByteArray clsCommuncation::GetAllDataByt(int32_t& timeLimitMs)
         wait.WakeEvery(kWaitTickMs);
         wait.EndWhen([this] { return CancelPrint; });
         wait.Until([&] {
-            if (readSize != 0) {
+            readSize = qMin(readSize, kHeldReplyLimit - int32_t(collected.size()));
+            if (readSize > 0) {
                 QByteArray piece;
                 int32_t read = 0;
                 ReadBytes(piece, readSize, read);
                 collected += piece;
             }
             readSize = BytesWaiting();
-            return false;
+            return collected.size() >= kHeldReplyLimit;
         });
         return collected;
     });

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSet>
+#include <QStringEncoder>
 
 namespace ErrorRecord {
 namespace {
@@ -25,6 +26,23 @@ void WriteFile(const QString& path, const QByteArray& data)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, platform::kPrivateFile))
         file.write(data);
+}
+
+// The copies are often written because memory ran out: a large text is
+// encoded a piece at a time instead of into one more buffer of its size.
+void WriteText(const QString& path, const QString& text)
+{
+    constexpr qsizetype kPiece = 64 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, platform::kPrivateFile))
+        return;
+    // The encoder keeps a surrogate pair together when a piece ends between its halves.
+    QStringEncoder encoder(QStringConverter::Utf8);
+    for (qsizetype start = 0; start < text.size(); start += kPiece) {
+        const QByteArray piece = encoder.encode(QStringView(text).mid(start, kPiece));
+        if (file.write(piece) != piece.size())
+            return;
+    }
 }
 
 // Two windows may show the same name; the second copy gets a number instead of
@@ -75,7 +93,7 @@ void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocu
     QSet<QString> used;
     for (const RecoveryDocument& document : documents) {
         const QString base = folder + guid + DistinctName(used, SafeNamePart(document.DisplayName));
-        WriteFile(base + QStringLiteral(".txt"), document.Text.toUtf8());
+        WriteText(base + QStringLiteral(".txt"), document.Text);
         QSet<QString> usedAttachments;
         for (const RecoveryDocument::Attachment& attachment : document.Attachments)
             WriteFile(base + QStringLiteral("(Resources)") +

@@ -8,11 +8,14 @@
 #include "platform/MessageBox.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 const QString kPrinterFallback = QStringLiteral("Error occurred getting Globals.objCurrentPrinter.PrinterGUID");
@@ -21,6 +24,28 @@ ErrorReporter::Prompt& InstalledPrompt()
 {
     static ErrorReporter::Prompt prompt;
     return prompt;
+}
+
+int32_t& Reports()
+{
+    static int32_t count = 0;
+    return count;
+}
+
+// Without anyone to answer, a fault that keeps coming back (a poll that fails
+// on every tick) would bury the first record under thousands of equal ones:
+// each kind of fault is recorded once.
+bool RecordedBefore(const ErrorReport& report)
+{
+    static QSet<QString> recorded;
+    const QString key = QStringLiteral("%1\n%2\n%3\n%4")
+                            .arg(report.WhereItHappened)
+                            .arg(report.ErrorNumber)
+                            .arg(report.ErrorSource, report.ErrorDescription);
+    if (recorded.contains(key))
+        return true;
+    recorded.insert(key);
+    return false;
 }
 
 // Reads one value for the record; a missing value or any failure leaves the fallback in place.
@@ -51,24 +76,33 @@ int32_t ErrorReporter::Choose(const QString& record)
     return ChoiceResume;
 }
 
+int32_t ErrorReporter::ReportCount() { return Reports(); }
+
+QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globals, const Variant& variant)
+{
+    const ErrorRecordSources* sources = globals;
+    const QString printer =
+        ReadOr(kPrinterFallback, [&] { return sources ? sources->LoadedPrinterGUID() : std::nullopt; });
+    const QString port = ReadOr(variant.portFallback, [&] { return sources ? sources->TransmitPort() : std::nullopt; });
+    const QString record = ErrorRecord::Build(report, printer, port, QDateTime::currentDateTime());
+
+    // The record first: gathering the documents may fail where memory has run out.
+    const QString folder = mdlGeneral::GetConfigurationFolder();
+    ErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
+    const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
+    if (documents || !variant.recoveryNeedsRegistry)
+        ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
+                                         documents.value_or(QList<RecoveryDocument>()));
+    return record;
+}
+
 int32_t ErrorReporter::Report(const ErrorReport& report, clsGlobalObjects* globals, const Variant& variant)
 {
+    ++Reports();
     try {
-        const ErrorRecordSources* sources = globals;
-        const QString printer =
-            ReadOr(kPrinterFallback, [&] { return sources ? sources->LoadedPrinterGUID() : std::nullopt; });
-        const QString port =
-            ReadOr(variant.portFallback, [&] { return sources ? sources->TransmitPort() : std::nullopt; });
-        const QString record = ErrorRecord::Build(report, printer, port, QDateTime::currentDateTime());
-
-        const QString folder = mdlGeneral::GetConfigurationFolder();
-        const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
-        if (documents || !variant.recoveryNeedsRegistry)
-            ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
-                                             documents.value_or(QList<RecoveryDocument>()));
-        ErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
-
-        switch (Choose(record)) {
+        if (!InstalledPrompt() && RecordedBefore(report))
+            return mdlError::ResumeCaller;
+        switch (Choose(Record(report, globals, variant))) {
         case ChoiceResume:
             return mdlError::ResumeCaller;
         case ChoiceAbort:
@@ -87,6 +121,29 @@ int32_t ErrorReporter::Report(const ErrorReport& report, clsGlobalObjects* globa
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
         EndProgram(globals);
     }
+}
+
+void ErrorReporter::ReportFatal(const ErrorReport& report, clsGlobalObjects* globals)
+{
+    ++Reports();
+    try {
+        const QString record = Record(report, globals, GlobalHandler);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(record));
+    } catch (...) {
+        std::fputs("Quorvel: the error could not be recorded.\n", stderr);
+    }
+    EndProgram(globals);
+}
+
+void ErrorReporter::TrapUncaughtFailures()
+{
+    std::set_terminate([] {
+        // A failure while the failure is recorded must not come back here.
+        static bool ending = false;
+        if (std::exchange(ending, true))
+            std::abort();
+        ReportFatal(ErrorReport::FromException(QStringLiteral("General:Main"), std::current_exception()), Globals());
+    });
 }
 
 void ErrorReporter::SaveAndTerminate(clsGlobalObjects* globals)

@@ -36,7 +36,22 @@ public:
     // Runs the whole report; returns 0 or 1 as the error tail expects, or ends the program.
     static int32_t Report(const ErrorReport& report, clsGlobalObjects* globals, const Variant& variant);
 
+    // A failure the program cannot go on after (one nothing caught): the record
+    // and the recovery copies are written, the record goes to standard error,
+    // and the program ends with status 1.
+    [[noreturn]] static void ReportFatal(const ErrorReport& report, clsGlobalObjects* globals);
+
+    // Failures reported since the program started, repeats included.
+    static int32_t ReportCount();
+
+    // A failure that nothing caught (a failed allocation in the middle of an
+    // event) ends the program as the program's own error: recorded under
+    // "General:Main" with recovery copies of the open documents, status 1.
+    static void TrapUncaughtFailures();
+
 private:
+    // Writes the record to the log and the recovery copies; returns the record.
+    static QString Record(const ErrorReport& report, clsGlobalObjects* globals, const Variant& variant);
     static int32_t Choose(const QString& record);
     [[noreturn]] static void SaveAndTerminate(clsGlobalObjects* globals);
     [[noreturn]] static void EndProgram(clsGlobalObjects* globals);

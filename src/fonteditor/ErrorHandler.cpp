@@ -16,12 +16,15 @@
 #include <cstring>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 namespace GlyphoraError {
 
 namespace {
 
 bool trapping = false;
+// The run-time error number of a failed allocation.
+constexpr int32_t kOutOfMemory = 7;
 
 ErrorPrompt& Prompt()
 {
@@ -69,10 +72,10 @@ void SaveRecoveryCopy()
 {
     if (!PrepareLogFolder())
         return;
+    // Written from the font as it is held: a copy of it may be just what memory lacks.
     QSaveFile file(RecoveryFontPath());
-    const QByteArray bytes = GyfFile::Encode(DeclareModule::Font());
     if (file.open(QIODevice::WriteOnly) && file.setPermissions(platform::kPrivateFile) &&
-        file.write(bytes) == bytes.size())
+        GyfFile::Write(DeclareModule::Font(), file))
         (void)file.commit();
 }
 
@@ -143,6 +146,40 @@ Outcome Trap(const QString& location, const std::function<void()>& procedure)
 }
 
 void EnableErrorTrapping() { trapping = true; }
+
+void TrapUncaughtFailures()
+{
+    std::set_terminate([] {
+        // A failure while the failure is recorded must not come back here.
+        static bool ending = false;
+        if (std::exchange(ending, true))
+            std::abort();
+        ErrorReport report{QStringLiteral("General:Main"), 0, QStringLiteral("Glyphora"),
+                           QStringLiteral("Internal error"), 0};
+        try {
+            if (const std::exception_ptr failure = std::current_exception())
+                std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            report.number = kOutOfMemory;
+            report.description = QStringLiteral("Out of memory");
+        } catch (const std::exception& failure) {
+            report.source = QString::fromLatin1(typeid(failure).name());
+            report.description = QString::fromLocal8Bit(failure.what());
+        } catch (...) {
+        }
+        const QString record = ErrorRecord(report, QDateTime::currentDateTime());
+        std::fputs(qPrintable(record), stderr);
+        try {
+            (void)AppendToLog(record);
+            if (DeclareModule::FontMade())
+                SaveRecoveryCopy();
+        } catch (...) {
+            std::fputs("Glyphora: the font could not be kept.\n", stderr);
+        }
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    });
+}
 
 QString GetErrorText(int32_t code)
 {

@@ -48,6 +48,11 @@ Outcome Trap(const QString& location, const std::function<void()>& procedure);
 
 void EnableErrorTrapping();
 
+// A failure that nothing caught (a failed allocation in the middle of an
+// event) ends the program as its own error: the record is logged and shown on
+// standard error, the font is kept as the recovery copy, and the status is 1.
+void TrapUncaughtFailures();
+
 QString GetErrorText(int32_t code);
 void ShowWriteError(const QString& text);
 

@@ -99,9 +99,16 @@ bool IsInRange(const QString& rangeText, int code)
 }
 
 namespace DeclareModule {
+namespace {
+bool fontMade = false;
+} // namespace
+
 FontDocument& Font()
 {
     static FontDocument document;
+    fontMade = true;
     return document;
 }
+
+bool FontMade() { return fontMade; }
 } // namespace DeclareModule

@@ -78,4 +78,6 @@ bool IsInRange(const QString& rangeText, int code);
 namespace DeclareModule {
 // The process-wide document every window works on.
 FontDocument& Font();
+// False until the font has been made: a failure while it is made leaves none.
+bool FontMade();
 } // namespace DeclareModule

@@ -40,9 +40,11 @@ QString Shortest(double value) { return QString::number(value, 'g', 9); }
 
 namespace GyfFile {
 
-QByteArray Encode(const FontDocument& font)
+namespace {
+// Everything before the bitmap.
+QByteArray EncodeHead(const FontDocument& font)
 {
-    QByteArray bytes(FileSize, '\0');
+    QByteArray bytes(BitmapOffset, '\0');
     char* p = bytes.data();
     std::memcpy(p, Signature, SignatureSize);
     PutFloat(p + 5, 1.0f);
@@ -57,8 +59,27 @@ QByteArray Encode(const FontDocument& font)
         qToLittleEndian(font.CharSize[i], p + CharSizeOffset + 2 * qsizetype(i));
     for (size_t i = 0; i < font.CharDefined.size(); ++i)
         qToLittleEndian(font.CharDefined[i], p + DefinedOffset + 2 * qsizetype(i));
-    std::memcpy(p + BitmapOffset, font.FontBitmap.data(), font.FontBitmap.size());
     return bytes;
+}
+
+QByteArrayView BitmapBytes(const FontDocument& font)
+{
+    return QByteArrayView(reinterpret_cast<const char*>(font.FontBitmap.data()), qsizetype(font.FontBitmap.size()));
+}
+} // namespace
+
+QByteArray Encode(const FontDocument& font)
+{
+    QByteArray bytes = EncodeHead(font);
+    bytes.append(BitmapBytes(font));
+    return bytes;
+}
+
+bool Write(const FontDocument& font, QIODevice& device)
+{
+    const QByteArray head = EncodeHead(font);
+    const QByteArrayView bitmap = BitmapBytes(font);
+    return device.write(head) == head.size() && device.write(bitmap.data(), bitmap.size()) == bitmap.size();
 }
 
 QString Decode(const QByteArray& bytes, FontDocument& font)
@@ -131,8 +152,7 @@ bool WriteFontFile(FontDocument& font)
     if (font.FontPath.isEmpty())
         return false;
     QSaveFile file(font.FontPath);
-    const QByteArray bytes = GyfFile::Encode(font);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !GyfFile::Write(font, file) || !file.commit()) {
         GlyphoraError::ShowWriteError(file.errorString());
         return false;
     }

@@ -4,6 +4,7 @@
 #include "FontDocument.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace GyfFile {
@@ -13,6 +14,9 @@ constexpr qsizetype FileSize = HeaderSize + 32 + 2 * 2 * FontDocument::CharCount
                                qsizetype(FontDocument::CharCount) * FontDocument::DotsPerChar;
 
 QByteArray Encode(const FontDocument& font);
+// Writes the same bytes as Encode, the bitmap straight from the document, so
+// that saving needs no second copy of it; false when the device refused one.
+[[nodiscard]] bool Write(const FontDocument& font, QIODevice& device);
 
 // Checks the bytes and, only when they are a whole sound GYF file, takes the
 // font record and arrays over into the document. Returns the message that

@@ -32,6 +32,10 @@ constexpr qint64 kLargestSendBuffer = 4 * 1024 * 1024;
 // starting buffer would take megabytes for a printer that reads a few
 // kilobytes a second, all of it sent on after the user has stopped.
 constexpr int kFirstUnsentLimit = 64 * 1024;
+// What the socket takes from the system ahead of the reader: beyond it the
+// printer is held back by the connection itself, so one that never stops
+// sending cannot fill the memory while a script waits or reads slowly.
+constexpr qint64 kReadAhead = 1024 * 1024;
 
 } // namespace
 
@@ -61,6 +65,7 @@ DevicePortIO::TcpPort::TcpPort(DevicePortIO& owner, int32_t writeTimeoutMs)
     : Port(owner, StatusTCP),
       m_writeTimeout(writeTimeoutMs)
 {
+    m_socket.setReadBufferSize(kReadAhead);
     QObject::connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_fd = ::fcntl(int(m_socket.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
         m_established = m_fd >= 0;

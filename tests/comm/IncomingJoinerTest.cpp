@@ -94,3 +94,32 @@ TEST_F(IncomingJoinerTest, TheTimerEndsTheBlockOnItsOwn)
 }
 
 } // namespace
+
+// A printer that never pauses: the port is never quiet, yet what was joined
+// goes out in blocks of a bounded size, every byte once and in order.
+TEST_F(IncomingJoinerTest, APortThatIsNeverQuietHandsOverFullBlocks)
+{
+    constexpr int32_t kPiece = 1000000;
+    QByteArray sent;
+    for (int i = 0; i < 13; ++i) {
+        const QByteArray piece(kPiece, char('a' + i));
+        sent += piece;
+        port.push_back(piece);
+    }
+    joiner.AddPolled(port.front(), kPiece);
+    port.pop_front();
+    int32_t largestHeld = joiner.UsedLength();
+    while (!port.empty()) {
+        joiner.Tick();
+        largestHeld = qMax(largestHeld, joiner.UsedLength());
+    }
+    EXPECT_LE(largestHeld, IncomingJoiner::kLargestBlock);
+    EXPECT_EQ(blocks.size(), 3u) << "three full blocks went out while the port kept sending";
+    joiner.Flush();
+    QByteArray handed;
+    for (const QByteArray& block : blocks) {
+        EXPECT_LE(block.size(), IncomingJoiner::kLargestBlock);
+        handed += block;
+    }
+    EXPECT_EQ(handed, sent);
+}

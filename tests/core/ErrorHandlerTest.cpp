@@ -2,6 +2,7 @@
 
 #include "comm/clsCommuncationSettings.h"
 #include "core/ErrorRecord.h"
+#include "core/ErrorReporter.h"
 #include "core/RaisedError.h"
 #include "core/clsError.h"
 #include "core/clsGlobalObjects.h"
@@ -70,6 +71,28 @@ TEST_F(ErrorHandlerTest, RecordGoesToTheLogAndTheWindowWithFallbacks)
               QFile::ReadOwner | QFile::WriteOwner)
         << "what the printer said is its user's only";
     EXPECT_TRUE(QDir(ConfigurationFile(QStringLiteral("Recovery"))).exists()) << "made even without documents";
+}
+
+// A poll that fails on every tick of a headless run: the log keeps one record
+// of each fault, while every report still counts towards the run's result.
+TEST_F(ErrorHandlerTest, WithNobodyToAnswerARepeatedFaultIsRecordedOnceAndEveryReportCounts)
+{
+    ErrorReporter::SetPrompt({});
+    const ErrorReport growth{QStringLiteral("clsCommunication:ProcessPendingData"), int32_t(0x80040047u),
+                             QStringLiteral("clsHeapArray"), QStringLiteral("Heap Re-Allocation Failure"), 0};
+    ErrorReport other = growth;
+    other.WhereItHappened = QStringLiteral("clsCommuncation:PortCleanup");
+    const int32_t before = ErrorReporter::ReportCount();
+
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(mdlError::GlobalErrorHandler(growth), mdlError::ResumeCaller);
+        ASSERT_EQ(mdlError::GlobalErrorHandler(other), mdlError::ResumeCaller);
+    }
+
+    const QString log = QString::fromUtf8(ReadFile(ConfigurationFile(QStringLiteral("errlog.txt"))));
+    EXPECT_EQ(log.count(QStringLiteral("Error Location: clsCommunication:ProcessPendingData\r\n")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Error Location: clsCommuncation:PortCleanup\r\n")), 1);
+    EXPECT_EQ(ErrorReporter::ReportCount() - before, 1000);
 }
 
 TEST_F(ErrorHandlerTest, RecordNamesTheLoadedPrinterAndThePort)

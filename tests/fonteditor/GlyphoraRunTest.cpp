@@ -33,6 +33,37 @@ TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
 
+// The system refuses the memory for the font's dots while the program starts:
+// no exception escapes, the failure is recorded as the program's own error and
+// the status tells it.
+TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    QTemporaryDir home;
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        FAIL() << "the program ends by itself";
+    }
+    const QByteArray standardError = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains("Error Description: Out of memory")) << standardError.toStdString();
+    QFile log(home.filePath(QStringLiteral("data/Norvale/Glyphora/errlog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Error Description: Out of memory"));
+}
+
 namespace {
 
 constexpr int kStepTimeoutMs = 60000;
