@@ -117,7 +117,7 @@ void DevicePortIO::ClosePort()
 {
     TcpPort* tcp = Tcp();
     if (!tcp) {
-        m_port.reset();
+        AbortPort();
         return;
     }
     // A reset only where it keeps bytes from the printer: after a cancel
