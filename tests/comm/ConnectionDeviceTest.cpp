@@ -260,6 +260,6 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteW
         << qPrintable(asked.at(0).text);
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_TRUE(large.startsWith(firstConnection));
-    EXPECT_TRUE(connection->bolPortIsOpen) << "reconnected for the next run";
+    EXPECT_FALSE(connection->bolPortIsOpen) << "the next write connects again, none is made only to be reset";
     EXPECT_TRUE(secondConnection.isEmpty()) << "nothing of the block goes out again";
 }
