@@ -144,6 +144,8 @@ int32_t clsScriptProcessor::RunPasses()
         ShowProgressWindow();
         for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
             status = RunPass();
+        // The wait at the end belongs to the last pass.
+        m_loopCurrent = std::min(m_loopCurrent, m_loopMax);
     }
     return status == 0 ? AwaitDelivery() : status;
 }
