@@ -1,10 +1,13 @@
 // Throughput of the connection object writing to a network printer on
-// loopback, beside a plain write() loop sending the same blocks, in one run.
+// loopback, beside a plain write() loop sending the same blocks, in one run;
+// and a job repeated by the editor's loop count against a printer that reads
+// in small pieces with short pauses, beside what that printer can read.
 
 #include "app/Startup.h"
 #include "comm/clsCommuncation.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
+#include "script/clsScriptProcessor.h"
 
 #include "BenchResult.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -35,13 +39,20 @@ constexpr int kBlockSize = 64 << 10;
 // Each case is rated by its fastest pass: a busy machine only ever slows a
 // pass down, so the fastest is the one it disturbed least.
 constexpr int kPasses = 21;
+// The repeated job: one line, as many times as the loop count says.
+constexpr int kLoops = 20000;
+constexpr int kLineBytes = 97;
+// The slow printer reads this much at a time, and pauses between its reads.
+constexpr int kPieceBytes = 4096;
+constexpr long kPauseMs = 10;
 
-// A printer that takes everything as fast as the machine allows: a process of
-// its own, so that its reads share no lock or allocator with either writer,
-// reading every connection into one reused buffer.
+// A printer that takes everything as fast as the machine allows, or in
+// pieces with a pause after each: a process of its own, so that its reads
+// share no lock or allocator with either writer, reading every connection
+// into one reused buffer.
 class Sink {
 public:
-    Sink()
+    explicit Sink(int pieceBytes = 1 << 20, long pauseMs = 0)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -57,13 +68,13 @@ public:
             return;
         // Allocated before the fork: the child of a threaded process calls
         // nothing but system calls.
-        std::vector<char> buffer(1 << 20);
+        std::vector<char> buffer(size_t(pieceBytes));
         std::vector<pollfd> watched{{stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
         watched.reserve(16);
         m_child = ::fork();
         if (m_child == 0) {
             ::close(stop[1]);
-            Serve(buffer, watched);
+            Serve(buffer, watched, pauseMs);
             ::_exit(0);
         }
         ::close(stop[0]);
@@ -86,8 +97,9 @@ public:
     quint16 Port() const { return m_port; }
 
 private:
-    static void Serve(std::vector<char>& buffer, std::vector<pollfd>& watched)
+    static void Serve(std::vector<char>& buffer, std::vector<pollfd>& watched, long pauseMs)
     {
+        const timespec pause{pauseMs / 1000, (pauseMs % 1000) * 1'000'000};
         for (;;) {
             if (::poll(watched.data(), nfds_t(watched.size()), -1) <= 0)
                 continue;
@@ -96,9 +108,13 @@ private:
             if ((watched[1].revents & POLLIN) && watched.size() < watched.capacity())
                 watched.push_back({::accept4(watched[1].fd, nullptr, nullptr, SOCK_CLOEXEC), POLLIN, 0});
             for (size_t i = 2; i < watched.size(); ++i) {
-                if (watched[i].revents && ::read(watched[i].fd, buffer.data(), buffer.size()) <= 0) {
+                if (!watched[i].revents)
+                    continue;
+                if (::read(watched[i].fd, buffer.data(), buffer.size()) <= 0) {
                     ::close(watched[i].fd);
                     watched.erase(watched.begin() + qsizetype(i--));
+                } else if (pauseMs > 0) {
+                    ::nanosleep(&pause, nullptr);
                 }
             }
         }
@@ -117,7 +133,7 @@ const QByteArray& Block()
 }
 
 // The baseline: the same blocks through write() on a blocking socket.
-double PlainWriteSeconds(quint16 port)
+double PlainWriteSeconds(quint16 port, qint64 totalBytes = kTotalBytes)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -130,9 +146,10 @@ double PlainWriteSeconds(quint16 port)
     }
     QElapsedTimer clock;
     clock.start();
-    for (qint64 sent = 0; sent < kTotalBytes; sent += kBlockSize) {
-        for (qsizetype done = 0; done < kBlockSize;) {
-            const ssize_t wrote = ::write(fd, Block().constData() + done, size_t(kBlockSize - done));
+    for (qint64 sent = 0; sent < totalBytes; sent += kBlockSize) {
+        const auto blockSize = qsizetype(std::min<qint64>(kBlockSize, totalBytes - sent));
+        for (qsizetype done = 0; done < blockSize;) {
+            const ssize_t wrote = ::write(fd, Block().constData() + done, size_t(blockSize - done));
             if (wrote <= 0)
                 break;
             done += wrote;
@@ -165,6 +182,18 @@ double ConnectionSeconds(clsCommuncation& connection)
     return delivered ? double(clock.nsecsElapsed()) / 1e9 : 0;
 }
 
+// The connection writes to the printer on that port, leaving it open between blocks.
+void UsePrinter(clsCommuncation& connection, quint16 port)
+{
+    connection.SettingsObject(Globals()->objXMLSettings);
+    Startup::BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
+    connection.CommSettings->setEnableSavingOfSettings(false);
+    connection.CommSettings->LeavePortsOpen = true;
+    connection.CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(port);
+    connection.CommSettings->LogMode = 0;
+    connection.LoadAllSettings();
+}
+
 double Median(std::vector<double> values)
 {
     std::ranges::sort(values);
@@ -188,13 +217,7 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
         return;
     }
     clsCommuncation connection;
-    connection.SettingsObject(Globals()->objXMLSettings);
-    Startup::BindSettings(*connection.CommSettings, QStringLiteral("/Quorvel/commsettings"));
-    connection.CommSettings->setEnableSavingOfSettings(false);
-    connection.CommSettings->LeavePortsOpen = true;
-    connection.CommSettings->TransmitPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(sink.Port());
-    connection.CommSettings->LogMode = 0;
-    connection.LoadAllSettings();
+    UsePrinter(connection, sink.Port());
     std::vector<double> plain;
     std::vector<double> through;
     std::vector<double> ratios;
@@ -231,9 +254,60 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
                                                      {"median_pass_ratio", Median(ratios)}});
     }
 }
+// A document of one line transmitted with a loop count, as the editor runs
+// it, against what the slow printer reads from a plain write() loop.
+void TransmitLoopsBesidePrinterSpeed(benchmark::State& state)
+{
+    CreateGlobals();
+    bool justCreated = false;
+    if (!mdlGeneral::LoadSettings(justCreated, true)) {
+        state.SkipWithError("the settings could not be loaded");
+        return;
+    }
+    Sink printer(kPieceBytes, kPauseMs);
+    if (printer.Port() == 0) {
+        state.SkipWithError("the reading process could not be started");
+        return;
+    }
+    clsCommuncation connection;
+    UsePrinter(connection, printer.Port());
+    clsScriptProcessor processor;
+    processor.setCommuncationsObject(&connection);
+    const QString line = QString(kLineBytes - 2, u'L') + QStringLiteral("<CR><LF>");
+    constexpr qint64 kJobBytes = qint64(kLoops) * kLineBytes;
+    double printerSeconds = 0;
+    double runSeconds = 0;
+    for (auto _ : state) {
+        printerSeconds = PlainWriteSeconds(printer.Port(), kJobBytes);
+        connection.ClosePorts(true);
+        if (connection.ExplicitOpenPorts() != clsCommuncation::OpenDone) {
+            state.SkipWithError("the printer could not be reached");
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const int32_t status = processor.ElementsIn(line, nullptr, clsScriptProcessor::RunOrdinary, kLoops, -1);
+        runSeconds = double(clock.nsecsElapsed()) / 1e9;
+        if (status != 0 || printerSeconds <= 0) {
+            state.SkipWithError("the job was not delivered");
+            break;
+        }
+    }
+    connection.ShutDownPorts();
+    ReleaseGlobals();
+    if (runSeconds > 0 && printerSeconds > 0) {
+        const double kilobytes = double(kJobBytes) / 1024.0;
+        bench::PrintResult("transmit_loops", {{"loops", kLoops},
+                                              {"line_bytes", kLineBytes},
+                                              {"printer_kb_s", kilobytes / printerSeconds},
+                                              {"delivered_kb_s", kilobytes / runSeconds},
+                                              {"ratio", printerSeconds / runSeconds}});
+    }
+}
 } // namespace
 
 BENCHMARK(ConnectionBesidePlainWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TransmitLoopsBesidePrinterSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

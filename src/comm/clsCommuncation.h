@@ -105,7 +105,13 @@ public:
     // Switches polling off (false) and back on (true) around work that must not
     // be disturbed; the port is reopened under the new state.
     void TempDisablePolling(bool flag);
-    void ResetCancelPrint() { CancelPrint = false; }
+    void ResetCancelPrint()
+    {
+        CancelPrint = false;
+        m_openFailed = false;
+    }
+    // CancelPrint was set because the port failed to open, not by a user.
+    bool FailedToOpen() const { return m_openFailed; }
     bool StartupPorts();
     bool ShutDownPorts();
     bool bolIsBiDiAvailable(bool bolDeviceSupportsBiDiParallel) const;
@@ -318,6 +324,8 @@ public:
     // Shows the message of a connection failure and puts the port back into a
     // known state; AnswerRetry when the user asked to retry.
     int16_t DoError(int32_t code);
+    // The open failure's message: the port and the system's reason.
+    QString OpenFailureText() const;
 
     // The port I/O control, for the reading routines and the status displays.
     platform::PortIOInterface& PortIO() { return *m_io; }
@@ -391,7 +399,7 @@ private:
     bool AskTcpReconnect(bool& asked);
     void StopRunAfterTcpLoss();
     // Ends output to the network printer at once (a cancel, a failure not
-    // retried): what the system still held is discarded.
+    // retried): what the system has not sent yet is discarded.
     void StopTcpOutput();
     // A printer that stopped taking bytes: the user may wait again on the
     // same connection while it lives (true); otherwise the output stops.
@@ -453,6 +461,7 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    bool m_openFailed = false;
     // Between Busy and Idle.
     bool m_transfer = false;
     DeliveryLedger m_tcpLedger;

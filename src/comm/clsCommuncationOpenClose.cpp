@@ -207,8 +207,10 @@ bool clsCommuncation::GiveUp(bool quiet)
 {
     bolPortIsOpen = false;
     emit PortStatusChange();
-    if (!quiet)
+    if (!quiet) {
         CancelPrint = true;
+        m_openFailed = true;
+    }
     return false;
 }
 
@@ -257,8 +259,9 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         m_snmpAddress.clear();
         m_parReadTimer->stop();
         m_usbWatchTimer->stop();
-        // The port I/O control ends a connection at once after a cancel.
-        const bool stopped = m_interface == InterfaceTCPIP && CancelPrint;
+        // The port I/O control ends a connection at once after a cancel; the
+        // user hears what the printer took of output that was cut short.
+        const bool stopped = m_interface == InterfaceTCPIP && CancelPrint && (m_transfer || m_io->UnsentCount() > 0);
         m_io->ClosePort();
         if (m_interface == InterfaceUSB) {
             FreeUSBPort();

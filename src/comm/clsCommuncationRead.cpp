@@ -235,6 +235,10 @@ int32_t clsCommuncation::WriteDataReplyByt(const QByteArray& bytIn, QByteArray& 
         DataHold(true);
         if (WriteDataByt(bytIn, int32_t(bytIn.size()), false, false) == 1 || CancelPrint)
             return;
+        // The reply's time runs from when the printer has the request, not
+        // from when it joined what the printer has still to read.
+        if (WaitForDelivery() != 0)
+            return;
         m_io->DelayMs(lngDelayInMs);
         ReaderScope reading(*this);
         bytOut = m_interface == InterfaceEmulation ? ReadReplyFromEmulator(lngRequestType)

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace {
 const QString kWriteFailedText = QStringLiteral(
@@ -33,13 +34,14 @@ const QString kLostQuestion =
     QStringLiteral("The connection to the device was lost. Would you like to retry the connection with the device?");
 const QString kNotReadyQuestion = QStringLiteral(
     "The device is not ready to receive write data. Would you like to retry the connection with the device?");
-const QString kReconnectedLine = QStringLiteral("The connection to the device was restored.");
-const QString kNotReconnectedLine = QStringLiteral("The connection to the device could not be restored.");
 const QString kUnsentAtCloseLine =
-    QStringLiteral("%1 bytes could not be delivered to the device before the connection closed.");
+    QStringLiteral("%1 could not be delivered to the device before the connection closed.");
 const QString kLostAtCloseLine =
     QStringLiteral("Data sent to the device may not have been delivered before the connection closed.");
-const QString kAcknowledgedLine = QStringLiteral("Output to the device was stopped. The device acknowledged %1 bytes.");
+const QString kAcknowledgedLine = QStringLiteral("Output to the device was stopped. The device acknowledged %1.");
+const QString kOpenFailedText = QStringLiteral("The transmitting port failed to open.");
+const QString kOtherPortAdvice =
+    QStringLiteral("You may need to select a different port in the Options dialog window.");
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int kWaitTickMs = 1;
 // How often a transfer that does not wait for the printer counts what it has taken.
@@ -59,7 +61,27 @@ constexpr StatusText kParallelStatus[] = {
     {platform::PortIOInterface::ParallelNoPaper, "The printer port is reporting that the printer is out of paper."},
     {platform::PortIOInterface::ParallelOffline, "The printer port is reporting that the printer is offline."},
 };
+QString ByteCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
+}
 } // namespace
+
+QString clsCommuncation::OpenFailureText() const
+{
+    QString text = kOpenFailedText;
+    const QString reason = m_io->LastOpenError();
+    if (!reason.isEmpty()) {
+        QString port = GetPortName(CommSettings->TransmitPort());
+        if (port.endsWith(u':'))
+            port.chop(1);
+        text += QStringLiteral(" %1: %2.").arg(port, reason);
+    }
+    // A run without a window has no Options dialog to point to.
+    if (platform::HasMessageBoxHandler())
+        text += u' ' + kOtherPortAdvice;
+    return text;
+}
 
 int16_t clsCommuncation::DoError(int32_t code)
 {
@@ -67,9 +89,7 @@ int16_t clsCommuncation::DoError(int32_t code)
         QCoreApplication::processEvents();
         switch (code) {
         case ErrorOpenFailed:
-            ShowMessage(QStringLiteral("The transmitting port failed to open. You may need to select a different "
-                                       "port in the Options dialog window."),
-                        platform::MsgButtons::OK, platform::MsgIcon::Critical);
+            ShowMessage(OpenFailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical);
             ClosePorts(false);
             return int16_t(AnswerGiveUp);
         case ErrorWriteFailed: {
@@ -77,8 +97,12 @@ int16_t clsCommuncation::DoError(int32_t code)
                                            platform::MsgIcon::Critical) == platform::vbRetry;
             if (!retry)
                 CancelPrint = true;
+            const bool network = m_interface == InterfaceTCPIP;
             ClosePorts(false);
-            QueryOpenPorts(false);
+            // A network printer that is given up on is connected again by
+            // the next write, not now only to be reset.
+            if (retry || !network)
+                QueryOpenPorts(false);
             return int16_t(retry ? AnswerRetry : AnswerGiveUp);
         }
         case ErrorNegotiationFailed:
@@ -196,20 +220,20 @@ void clsCommuncation::ReportUnsentAtClose(int32_t unsent, bool stopped)
 {
     if (unsent != 0) {
         m_closeLostBytes = true;
-        AddPanelLine(unsent > 0 ? kUnsentAtCloseLine.arg(unsent) : kLostAtCloseLine);
+        AddPanelLine(unsent > 0 ? kUnsentAtCloseLine.arg(ByteCount(unsent)) : kLostAtCloseLine);
     }
-    if (stopped)
-        AddPanelLine(kAcknowledgedLine.arg(m_io->AcknowledgedCount() - m_acknowledgedMark));
+    if (!stopped)
+        return;
+    // Told once: a later close starts from here.
+    const qint64 acknowledged = m_io->AcknowledgedCount();
+    AddPanelLine(kAcknowledgedLine.arg(ByteCount(acknowledged - std::exchange(m_acknowledgedMark, acknowledged))));
 }
 
 void clsCommuncation::StopTcpOutput()
 {
     CancelPrint = true;
+    // The next write connects again, if there is one.
     ClosePorts(false);
-    (void)QueryOpenPorts(false);
-    if (CommSettings->LeavePortsOpen())
-        AddPanelLine(bolPortIsOpen && (m_io->TCPState() & platform::PortIOInterface::TCPReady) ? kReconnectedLine
-                                                                                               : kNotReconnectedLine);
 }
 
 bool clsCommuncation::RetryStalledTcp()

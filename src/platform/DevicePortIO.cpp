@@ -4,6 +4,7 @@
 #include "ParallelPortIO.h"
 #include "PortDevices.h"
 #include "SerialPortIO.h"
+#include "SystemErrors.h"
 #include "TcpPortIO.h"
 #include "UsbPrinterPortIO.h"
 
@@ -37,14 +38,18 @@ DevicePortIO::~DevicePortIO() = default;
 int32_t DevicePortIO::OpenPort(const QString& portName, const QString&)
 {
     ClosePort();
+    m_lastOpenError = SystemErrorText(ERROR_FILE_NOT_FOUND);
     const QString devicePath = ParallelDevicePath(portName);
     if (devicePath.isEmpty())
         return 0;
     auto port = std::make_unique<ParallelPort>(*this);
     port->SetWriteTimeout(m_parallelWriteTimeout);
     port->SetRetries(m_retries);
-    if (!port->Open(devicePath))
+    if (!port->Open(devicePath)) {
+        m_lastOpenError = SystemErrorText(WinErrorFromErrno(errno));
         return 0;
+    }
+    m_lastOpenError.clear();
     m_port = std::move(port);
     return 1;
 }
@@ -73,12 +78,17 @@ int32_t DevicePortIO::OpenSerial(const QString& portName, const QString& setting
 {
     const QString devicePath = SerialDevicePath(portName);
     const auto serialSettings = ParseSerialSettings(settings);
-    if (devicePath.isEmpty() || !serialSettings)
+    if (devicePath.isEmpty() || !serialSettings) {
+        m_lastOpenError = SystemErrorText(devicePath.isEmpty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_PARAMETER);
         return 0;
+    }
     auto port = std::make_unique<SerialPort>(*this);
     port->SetRetries(m_retries);
-    if (!port->Open(devicePath, *serialSettings, m_handshaking))
+    if (!port->Open(devicePath, *serialSettings, m_handshaking)) {
+        m_lastOpenError = port->OpenError();
         return 0;
+    }
+    m_lastOpenError.clear();
     m_port = std::move(port);
     return 1;
 }
@@ -90,8 +100,11 @@ int32_t DevicePortIO::OpenTcp(const QString& host, quint16 portNumber)
     BoundedWait wait(m_connectTimeout);
     WakeOnPort(wait, *port);
     wait.Until([&] { return !port->Connecting(); });
-    if (!port->IsOpen())
+    if (!port->IsOpen()) {
+        m_lastOpenError = port->ConnectError();
         return 0;
+    }
+    m_lastOpenError.clear();
     m_port = std::move(port);
     return 1;
 }
@@ -101,13 +114,19 @@ void DevicePortIO::ReleasePort() { ClosePort(); }
 void DevicePortIO::ClosePort()
 {
     TcpPort* tcp = Tcp();
-    if (!tcp || WriteCancelled()) {
+    if (!tcp) {
         AbortPort();
         return;
     }
-    m_lastCloseUnsent = FlushBeforeClose(*tcp);
+    // A reset only where it keeps bytes from the printer: after a cancel
+    // what has left already is let arrive.
+    if (WriteCancelled() && tcp->NotSentCount() > 0) {
+        AbortPort();
+        return;
+    }
+    m_lastCloseUnsent = WriteCancelled() ? SettleSent(*tcp) : FlushBeforeClose(*tcp);
     if ((tcp = Tcp()))
-        DropTcp(*tcp);
+        DropTcp(*tcp, m_lastCloseUnsent != 0);
     m_port.reset();
 }
 
@@ -115,8 +134,8 @@ void DevicePortIO::AbortPort()
 {
     m_lastCloseUnsent = 0;
     if (TcpPort* tcp = Tcp()) {
+        DropTcp(*tcp, true);
         m_lastCloseUnsent = UnsentOf(*tcp);
-        DropTcp(*tcp);
     }
     m_port.reset();
 }
@@ -126,10 +145,27 @@ int32_t DevicePortIO::UnsentOf(TcpPort& tcp)
     return int32_t(qMin<qint64>(tcp.UnsentCount(), std::numeric_limits<int32_t>::max()));
 }
 
-void DevicePortIO::DropTcp(TcpPort& tcp)
+void DevicePortIO::DropTcp(TcpPort& tcp, bool discard)
 {
+    if (discard)
+        tcp.Abort();
+    else
+        tcp.Close();
     m_acknowledgedBefore += tcp.AcknowledgedCount();
-    tcp.Close();
+}
+
+int32_t DevicePortIO::SettleSent(TcpPort& tcp)
+{
+    const QPointer<Port> port = &tcp;
+    // Everything has left within the window the peer offered: its system
+    // acknowledges it on arrival, however slowly the printer reads.
+    const auto settled = [&] { return !IsCurrent(port) || tcp.UnsentCount() == 0; };
+    if (!SpinBriefly(settled, kDrainSpinNs)) {
+        BoundedWait wait(tcp.WriteLimitMs(0));
+        wait.WakeEvery(kAcknowledgeCheckMs);
+        wait.Until(settled);
+    }
+    return IsCurrent(port) ? UnsentOf(tcp) : 0;
 }
 
 int32_t DevicePortIO::FlushBeforeClose(TcpPort& tcp)

@@ -69,11 +69,12 @@ public:
     virtual int32_t LastUsbWriteError() const { return 0; }
     // Lets go of the port (both forms end with no port held). A TCP/IP
     // connection first waits for its peer to take what was written and to
-    // close in order; after a cancel request it ends as AbortPort does.
+    // close in order; after a cancel request it ends as AbortPort does where
+    // bytes are still unsent, and otherwise lets what is on its way arrive.
     virtual void ReleasePort() = 0;
     virtual void ClosePort() = 0;
     // Lets go of the port at once: a TCP/IP connection discards what the
-    // system still holds for its peer, which gets nothing more.
+    // system has not sent yet, and its peer gets nothing more.
     virtual void AbortPort() { ClosePort(); }
 
     // Bytes written (0 when none could be); never more than given.
@@ -148,6 +149,9 @@ public:
     // or discarded; -1 when the connection had been lost, or reset in place
     // of its close, with an unknown amount on its way.
     virtual int32_t LastCloseUnsent() const = 0;
+    // Why the last open of a serial, parallel or TCP/IP port failed, in the
+    // system's words; empty when it did not fail or the control cannot tell.
+    virtual QString LastOpenError() const { return QString(); }
     // Every wait of the port (connect, write, read, pause) gives up as soon as
     // this answers true (a cancel request).
     virtual void SetWriteCancel(std::function<bool()> cancelled) = 0;
@@ -207,6 +211,7 @@ public:
     void RefreshConnectionState() override;
     bool TCPLostBytesInFlight() override;
     int32_t LastCloseUnsent() const override;
+    QString LastOpenError() const override { return m_lastOpenError; }
     void SetWriteCancel(std::function<bool()> cancelled) override;
 
     // Serial output lines and break.
@@ -237,8 +242,13 @@ private:
     // Waits, for as long as the peer needs no longer than the write time
     // limit, for its answer to the end of our output: false on a reset.
     bool PeerClosedInOrder(TcpPort& tcp);
-    // Ends the connection; what it held for its peer is gone.
-    void DropTcp(TcpPort& tcp);
+    // Ends the connection, in order or, with discard, at once: then what it
+    // had not sent yet is gone.
+    void DropTcp(TcpPort& tcp, bool discard);
+    // After a cancel with nothing left unsent: waits, no longer than the
+    // write time limit, for the peer to acknowledge what is on its way;
+    // answers the bytes it did not.
+    int32_t SettleSent(TcpPort& tcp);
     static int32_t UnsentOf(TcpPort& tcp);
     // A TCP/IP write that waits while the peer takes bytes, and gives up
     // once it has taken none for the write time limit.
@@ -268,6 +278,7 @@ private:
     int32_t m_parallelWriteTimeout = 5000;
     int32_t m_lastReceiveCount = 0;
     int32_t m_lastCloseUnsent = 0;
+    QString m_lastOpenError;
     // What the peers of closed connections had acknowledged.
     qint64 m_acknowledgedBefore = 0;
     std::function<bool()> m_writeCancel;

@@ -27,6 +27,8 @@ public:
 
     // False when the device cannot be opened or refuses the settings.
     bool Open(const QString& devicePath, const SerialSettings& settings, int32_t handshaking);
+    // Why the open failed.
+    QString OpenError() const { return m_serial.errorString(); }
     void SetHandshaking(int32_t mode);
     void SetTimeouts(const SerialTimeouts& timeouts) { m_timeouts = timeouts; }
     bool SetDataTerminalReady(bool on);

@@ -1,6 +1,7 @@
 #include "TcpPortIO.h"
 
 #include "BoundedWait.h"
+#include "SystemErrors.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -94,6 +95,11 @@ bool DevicePortIO::TcpPort::Connecting() const
     return m_socket.state() == QAbstractSocket::HostLookupState || m_socket.state() == QAbstractSocket::ConnectingState;
 }
 
+QString DevicePortIO::TcpPort::ConnectError() const
+{
+    return Connecting() ? SystemErrorText(ERROR_SEM_TIMEOUT) : m_socket.errorString();
+}
+
 void DevicePortIO::TcpPort::Refresh()
 {
     if (m_socket.state() != QAbstractSocket::ConnectedState)
@@ -120,15 +126,37 @@ qint64 DevicePortIO::TcpPort::UnsentCount()
 
 qint64 DevicePortIO::TcpPort::AcknowledgedCount() { return m_handed - qMin(UnsentCount(), m_handed); }
 
-void DevicePortIO::TcpPort::Close()
+qint64 DevicePortIO::TcpPort::NotSentCount() const
+{
+    int notSent = 0;
+    return m_fd >= 0 && ::ioctl(m_fd, SIOCOUTQNSD, &notSent) == 0 ? notSent : 0;
+}
+
+void DevicePortIO::TcpPort::Close() { Release(false); }
+
+void DevicePortIO::TcpPort::Abort()
+{
+    // Bytes already sent reach the peer ahead of the reset; only those
+    // still waiting here are lost, and the count stays for the caller.
+    if (m_fd >= 0)
+        m_unsent = NotSentCount();
+    Release(true);
+}
+
+void DevicePortIO::TcpPort::Release(bool discard)
 {
     // Our own close is no loss to report.
     QObject::disconnect(&m_socket, nullptr, this, nullptr);
     m_socket.abort();
     if (m_fd < 0)
         return;
-    const linger abortive{1, 0};
-    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    if (discard) {
+        const linger abortive{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    } else {
+        // The system resets a connection closed with unread input.
+        (void)PeerEnding();
+    }
     ::close(std::exchange(m_fd, -1));
 }
 

@@ -28,15 +28,21 @@ public:
     // Starts connecting; Connecting() stays true until it succeeded or failed.
     void ConnectTo(const QString& host, quint16 port);
     bool Connecting() const;
+    // Why the connect failed; a connect still under way has timed out.
+    QString ConnectError() const;
     // Takes in what the network has reported so far, a closed connection included.
     void Refresh();
     // Lost while bytes it had taken may not have reached the peer.
     bool LostBytesInFlight() const { return m_lostInFlight; }
 
     bool IsOpen() const override;
-    // Gives up the connection at once: the system discards what it still
-    // holds and the peer gets a reset, so that nothing more reaches it.
+    // Ends the connection in order: what the system holds still goes, then
+    // the peer is told that nothing more will come.
     void Close() override;
+    // Gives up the connection at once: the system discards what it has not
+    // sent yet and the peer gets a reset, so that nothing more reaches it.
+    // What had left before the reset counts as taken.
+    void Abort();
     // How a peer answered the end of our output.
     enum class PeerEnd { Pending, Closed, Reset };
     // Tells the peer that nothing more will come; the connection stays open
@@ -51,6 +57,9 @@ public:
     // Bytes that the peer has not acknowledged yet: only acknowledged bytes
     // count as sent. After a loss, those it had not acknowledged when it went.
     qint64 UnsentCount() override;
+    // Bytes the system holds that it has not sent yet: the only ones a reset
+    // keeps from the peer.
+    qint64 NotSentCount() const;
     // Bytes of this connection that the peer has acknowledged.
     qint64 AcknowledgedCount();
     int32_t WriteLimitMs(qint64 bytes) const override;
@@ -65,6 +74,9 @@ public:
 
 private:
     void MarkLost(QAbstractSocket::SocketError error);
+    // Lets go of our descriptor; with discard, what is not sent yet is dropped
+    // and the peer gets a reset.
+    void Release(bool discard);
     // A reset leaves the connection closed; a peer's orderly close leaves our
     // side open until we close it too.
     bool WasReset() const;

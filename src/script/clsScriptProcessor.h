@@ -185,6 +185,10 @@ private:
     // The run of the script in m_script.
     int32_t RunLoadedScript(clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize);
     int32_t RunPasses();
+    // Waits for the printer to take what the port holds of the job.
+    int32_t AwaitDelivery();
+    // The error a stop of the run is reported with.
+    int32_t CancelStatus() const;
     void ShowProgressWindow();
     void RequestFromHost(int32_t code);
     int32_t RunPass();

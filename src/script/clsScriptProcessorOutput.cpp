@@ -52,7 +52,7 @@ bool clsScriptProcessor::Purge(int32_t& Status)
     // the host may have asked for it since the last command's check.
     DoIdle();
     if (m_cancel)
-        Status = ErrCanceled;
+        Status = CancelStatus();
     return Status == 0;
 }
 

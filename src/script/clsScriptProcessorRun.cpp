@@ -144,13 +144,41 @@ int32_t clsScriptProcessor::RunPasses()
     // Raised while Running is already set: a run the host starts from its
     // answer is refused instead of overwriting this one.
     RequestFromHost(RequestMainWindowHandle);
-    if (m_runKind == RunPragmaRefresh)
-        return RunPragmaRefreshPass();
-    ShowProgressWindow();
     int32_t status = 0;
-    for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
-        status = RunPass();
-    return status;
+    if (m_runKind == RunPragmaRefresh) {
+        status = RunPragmaRefreshPass();
+    } else {
+        ShowProgressWindow();
+        for (m_loopCurrent = 1; m_loopCurrent <= m_loopMax && status == 0; ++m_loopCurrent)
+            status = RunPass();
+        // The wait at the end belongs to the last pass.
+        m_loopCurrent = std::min(m_loopCurrent, m_loopMax);
+    }
+    return status == 0 ? AwaitDelivery() : status;
+}
+
+// Passes follow each other at the printer's pace, the port bounding what is
+// on its way: the job succeeds once the printer has what the port took, and
+// the host then shows what it took.
+int32_t clsScriptProcessor::AwaitDelivery()
+{
+    const bool delivered = !m_connection || m_connection->WaitForDelivery() == 0;
+    DoIdle();
+    if (delivered)
+        return 0;
+    if (m_cancel) {
+        m_cancel = false;
+        return CancelStatus();
+    }
+    SetError(m_readPosition, 1);
+    return ErrDeviceIO;
+}
+
+int32_t clsScriptProcessor::CancelStatus() const
+{
+    // The connection stops a run whose port failed to open as a cancel
+    // would; that is the port's failure, not the user's choice.
+    return m_connection && m_connection->FailedToOpen() ? int32_t(ErrDeviceIO) : int32_t(ErrCanceled);
 }
 
 void clsScriptProcessor::ShowProgressWindow()
@@ -194,7 +222,7 @@ int32_t clsScriptProcessor::RunPass()
 int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
 {
     if (m_cancel) {
-        status = ErrCanceled;
+        status = CancelStatus();
         MarkReadPosition();
         m_cancel = false;
     }
@@ -205,16 +233,7 @@ int32_t clsScriptProcessor::FinishPass(int32_t status, bool releaseLibraries)
     }
     if (status == 0) {
         SetError(0, 0);
-        // The pass succeeds once the printer has what the port took on its
-        // way; the host then shows what the printer took.
-        if (Purge(status) && m_connection) {
-            if (m_connection->WaitForDelivery() != 0) {
-                status = ErrDeviceIO;
-                SetError(m_readPosition, 1);
-            } else {
-                DoIdle();
-            }
-        }
+        (void)Purge(status);
     }
     if (m_outputOption == OutputTarget) {
         LeaveTargetMode();

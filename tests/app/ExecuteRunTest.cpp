@@ -164,7 +164,7 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
         {"a script error", PrinterPort(), QStringLiteral("Before<NOSUCHCOMMAND>After"), true,
          QStringLiteral("Unrecognized command")},
         {"a printer that does not answer", deadPort, QStringLiteral("Hello"), true,
-         QStringLiteral("The transmitting port failed to open.")},
+         QStringLiteral("The transmitting port failed to open. %1: Connection refused.\n").arg(deadPort)},
         {"a file that cannot be opened", PrinterPort(), QString(), false,
          QStringLiteral("Quorvel could not load the file ") + missing +
              QStringLiteral(" because the following error occurred:File Not Found. The execution has been aborted.")},
@@ -174,9 +174,10 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
         const QString job = c.written ? WriteCollection(QStringLiteral("job.qvc"), c.script) : missing;
         const RunResult run = Run({QStringLiteral("-exe"), QStringLiteral("-file"), job});
         ASSERT_TRUE(run.finished) << c.what << ": the run never waits for an answer";
-        EXPECT_GT(run.exitCode, 0) << c.what;
+        EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message))
             << c.what << ": " << run.standardError.toStdString();
+        EXPECT_FALSE(run.standardError.contains("dialog")) << c.what << ": a run without windows points to none";
         EXPECT_FALSE(run.received.contains("After")) << c.what << ": nothing after the failure is sent";
     }
 }

@@ -115,8 +115,10 @@ TEST_F(ConnectionFixtureTest, UnknownSerialPortShowsTheOpenFailure)
     UsePort(QStringLiteral("COM99: (none)"), true);
     EXPECT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenFailed);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.at(0).text, QStringLiteral("The transmitting port failed to open. You may need to select a "
-                                               "different port in the Options dialog window."));
+    EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The transmitting port failed to open. COM99: ")))
+        << qPrintable(asked.at(0).text);
+    EXPECT_TRUE(asked.at(0).text.endsWith(
+        QStringLiteral(". You may need to select a different port in the Options dialog window.")));
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceNone);
 }
@@ -258,6 +260,6 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteW
         << qPrintable(asked.at(0).text);
     EXPECT_TRUE(connection->CancelPrint);
     EXPECT_TRUE(large.startsWith(firstConnection));
-    EXPECT_TRUE(connection->bolPortIsOpen) << "reconnected for the next run";
+    EXPECT_FALSE(connection->bolPortIsOpen) << "the next write connects again, none is made only to be reset";
     EXPECT_TRUE(secondConnection.isEmpty()) << "nothing of the block goes out again";
 }

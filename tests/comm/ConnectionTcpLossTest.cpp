@@ -140,10 +140,8 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
             EXPECT_EQ(connection->BytesWritten, c.deliveredBlocks * c.blockSize);
             EXPECT_TRUE(printer.Connections().join() == data.left(c.endAfter)) << "nothing sent twice";
             EXPECT_EQ(printer.Received(), c.endAfter) << "nothing sent again";
-            if (leaveOpen) {
-                EXPECT_TRUE(panel.lines.contains(QStringLiteral("The connection to the device was restored.")))
-                    << qPrintable(panel.lines.join(u'|'));
-            }
+            if (leaveOpen)
+                EXPECT_EQ(printer.Connections().size(), 1) << "no connection is made only to be reset";
             connection->ClosePorts(true);
         }
     }
@@ -239,15 +237,32 @@ TEST_F(ConnectionTcpLossTest, CancelEndsAWriteToASlowPrinterAtOnce)
 
 namespace {
 
-// The number in the panel's line that tells what the printer acknowledged; -1 when there is none.
+// The number in the panel's line that matches; -1 when there is none.
+qsizetype CountInPanel(const QStringList& lines, const QString& pattern)
+{
+    const QRegularExpression line(pattern);
+    qsizetype count = -1;
+    for (const QString& text : lines)
+        if (const QRegularExpressionMatch match = line.match(text); match.hasMatch()) {
+            EXPECT_EQ(count, -1) << "told twice: " << qPrintable(text);
+            count = match.captured(1).toLongLong();
+        }
+    return count;
+}
+
+// What the panel says the printer acknowledged; -1 when it says nothing.
 qsizetype AcknowledgedInPanel(const QStringList& lines)
 {
-    static const QRegularExpression acknowledged(
-        QStringLiteral("^Output to the device was stopped\\. The device acknowledged (\\d+) bytes\\.$"));
-    for (const QString& line : lines)
-        if (const QRegularExpressionMatch match = acknowledged.match(line); match.hasMatch())
-            return match.captured(1).toLongLong();
-    return -1;
+    return CountInPanel(
+        lines, QStringLiteral("^Output to the device was stopped\\. The device acknowledged (\\d+) bytes?\\.$"));
+}
+
+// What the panel says never reached the printer; 0 when it says nothing.
+qsizetype UndeliveredInPanel(const QStringList& lines)
+{
+    return qMax<qsizetype>(
+        0, CountInPanel(lines, QStringLiteral("^(\\d+) bytes? could not be delivered to the device before the "
+                                              "connection closed\\.$")));
 }
 
 } // namespace
@@ -301,12 +316,8 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
         const qsizetype received = printer.Received();
         EXPECT_LT(received, 2 * 300 * 1024) << "queued bytes reached the printer";
-        // What the printer's system holds may wait for its delayed
-        // acknowledgement; the printer reads it after the stop, and that is
-        // never more than the system holds unacknowledged.
-        const qsizetype acknowledged = AcknowledgedInPanel(panel.lines);
-        EXPECT_LE(acknowledged, received) << qPrintable(panel.lines.join(u'|'));
-        EXPECT_GE(acknowledged, received - 2 * LoopbackPrinter::kReceiveBuffer) << qPrintable(panel.lines.join(u'|'));
+        // What had left before the stop arrives, acknowledged or not yet.
+        EXPECT_EQ(AcknowledgedInPanel(panel.lines), received) << qPrintable(panel.lines.join(u'|'));
         EXPECT_EQ(asked.size(), c.stop == Stop::CancelAnswer ? 1 : 0);
         EXPECT_TRUE(printer.Connections().value(0) == data.left(received));
         connection->ClosePorts(true);
@@ -435,4 +446,116 @@ TEST_F(ConnectionTcpLossTest, ARunToAPrinterThatKeepsReadingSlowlyNeverRunsOutOf
     EXPECT_EQ(connection->BytesWritten, data.size());
     EXPECT_TRUE(WaitFor([&] { return printer.Received() >= data.size(); }));
     EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data});
+}
+
+// However slowly the printer reads, a cancel states what it read: bytes on
+// their way count as taken, and only what never left counts as undelivered.
+TEST_F(ConnectionTcpLossTest, ACancelStatesWhatASlowPrinterReadAndNothingThatArrivedAsUndelivered)
+{
+    const struct {
+        const char* what;
+        qsizetype blockSize;
+        LoopbackPrinter::Behaviour behaviour;
+    } cases[] = {
+        {"the lines of a repeated job, to a printer reading small pieces",
+         97,
+         {LoopbackPrinter::Ending::None, 0, 64, 0}},
+        {"large blocks, to a printer reading small pieces", 64 * 1024, {LoopbackPrinter::Ending::None, 0, 64, 0}},
+        {"the lines of a repeated job, to a printer that stopped reading",
+         97,
+         {LoopbackPrinter::Ending::Stall, 20000, 0, 0}},
+    };
+    const QByteArray data = Pattern(8 << 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackPrinter printer(c.behaviour);
+        UsePrinter(printer, true);
+        connection->ResetCancelPrint();
+        connection->CommSettings->TCPWriteTimeout = 60000;
+        asked.clear();
+        panel.lines.clear();
+        QTimer stopper;
+        stopper.setInterval(5);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (printer.Received() >= 20000 && (c.behaviour.ending == LoopbackPrinter::Ending::None || printer.Ended()))
+                connection->CancelPrint = true;
+        });
+        stopper.start();
+        connection->Busy();
+        qsizetype offered = 0;
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += c.blockSize) {
+            const QByteArray block = data.mid(offset, c.blockSize);
+            offered += block.size();
+            if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
+                break;
+        }
+        connection->Idle();
+        stopper.stop();
+        printer.Resume();
+        ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
+        const qsizetype received = printer.Received();
+        EXPECT_EQ(AcknowledgedInPanel(panel.lines), received) << qPrintable(panel.lines.join(u'|'));
+        EXPECT_LE(received + UndeliveredInPanel(panel.lines), offered) << qPrintable(panel.lines.join(u'|'));
+        EXPECT_TRUE(asked.isEmpty()) << "a cancel asks nothing";
+        EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data.left(received)}) << "one connection, in order";
+        connection->ClosePorts(true);
+    }
+}
+
+// Where nothing has to be discarded the printer sees an orderly end, and no
+// connection is made only to be ended.
+TEST_F(ConnectionTcpLossTest, NothingToDiscardEndsTheConnectionInOrderAndNoneIsMadeOnlyToBeReset)
+{
+    using End = LoopbackPrinter::SenderEnd;
+    enum class Then { ProgramClose, PortSwitch };
+    enum class Before { Delivered, CancelledOnceDelivered, CancelledWhileQueued };
+    const struct {
+        const char* what;
+        Before before;
+        Then then;
+        End end;
+    } cases[] = {
+        {"closing the program after a job", Before::Delivered, Then::ProgramClose, End::Closed},
+        {"a switch to another port after a job", Before::Delivered, Then::PortSwitch, End::Closed},
+        {"a cancel once the printer had the job, then closing", Before::CancelledOnceDelivered, Then::ProgramClose,
+         End::Closed},
+        {"a cancel with bytes still queued, then a port switch", Before::CancelledWhileQueued, Then::PortSwitch,
+         End::Reset},
+    };
+    const QByteArray data = Pattern(1 << 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool stalls = c.before == Before::CancelledWhileQueued;
+        LoopbackPrinter printer(
+            {stalls ? LoopbackPrinter::Ending::Stall : LoopbackPrinter::Ending::None, 64 * 1024, 0, 0});
+        UsePrinter(printer, true);
+        connection->ResetCancelPrint();
+        connection->CommSettings->TCPWriteTimeout = 60000;
+        panel.lines.clear();
+        QTimer stopper;
+        stopper.setInterval(5);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (printer.Received() == (stalls ? 64 * 1024 : data.size()))
+                connection->CancelPrint = true;
+        });
+        if (c.before != Before::Delivered)
+            stopper.start();
+        connection->Busy();
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += 64 * 1024)
+            (void)connection->WriteDataByt(data.mid(offset, 64 * 1024), 64 * 1024, false, false);
+        ASSERT_TRUE(WaitFor([&] { return c.before == Before::Delivered || connection->CancelPrint; }));
+        connection->Idle();
+        stopper.stop();
+        if (c.then == Then::ProgramClose) {
+            connection->ShutDownPorts();
+        } else {
+            connection->CommSettings->TransmitPort = clsCommuncation::kEmulationMode;
+            connection->ChangePortName(clsCommuncation::kEmulationMode);
+        }
+        printer.Resume();
+        ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
+        EXPECT_TRUE(printer.SenderEnds() == QList<End>{c.end}) << "one connection, ended once";
+        EXPECT_EQ(QStringList(panel.lines).removeDuplicates(), 0) << "no line twice";
+        connection->ClosePorts(true);
+    }
 }

@@ -16,6 +16,8 @@
 class LoopbackPrinter {
 public:
     enum class Ending { None, Stall, Reset, Close };
+    // How our side ended a connection, as the printer's reads saw it.
+    enum class SenderEnd { Open, Closed, Reset };
     struct Behaviour {
         Ending ending = Ending::None;
         // The connection ends this way once the printer has read this many bytes in all.
@@ -53,6 +55,12 @@ public:
     void Resume() { m_resumed = true; }
     // Connections that have ended on either side.
     int Finished() const { return m_finished; }
+    // For each connection, in the order they came.
+    QList<SenderEnd> SenderEnds() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_senderEnds;
+    }
 
 private:
     void Serve(int fd, const std::atomic<bool>& stop)
@@ -60,6 +68,7 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_connections.append(QByteArray());
+            m_senderEnds.append(SenderEnd::Open);
         }
         // The listener closes the connection as soon as this returns.
         struct Ended {
@@ -78,8 +87,11 @@ private:
             if (ending)
                 want = std::min<int64_t>(want, m_behaviour.endAfter - m_total);
             const ssize_t got = want > 0 ? ::read(fd, m_buffer.data(), size_t(want)) : 0;
-            if (want > 0 && got <= 0)
+            if (want > 0 && got <= 0) {
+                std::lock_guard lock(m_mutex);
+                m_senderEnds.last() = got == 0 ? SenderEnd::Closed : SenderEnd::Reset;
                 return;
+            }
             m_total += got;
             {
                 std::lock_guard lock(m_mutex);
@@ -111,5 +123,6 @@ private:
     QByteArray m_buffer{256 * 1024, Qt::Uninitialized};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_connections;
+    QList<SenderEnd> m_senderEnds;
     LoopbackListener m_listener{[this](int fd, const std::atomic<bool>& stop) { Serve(fd, stop); }, kReceiveBuffer};
 };

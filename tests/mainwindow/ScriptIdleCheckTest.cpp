@@ -8,9 +8,12 @@
 #include "support/ConnectionFixture.h"
 #include "support/RecordingDisplay.h"
 
+#include <QHostAddress>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -100,4 +103,60 @@ TEST_F(ScriptIdleCheckTest, TheCountFollowsWhatASlowPrinterTakesDuringOneLongCom
     // The last bytes the system acknowledged may still wait in the printer's buffer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Received() == 1000000; }));
     QLocale::setDefault(saved);
+}
+
+// A repeated job runs at the printer's pace and its Cancel ends it as the
+// user's cancel, whether the run stands between passes or waits for the
+// printer at its end; a port that fails to open is the port's failure.
+TEST_F(ScriptIdleCheckTest, ACancelIsReportedAsACancelAndAFailedOpenAsTheDevicesFailure)
+{
+    const QByteArray line = QByteArray(95, 'L') + "\r\n";
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 64, 0});
+    ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+    connection->CommSettings->PollEnabled = false;
+    processor.setCommuncationsObject(connection.get());
+    const struct {
+        const char* what;
+        int32_t loops;
+        int64_t cancelAt;
+    } cases[] = {
+        {"a cancel between the passes", 40000, 20000},
+        {"a cancel while the printer reads the last pass", 200, 97 * 200 - 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), true);
+        connection->ResetCancelPrint();
+        const qsizetype before = printer.Received();
+        QTimer stopper;
+        stopper.setInterval(5);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (printer.Received() - before >= c.cancelAt)
+                connection->CancelPrint = true;
+        });
+        stopper.start();
+        EXPECT_EQ(processor.ElementsIn(QString::fromLatin1(line.left(95)) + QStringLiteral("<CR><LF>"), nullptr,
+                                       clsScriptProcessor::RunOrdinary, c.loops, -1),
+                  script::ErrCanceled);
+        EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
+        connection->ClosePorts(true);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Finished() == 2; }));
+    for (const QByteArray& received : printer.Connections())
+        EXPECT_TRUE(received == line.repeated(received.size() / line.size() + 1).left(received.size()))
+            << "lines in order, none twice";
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString deadPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    UsePort(deadPort, true);
+    connection->ResetCancelPrint();
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("Hello"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1),
+              script::ErrDeviceIO);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text,
+              QStringLiteral("The transmitting port failed to open. %1: Connection refused. You may need "
+                             "to select a different port in the Options dialog window.")
+                  .arg(deadPort));
 }
