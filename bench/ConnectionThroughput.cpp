@@ -68,7 +68,7 @@ public:
             return;
         // Allocated before the fork: the child of a threaded process calls
         // nothing but system calls.
-        std::vector<char> buffer(size_t(pieceBytes));
+        std::vector<char> buffer(static_cast<size_t>(pieceBytes));
         std::vector<pollfd> watched{{stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
         watched.reserve(16);
         m_child = ::fork();
@@ -254,6 +254,7 @@ void ConnectionBesidePlainWrite(benchmark::State& state)
                                                      {"median_pass_ratio", Median(ratios)}});
     }
 }
+
 // A document of one line transmitted with a loop count, as the editor runs
 // it, against what the slow printer reads from a plain write() loop.
 void TransmitLoopsBesidePrinterSpeed(benchmark::State& state)

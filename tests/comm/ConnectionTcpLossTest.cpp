@@ -140,8 +140,9 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
             EXPECT_EQ(connection->BytesWritten, c.deliveredBlocks * c.blockSize);
             EXPECT_TRUE(printer.Connections().join() == data.left(c.endAfter)) << "nothing sent twice";
             EXPECT_EQ(printer.Received(), c.endAfter) << "nothing sent again";
-            if (leaveOpen)
+            if (leaveOpen) {
                 EXPECT_EQ(printer.Connections().size(), 1) << "no connection is made only to be reset";
+            }
             connection->ClosePorts(true);
         }
     }
