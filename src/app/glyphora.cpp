@@ -32,6 +32,9 @@ int main(int argc, char** argv)
     platform::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
     window.showMaximized();
+    // A font file the desktop opens with this program is named after the program.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        window.OpenFontFile(arguments.at(1));
     splash.SetStatus(QString());
     splash.raise();
     splash.StartHangTimer();

@@ -196,8 +196,20 @@ void FrmMain::mnuFileOpen_Click()
     platform::FileDialogRequest request = GyfDialog(platform::FileDialogRequest::Open);
     request.filters.append({QStringLiteral("Helvik Font File"), QStringLiteral("*.HVF;*.hvf")});
     const platform::FileDialogAnswer choice = platform::GetOpenFileName(request);
-    if (!choice.accepted || !ReadChosenFont(choice.fileName, choice.filterIndex))
-        return;
+    if (choice.accepted && ReadChosenFont(choice.fileName, choice.filterIndex))
+        ShowOpenedFont();
+}
+
+bool FrmMain::OpenFontFile(const QString& fileName)
+{
+    if (!DeclareModule::ReadFontFile(m_font, fileName))
+        return false;
+    ShowOpenedFont();
+    return true;
+}
+
+void FrmMain::ShowOpenedFont()
+{
     m_drawing.DropUndo();
     ShowDocumentWindows();
 }

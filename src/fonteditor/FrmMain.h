@@ -25,6 +25,9 @@ public:
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    // Opens the Glyphora font file as File > Open does, without asking to
+    // save: for the file named when the program starts.
+    bool OpenFontFile(const QString& fileName);
     // Lays the tool bar and canvas windows out in the frame.
     void ResizeWindowsToFit();
     void RefreshTitle();
@@ -42,6 +45,8 @@ private:
     QAction* AddCommand(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                         const std::function<void()>& command);
     void ShowDocumentWindows();
+    // A font just read starts a new undo history.
+    void ShowOpenedFont();
 
     // The font tools' menu entries and windows (FrmMainTools.cpp).
     void AddFileToolCommands(QMenu* file);

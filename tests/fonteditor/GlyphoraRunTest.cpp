@@ -1,6 +1,6 @@
 // The real font editor started as its own program: once without a display,
 // and once on a private X server, driven from outside by keyboard as a person
-// would drive it, since it reads no command line.
+// would drive it.
 
 #include "FontDots.h"
 #include "fonteditor/FontDocument.h"
@@ -31,6 +31,32 @@ TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
     }
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+}
+
+// A file the desktop opens with the program is named on its command line:
+// it is read at the start, here seen by what the program says of a file
+// that is no font.
+TEST(GlyphoraRunTest, AFileNamedOnTheCommandLineIsOpenedAtTheStart)
+{
+    QTemporaryDir home;
+    const QString named = home.filePath(QStringLiteral("notes.gyf"));
+    {
+        QFile file(named);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("plain words, no font") > 0);
+    }
+    QProcess program;
+    program.setProcessEnvironment(qvtest::ProgramEnvironment(home));
+    program.start(QStringLiteral(GLYPHORA_BINARY), {named});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const qvtest::ProgramEnd end = qvtest::EndSession(program);
+    if (!end.ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_TRUE(end.standardError.contains("This font file is not valid")) << end.standardError.toStdString();
 }
 
 namespace {
