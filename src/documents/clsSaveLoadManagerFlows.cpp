@@ -9,6 +9,8 @@
 #include "documents/clsISaveLoad.h"
 #include "platform/MessageBox.h"
 
+#include <QScopeGuard>
+
 using SaveLoadSteps::FirstReader;
 using SaveLoadSteps::NamePart;
 
@@ -279,6 +281,8 @@ int32_t clsSaveLoadManager::OpenForRun(const QString& strFileName, SaveLoadForm&
         m_lastErrorDesc = kNoReader;
         return SaveLoadNotThisFormat;
     }
+    m_openingForRun = true;
+    const auto opened = qScopeGuard([this] { m_openingForRun = false; });
     return OpenWithReaders(strFileName, form);
 }
 
