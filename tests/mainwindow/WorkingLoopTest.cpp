@@ -717,8 +717,9 @@ TEST_F(WorkingLoopTest, DroppedFilesFillAnUntouchedEditorAndSeveralAreAskedAbout
         for (const mdlGeneral::PickListRequest& request : picked)
             captions.append(request.Caption);
         EXPECT_EQ(captions, c.captions);
-        if (picked.size() == 2)
+        if (picked.size() == 2) {
             EXPECT_EQ(picked[1].PreselectedIndex, 2) << "the last import choice is offered first";
+        }
         EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
     }
     mdlGeneral::SetPickListHandler(previous);
