@@ -33,5 +33,6 @@ constexpr int32_t FileNotFound = 53;
 constexpr int32_t InputPastEndOfFile = 62;
 constexpr int32_t PermissionDenied = 70;
 constexpr int32_t PathFileAccessError = 75;
+constexpr int32_t InvalidFileFormat = 321;
 constexpr int32_t ObjectRequired = 424;
 } // namespace RuntimeError

@@ -31,20 +31,30 @@ QByteArray clsBytCompressor::bytEasyCompress(const QByteArray& bytDataToCompress
 
 QByteArray clsBytCompressor::bytEasyDecompress(const QByteArray& bytDataToDecompress, int32_t& lngResult) const
 {
+    // Left as it was when zlib was not called.
+    constexpr int32_t kNotCalled = std::numeric_limits<int32_t>::min();
+    int32_t code = kNotCalled;
+    QByteArray plain = DecompressQuietly(bytDataToDecompress, code);
+    if (code == kNotCalled)
+        return plain;
+    lngResult = code;
+    if (lngResult != Z_OK)
+        ShowFailure(Failure::ByteDecompress, lngResult);
+    return plain;
+}
+
+QByteArray clsBytCompressor::DecompressQuietly(const QByteArray& bytDataToDecompress, int32_t& lngResult) const
+{
     if (bytDataToDecompress.isEmpty())
         return {};
     const std::optional<int32_t> declared = CompressedForm::DeclaredLength(bytDataToDecompress);
     if (!declared) {
         lngResult = Z_DATA_ERROR;
-        ShowFailure(Failure::ByteDecompress, lngResult);
         return {};
     }
     if (*declared == 0)
         return {};
-    QByteArray plain = CompressedForm::Decompress(bytDataToDecompress, *declared, '\0', lngResult);
-    if (lngResult != Z_OK)
-        ShowFailure(Failure::ByteDecompress, lngResult);
-    return plain;
+    return CompressedForm::Decompress(bytDataToDecompress, *declared, '\0', lngResult);
 }
 
 int32_t clsBytCompressor::UncompressedSize(const QByteArray& bytCompressedData) const

@@ -26,6 +26,8 @@ public:
     // length of 0, in which case lngResult is left as it was. After a failure
     // (message box shown, lngResult not 0) the result must not be used.
     QByteArray bytEasyDecompress(const QByteArray& bytDataToDecompress, int32_t& lngResult) const;
+    // The same without the message, for a caller that tells the user itself.
+    QByteArray DecompressQuietly(const QByteArray& bytDataToDecompress, int32_t& lngResult) const;
     // The compressed form of the bytes, or empty after a failure (message box
     // shown, lngResult not 0).
     QByteArray bytEasyCompress(const QByteArray& bytDataToCompress, int32_t& lngResult) const;

@@ -1,8 +1,10 @@
 #include "clsQVCSaveLoad.h"
 
+#include "core/FileFunctions.h"
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/clsQuorvelCollection.h"
+#include "documents/clsSaveLoadManager.h"
 #include "platform/MessageBox.h"
 
 int32_t clsQVCSaveLoad::GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
@@ -38,12 +40,28 @@ int32_t clsQVCSaveLoad::SaveFile(SaveLoadForm& frmEditForm)
     return SaveBytes(frmEditForm, bytes);
 }
 
-void clsQVCSaveLoad::WarnChecksumMismatch(const QString& name)
+void clsQVCSaveLoad::WarnChecksumMismatch(const QString& fileName, const clsQuorvelCollection& collection,
+                                          int64_t scriptLength, bool openedAsCopy)
 {
-    platform::MsgBox(QStringLiteral("The internal checksum for %1 was not correct. The file may be corrupt. "
-                                    "Quorvel has attempted to load the corrupt file. What could be read has been "
-                                    "opened as an unsaved copy.")
-                         .arg(name),
+    QString read;
+    switch (collection.LastRecovery()) {
+    case clsQuorvelCollection::Recovered::Everything:
+        read = QStringLiteral("All of its script and resources could be read.");
+        break;
+    case clsQuorvelCollection::Recovered::ScriptOnly:
+        read = QStringLiteral("All of its script could be read, but none of its resources.");
+        break;
+    case clsQuorvelCollection::Recovered::PartOfScript:
+        read = QStringLiteral("Only the first %L1 characters of its script could be read; the rest of the file, "
+                              "resources included, could not.")
+                   .arg(scriptLength);
+        break;
+    }
+    if (openedAsCopy)
+        read += QStringLiteral(" What was read has been opened as an unsaved copy, so that the file stays as it is.");
+    platform::MsgBox(QStringLiteral("The internal checksum for %1 was not correct. The file may be corrupt. Quorvel "
+                                    "has attempted to load the corrupt file. %2")
+                         .arg(mdlFileFunctions::RemovePath(fileName), read),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Checksum Error"));
 }
 
@@ -54,14 +72,21 @@ int32_t clsQVCSaveLoad::OpenFile(SaveLoadForm& frmEditForm)
     switch (frmEditForm.objCollection().LoadCollectionFile(frmEditForm.Filename(), true, description, number)) {
     case clsQuorvelCollection::Loaded:
         return SaveLoadDone;
-    case clsQuorvelCollection::ChecksumMismatch:
+    case clsQuorvelCollection::ChecksumMismatch: {
+        if (m_manager && m_manager->OpeningForRun()) {
+            SetError(RuntimeError::InvalidFileFormat, QStringLiteral("The collection file is damaged"));
+            return SaveLoadFailedWithError;
+        }
         // What was read may not be the whole document: it opens as an unsaved
-        // copy, so that no save puts it in place of the file.
+        // copy, named after the file, so that no save puts it in place of the file.
+        const QString fileName = frmEditForm.Filename();
         frmEditForm.SetFilename(QString());
+        frmEditForm.SetDisplayName(mdlFileFunctions::RemovePath(fileName));
         frmEditForm.SetForceSaveAs(true);
         frmEditForm.SetChanged(true);
-        WarnChecksumMismatch(frmEditForm.DisplayName());
+        WarnChecksumMismatch(fileName, frmEditForm.objCollection(), frmEditForm.txtEdit().size(), true);
         return SaveLoadDone;
+    }
     case clsQuorvelCollection::FileMissing:
         SetError(54, QStringLiteral("File Not Found"));
         return SaveLoadFailedWithError;

@@ -4,6 +4,8 @@
 
 #include "documents/SaveLoadProcessor.h"
 
+class clsQuorvelCollection;
+
 class clsQVCSaveLoad final : public SaveLoadProcessor {
 public:
     [[nodiscard]] int32_t GrantNameAndSaveObject(const QString& strFileName, SaveLoadForm& frmEditForm,
@@ -12,6 +14,9 @@ public:
     [[nodiscard]] int32_t SaveFile(SaveLoadForm& frmEditForm) override;
     // Also reads legacy script files named like collections.
     [[nodiscard]] int32_t OpenFile(SaveLoadForm& frmEditForm) override;
-    // Tells the user that the named collection failed its checksum but was loaded.
-    static void WarnChecksumMismatch(const QString& name);
+    // Tells the user in one message that the collection file failed its
+    // checksum, and what of it the collection could read: that much has been
+    // opened as an unsaved copy, or is offered to the window it was dropped on.
+    static void WarnChecksumMismatch(const QString& fileName, const clsQuorvelCollection& collection,
+                                     int64_t scriptLength, bool openedAsCopy);
 };

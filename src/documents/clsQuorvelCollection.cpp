@@ -97,7 +97,9 @@ QByteArray clsQuorvelCollection::GetSaveReadyData()
     return data;
 }
 
-int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData)
+int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData) { return LoadData(bytData, true); }
+
+int32_t clsQuorvelCollection::LoadData(const QByteArray& bytData, bool tellUser)
 {
     RequireForm("SetCompleteDataString");
     ByteFields::Reader reader(bytData);
@@ -119,12 +121,15 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
     // Data whose checksum failed may still be loaded, so their fields are
     // checked before anything of them is used.
     if (reader.Failed())
-        return ReportLoadFailure(QStringLiteral("that the collection data are damaged"));
+        return ReportLoadFailure(QStringLiteral("that the collection data are damaged"), tellUser);
 
     int32_t code = 0;
-    const QByteArray script = clsBytCompressor().bytEasyDecompress(compressedScript, code);
+    const clsBytCompressor compressor;
+    const QByteArray script = tellUser ? compressor.bytEasyDecompress(compressedScript, code)
+                                       : compressor.DecompressQuietly(compressedScript, code);
     if (code != 0) {
-        platform::MsgBox(QStringLiteral("Script decompression failed. Please contact Norvale."));
+        if (tellUser)
+            platform::MsgBox(QStringLiteral("Script decompression failed. Please contact Norvale."));
         return LoadFailed;
     }
     m_fields = fields;
@@ -135,7 +140,8 @@ int32_t clsQuorvelCollection::SetCompleteQVCDataString(const QByteArray& bytData
         try {
             m_form->StoredFilesByt()->SetCompleteDataString(fields.containerImage);
         } catch (const RaisedError& error) {
-            return ReportLoadFailure(error.Description());
+            m_recovered = Recovered::ScriptOnly;
+            return ReportLoadFailure(error.Description(), tellUser);
         }
     }
     m_form->SetChanged(false);
@@ -180,10 +186,11 @@ void clsQuorvelCollection::FillForm(const QByteArray& script)
     m_form->SetScriptBytes(script);
 }
 
-int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason)
+int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason, bool tellUser)
 {
-    platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason +
-                     QStringLiteral(". Please contact Norvale."));
+    if (tellUser)
+        platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason +
+                         QStringLiteral(". Please contact Norvale."));
     return LoadFailed;
 }
 

@@ -35,6 +35,10 @@ public:
     // when the data are.
     QByteArray GetSaveReadyData();
 
+    // What the last load of a file whose checksum failed could read of it.
+    enum class Recovered { Everything, ScriptOnly, PartOfScript };
+    Recovered LastRecovery() const { return m_recovered; }
+
     // Whether the file is a collection or a legacy script file, without loading it.
     [[nodiscard]] int32_t IsValidQVCFile(const QString& strFileName);
     // Reads a collection file, or a legacy script file when it is none; a read
@@ -72,14 +76,17 @@ private:
     };
 
     static QByteArray Write(const Fields& fields);
+    // SetCompleteQVCDataString; only with tellUser are its failures shown.
+    int32_t LoadData(const QByteArray& bytData, bool tellUser);
     // What collection data cut short or damaged still hold of their script;
     // empty when nothing.
     static QString RecoveredScript(const QByteArray& bytData);
     // Raises 0x80040051 when no window is bound.
     void RequireForm(const char* operation) const;
     void FillForm(const QByteArray& script);
-    int32_t ReportLoadFailure(const QString& reason);
+    int32_t ReportLoadFailure(const QString& reason, bool tellUser);
 
     EditCollectionForm* m_form = nullptr;
     Fields m_fields;
+    Recovered m_recovered = Recovered::Everything;
 };

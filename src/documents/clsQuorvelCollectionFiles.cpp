@@ -21,9 +21,6 @@
 
 namespace {
 
-// The runtime's "Invalid file format".
-constexpr int32_t kInvalidFileFormat = 321;
-
 // The whole file; a failure raises the runtime's file error.
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -102,18 +99,22 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
         const bool checksumMatches = ByteFields::Crc32(data) == stored;
         if (!bolLoadFile)
             return checksumMatches ? Loaded : ChecksumMismatch;
-        const int32_t loaded = SetCompleteQVCDataString(data);
+        // A damaged file's failures are not shown one by one: its reader
+        // tells the user once what could be read.
+        m_recovered = Recovered::Everything;
+        const int32_t loaded = LoadData(data, checksumMatches);
         m_form->SetFilename(strFileName);
         if (checksumMatches)
             return loaded;
         // A damaged file that did not load gives what can still be read of
         // its script, else it is a failed load.
-        if (loaded != Loaded) {
+        if (loaded != Loaded && m_recovered != Recovered::ScriptOnly) {
             const QString recovered = RecoveredScript(data);
             if (recovered.isEmpty())
-                throw RaisedError(kInvalidFileFormat, QStringLiteral("clsQuorvelCollection"),
+                throw RaisedError(RuntimeError::InvalidFileFormat, QStringLiteral("clsQuorvelCollection"),
                                   QStringLiteral("The collection file is damaged"));
             m_form->SetTxtEdit(recovered);
+            m_recovered = Recovered::PartOfScript;
         }
         return ChecksumMismatch;
     });

@@ -61,6 +61,9 @@ public:
     // Opens the file into the caller's form, which no window shows: a file
     // whose first bytes no reader knows is refused without reading the rest.
     [[nodiscard]] int32_t OpenForRun(const QString& strFileName, SaveLoadForm& form);
+    // True while OpenForRun reads: a damaged document is then refused, as
+    // what could be read of it is not the file asked for.
+    bool OpeningForRun() const { return m_openingForRun; }
     // The script text an import of the file in that format gives, without
     // opening a document.
     QString GetImportDataToString(const QString& strFileName, const QString& strFormatID, int32_t& result);
@@ -133,4 +136,5 @@ private:
     std::array<clsSaveLoadCollection, 6> m_collections;
     int32_t m_lastError = 0;
     QString m_lastErrorDesc;
+    bool m_openingForRun = false;
 };

@@ -11,6 +11,8 @@
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 
+#include <QScopeGuard>
+
 using SaveLoadSteps::FirstReader;
 using SaveLoadSteps::NamePart;
 
@@ -287,6 +289,8 @@ int32_t clsSaveLoadManager::OpenForRun(const QString& strFileName, SaveLoadForm&
         m_lastErrorDesc = kNoReader;
         return SaveLoadNotThisFormat;
     }
+    m_openingForRun = true;
+    const auto opened = qScopeGuard([this] { m_openingForRun = false; });
     return OpenWithReaders(strFileName, form);
 }
 

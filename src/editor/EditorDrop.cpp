@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -57,14 +58,14 @@ public:
         m_collection.SetForm(this);
     }
 
-    // Loads the file; false when it did not load.
-    bool Load(const QString& path)
+    // Loads the file; false, with the reason, when it did not load.
+    bool Load(const QString& path, QString& error)
     {
-        QString description;
         int32_t code = 0;
-        const int32_t result = m_collection.LoadCollectionFile(path, true, description, code);
+        const int32_t result = m_collection.LoadCollectionFile(path, true, error, code);
         return result == clsQuorvelCollection::Loaded || result == clsQuorvelCollection::ChecksumMismatch;
     }
+    const clsQuorvelCollection& Collection() const { return m_collection; }
     bool HasResources() const { return m_files->PersonalKeyCount() > 0; }
     clsStoredFilesByt& Files() { return *m_files; }
     QString& Text() { return m_text; }
@@ -102,23 +103,14 @@ bool EditorDrop::Accepts(const QMimeData& data)
 
 bool EditorDrop::Drop(const QMimeData& data, bool controlHeld)
 {
-    m_perFile = false;
-    m_added = 0;
-    m_skipped = 0;
-    std::vector<Item> items;
+    QList<Item> items;
     // Attachments are read from files that live for the drop only.
     std::vector<std::unique_ptr<QTemporaryFile>> temporaries;
-    clsQuorvelCollection classifier;
-    const auto isCollection = [&classifier](const QString& path) {
-        return classifier.IsValidQVCFile(path) == clsQuorvelCollection::Loaded;
-    };
 
     // File managers offer the paths as text too: files come first.
     if (const QStringList files = clsDragDropAttachment::LocalFiles(data); !files.isEmpty()) {
-        for (const QString& path : files) {
-            items.push_back({path, path});
-            m_perFile = m_perFile || isCollection(path);
-        }
+        for (const QString& path : files)
+            items.append({path, path});
     } else if (data.hasText()) {
         m_target.ReplaceSelection(data.text());
         return true;
@@ -141,15 +133,26 @@ bool EditorDrop::Drop(const QMimeData& data, bool controlHeld)
                                                 "there was insufficient disk space to complete the operation."));
                 continue;
             }
-            items.push_back({file->fileName(), name});
-            m_perFile = m_perFile || isCollection(file->fileName());
+            items.append({file->fileName(), name});
             temporaries.push_back(std::move(file));
         }
     }
-    if (items.empty())
-        return true;
+    DropFiles(items, controlHeld);
+    return true;
+}
 
-    const qsizetype count = qsizetype(items.size());
+void EditorDrop::DropFiles(const QList<Item>& items, bool controlHeld)
+{
+    m_added = 0;
+    m_skipped = 0;
+    clsQuorvelCollection classifier;
+    m_perFile = std::any_of(items.cbegin(), items.cend(), [&classifier](const Item& item) {
+        return classifier.IsValidQVCFile(item.path) == clsQuorvelCollection::Loaded;
+    });
+    if (items.isEmpty())
+        return;
+
+    const qsizetype count = items.size();
     if (!m_perFile && count >= 2) {
         const int32_t way =
             Ask({QStringLiteral("Process all files in the same way"), QStringLiteral("Process each file individually")},
@@ -158,7 +161,7 @@ bool EditorDrop::Drop(const QMimeData& data, bool controlHeld)
                                "would like to process them."),
                 -1);
         if (way < 0)
-            return true;
+            return;
         m_perFile = way == 1;
     }
     int32_t common = 0;
@@ -169,7 +172,7 @@ bool EditorDrop::Drop(const QMimeData& data, bool controlHeld)
                              (count >= 2 ? QStringLiteral("s.") : QStringLiteral(".")),
                          LastImportOption());
             if (common < 0)
-                return true;
+                return;
         }
         StoreImportOption(common);
     }
@@ -182,13 +185,13 @@ bool EditorDrop::Drop(const QMimeData& data, bool controlHeld)
             ProcessFile(common, item);
         QCoreApplication::processEvents();
         if (next == Next::Stop)
-            return true;
+            return;
         if (next == Next::EndWalk)
             break;
     }
     ShowSummary();
     m_target.SetStatusText(QString());
-    return true;
+    return;
 }
 
 EditorDrop::Next EditorDrop::ProcessIndividually(const Item& item)
@@ -207,10 +210,10 @@ EditorDrop::Next EditorDrop::ProcessIndividually(const Item& item)
             return Next::Continue;
         }
         DroppedCollection dropped;
-        if (!dropped.Load(item.path))
-            return Next::Continue;
+        if (!dropped.Load(item.path, error))
+            return SkipUnreadable(fileName, error);
         if (kind == clsQuorvelCollection::ChecksumMismatch)
-            clsQVCSaveLoad::WarnChecksumMismatch(fileName);
+            clsQVCSaveLoad::WarnChecksumMismatch(item.name, dropped.Collection(), dropped.Text().size(), false);
         const int32_t choice =
             Ask(dropped.HasResources() ? kCollectionOptions : kScriptOnlyOptions,
                 QStringLiteral("Select Collection Processing Option"),
@@ -235,18 +238,22 @@ EditorDrop::Next EditorDrop::ProcessIndividually(const Item& item)
         ProcessFile(choice, item);
         return Next::Continue;
     }
-    case clsQuorvelCollection::LoadFailed: {
-        const int answer = platform::MsgBox(
-            QStringLiteral("The file ") + fileName +
-                QStringLiteral(" could not be accessed by Quorvel because the following error occurred: ") + error +
-                QStringLiteral(". This file will be skipped."),
-            platform::MsgButtons::OKCancel, platform::MsgIcon::Critical);
-        return answer == platform::vbCancel ? Next::EndWalk : Next::Continue;
-    }
+    case clsQuorvelCollection::LoadFailed:
+        return SkipUnreadable(fileName, error);
     default:
         // Gone since the drop: nothing to ask about.
         return Next::Continue;
     }
+}
+
+EditorDrop::Next EditorDrop::SkipUnreadable(const QString& fileName, const QString& error)
+{
+    const int answer = platform::MsgBox(
+        QStringLiteral("The file ") + fileName +
+            QStringLiteral(" could not be accessed by Quorvel because the following error occurred: ") + error +
+            QStringLiteral(". This file will be skipped."),
+        platform::MsgButtons::OKCancel, platform::MsgIcon::Critical);
+    return answer == platform::vbCancel ? Next::EndWalk : Next::Continue;
 }
 
 void EditorDrop::ProcessFile(int32_t choice, const Item& item)

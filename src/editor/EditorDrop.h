@@ -41,20 +41,25 @@ public:
 
     // Whether the data can be dropped: files, text or attachments.
     static bool Accepts(const QMimeData& data);
-    // Handles a drop; false when nothing in it could be taken. With Ctrl held
-    // the files of one common choice are inserted as text without a question.
-    bool Drop(const QMimeData& data, bool controlHeld);
-
-private:
     struct Item {
         QString path;
         // The dropped file's path, or the attachment's own name.
         QString name;
     };
+
+    // Handles a drop; false when nothing in it could be taken. With Ctrl held
+    // the files of one common choice are inserted as text without a question.
+    bool Drop(const QMimeData& data, bool controlHeld);
+    // The dialogue of a drop of these files, which stay where they are for its length.
+    void DropFiles(const QList<Item>& items, bool controlHeld);
+
+private:
     // What the walk over the items does next.
     enum class Next { Continue, EndWalk, Stop };
 
     Next ProcessIndividually(const Item& item);
+    // Tells the user the file cannot be read; Cancel ends the walk.
+    static Next SkipUnreadable(const QString& fileName, const QString& error);
     void ProcessFile(int32_t choice, const Item& item);
     Next ProcessCollection(int32_t choice, const Item& item, DroppedCollection& dropped);
     // The pick-list answer; below 0 when the user cancelled.

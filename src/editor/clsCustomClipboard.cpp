@@ -1,5 +1,7 @@
 #include "editor/clsCustomClipboard.h"
 
+#include "editor/ClipboardFormatRegistry.h"
+
 #include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
 
@@ -16,11 +18,11 @@ namespace {
 // The object that holds the clipboard open, if any.
 const clsCustomClipboard* g_holder = nullptr;
 
-// Private formats by name, numbered from FirstRegisteredFormat + 1 in the order registered.
-QStringList& RegisteredFormats()
+ClipboardFormatRegistry& RegisteredFormats()
 {
-    static QStringList names;
-    return names;
+    static ClipboardFormatRegistry registry(clsCustomClipboard::FirstRegisteredFormat,
+                                            clsCustomClipboard::LastRegisteredFormat);
+    return registry;
 }
 
 const QString kPlainText = QStringLiteral("text/plain");
@@ -38,18 +40,7 @@ const QString kUriList = QStringLiteral("text/uri-list");
 
 clsCustomClipboard::~clsCustomClipboard() { ClipboardClose(); }
 
-int32_t clsCustomClipboard::AddFormat(const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    QStringList& names = RegisteredFormats();
-    qsizetype index = names.indexOf(name);
-    if (index < 0) {
-        names.append(name);
-        index = names.size() - 1;
-    }
-    return FirstRegisteredFormat + 1 + int32_t(index);
-}
+int32_t clsCustomClipboard::AddFormat(const QString& name) { return RegisteredFormats().Add(name); }
 
 QString clsCustomClipboard::FormatName(int32_t format) const
 {
@@ -72,7 +63,7 @@ QString clsCustomClipboard::FormatName(int32_t format) const
     };
     if (format >= 1 && format <= 17)
         return standard.value(format - 1);
-    return RegisteredFormats().value(format - FirstRegisteredFormat - 1);
+    return RegisteredFormats().Name(format);
 }
 
 QString clsCustomClipboard::MimeType(int32_t format)
@@ -82,7 +73,7 @@ QString clsCustomClipboard::MimeType(int32_t format)
     if (format == CF_HDROP)
         return kUriList;
     if (format > FirstRegisteredFormat)
-        return RegisteredFormats().value(format - FirstRegisteredFormat - 1);
+        return RegisteredFormats().Name(format);
     return {};
 }
 
@@ -107,8 +98,8 @@ QList<int32_t> clsCustomClipboard::PresentFormats() const
             formats << CF_TEXT << CF_UNICODETEXT;
         else if (type == kUriList)
             formats << CF_HDROP;
-        else
-            formats << AddFormat(type);
+        else if (const int32_t format = AddFormat(type); format != 0)
+            formats << format;
     }
     return formats;
 }

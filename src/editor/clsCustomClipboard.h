@@ -20,15 +20,17 @@ public:
     // Error numbers raised to the caller.
     static constexpr int32_t ErrNotOpen = int32_t(0x80040622);
     static constexpr int32_t ErrCannotOpen = int32_t(0x80040623);
-    // Registered formats are numbered from here.
+    // Registered formats are numbered after the first and up to the last.
     static constexpr int32_t FirstRegisteredFormat = 0xC000;
+    static constexpr int32_t LastRegisteredFormat = 0xFFFF;
 
     clsCustomClipboard() = default;
     clsCustomClipboard(const clsCustomClipboard&) = delete;
     clsCustomClipboard& operator=(const clsCustomClipboard&) = delete;
     ~clsCustomClipboard();
 
-    // The number of a private format, the same for the same name; 0 for an empty name.
+    // The number of a private format, the same for the same name; 0 for an
+    // empty name, and for a new one once every number is given.
     static int32_t AddFormat(const QString& name);
     // The standard name of formats 1 to 17, else the registered name, else empty.
     QString FormatName(int32_t format) const;

@@ -8,6 +8,7 @@
 #include "documents/SaveLoadForm.h"
 #include "editor/EditState.h"
 #include "editor/EditWindow.h"
+#include "editor/EditorDrop.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -162,6 +163,8 @@ public:
     DocumentResources Resources();
     // Replaces the selected script text; CR LF in the text are line breaks.
     void ReplaceSelection(const QString& text);
+    // Takes the files as if they were dropped on the text; asText as with Ctrl held.
+    void DropFiles(const QList<EditorDrop::Item>& items, bool asText);
 
 signals:
     void PropertyChanged(int32_t lngChangeType);
@@ -196,6 +199,7 @@ private:
     EditorKeys* m_keys = nullptr;
     std::unique_ptr<EditScriptForm> m_scriptForm;
     std::unique_ptr<SaveLoadForm> m_collectionForm;
+    EditorDropTarget* m_dropTarget = nullptr;
     bool m_loading = false;
     // The text when the window was last marked unchanged, and whether anything
     // besides the text (loop, attachments, a script's mark) changed since.

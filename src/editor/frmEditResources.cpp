@@ -112,9 +112,14 @@ void frmEdit::ReplaceSelection(const QString& text)
     txtEdit->insertPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+void frmEdit::DropFiles(const QList<EditorDrop::Item>& items, bool asText)
+{
+    mdlError::Trapped(QStringLiteral("Edit:OLEDragDrop"), [&] { EditorDrop(*m_dropTarget).DropFiles(items, asText); });
+}
+
 void frmEdit::InstallResourceControls()
 {
-    new EditWindowDrop(*this);
+    m_dropTarget = new EditWindowDrop(*this);
     connect(cmdResources, &QPushButton::clicked, this, &frmEdit::cmdResources_Click);
 }
 

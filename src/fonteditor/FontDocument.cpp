@@ -25,7 +25,8 @@ QString FontDocument::TrimmedName() const
 
 QString FontDocument::Title() const
 {
-    if (!FontChanged && !Named)
+    // A font never read, written or named keeps one title, drawn on or not.
+    if (!Named)
         return QStringLiteral("Glyphora - (Unsaved font)");
     QString title = QStringLiteral("Glyphora - ") + TrimmedName();
     // Many fonts keep the name "Untitled": the file tells them apart.

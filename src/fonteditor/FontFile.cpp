@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -166,8 +167,13 @@ bool ReadFontFile(FontDocument& font, const QString& path)
     if (path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::MsgBox(QStringLiteral("The font file could not be read: ") + file.errorString(),
+    // A pipe or a device named in place of a file would hold the open or the read up.
+    const QFileInfo info(path);
+    const bool opened = (!info.exists() || info.isFile()) && file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        platform::MsgBox(QStringLiteral("The font file could not be read: ") + (info.exists() && !info.isFile()
+                                                                                    ? QStringLiteral("it is not a file")
+                                                                                    : file.errorString()),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return false;
     }

@@ -50,6 +50,8 @@ QString frmSplash::VersionText(int major, int minor, int revision)
 void frmSplash::GetOut()
 {
     GlyphoraError::Trap(QStringLiteral("Splash:GetOut"), [this] {
+        if (lngFadeOption && bytTimedInterval > 0)
+            WindowFade::FadeOut(*this, bytTimedInterval);
         bolForceStayOpen = false;
         tmrHang->stop();
         close();

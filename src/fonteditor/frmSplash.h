@@ -19,7 +19,7 @@ public:
 
     // A click or Esc does not close it while set.
     bool bolForceStayOpen = false;
-    // Closes the window.
+    // Fades the window out where it faded in, and closes it.
     void GetOut();
     // Closes the window by itself 1,500 ms from now.
     void StartHangTimer();

@@ -8,11 +8,13 @@
 #include <QFileInfo>
 
 namespace {
-// The formats whose file patterns the name fits.
-bool Matches(clsSaveLoadManager& manager, int32_t capability, const QString& fileName)
+// Whether a format of the capability (of that format id, when one is given) has a file pattern the name fits.
+bool Matches(clsSaveLoadManager& manager, int32_t capability, const QString& fileName,
+             const QString& formatId = QString())
 {
     for (const SaveLoadRegistration& registration : manager.Collection(capability).Items())
-        if (registration && QDir::match(registration->strFilter.split(QLatin1Char(';')), fileName))
+        if (registration && (formatId.isEmpty() || registration->strFormatID == formatId) &&
+            QDir::match(registration->strFilter.split(QLatin1Char(';')), fileName))
             return true;
     return false;
 }
@@ -32,7 +34,9 @@ DroppedFiles::Kind DroppedFiles::KindOf(clsSaveLoadManager& manager, const QStri
     const QString name = QFileInfo(path).fileName();
     if (Matches(manager, CapabilityOpenWorkspace, name))
         return Kind::Workspace;
-    return Matches(manager, CapabilityOpen, name) ? Kind::Document : Kind::Other;
+    if (Matches(manager, CapabilityOpen, name))
+        return Kind::Document;
+    return Matches(manager, CapabilityImport, name, QStringLiteral("TXTFile")) ? Kind::Text : Kind::Other;
 }
 
 DroppedFiles::DroppedFiles(const QMimeData& data)

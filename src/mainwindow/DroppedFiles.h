@@ -12,8 +12,9 @@ class clsSaveLoadManager;
 
 class DroppedFiles {
 public:
-    // Documents open, workspaces replace the open documents, the rest is data.
-    enum class Kind { Document, Workspace, Other };
+    // Documents open, workspaces replace the open documents, plain text is
+    // imported as script text, the rest is data.
+    enum class Kind { Document, Workspace, Text, Other };
 
     // Whether the data bring files or attachments.
     static bool Offers(const QMimeData& data);

@@ -358,6 +358,7 @@ private:
     // Drops on the toolbar and on the window (frmMainDrops.cpp).
     void BuildDrops();
     void OpenDropped(const DroppedFiles::Item& item);
+    void OpenDroppedFiles(const DroppedFiles& dropped);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

@@ -1,6 +1,7 @@
 // The main window's drops: documents dropped anywhere on it open as the Open
 // command opens them; other files dropped on the toolbar go to the printer
-// through the upload window, whose checks they pass first.
+// through the upload window, whose checks they pass first, and elsewhere
+// into an editor, as a drop on its text takes them.
 
 #include "frmMain.h"
 
@@ -20,6 +21,12 @@
 namespace {
 
 clsSaveLoadManager& Manager() { return *Globals()->objSaveLoadManager; }
+
+bool IsDocument(const DroppedFiles::Item& item)
+{
+    const DroppedFiles::Kind kind = DroppedFiles::KindOf(Manager(), item.path);
+    return kind == DroppedFiles::Kind::Document || kind == DroppedFiles::Kind::Workspace;
+}
 
 // Hands the files and attachments dropped on the watched widget on.
 class DropWatch final : public QObject {
@@ -56,17 +63,42 @@ void frmMain::BuildDrops()
 {
     new DropWatch(*tbrToolbar, [this](const DroppedFiles& dropped) {
         for (const DroppedFiles::Item& item : dropped.Items()) {
-            if (DroppedFiles::KindOf(Manager(), item.path) != DroppedFiles::Kind::Other)
+            if (IsDocument(item))
                 OpenDropped(item);
             else if (UploadFileDirectly(item.path) != DirectUploadResult::Sent)
                 return;
         }
     });
     // Editors take what is dropped on their text themselves.
-    new DropWatch(*this, [this](const DroppedFiles& dropped) {
-        for (const DroppedFiles::Item& item : dropped.Items())
+    new DropWatch(*this, [this](const DroppedFiles& dropped) { OpenDroppedFiles(dropped); });
+}
+
+void frmMain::OpenDroppedFiles(const DroppedFiles& dropped)
+{
+    // Documents open each in a window; the other files go to one editor as
+    // if dropped on its text, where plain text needs no question.
+    QList<DroppedFiles::Item> others;
+    for (const DroppedFiles::Item& item : dropped.Items()) {
+        if (IsDocument(item))
             OpenDropped(item);
-    });
+        else
+            others.append(item);
+    }
+    if (others.isEmpty())
+        return;
+    // One file of no known kind is offered the import formats, as the Open command offers them.
+    if (others.size() == 1 && DroppedFiles::KindOf(Manager(), others[0].path) == DroppedFiles::Kind::Other) {
+        OpenDropped(others[0]);
+        return;
+    }
+    QList<EditorDrop::Item> files;
+    for (const DroppedFiles::Item& item : others)
+        files.append({item.path, item.name});
+    frmEdit* active = ActiveEditor();
+    frmEdit* editor = active && active->IsVirgin() ? active : CreateNewEditForm();
+    editor->Activate();
+    editor->DropFiles(files, files.size() == 1);
+    UpdateDocumentCommands();
 }
 
 void frmMain::OpenDropped(const DroppedFiles::Item& item)
@@ -76,16 +108,19 @@ void frmMain::OpenDropped(const DroppedFiles::Item& item)
             OpenWorkspace(item.path);
         return;
     }
+    // An untouched window takes the document in place of a new one.
+    frmEdit* active = ActiveEditor();
+    SaveLoadForm* form = active && active->IsVirgin() ? &active->DocumentForm() : nullptr;
+    const int32_t result = Manager().OpenByFilename(item.path, form);
     if (!item.attachment) {
-        (void)OpenDocument(item.path);
+        AfterFileOpen(result, form);
         return;
     }
     // An attachment's file goes with the drop: the document keeps only its
     // name, and its first save asks where to store it.
-    SaveLoadForm* form = nullptr;
-    (void)Manager().OpenByFilename(item.path, form);
     if (frmEdit* editor = m_documents->Editor(form)) {
         editor->SetFilename(item.name);
+        editor->SetExportName(item.name);
         editor->SetForceSaveAs(true);
         editor->FileChanged();
         editor->Activate();

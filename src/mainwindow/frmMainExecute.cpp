@@ -65,13 +65,9 @@ bool frmMain::ExecuteFile(const QString& strFileName)
 {
     clsSaveLoadManager& manager = *Globals()->objSaveLoadManager;
     JobDocument job;
-    const bool opened = manager.OpenForRun(strFileName, job) == SaveLoadDone;
-    // A damaged document opens only as an unsaved copy, which is not the file asked for.
-    const bool damaged = opened && job.Filename().isEmpty();
-    if (!opened || damaged) {
+    if (manager.OpenForRun(strFileName, job) != SaveLoadDone) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
-                         QStringLiteral(" because the following error occurred:") +
-                         (damaged ? QStringLiteral("The collection file is damaged") : manager.LastErrorDesc()) +
+                         QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }

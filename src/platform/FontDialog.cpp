@@ -31,6 +31,8 @@ void InstallFontDialog()
 {
     SetFontDialogHandler([](const QFont& initial, QWidget* owner, const FontPreview& preview) -> std::optional<QFont> {
         QFontDialog dialog(initial, owner);
+        // A dialog the desktop draws has no Apply button to preview with.
+        dialog.setOption(QFontDialog::DontUseNativeDialog, bool(preview));
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (preview && buttons) {
             QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace sound {
@@ -22,7 +23,11 @@ public:
                                         [identifier](const auto& entry) { return entry->identifier == identifier; });
         return found == m_entries.cend() ? nullptr : found->get();
     }
-    // Takes the entry in under the next identifier, which it returns.
+    // Every identifier has been given since the table was last emptied: one
+    // more would not fit in 16 bits.
+    bool Full() const { return m_lastIdentifier == std::numeric_limits<int16_t>::max(); }
+    // Takes the entry in under the next identifier, which it returns; the
+    // table must not be full.
     int16_t Add(std::shared_ptr<Entry> entry)
     {
         entry->identifier = ++m_lastIdentifier;

@@ -1,11 +1,13 @@
 #include "sound/clsDirectMusic8.h"
 
+#include "core/RaisedError.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemErrors.h"
 #include "sound/MidiSynth.h"
 #include "sound/SoundDevice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -55,6 +57,19 @@ QString MinutesText(double seconds)
         .arg(seconds - 60.0 * minutes, 4, 'f', 1, QLatin1Char('0'));
 }
 
+bool IsSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// Stored folder names may end in either separator.
+QString WithSeparator(const QString& directory)
+{
+    const QString trimmed = directory.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("/");
+    return IsSeparator(trimmed.back()) ? trimmed : trimmed + u'/';
+}
+
+bool IsBareName(const QString& name) { return std::none_of(name.cbegin(), name.cend(), IsSeparator); }
+
 double SecondsOf(double ticks, double tempo) { return tempo > 0 ? ticks / kTicksPerQuarter * 60.0 / tempo : 0; }
 
 } // namespace
@@ -79,7 +94,9 @@ struct clsDirectMusic8::Tune {
     uint64_t playOrder = 0;
 };
 
-clsDirectMusic8::clsDirectMusic8() : m_soundFont(MidiSynth::SoundFontPath())
+clsDirectMusic8::clsDirectMusic8()
+    : m_soundFont(MidiSynth::SoundFontPath()),
+      m_defaultDirectory(WithSeparator(QDir::currentPath()))
 {
     if (m_soundFont.isEmpty()) {
         ShowError(QStringLiteral("initialize the MIDI synthesizer"), platform::ERROR_FILE_NOT_FOUND,
@@ -183,6 +200,14 @@ clsDirectMusic8::TuneState clsDirectMusic8::State(int16_t identifier) const
     return tune ? tune->state : StateEmpty;
 }
 
+QString clsDirectMusic8::DefaultDirectory() const { return m_initOK ? m_defaultDirectory : QString(); }
+
+void clsDirectMusic8::SetDefaultDirectory(const QString& directory)
+{
+    if (m_initOK)
+        m_defaultDirectory = WithSeparator(directory);
+}
+
 float clsDirectMusic8::TempoModifier() const { return m_initOK ? float(m_masterTempo * 100.0) : 0.0f; }
 
 void clsDirectMusic8::SetTempoModifier(float percent)
@@ -251,9 +276,12 @@ bool clsDirectMusic8::MIDI_LoadFile(const QString& fileName, int16_t& identifier
 {
     identifier = -1;
     const QString name = fileName.trimmed();
-    if (!m_initOK || name.isEmpty() || !QFile::exists(name))
+    if (!m_initOK || name.isEmpty())
         return false;
-    QFile file(name);
+    const QString path = IsBareName(name) ? m_defaultDirectory + name : name;
+    if (!QFile::exists(path))
+        return false;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowLoadError(platform::ERROR_GEN_FAILURE, file.errorString());
         return false;
@@ -273,6 +301,10 @@ bool clsDirectMusic8::MIDI_LoadData(const QByteArray& bytes, int16_t& identifier
 bool clsDirectMusic8::AddTune(const QByteArray& bytes, const QString& filePath, const QString& resourceName,
                               int16_t& identifier)
 {
+    if (m_tunes.Full()) {
+        ShowLoadError(RuntimeError::Overflow, QStringLiteral("Overflow"));
+        return false;
+    }
     QString error;
     std::optional<MidiTune> music = ReadMidiFile(bytes, error);
     if (!music) {

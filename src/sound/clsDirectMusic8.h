@@ -47,6 +47,11 @@ public:
     // Beats per measure and beat unit at the tune's end, as "4/4".
     QString TimeSignature(int16_t identifier) const;
     bool InitOK() const { return m_initOK; }
+    // The folder a bare file name is loaded from, ending with a separator;
+    // empty before Initialize.
+    QString DefaultDirectory() const;
+    // Trimmed; none means the root folder, and a separator is added when missing.
+    void SetDefaultDirectory(const QString& directory);
     // Takes effect at the next MIDI_Play.
     bool LoopPlay(int16_t identifier) const;
     void SetLoopPlay(int16_t identifier, bool loop);
@@ -64,6 +69,7 @@ public:
     bool MIDI_Clear(int16_t identifier);
     // True when there was at least one tune.
     bool MIDI_ClearAll();
+    // A bare name is looked for in DefaultDirectory.
     [[nodiscard]] bool MIDI_LoadFile(const QString& fileName, int16_t& identifier);
     // The tune from the bytes of a MIDI file, a built-in one when it has a
     // resource name; a damaged one is reported to the user.
@@ -87,6 +93,7 @@ private:
     int32_t FreeGroup();
 
     QString m_soundFont;
+    QString m_defaultDirectory;
     bool m_created = false;
     bool m_initOK = false;
     std::unique_ptr<SoundDevice> m_ownDevice;

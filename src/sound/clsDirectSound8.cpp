@@ -284,7 +284,8 @@ bool clsDirectSound8::AddSound(const QByteArray& bytes, const QString& filePath,
                                int16_t& identifier)
 {
     identifier = -1;
-    if (!m_initOK)
+    // A load that would need an identifier past 16 bits fails as a load of a bad file does: silently.
+    if (!m_initOK || m_sounds.Full())
         return false;
     QString error;
     std::optional<WaveSound> wave = ReadWaveFile(bytes, error);

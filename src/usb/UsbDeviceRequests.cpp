@@ -123,8 +123,13 @@ std::optional<QString> UsbDeviceRequests::ParseString(const QByteArray& bytes)
     const qsizetype units = (quint8(bytes[0]) - 2) / 2;
     QString text;
     text.reserve(units);
-    for (qsizetype i = 0; i < units; ++i)
-        text.append(QChar(Le16(bytes, 2 + 2 * i)));
+    // Devices pad their texts with NUL units, which end the text.
+    for (qsizetype i = 0; i < units; ++i) {
+        const quint16 unit = Le16(bytes, 2 + 2 * i);
+        if (unit == 0)
+            break;
+        text.append(QChar(unit));
+    }
     return text;
 }
 

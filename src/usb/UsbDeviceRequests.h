@@ -41,7 +41,8 @@ public:
     // The fields of a hub descriptor's bytes; none when they are not one.
     static std::optional<USBHubDescriptorFields> ParseHubDescriptor(const QByteArray& bytes);
     // The text of a string descriptor's bytes (UTF-16LE after the two-byte
-    // head, as long as its length byte says); none when they are not one.
+    // head, as long as its length byte says, up to its first NUL unit); none
+    // when they are not one.
     static std::optional<QString> ParseString(const QByteArray& bytes);
     // The language a device's texts are asked for in: its only language, or
     // among several the first of these candidates it lists before the asked

@@ -223,6 +223,9 @@ TEST_F(ExecuteRunTest, ADamagedCollectionFailsTheRunAndSendsNothing)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
         EXPECT_TRUE(run.standardError.contains("Quorvel could not load the file")) << run.standardError.toStdString();
+        // Nothing opens on a run without windows, and the file is the user's own.
+        EXPECT_FALSE(run.standardError.contains("unsaved copy")) << run.standardError.toStdString();
+        EXPECT_FALSE(run.standardError.contains("contact Norvale")) << run.standardError.toStdString();
         EXPECT_TRUE(run.received.isEmpty());
     }
 }

@@ -6,8 +6,10 @@
 #include "core/BinaryToScript.h"
 #include "core/PickFromList.h"
 #include "core/clsGlobalObjects.h"
+#include "documents/clsBytCompressor.h"
 #include "documents/clsISaveLoad.h"
 #include "documents/clsPRNSaveLoad.h"
+#include "documents/clsSingleStoredFileByt.h"
 #include "platform/CodePage1252.h"
 #include "script/JobDocument.h"
 #include "script/clsScriptProcessor.h"
@@ -480,6 +482,64 @@ TEST_F(SaveLoadManagerTest, ADamagedCollectionNeverOpensAsTheFileItCameFrom)
         EXPECT_NE(manager.HandleSave(saveAs, *window), SaveLoadDone);
         EXPECT_EQ(files.asked.size(), 1);
         EXPECT_EQ(Read(path), c.bytes);
+        windows.open.removeOne(form);
+    }
+}
+
+// However the file is damaged, the user reads one message that names the
+// file and says what could be read, and the copy is named after the file.
+TEST_F(SaveLoadManagerTest, ADamagedCollectionIsOneMessageNamingTheFileAndWhatWasRead)
+{
+    FakeSaveLoadForm source;
+    source.displayName.clear();
+    for (int line = 0; line < 3000; ++line)
+        source.script += QStringLiteral("<h %1>\r\n").arg(line * 7919 % 65536, 4, 16, QLatin1Char('0'));
+    QString key, personal;
+    source.files->CreateStoredFile(key, personal);
+    source.files->WorkingObject()->SetName(QStringLiteral("Logo"));
+    source.files->WorkingObject()->SetUncompressedData("logo bytes");
+    source.files->FileComplete();
+    const QByteArray good = source.collection.GetSaveReadyData();
+    int32_t code = 0;
+    const qsizetype script = good.indexOf(clsBytCompressor().bytEasyCompress(platform::ToCp1252(source.script), code));
+    const qsizetype resources = good.size() - 9 - source.files->GetCompleteDataByteArray().size();
+    ASSERT_GT(script, 0);
+    const auto flipped = [&good](qsizetype at) {
+        QByteArray bytes = good;
+        bytes[at] = char(bytes[at] ^ 0x5A);
+        return bytes;
+    };
+    const QString all = QStringLiteral("All of its script and resources could be read.");
+    const QString scriptOnly = QStringLiteral("All of its script could be read, but none of its resources.");
+    const QString part = QStringLiteral("Only the first ");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString read;
+    } cases[] = {
+        {"a byte of the script", flipped(script + 200), part},
+        {"a byte of the resources", flipped(resources + 20), scriptOnly},
+        {"cut to half", good.left(good.size() / 2), part},
+        {"a byte of the checksum", flipped(good.size() - 1), all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        SaveLoadForm* form = nullptr;
+        ASSERT_EQ(Open(Write(QStringLiteral("damaged.qvc"), c.bytes), form), SaveLoadDone);
+        ASSERT_EQ(asked.size(), 1) << qPrintable(asked.first().text);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Checksum Error"));
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral(
+            "The internal checksum for damaged.qvc was not correct. The file may be corrupt. Quorvel has attempted to "
+            "load the corrupt file. ")))
+            << qPrintable(asked[0].text);
+        EXPECT_TRUE(asked[0].text.contains(c.read)) << qPrintable(asked[0].text);
+        auto* window = static_cast<FakeSaveLoadForm*>(form);
+        EXPECT_EQ(window->displayName, QStringLiteral("damaged.qvc"));
+        EXPECT_TRUE(window->fileName.isEmpty());
+        if (c.read != part) {
+            EXPECT_EQ(window->script, source.script);
+        }
         windows.open.removeOne(form);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
+#include "editor/ClipboardFormatRegistry.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsCustomClipboard.h"
 #include "editor/clsUndo.h"
@@ -244,6 +245,22 @@ TEST_F(EditorKeysTest, ClipboardAccessNeedsTheClipboardOpen)
     EXPECT_EQ(bytes, QByteArray("caf\xE9"));
     clipboard.ClipboardClose();
     EXPECT_TRUE(other.ClipboardOpen(2)) << "closed, the clipboard can be opened by another";
+}
+
+// Every format another program puts on the clipboard is given a number: the
+// numbers end where the desktop's do, and a name is never given a second one.
+TEST(ClipboardFormatRegistryTest, ANameKeepsItsNumberAndTheNumbersEndAtTheLast)
+{
+    ClipboardFormatRegistry registry(0xC000, 0xC002);
+    EXPECT_EQ(registry.Add(QString()), 0);
+    EXPECT_EQ(registry.Add(QStringLiteral("text/html")), 0xC001);
+    EXPECT_EQ(registry.Add(QStringLiteral("image/png")), 0xC002);
+    EXPECT_EQ(registry.Add(QStringLiteral("text/html")), 0xC001);
+    EXPECT_EQ(registry.Add(QStringLiteral("application/x-one-more")), 0) << "every number is given";
+    EXPECT_EQ(registry.Add(QStringLiteral("image/png")), 0xC002) << "a known name keeps its number";
+    EXPECT_EQ(registry.Name(0xC001), QStringLiteral("text/html"));
+    for (const int32_t unknown : {0, 0xC000, 0xC003, -1})
+        EXPECT_EQ(registry.Name(unknown), QString()) << unknown;
 }
 
 TEST_F(EditorKeysTest, TheClipboardListsItsFormatsByNameAndCarriesFileLists)

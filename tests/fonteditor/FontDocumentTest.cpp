@@ -38,7 +38,7 @@ TEST(FontDocumentTest, TheTitleFollowsTheNameAndUnsavedDrawing)
     EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - (Unsaved font)"));
     EXPECT_EQ(QByteArray(font.Record.Name.data(), 27), QByteArray("Untitled").leftJustified(27, ' '));
     font.MarkChanged();
-    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - Untitled - Unsaved"));
+    EXPECT_EQ(font.Title(), QStringLiteral("Glyphora - (Unsaved font)")) << "drawn on, still the one unsaved title";
     font.FontChanged = false;
     font.Named = true;
     font.SetName(QStringLiteral("  Big Font"));

@@ -188,7 +188,7 @@ TEST(FrmMainTest, DrawingDefinesTheCharacterMarksTheTitleAndBindSetsTheBounds)
     editor.Release(2, 2);
     EXPECT_TRUE(editor.font.IsDefined(65));
     EXPECT_TRUE(editor.window.ToolBar()->ChkIsDefined->isChecked());
-    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - Untitled - Unsaved"));
+    EXPECT_EQ(editor.window.windowTitle(), QStringLiteral("Glyphora - (Unsaved font)"));
 
     editor.window.ToolBar()->OptBtns_Click(1);
     editor.Press(10, 200);
@@ -390,6 +390,19 @@ TEST(FrmMainTest, TheSplashShowsTheVersionAndClosesOnAClickOnlyWhenLetGo)
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
     frmSplash::FadeOut(splash, 51);
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 0.0);
+}
+
+TEST(FrmMainTest, TheSplashFadesOutAsItClosesWhereItFadedIn)
+{
+    for (const bool fades : {false, true}) {
+        frmSplash splash;
+        splash.show();
+        splash.lngFadeOption = fades;
+        splash.bytTimedInterval = 51;
+        splash.GetOut();
+        EXPECT_FALSE(splash.isVisible());
+        EXPECT_DOUBLE_EQ(splash.windowOpacity(), fades ? 0.0 : 1.0) << fades;
+    }
 }
 
 TEST(FrmMainTest, ShiftAndCanvasSizeWindowsChangeTheFont)

@@ -4,6 +4,7 @@
 #include "app/ProgramMain.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
+#include "core/PickFromList.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -638,4 +639,88 @@ TEST_F(WorkingLoopTest, DroppedDocumentsOpenAndOnlyDataOnTheToolbarGoesToThePrin
             EXPECT_EQ(terminal.Read(c.printed.size()), c.printed);
         EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
     }
+}
+
+// Files dropped on the window go into an untouched editor rather than a new
+// one; plain text is taken as script text, and several files are asked about
+// together or one by one, the last import choice offered first.
+TEST_F(WorkingLoopTest, DroppedFilesFillAnUntouchedEditorAndSeveralAreAskedAbout)
+{
+    QTemporaryDir folder;
+    const QString document = WriteCollection(folder.filePath(QStringLiteral("job.qvc")), QStringLiteral("dropped"));
+    ASSERT_FALSE(document.isEmpty());
+    QFile documentFile(document);
+    ASSERT_TRUE(documentFile.open(QIODevice::ReadOnly));
+    const QByteArray documentBytes = documentFile.readAll();
+    const auto writeText = [&folder](const char* name, const QByteArray& text) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        return file.fileName();
+    };
+    const QString first = writeText("first.txt", "one ");
+    const QString second = writeText("second.txt", "two");
+    const auto files = [](const QStringList& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data->setUrls(urls);
+        return data;
+    };
+    QList<mdlGeneral::PickListRequest> picked;
+    const mdlGeneral::PickListHandler previous =
+        mdlGeneral::SetPickListHandler([&picked](const mdlGeneral::PickListRequest& request) {
+            picked.append(request);
+            return int32_t(0);
+        });
+
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QMimeData>()> data;
+        QString filename, exportName, text;
+        QStringList captions;
+    } cases[] = {
+        {"a document", [&] { return files({document}); }, document, {}, QStringLiteral("dropped"), {}},
+        {"a document attachment",
+         [&] { return DroppedAttachment(QStringLiteral("job.qvc"), documentBytes); },
+         QStringLiteral("job.qvc"),
+         QStringLiteral("job.qvc"),
+         QStringLiteral("dropped"),
+         {}},
+        {"a plain text file", [&] { return files({first}); }, {}, {}, QStringLiteral("one "), {}},
+        {"two plain text files",
+         [&] {
+             return files({first, second});
+         },
+         {},
+         {},
+         QStringLiteral("one two"),
+         {QStringLiteral("Process Multiple Files"), QStringLiteral("Select Processing Option")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {platform::vbNoToAll};
+        ASSERT_TRUE(window->Close_All());
+        asked.clear();
+        picked.clear();
+        Globals()->objSettings->LastImportOption = 2;
+        frmEdit* untouched = window->CreateNewEditForm();
+        ASSERT_TRUE(untouched->IsVirgin());
+        const std::unique_ptr<QMimeData> data = c.data();
+        EXPECT_TRUE(Drop(*window, *data));
+        EXPECT_EQ(window->ActiveEditor(), untouched) << "no second window";
+        EXPECT_EQ(window->findChild<QMdiArea*>()->subWindowList().size(), 1);
+        EXPECT_EQ(untouched->Filename(), c.filename);
+        EXPECT_EQ(untouched->ExportName(), c.exportName);
+        EXPECT_EQ(untouched->Text(), c.text);
+        QStringList captions;
+        for (const mdlGeneral::PickListRequest& request : picked)
+            captions.append(request.Caption);
+        EXPECT_EQ(captions, c.captions);
+        if (picked.size() == 2) {
+            EXPECT_EQ(picked[1].PreselectedIndex, 2) << "the last import choice is offered first";
+        }
+        EXPECT_TRUE(asked.isEmpty()) << (asked.isEmpty() ? std::string() : asked[0].text.toStdString());
+    }
+    mdlGeneral::SetPickListHandler(previous);
 }

@@ -9,6 +9,7 @@
 #include "BufferOutput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -219,6 +220,73 @@ TEST(MidiPlayerTest, DamagedOrMissingFilesAddNothing)
     file.close();
     EXPECT_TRUE(f.player.MIDI_LoadFile(QLatin1Char(' ') + file.fileName() + QLatin1Char(' '), identifier));
     EXPECT_EQ(identifier, 1) << "the failed loads took no identifier";
+}
+
+TEST(MidiPlayerTest, ABareNameIsLoadedFromTheDefaultDirectory)
+{
+    SKIP_WITHOUT_SOUND_FONT();
+    MidiFixture f;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("tune.mid")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BuiltInTune(100));
+    file.close();
+
+    EXPECT_EQ(f.player.DefaultDirectory(), QDir::currentPath() + u'/') << "the folder the program started in";
+    f.player.SetDefaultDirectory(QStringLiteral("  ") + folder.path() + QStringLiteral(" "));
+    EXPECT_EQ(f.player.DefaultDirectory(), folder.path() + u'/');
+    f.player.SetDefaultDirectory(folder.path() + u'/');
+    EXPECT_EQ(f.player.DefaultDirectory(), folder.path() + u'/') << "no second separator";
+
+    int16_t identifier = -1;
+    ASSERT_TRUE(f.player.MIDI_LoadFile(QStringLiteral(" tune.mid "), identifier));
+    EXPECT_EQ(f.player.FilePath(identifier), QStringLiteral("tune.mid")) << "the name as given, trimmed";
+
+    f.player.SetDefaultDirectory(QStringLiteral("   "));
+    EXPECT_EQ(f.player.DefaultDirectory(), QStringLiteral("/"));
+    EXPECT_FALSE(f.player.MIDI_LoadFile(QStringLiteral("tune.mid"), identifier)) << "no longer where it looks";
+    EXPECT_TRUE(f.player.MIDI_LoadFile(file.fileName(), identifier)) << "a path is taken as it stands";
+
+    clsDirectMusic8 uninitialized;
+    uninitialized.SetDefaultDirectory(folder.path());
+    EXPECT_EQ(uninitialized.DefaultDirectory(), QString());
+}
+
+// Identifiers are 16-bit and are not given again until the table is emptied:
+// the load after the last one fails instead of giving one that names no entry.
+TEST(SoundPlayersTest, ALoadPastTheLastIdentifierFailsUntilEverythingIsCleared)
+{
+    BufferOutput output;
+    clsDirectSound8 wave;
+    wave.Initialize();
+    const QByteArray sine = soundtest::SineWave(0.01);
+    int16_t identifier = -1;
+    for (int32_t load = 1; load <= 32767; ++load) {
+        ASSERT_TRUE(wave.Wave_LoadData(sine, identifier)) << load;
+        ASSERT_TRUE(wave.Wave_Clear(identifier));
+    }
+    EXPECT_FALSE(wave.Wave_LoadData(sine, identifier));
+    EXPECT_EQ(identifier, -1);
+    EXPECT_TRUE(output.messages.isEmpty()) << "a WAV load fails without a message";
+    wave.Wave_ClearAll();
+    EXPECT_TRUE(wave.Wave_LoadData(sine, identifier));
+    EXPECT_EQ(identifier, 1);
+
+    if (MidiSynth::SoundFontPath().isEmpty())
+        GTEST_SKIP() << "no General MIDI sound font for the MIDI player";
+    MidiFixture f;
+    const QByteArray tune = BuiltInTune(102);
+    for (int32_t load = 1; load <= 32767; ++load) {
+        ASSERT_TRUE(f.player.MIDI_LoadData(tune, identifier)) << load;
+        ASSERT_TRUE(f.player.MIDI_Clear(identifier));
+    }
+    EXPECT_FALSE(f.player.MIDI_LoadData(tune, identifier));
+    EXPECT_EQ(identifier, -1);
+    ASSERT_EQ(f.output.messages.size(), 1);
+    EXPECT_TRUE(f.output.messages[0].contains(QStringLiteral("Error Number = 6\nError Description = Overflow")))
+        << f.output.messages[0].toStdString();
+    f.player.MIDI_ClearAll();
+    EXPECT_EQ(f.Load(tune), 1);
 }
 
 TEST(MidiPlayerTest, BeforeInitializeNothingLoads)

@@ -56,6 +56,20 @@ TEST(UsbDeviceRequestsTest, AStringDescriptorIsReadAsFarAsItsLengthSays)
         EXPECT_FALSE(UsbDeviceRequests::ParseString(bad)) << bad.toHex().toStdString();
 }
 
+TEST(UsbDeviceRequestsTest, AStringDescriptorsTextEndsAtItsFirstNulUnit)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\x08\x03K\x00\x00\x00n\x00", 8), QStringLiteral("K")},
+        {QByteArray("\x0a\x03P\x00\x31\x00\x00\x00\x00\x00", 10), QStringLiteral("P1")},
+        {QByteArray("\x06\x03\x00\x00X\x00", 6), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsbDeviceRequests::ParseString(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
 TEST(UsbDeviceRequestsTest, TheLanguageIsTheDevicesOnlyOneOrTheBestListedCandidate)
 {
     const auto choose = UsbDeviceRequests::ChooseLanguage;
