@@ -73,6 +73,8 @@ void HelpWindow::Present()
         setGeometry(placed - frame);
     }
     show();
+    // Showing a window without a parent widget clears whom it belongs to.
+    windowHandle()->setTransientParent(belongsTo);
     raise();
     activateWindow();
 }

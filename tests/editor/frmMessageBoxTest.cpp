@@ -245,6 +245,8 @@ TEST(frmMessageBoxTest, F1InAnErrorBoxOpensTheErrorsTopic)
             QWidget* box = QApplication::activeModalWidget();
             if (!box)
                 return;
+            box->activateWindow();
+            (void)QTest::qWaitForWindowActive(box);
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
             if (box->isVisible())
                 stayedOpen << box->metaObject()->className();
