@@ -11,7 +11,7 @@ using platform::PortIOInterface;
 void PortStatusText::Refresh(clsCommuncation& connection)
 {
     const int32_t interface = connection.CurrentInterface();
-    m_port = connection.GetFormedPortName();
+    m_port = ShownPortName(connection.GetFormedPortName());
     m_lines = LineStates(interface, interface == clsCommuncation::InterfaceSerial ? connection.SerialStatus() : 0,
                          interface == clsCommuncation::InterfaceParallel ? connection.ParallelStatus() : 0,
                          interface == clsCommuncation::InterfaceTCPIP ? connection.TCPStatus() : 0);
@@ -57,4 +57,21 @@ QString PortStatusText::LineStates(int32_t interface, int32_t serial, int32_t pa
     default:
         return {};
     }
+}
+
+QString PortStatusText::ShownPortName(const QString& formedPortName)
+{
+    static const QString stored = QStringLiteral(",Hardware (Windows)");
+    if (!formedPortName.startsWith(QLatin1String("COM")) || !formedPortName.endsWith(stored))
+        return formedPortName;
+    return formedPortName.chopped(stored.size()) + QStringLiteral(",Hardware (RTS/CTS)");
+}
+
+QString PortStatusText::PollOutcome(int32_t posted, bool pollEnabled)
+{
+    if (posted > 0)
+        return {};
+    if (!pollEnabled)
+        return QStringLiteral("Nothing was read: reading pending data is switched off (Options, Poll Enabled).");
+    return QStringLiteral("Nothing came back from the printer.");
 }

@@ -24,6 +24,15 @@ public:
     // The line states of an interface in words; empty where it has none.
     static QString LineStates(int32_t interface, int32_t serial, int32_t parallel, int32_t tcp);
 
+    // The formed port name as the status bar and the panel show it: the
+    // handshake the settings store as "Hardware (Windows)" is the serial
+    // driver's RTS/CTS flow control, and is called so here.
+    static QString ShownPortName(const QString& formedPortName);
+
+    // What a serial poll that posted the bytes tells the user; empty when
+    // something came (it shows in the return-data panel).
+    static QString PollOutcome(int32_t posted, bool pollEnabled);
+
 private:
     clsTransferSpeed m_speed;
     qint64 m_lastWritten = 0;

@@ -206,7 +206,8 @@ public:
     bool bolCheckReadReady(bool bolScript);
 
     // Incoming data.
-    void ForceConcat();
+    // Posts what has come so far at once; returns the bytes it posted.
+    int32_t ForceConcat();
     void EmulationDataAvailable(int32_t count);
     void PortCleanup(bool quiet, bool reportEmpty = false);
     int32_t BytesRead() const;

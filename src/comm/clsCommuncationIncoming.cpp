@@ -47,12 +47,19 @@ void clsCommuncation::PostJoined(const QByteArray& data)
 }
 
 // The user asks to see what came so far: it is posted now, not after the quiet time.
-void clsCommuncation::ForceConcat()
+int32_t clsCommuncation::ForceConcat()
 {
+    // Counted as posted, so that both ways out (at once, or through the joiner) add up.
+    int32_t posted = 0;
+    const QMetaObject::Connection counting =
+        connect(this, &clsCommuncation::DataPost, this,
+                [&posted](const QByteArray&, int32_t length, const QString&) { posted += length; });
     ProcessPendingData();
     // A reader that waits for its reply takes the joined pieces itself.
     if (!m_dataHold && m_readersActive == 0)
         m_joiner->Flush();
+    disconnect(counting);
+    return posted;
 }
 
 QByteArray clsCommuncation::AskEmulator(int32_t count)

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -88,6 +89,11 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     connect(cmdOkErr, &QPushButton::clicked, this, [this] { Answer(platform::vbOK); });
     connect(cmdReveal, &QPushButton::clicked, this, [this] { Answer(platform::vbYes); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { platform::ShowHelpTopic(m_helpContext); });
+    // F1 asks for the same help as the button, wherever the focus is in the box.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (cmdHelp->isVisibleTo(this))
+            cmdHelp->click();
+    });
 }
 
 void frmMessageBox::Answer(int32_t answer, bool toAll)

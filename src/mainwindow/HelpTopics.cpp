@@ -1,6 +1,7 @@
 #include "mainwindow/HelpTopics.h"
 
 #include "platform/Help.h"
+#include "printer/clsCommand.h"
 #include "script/CommandTable.h"
 
 #include <algorithm>
@@ -49,6 +50,23 @@ int32_t ContextAtCaret(const QString& text, int32_t caret, const std::function<i
     }
     const int32_t id = commandId(word);
     return id == 0 ? platform::kHelpCommandList : id;
+}
+
+QString PanelCommandPage(const clsCommand& command, int32_t notationContext)
+{
+    QString page = QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1>")
+                       .arg(command.DisplayName.toHtmlEscaped());
+    if (!command.Category.isEmpty())
+        page += QStringLiteral("<p><i>%1</i></p>").arg(command.Category.toHtmlEscaped());
+    if (!command.Description.isEmpty())
+        page += QStringLiteral("<p>%1</p>").arg(command.Description.toHtmlEscaped());
+    page += QStringLiteral("<p>A command of the current printer profile. Double-click it in the command panel to "
+                           "insert this text at the caret:</p><pre>%1</pre>")
+                .arg(command.Command.toHtmlEscaped());
+    page += QStringLiteral("<p><a href=\"%1\">How this notation is written</a> &middot; <a href=\"%2\">Script "
+                           "commands</a></p></body></html>")
+                .arg(TopicUrl(notationContext), TopicUrl(platform::kHelpCommandList));
+    return page;
 }
 
 } // namespace HelpTopics

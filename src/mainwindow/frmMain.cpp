@@ -16,6 +16,7 @@
 #include "editor/frmEdit.h"
 #include "editor/mdlDesktopRgn.h"
 #include "emulator/FrmEmu.h"
+#include "mainwindow/CommandPanelWidth.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/QuickCommands.h"
 #include "mainwindow/RecentFiles.h"
@@ -223,7 +224,10 @@ void frmMain::RestorePlacement()
     move(m_normalPlacement.topLeft());
     const int panel = platform::PixelsFromTwips(settings.SizeOfReturnDataWindow());
     m_splitter->setSizes({qMax(0, height() - panel), panel});
-    const int commands = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
+    const int share = int(width() * std::clamp(float(settings.Percent()), 0.0f, 100.0f) / 100.0f);
+    const int commands = lstCommands->isHidden()
+                             ? share
+                             : CommandPanelWidth::Fitted(share, CommandPanelWidth::Needed(*lstCommands), width());
     m_commandSplitter->setSizes({commands, qMax(0, width() - commands)});
 }
 
@@ -333,7 +337,7 @@ void frmMain::SetStatusText(const QString& text)
 
 void frmMain::RefreshComStatus()
 {
-    m_portStatus->setText(clsIO->GetFormedPortName() +
+    m_portStatus->setText(PortStatusText::ShownPortName(clsIO->GetFormedPortName()) +
                           (clsIO->bolPortIsOpen ? QStringLiteral(" (open)") : QStringLiteral(" (closed)")));
     QString printerText;
     if (const clsPrinter* printer = Globals()->objCurrentPrinter.get()) {

@@ -4,6 +4,7 @@
 
 #include "frmMain.h"
 
+#include "core/clsGlobalObjects.h"
 #include "editor/frmEdit.h"
 #include "mainwindow/Dedication.h"
 #include "mainwindow/FrmEULA.h"
@@ -12,6 +13,9 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "printer/clsCommand.h"
+#include "printer/clsPrinter.h"
+#include "printer/colCommands.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -20,6 +24,27 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTreeWidget>
+
+namespace {
+// One help window for the main window, made when first asked for.
+HelpWindow& HelpWindowOf(frmMain& window, HelpWindow*& slot)
+{
+    if (!slot) {
+        auto* help = new HelpWindow(&window);
+        QObject::connect(&window, &QObject::destroyed, help, [help] { delete help; });
+        slot = help;
+    }
+    return *slot;
+}
+
+std::shared_ptr<const clsCommand> PanelCommand(const QTreeWidgetItem* entry)
+{
+    const clsPrinter* printer = Globals()->objCurrentPrinter.get();
+    if (!entry || entry->childCount() > 0 || !printer || !printer->CommandCollection())
+        return nullptr;
+    return printer->CommandCollection()->Item(entry->text(0));
+}
+} // namespace
 
 void frmMain::BuildHelpCommands()
 {
@@ -41,14 +66,8 @@ void frmMain::BuildHelpCommands()
     auto* caretHelp = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(caretHelp, &QShortcut::activated, this, &frmMain::ShowHelpForWordAtCaret);
     platform::SetHelpHandler([window = QPointer<frmMain>(this)](int32_t context) {
-        if (!window)
-            return;
-        if (!window->m_helpWindow) {
-            auto* help = new HelpWindow(window);
-            connect(window, &QObject::destroyed, help, [help] { delete help; });
-            window->m_helpWindow = help;
-        }
-        window->m_helpWindow->ShowTopic(context);
+        if (window)
+            HelpWindowOf(*window, window->m_helpWindow).ShowTopic(context);
     });
 }
 
@@ -71,14 +90,21 @@ void frmMain::ShowHelpForWordAtCaret()
         return;
     }
     const auto commandId = [this](const QString& word) { return objScriptProcessor->GetCIDfromCMDString(word); };
-    // On the command panel the help is the chosen command's own.
+    // On the command panel the help is the chosen command's own: the profile's
+    // words for it, linked to the topic of the notation it begins with.
     if (focusWidget() == lstCommands) {
-        const QString snippet = CommandOfPanelEntry(lstCommands->currentItem());
+        const auto command = PanelCommand(lstCommands->currentItem());
+        if (!command) {
+            platform::ShowHelpTopic(platform::kHelpContents);
+            return;
+        }
+        const QString& snippet = command->Command;
         const qsizetype start = snippet.indexOf(QLatin1Char('<'));
         qsizetype end = start < 0 ? 0 : start + 1;
         while (end < snippet.size() && snippet[end] > QLatin1Char(' ') && snippet[end] != QLatin1Char('>'))
             ++end;
-        platform::ShowHelpTopic(HelpTopics::ContextAtCaret(snippet, int32_t(end), commandId));
+        const int32_t notation = HelpTopics::ContextAtCaret(snippet, int32_t(end), commandId);
+        HelpWindowOf(*this, m_helpWindow).ShowPage(HelpTopics::PanelCommandPage(*command, notation));
         return;
     }
     const frmEdit* editor = ActiveEditor();

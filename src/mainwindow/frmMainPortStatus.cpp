@@ -23,11 +23,11 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 // Often enough to follow a transfer, seldom enough to cost nothing.
@@ -54,8 +54,14 @@ void frmMain::BuildPortStatusPanel()
     cmdPollSerial = new QPushButton(QStringLiteral("Poll Now"));
     cmdPollSerial->setObjectName(QStringLiteral("cmdPollSerial"));
     cmdPollSerial->setToolTip(QStringLiteral("Show what the serial printer has sent so far"));
-    connect(cmdPollSerial, &QPushButton::clicked, this, [this] { clsIO->ForceConcat(); });
+    auto* pollResult = new QLabel;
+    pollResult->setObjectName(QStringLiteral("lblPollResult"));
+    pollResult->setWordWrap(true);
+    connect(cmdPollSerial, &QPushButton::clicked, this, [this, pollResult] {
+        pollResult->setText(PortStatusText::PollOutcome(clsIO->ForceConcat(), clsIO->PollEnabled()));
+    });
     portLayout->addRow(cmdPollSerial);
+    portLayout->addRow(pollResult);
     auto* transfer = new QWidget;
     auto* transferLayout = new QFormLayout(transfer);
     m_writtenStatus = new QLabel;
@@ -74,14 +80,18 @@ void frmMain::BuildPortStatusPanel()
     connect(sstPortStatusTabs, &QTabWidget::currentChanged, this,
             [](int tab) { Globals()->objSettings->SelectedPortStatusTab = tab; });
 
-    // Scrolled, so that the panel never makes the window wider than the user left it.
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(sstPortStatusTabs);
+    // Long values wrap instead of widening the window the user left; the
+    // panel is as tall as what it holds, so nothing in it needs scrolling.
+    for (QLabel* value : {m_portNameStatus, m_lineStatus})
+        value->setWordWrap(true);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(sstPortStatusTabs);
+    contentLayout->addStretch(1);
     auto* dock = new QDockWidget(QStringLiteral("Port Status"), this);
     dock->setObjectName(QStringLiteral("PortStatusDock"));
-    dock->setWidget(scroll);
+    dock->setWidget(content);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->setVisible(Globals()->objSettings->ShowPortStatus());
     // Shown and hidden from the View menu or its own close button; the choice is kept.

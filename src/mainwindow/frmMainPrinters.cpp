@@ -5,6 +5,7 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "editor/frmEdit.h"
+#include "mainwindow/CommandPanelWidth.h"
 #include "mainwindow/HostRequests.h"
 #include "printer/PrinterEvents.h"
 #include "printer/clsCommand.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace {
@@ -126,6 +128,14 @@ void frmMain::ShowCommandPanel(const QList<CommandPanelNode>& nodes)
     if (lstCommands->topLevelItemCount() > 0)
         lstCommands->setCurrentItem(lstCommands->topLevelItem(0));
     lstCommands->setUpdatesEnabled(true);
+    // Once the window is laid out the panel widens for a profile with longer entries.
+    const QList<int> sizes = m_commandSplitter->sizes();
+    if (!lstCommands->isHidden() && sizes.size() == 2 && sizes[0] + sizes[1] > 0) {
+        const int room = sizes[0] + sizes[1];
+        const int fitted = CommandPanelWidth::Fitted(sizes[0], CommandPanelWidth::Needed(*lstCommands), room);
+        if (fitted != sizes[0])
+            m_commandSplitter->setSizes({fitted, room - fitted});
+    }
     MarkCurrentPrinter();
 }
 

@@ -43,6 +43,8 @@ int Ask(MessageRequest request, bool titleGiven = false)
     if (Handler())
         return Handler()(request);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    if (!request.detail.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
     return MostCautiousAnswer(request.buttons);
 }
 
@@ -62,6 +64,8 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
 {
     return Ask(Request(text, title, buttons, icon, helpContext));
 }
+
+int MsgBox(const MessageRequest& request) { return Ask(request); }
 
 MessageRequest RequestFromStyle(uint32_t style)
 {

@@ -44,6 +44,8 @@ inline constexpr int32_t kNoHelp = -1;
 
 struct MessageRequest {
     QString text;
+    // Shown below the message, in smaller print; empty for none.
+    QString detail;
     QString title;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
@@ -62,6 +64,8 @@ using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 // OK where it is the only button), so that a run nobody watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString(), int32_t helpContext = kNoHelp);
+// The same for a request filled in by the caller.
+int MsgBox(const MessageRequest& request);
 
 // A box described by a script's style number: the buttons in its low four
 // bits (0 to 5; any other value shows OK alone), the icon in the next four

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 
 namespace platform {
@@ -69,6 +70,7 @@ int ShowMessageBox(const MessageRequest& request)
     const QList<ButtonAnswer> buttons = ButtonsOf(request.buttons);
     QMessageBox box(IconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setInformativeText(request.detail);
     for (const ButtonAnswer& b : buttons)
         box.addButton(b.button);
     box.setDefaultButton(buttons.value(request.defaultButton, buttons.first()).button);
@@ -80,6 +82,8 @@ int ShowMessageBox(const MessageRequest& request)
         QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(help, &QAbstractButton::clicked, &box,
                          [context = request.helpContext] { ShowHelpTopic(context); });
+        QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &box), &QShortcut::activated, help,
+                         &QAbstractButton::click);
     }
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)

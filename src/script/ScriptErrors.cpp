@@ -1,6 +1,7 @@
 #include "script/ScriptErrors.h"
 
 #include "core/mdlError.h"
+#include "platform/CodePage1252.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,6 +9,9 @@
 namespace script {
 
 namespace {
+
+// Enough to recognise the command by; its place in the script shows the rest.
+constexpr qsizetype kLongestCommandText = 80;
 
 struct ErrorText {
     int32_t code;
@@ -126,6 +130,16 @@ QString ScriptErrorMessage(const ScriptErrorPlace& place)
     // Both offsets come from the processor's records; their sum may not fit 32 bits.
     const qint64 physical = qint64(place.FunctionPosition) + place.OffsetInFunction;
     return message + QStringLiteral(" (physical location ") + QString::number(physical) + QStringLiteral(").");
+}
+
+QString FailingCommandText(QByteArrayView script, int32_t start, int32_t end)
+{
+    if (start < 0 || end < start || end >= script.size())
+        return {};
+    const QString text = platform::FromCp1252(script.sliced(start, end - start + 1).toByteArray()).simplified();
+    if (text.size() <= kLongestCommandText)
+        return text;
+    return text.left(kLongestCommandText - 3) + QStringLiteral("...");
 }
 
 } // namespace script

@@ -2,6 +2,7 @@
 // The status codes a script run ends with, their texts and the text of the
 // script error box.
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -109,5 +110,10 @@ struct ScriptErrorPlace {
 
 // The message of the script error box.
 QString ScriptErrorMessage(const ScriptErrorPlace& place);
+
+// The command from its opening to its closing bracket (both offsets in the
+// script) as one line for a message, its blanks run together and a long one
+// cut short; empty when the range is not in the script.
+QString FailingCommandText(QByteArrayView script, int32_t start, int32_t end);
 
 } // namespace script

@@ -206,6 +206,7 @@ private:
     // Dispatch (clsScriptProcessorDispatch.cpp).
     int32_t ProcessCommand(script::ParsedCommand& record, int32_t& NextReadPosition);
     int32_t RunHandler(script::ParsedCommand& record);
+    void NoteFailedCommand(const script::ParsedCommand& record, int32_t status);
     int32_t RunKeyword(script::ParsedCommand& record);
 
     // Variables (clsScriptProcessorVariables.cpp, the script parameters in
@@ -532,6 +533,13 @@ private:
         int32_t functionPosition = -1; // -1 when the function table does not know it
     } m_functionError;
     QString m_callStackText;
+    // The innermost command whose dispatch ended in the run's error, for the
+    // error box to name; the outer commands that pass the same error on keep it.
+    struct FailedCommand {
+        int32_t status = 0;
+        int32_t depth = 0;
+        QString text;
+    } m_failedCommand;
 
     // TARGET and PRAGMA blocks: the output option and pragma key each open
     // block replaced, innermost last.

@@ -28,13 +28,24 @@ int32_t clsScriptProcessor::ProcessCommand(ParsedCommand& record, int32_t& NextR
     const DepthScope depth(m_dispatchDepth);
     if (depth.TooDeep()) {
         SetErrorLocation(record.Elements[0]);
+        NoteFailedCommand(record, ErrCallStackTooDeep);
         return ErrCallStackTooDeep;
     }
     const int32_t status = RunHandler(record);
     if (status == StatusPositionSet)
         return 0;
+    NoteFailedCommand(record, status);
     NextReadPosition = record.CommandEnd + 1;
     return status;
+}
+
+void clsScriptProcessor::NoteFailedCommand(const ParsedCommand& record, int32_t status)
+{
+    if (status == 0 || status == StatusValueProduced || IsSpecialStatus(status) || record.Status == LookupOnly)
+        return;
+    if (status == m_failedCommand.status && m_failedCommand.depth > m_dispatchDepth)
+        return;
+    m_failedCommand = {status, m_dispatchDepth, FailingCommandText(m_script, record.CommandStart, record.CommandEnd)};
 }
 
 // The first element's kind chooses the handler.

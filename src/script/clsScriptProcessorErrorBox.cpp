@@ -15,8 +15,13 @@ int32_t clsScriptProcessor::ShowErrorMessage(bool& Reveal) const
 {
     const QString code = script::ErrorString(m_lastError, m_lastWindowsError);
     if (!m_functionError.wasInFunction) {
-        platform::MsgBox(QStringLiteral("%1 at %2.").arg(code).arg(m_lastErrorLocation), platform::MsgButtons::OK,
-                         platform::MsgIcon::None, kTitle, m_lastError);
+        platform::MessageRequest request;
+        request.text = QStringLiteral("%1 at %2.").arg(code).arg(m_lastErrorLocation);
+        request.title = kTitle;
+        request.helpContext = m_lastError;
+        if (m_failedCommand.status == m_lastError && !m_failedCommand.text.isEmpty())
+            request.detail = QStringLiteral("The command that failed: ") + m_failedCommand.text;
+        platform::MsgBox(request);
         return 0;
     }
     // Without the function's place in the script there is nothing to reveal.

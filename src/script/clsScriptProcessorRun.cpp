@@ -112,6 +112,7 @@ int32_t clsScriptProcessor::ElementsInBytes(QByteArray Script, clsPrinter* Print
 int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind, int32_t Loops, int32_t BufferSize)
 {
     m_blockEnds.Clear();
+    m_failedCommand = {};
     setBufferSize(BufferSize != -1 ? BufferSize : m_connection ? m_connection->RequestedBlockSize() : 1024);
     int32_t status = 0;
     if (m_capturedSettings)

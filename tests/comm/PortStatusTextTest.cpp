@@ -45,6 +45,25 @@ TEST(PortStatusText, LineStatesInWordsForEachKindOfPort)
             << c.interface << " " << c.text;
 }
 
+// The settings keep the handshake's stored name; only what is shown names it
+// by what it does on this system.
+TEST(PortStatusText, TheSerialHandshakeIsShownByWhatItDoes)
+{
+    const struct {
+        const char* formed;
+        const char* shown;
+    } cases[] = {
+        {"COM1:9600,8,N,1,Hardware (Windows)", "COM1:9600,8,N,1,Hardware (RTS/CTS)"},
+        {"COM2:115200,8,E,1.5,Hardware (Quorvel)", "COM2:115200,8,E,1.5,Hardware (Quorvel)"},
+        {"COM1:9600,8,N,1,XON/XOFF", "COM1:9600,8,N,1,XON/XOFF"},
+        {"USB Printer: Hardware (Windows)", "USB Printer: Hardware (Windows)"},
+        {"None", "None"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PortStatusText::ShownPortName(QString::fromLatin1(c.formed)), QString::fromLatin1(c.shown))
+            << c.formed;
+}
+
 class PortStatusTextCount : public ConnectionFixture {};
 
 TEST_F(PortStatusTextCount, TheCountAndRateFollowALongWriteWhileThePrinterTakesIt)

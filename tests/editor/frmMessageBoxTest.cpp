@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,56 @@ TEST(frmMessageBoxTest, HelpOfAProgramMessageBoxLeavesItOpen)
               platform::vbOK);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(opened, QList<int32_t>{0x1002});
+    platform::SetHelpHandler(previousHelp);
+    platform::SetMessageBoxHandler(previous);
+}
+
+// F1 in either error box opens the error's topic and leaves the box open; the
+// standard box shows the failing command below its message.
+TEST(frmMessageBoxTest, F1InAnErrorBoxOpensTheErrorsTopic)
+{
+    const platform::MessageBoxHandler previous = platform::SetMessageBoxHandler({});
+    frmMessageBox::Install();
+    QList<int32_t> opened;
+    const platform::HelpHandler previousHelp =
+        platform::SetHelpHandler([&opened](int32_t context) { opened.append(context); });
+    QStringList stayedOpen;
+    QString detailShown;
+    const auto pressF1 = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            box->activateWindow();
+            (void)QTest::qWaitForWindowActive(box);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
+            if (box->isVisible())
+                stayedOpen << box->metaObject()->className();
+            if (auto* standard = qobject_cast<QMessageBox*>(box))
+                detailShown = standard->informativeText();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    };
+    QTimer::singleShot(5000, [] {
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+    });
+    platform::MessageRequest request;
+    request.text = QStringLiteral("Unrecognized command error at 4.");
+    request.detail = QStringLiteral("The command that failed: <BOGUS>");
+    request.title = QStringLiteral("Quorvel Script Runtime Error");
+    request.helpContext = 0x1002;
+    pressF1();
+    EXPECT_EQ(platform::MsgBox(request), platform::vbOK);
+    platform::ScriptErrorView script;
+    script.scriptText = QStringLiteral("<X>");
+    pressF1();
+    EXPECT_EQ(platform::ScriptErrorBox(QStringLiteral("Within function call located at 3:"),
+                                       QStringLiteral("Quorvel Script Runtime Error"), script, 0x1200),
+              platform::vbOK);
+    EXPECT_EQ(opened, (QList<int32_t>{0x1002, 0x1200}));
+    EXPECT_EQ(stayedOpen, (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("frmMessageBox")}));
+    EXPECT_EQ(detailShown, request.detail);
     platform::SetHelpHandler(previousHelp);
     platform::SetMessageBoxHandler(previous);
 }

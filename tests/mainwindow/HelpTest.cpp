@@ -13,6 +13,8 @@
 #include "mainwindow/HostRequests.h"
 #include "mainwindow/SplashFade.h"
 #include "mainwindow/frmSplash.h"
+#include "printer/clsPrinter.h"
+#include "printer/colCommands.h"
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
@@ -23,10 +25,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -279,7 +283,8 @@ TEST_F(MainWindowTest, DedicationInItsDaysAndOnAScriptsRequest)
     Close(window);
 }
 
-// F1 on an entry of the command panel opens the help of the entry's command.
+// F1 on an entry of the command panel opens the entry's own topic: what the
+// profile says of it and what it inserts, linked to the notation it begins with.
 TEST_F(MainWindowTest, F1OnACommandOfThePanelOpensThatCommand)
 {
     frmMain* window = Start();
@@ -287,21 +292,116 @@ TEST_F(MainWindowTest, F1OnACommandOfThePanelOpensThatCommand)
     ASSERT_GE(window->lstCommands->topLevelItemCount(), 1);
     QTreeWidgetItem* category = window->lstCommands->topLevelItem(0);
     ASSERT_GE(category->childCount(), 1);
+    const auto commands = Globals()->objCurrentPrinter->CommandCollection();
+    ASSERT_NE(commands, nullptr);
     window->lstCommands->setFocus();
     ASSERT_EQ(window->focusWidget(), window->lstCommands);
-    int commandPages = 0;
     for (int i = 0; i < category->childCount(); ++i) {
-        window->lstCommands->setCurrentItem(category->child(i));
+        QTreeWidgetItem* entry = category->child(i);
+        const auto command = commands->Item(entry->text(0));
+        ASSERT_NE(command, nullptr) << entry->text(0).toStdString();
+        window->lstCommands->setCurrentItem(entry);
         window->ShowHelpForWordAtCaret();
         HelpWindow* help = ShownHelp(*window);
         ASSERT_NE(help, nullptr);
-        if (help->txtPage->source().toString().startsWith(QStringLiteral("qrc:/help/commands.html#c")))
-            ++commandPages;
+        const QString page = help->txtPage->toPlainText();
+        EXPECT_TRUE(page.startsWith(command->DisplayName)) << page.toStdString();
+        EXPECT_TRUE(page.contains(command->Description)) << page.toStdString();
+        EXPECT_TRUE(page.contains(command->Command)) << page.toStdString();
+        EXPECT_TRUE(help->txtPage->toHtml().contains(QStringLiteral("qrc:/help/commands.html")))
+            << "linked to the notation's topic";
     }
-    EXPECT_GT(commandPages, 0) << "the commands of the panel lead to their own pages";
     window->lstCommands->setCurrentItem(category);
     window->ShowHelpForWordAtCaret();
     EXPECT_EQ(ShownHelp(*window)->txtPage->source().toString(), QStringLiteral("qrc:/help/index.html"))
         << "a category is no command";
     Close(window);
+}
+
+// Asked from a modal box, the help stands beside the box and belongs to it,
+// so that the window manager keeps it in front of the box.
+TEST_F(MainWindowTest, HelpFromAnErrorBoxStandsBesideItInFront)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QRect boxFrame;
+    QRect helpFrame;
+    QRect expected;
+    bool inFront = false;
+    bool boxUsable = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<frmMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxFrame = box->frameGeometry();
+        QTest::keyClick(box->txtError, Qt::Key_F1);
+        if (HelpWindow* help = ShownHelp(*window)) {
+            helpFrame = help->frameGeometry();
+            expected =
+                HelpWindow::BesideBox(boxFrame, QRect(QPoint(), helpFrame.size()), box->screen()->availableGeometry());
+            inFront = help->windowHandle()->transientParent() == box->windowHandle();
+            boxUsable = QApplication::activeModalWidget() == box && box->isVisible();
+        }
+        box->cmdOkErr->click();
+    });
+    frmMessageBox box;
+    box.ScriptErrorBox(QStringLiteral("Unrecognized command error"), QStringLiteral("Error"), QStringLiteral("<X>"),
+                       QString(), 0, 3, false, window, script::ErrUnrecognizedCommand);
+    ASSERT_TRUE(helpFrame.isValid()) << "F1 opened the help";
+    EXPECT_TRUE(inFront);
+    EXPECT_TRUE(boxUsable);
+    EXPECT_EQ(helpFrame.topLeft(), expected.topLeft());
+    EXPECT_EQ(helpFrame.width(), expected.width());
+    Close(window);
+}
+
+TEST(HelpWindowTest, BesideTheBoxOnTheSideWithRoom)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const struct {
+        QRect box;
+        QSize window;
+        QRect placed;
+    } cases[] = {
+        // Room on the right.
+        {QRect(100, 200, 400, 300), QSize(600, 500), QRect(508, 200, 600, 500)},
+        // Room on the left only.
+        {QRect(800, 100, 400, 300), QSize(600, 500), QRect(192, 100, 600, 500)},
+        // Room on neither side: the wider one, narrowed to fit.
+        {QRect(400, 100, 400, 300), QSize(600, 500), QRect(808, 100, 472, 500)},
+        // Too narrow to read: the window overlaps the box, on the screen.
+        {QRect(100, 100, 1000, 300), QSize(600, 500), QRect(960, 100, 320, 500)},
+        // A box low on the screen: the window is raised to fit.
+        {QRect(100, 600, 400, 150), QSize(600, 500), QRect(508, 300, 600, 500)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpWindow::BesideBox(c.box, QRect(QPoint(), c.window), screen), c.placed) << c.box.x();
+}
+
+// Each error's topic says what it means and what to do, under the message the
+// box shows.
+TEST(HelpTopicsTest, EveryErrorSaysWhatItMeansAndWhatToDo)
+{
+    const QString page = Page(QStringLiteral("errors.html"));
+    const QString unknown = script::ErrorString(0x1FFF);
+    int topics = 0;
+    for (int32_t code = script::ErrCanceled; code <= script::ErrProfileWithoutWidths; ++code) {
+        const QString message = script::ErrorString(code);
+        if (message == unknown && code != script::ErrWindows)
+            continue;
+        const QString anchor = QStringLiteral("name=\"e%1\"").arg(code);
+        const qsizetype start = page.indexOf(anchor);
+        ASSERT_GE(start, 0) << "no topic for " << code;
+        const qsizetype end = page.indexOf(QStringLiteral("<dt>"), start);
+        const QString topic = page.mid(start, end < 0 ? -1 : end - start);
+        if (code != script::ErrWindows) {
+            EXPECT_TRUE(topic.contains(message.toHtmlEscaped())) << code << ": the box's own words";
+        }
+        const qsizetype means = topic.indexOf(QStringLiteral("What it means:</b> "));
+        const qsizetype todo = topic.indexOf(QStringLiteral("What to do:</b> "));
+        EXPECT_GT(means, 0) << code;
+        EXPECT_GT(todo, means + 40) << code << ": a cause in words";
+        EXPECT_GT(topic.size(), todo + 40) << code << ": a remedy in words";
+        ++topics;
+    }
+    EXPECT_GT(topics, 70);
 }

@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -69,6 +72,86 @@ TEST_F(PortStatusPanelTest, ThePanelCountsTheBytesWhileTheyGoOut)
     EXPECT_NE(Text(window, "lblWriteRate"), QStringLiteral("0.0 kb/s.")) << "bytes went out: a rate shows";
     EXPECT_GE(seen.size(), 3) << seen.join(QStringLiteral(" | ")).toStdString()
                               << ": the count moved while the bytes went out";
+    Close(window);
+}
+
+// Poll Now says so when nothing has come, and says nothing more once the
+// data shows in the return-data panel.
+TEST_F(PortStatusPanelTest, PollNowSaysWhenNothingCameBack)
+{
+    porttest::PseudoTerminal printer;
+    if (printer.SlavePath().isEmpty())
+        GTEST_SKIP() << "no pseudo-terminal";
+    ASSERT_TRUE(printer.MakeRaw());
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    // Only the button posts: the end of the data would be taken a minute later.
+    window->clsIO->CommSettings->ConcatenationTimer = 60000;
+    window->clsIO->CommSettings->TransmitPort = printer.SlavePath();
+    window->clsIO->ChangePortName(printer.SlavePath());
+    ASSERT_EQ(window->clsIO->ExplicitOpenPorts(), clsCommuncation::OpenDone);
+    auto* poll = window->findChild<QPushButton*>(QStringLiteral("cmdPollSerial"));
+    ASSERT_NE(poll, nullptr);
+    ASSERT_TRUE(porttest::WaitUntil([&] { return poll->isEnabled(); }));
+
+    poll->click();
+    EXPECT_EQ(Text(window, "lblPollResult"), QStringLiteral("Nothing came back from the printer."));
+
+    int32_t buffered = 0;
+    QObject::connect(window->clsIO.get(), &clsCommuncation::ConcatSignalData,
+                     [&](int32_t code, int32_t) { buffered = code > 0 ? code : buffered; });
+    printer.Write("READY");
+    ASSERT_TRUE(porttest::WaitUntil([&] { return buffered >= 5; }));
+    poll->click();
+    EXPECT_EQ(Text(window, "lblPollResult"), QString()) << "the data shows in the return-data panel";
+
+    window->clsIO->setPollEnabled(false);
+    poll->click();
+    EXPECT_TRUE(Text(window, "lblPollResult").contains(QStringLiteral("switched off")))
+        << Text(window, "lblPollResult").toStdString();
+    window->clsIO->ClosePorts(false);
+    Close(window);
+}
+
+// The status bar and the panel name the serial handshake by what it does,
+// while the settings keep the name they store.
+TEST_F(PortStatusPanelTest, TheSerialHandshakeIsShownByWhatItDoes)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->CommSettings->TransmitPort = QStringLiteral("COM1:");
+    window->RefreshComStatus();
+    const QString formed = window->clsIO->GetFormedPortName();
+    ASSERT_TRUE(formed.endsWith(QStringLiteral(",Hardware (Windows)"))) << formed.toStdString();
+    EXPECT_TRUE(Text(window, "PortStatus").startsWith(QStringLiteral("COM1:9600,8,N,1,Hardware (RTS/CTS) (")))
+        << Text(window, "PortStatus").toStdString();
+    EXPECT_TRUE(porttest::WaitUntil([&] { return Text(window, "lblPortName").endsWith(QStringLiteral("(RTS/CTS)")); }))
+        << Text(window, "lblPortName").toStdString();
+    EXPECT_EQ(window->clsIO->CommSettings->Handshaking(), QStringLiteral("Hardware (Windows)"));
+    Close(window);
+}
+
+// At the window's first size the panel shows all it holds, Poll Now included,
+// without scrolling.
+TEST_F(PortStatusPanelTest, ThePanelShowsEverythingAtItsFirstSize)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("PortStatusDock"));
+    ASSERT_NE(dock, nullptr);
+    ASSERT_TRUE(dock->isVisible());
+    auto* tabs = dock->findChild<QTabWidget*>(QStringLiteral("sstPortStatusTabs"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    for (const QScrollBar* bar : dock->findChildren<QScrollBar*>())
+        EXPECT_FALSE(bar->isVisible()) << "a scroll bar in the panel";
+    for (const char* name : {"cmdPollSerial", "chkLockUSB", "lblPortName", "lblLineStates"}) {
+        const auto* control = dock->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is cut off";
+    }
     Close(window);
 }
 

@@ -158,3 +158,33 @@ TEST_F(ScriptErrorMessageTest, TheBoxNamesTheErrorAndOffersToRevealItsPlace)
     EXPECT_TRUE(asked[1].script.revealOption);
     EXPECT_TRUE(asked[1].script.callStack.startsWith(QStringLiteral("Call Stack:\r\nCall to f@ at 35:")));
 }
+
+// The standard box names the innermost command whose dispatch failed, not an
+// outer one that only passed the error on; errors the tokenizer finds have no
+// command to name.
+TEST_F(ScriptErrorMessageTest, TheBoxNamesTheCommandThatFailed)
+{
+    const QString longCommand = QStringLiteral("<BOGUS %1>").arg(QString(100, u'x'));
+    const struct {
+        QString script;
+        QString command;
+    } cases[] = {
+        {QStringLiteral("ab<BOGUS 1 2>"), QStringLiteral("<BOGUS 1 2>")},
+        {QStringLiteral("<DECLARE @x (BOGUS 1)>"), QStringLiteral("(BOGUS 1)")},
+        {QStringLiteral("<SET @nosuch 1>"), QStringLiteral("<SET @nosuch 1>")},
+        {longCommand, longCommand.left(77) + QStringLiteral("...")},
+        {QStringLiteral("ab<BOGUS"), QString()},
+    };
+    clsScriptProcessor processor;
+    for (const auto& c : cases) {
+        asked.clear();
+        EXPECT_NE(RunSimple(processor, c.script).status, 0) << c.script.toStdString();
+        bool reveal = false;
+        answers = {platform::vbOK};
+        processor.ShowErrorMessage(reveal);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].detail,
+                  c.command.isEmpty() ? QString() : QStringLiteral("The command that failed: ") + c.command)
+            << c.script.toStdString();
+    }
+}
