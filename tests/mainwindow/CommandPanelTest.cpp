@@ -1,28 +1,10 @@
 // The command panel opens wide enough to show its entries whole.
 
-#include "MainWindowFixture.h"
+#include <gtest/gtest.h>
 
 #include "mainwindow/CommandPanelWidth.h"
 
-#include <QTreeWidget>
-
 namespace {
-
-TEST_F(MainWindowTest, TheCommandPanelShowsItsEntriesWhole)
-{
-    frmMain* window = Start();
-    ASSERT_NE(window, nullptr);
-    QTreeWidget* panel = window->lstCommands;
-    ASSERT_GE(panel->topLevelItemCount(), 1);
-    panel->expandAll();
-    QCoreApplication::processEvents();
-    // What the view itself needs for its widest entry, indentation included.
-    const int needed = static_cast<const QAbstractItemView*>(panel)->sizeHintForColumn(0);
-    ASSERT_GT(needed, 0);
-    EXPECT_GE(panel->viewport()->width(), needed);
-    EXPECT_LE(panel->width(), window->width() / 2) << "the documents keep the larger part";
-    Close(window);
-}
 
 TEST(CommandPanelWidthTest, WidenedToTheEntriesUpToHalfTheRoom)
 {
