@@ -102,6 +102,8 @@ bool clsCommuncation::OpenWritePort(bool quiet)
         if (!opened)
             return GiveUp(quiet);
         bolPortIsOpen = true;
+        // An earlier failure to open no longer speaks for how a run on this port ends.
+        m_openFailed = false;
         emit PortStatusChange();
         if (m_interface == InterfaceParallel)
             SetParallelBiDiMode(false);

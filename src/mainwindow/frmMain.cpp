@@ -97,6 +97,8 @@ frmMain::frmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Quorvel"));
     txtReturnData->setObjectName(QStringLiteral("txtReturnData"));
     txtReturnData->setReadOnly(true);
+    // What the program adds to a read-only panel is never undone: a history of it only holds memory.
+    txtReturnData->setUndoRedoEnabled(false);
     lstCommands->setObjectName(QStringLiteral("lstCommands"));
     lstCommands->setHeaderHidden(true);
     m_commandSplitter->addWidget(BuildCommandPanel());

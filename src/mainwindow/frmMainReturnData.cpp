@@ -55,6 +55,11 @@ void KeepWithinLimit(QTextDocument& panel, int32_t limit)
     oldest.removeSelectedText();
 }
 
+// A panel nobody sees (the window of a run from the command line) keeps only
+// this much of the newest text, whatever the user's limit: a printer that
+// never stops sending would otherwise fill the memory with it.
+constexpr int32_t kUnseenPanelLimit = 1 << 20;
+
 } // namespace
 
 void frmMain::AddText(const QString& strData, const QString& strFontName, int16_t intFontSize, bool bolFontBold,
@@ -82,7 +87,10 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
         text += QLatin1Char('\n');
     cursor.insertText(text, format);
     if (const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr) {
-        KeepWithinLimit(*txtReturnData->document(), settings->RDPLimit());
+        int32_t limit = settings->RDPLimit();
+        if (!isVisible() && (limit <= 0 || limit > kUnseenPanelLimit))
+            limit = kUnseenPanelLimit;
+        KeepWithinLimit(*txtReturnData->document(), limit);
         if (settings->LogWindow())
             PanelLog(PanelLog::SessionLogFile()).Append(strData, bolForceCRLF);
     }

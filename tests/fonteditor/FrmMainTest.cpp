@@ -288,7 +288,7 @@ TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFra
     }
 }
 
-TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
+TEST(FrmMainTest, ASaveNeedsNoBufferOfTheFilesSizeAndLogsNothing)
 {
 #ifdef QV_SANITIZED_BUILD
     GTEST_SKIP() << "the address sanitizer reserves far more address space than a lowered limit allows, and "
@@ -304,8 +304,9 @@ TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
 
     // Free blocks of earlier fonts would serve the save without new address
     // space: they are taken for the time of the save, before the address space
-    // is measured. The save then runs out of memory: the address space ends a little above what
-    // the process uses now, well short of the file's eight megabytes.
+    // is measured. The address space then ends a little above what the process
+    // uses now, well short of the file's eight megabytes: the font is written
+    // from the document as it goes, so the save still succeeds.
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
     long pages = 0;
@@ -332,14 +333,11 @@ TEST(FrmMainTest, AFailureInACommandIsLoggedAndTheWindowCarriesOn)
         std::free(block);
     GlyphoraError::SetErrorPrompt(previousPrompt);
 
-    ASSERT_EQ(shown.size(), 1);
-    QFile log(GlyphoraError::ErrorLogPath());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(log.readAll()), shown.first());
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("\r\nError Location: FrmMain:Save\r\n")));
-    EXPECT_FALSE(QFile::exists(editor.font.FontPath));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QString()).toStdString();
+    EXPECT_FALSE(QFile::exists(GlyphoraError::ErrorLogPath()));
+    EXPECT_TRUE(QFile::exists(editor.font.FontPath));
     EXPECT_TRUE(editor.window.isVisible());
-    EXPECT_TRUE(editor.font.FontChanged);
+    EXPECT_FALSE(editor.font.FontChanged);
     editor.Press(2, 1);
     editor.Release(2, 1);
     editor.Command(QStringLiteral("&Save"))->trigger();
