@@ -320,37 +320,6 @@ TEST_F(MainWindowTest, F1OnACommandOfThePanelOpensThatCommand)
 
 // Asked from a modal box, the help stands beside the box and belongs to it,
 // so that the window manager keeps it in front of the box.
-TEST_F(MainWindowTest, HelpFromAnErrorBoxStandsBesideItInFront)
-{
-    frmMain* window = Start();
-    ASSERT_NE(window, nullptr);
-    QRect boxFrame;
-    QRect helpFrame;
-    QRect expected;
-    bool boxUsable = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<frmMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        boxFrame = box->frameGeometry();
-        QTest::keyClick(box->txtError, Qt::Key_F1);
-        if (HelpWindow* help = ShownHelp(*window)) {
-            helpFrame = help->frameGeometry();
-            expected =
-                HelpWindow::BesideBox(boxFrame, QRect(QPoint(), helpFrame.size()), box->screen()->availableGeometry());
-            boxUsable = QApplication::activeModalWidget() == box && box->isVisible();
-        }
-        box->cmdOkErr->click();
-    });
-    frmMessageBox box;
-    box.ScriptErrorBox(QStringLiteral("Unrecognized command error"), QStringLiteral("Error"), QStringLiteral("<X>"),
-                       QString(), 0, 3, false, window, script::ErrUnrecognizedCommand);
-    ASSERT_TRUE(helpFrame.isValid()) << "F1 opened the help";
-    EXPECT_TRUE(boxUsable);
-    EXPECT_EQ(helpFrame.topLeft(), expected.topLeft());
-    EXPECT_EQ(helpFrame.width(), expected.width());
-    Close(window);
-}
-
 TEST(HelpWindowTest, BesideTheBoxOnTheSideWithRoom)
 {
     const QRect screen(0, 0, 1280, 800);

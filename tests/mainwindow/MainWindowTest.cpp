@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
     EXPECT_FALSE(SettingsFileText().contains(QStringLiteral("<Setting Name=\"MDITop\">")));
 
     window->showNormal();
-    window->setGeometry(40, 50, 500, 400);
+    window->setGeometry(40, 50, 600, 450);
     Close(window);
 
     const QString text = SettingsFileText();
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, StartCreatesSettingsAndCloseKeepsThePlacement)
     frmMain* again = Start();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isMaximized());
-    EXPECT_EQ(again->geometry(), QRect(40, 50, 500, 400));
+    EXPECT_EQ(again->geometry(), QRect(40, 50, 600, 450));
     Close(again);
 }
 
