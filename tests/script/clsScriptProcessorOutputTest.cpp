@@ -71,7 +71,8 @@ TEST_F(clsScriptProcessorPortTest, AFailedWriteIsADeviceErrorAndACancelStaysACan
     // A port that failed to open is the port's failure, even where the user
     // cancelled as it failed; a cancel on a port that opens stays a cancel.
     QObject::connect(connection.get(), &clsCommuncation::PortStatusChange, &processor, [this] { processor.Cancel(); });
-    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1), ErrDeviceIO);
+    EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1),
+              ErrDeviceIO);
     EXPECT_TRUE(emulatorBlocks.isEmpty());
     UsePort(clsCommuncation::kEmulationMode, false);
     EXPECT_EQ(processor.ElementsIn(QStringLiteral("abc"), nullptr, clsScriptProcessor::RunOrdinary, 1, -1), ErrCanceled)
