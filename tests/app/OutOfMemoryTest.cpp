@@ -152,7 +152,13 @@ protected:
 TEST_F(OutOfMemoryTest, APrinterThatNeverStopsSendingCannotFillTheMemory)
 {
     // The program itself, its windows made offscreen, takes well under this.
+    // The address sanitizer also holds up to 256 MB of freed memory back in its
+    // quarantine, and shadows what is in use.
+#ifdef QV_SANITIZED_BUILD
+    constexpr qint64 kPeakBoundKilobytes = (400 + 256 + 128) * 1024;
+#else
     constexpr qint64 kPeakBoundKilobytes = 400 * 1024;
+#endif
     FloodingPrinter printer;
     ASSERT_NE(printer.Port(), 0);
     ASSERT_TRUE(qvtest::WriteProgramSettings(
