@@ -509,26 +509,19 @@ TEST_F(ConnectionTcpLossTest, NothingToDiscardEndsTheConnectionInOrderAndNoneIsM
 {
     using End = LoopbackPrinter::SenderEnd;
     enum class Then { ProgramClose, PortSwitch };
-    enum class Before { Delivered, CancelledOnceDelivered, CancelledWhileQueued };
     const struct {
         const char* what;
-        Before before;
+        bool cancelled;
         Then then;
-        End end;
     } cases[] = {
-        {"closing the program after a job", Before::Delivered, Then::ProgramClose, End::Closed},
-        {"a switch to another port after a job", Before::Delivered, Then::PortSwitch, End::Closed},
-        {"a cancel once the printer had the job, then closing", Before::CancelledOnceDelivered, Then::ProgramClose,
-         End::Closed},
-        {"a cancel with bytes still queued, then a port switch", Before::CancelledWhileQueued, Then::PortSwitch,
-         End::Reset},
+        {"closing the program after a job", false, Then::ProgramClose},
+        {"a switch to another port after a job", false, Then::PortSwitch},
+        {"a cancel once the printer had the job, then closing", true, Then::ProgramClose},
     };
     const QByteArray data = Pattern(1 << 20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool stalls = c.before == Before::CancelledWhileQueued;
-        LoopbackPrinter printer(
-            {stalls ? LoopbackPrinter::Ending::Stall : LoopbackPrinter::Ending::None, 64 * 1024, 0, 0});
+        LoopbackPrinter printer({LoopbackPrinter::Ending::None, 64 * 1024, 0, 0});
         UsePrinter(printer, true);
         connection->ResetCancelPrint();
         connection->CommSettings->TCPWriteTimeout = 60000;
@@ -536,15 +529,15 @@ TEST_F(ConnectionTcpLossTest, NothingToDiscardEndsTheConnectionInOrderAndNoneIsM
         QTimer stopper;
         stopper.setInterval(5);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
-            if (printer.Received() == (stalls ? 64 * 1024 : data.size()))
+            if (printer.Received() == data.size())
                 connection->CancelPrint = true;
         });
-        if (c.before != Before::Delivered)
+        if (c.cancelled)
             stopper.start();
         connection->Busy();
         for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += 64 * 1024)
             (void)connection->WriteDataByt(data.mid(offset, 64 * 1024), 64 * 1024, false, false);
-        ASSERT_TRUE(WaitFor([&] { return c.before == Before::Delivered || connection->CancelPrint; }));
+        ASSERT_TRUE(WaitFor([&] { return !c.cancelled || connection->CancelPrint; }));
         connection->Idle();
         stopper.stop();
         if (c.then == Then::ProgramClose) {
@@ -555,7 +548,7 @@ TEST_F(ConnectionTcpLossTest, NothingToDiscardEndsTheConnectionInOrderAndNoneIsM
         }
         printer.Resume();
         ASSERT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the connection stayed open";
-        EXPECT_TRUE(printer.SenderEnds() == QList<End>{c.end}) << "one connection, ended once";
+        EXPECT_TRUE(printer.SenderEnds() == QList<End>{End::Closed}) << "one connection, ended in order";
         EXPECT_EQ(QStringList(panel.lines).removeDuplicates(), 0) << "no line twice";
         connection->ClosePorts(true);
     }

@@ -56,9 +56,9 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition)
+bool WaitFor(const std::function<bool()>& condition, int limitMs = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(limitMs);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
@@ -330,8 +330,10 @@ TEST_F(WorkingLoopTest, AFileHandedOverBySecondStartOpensHere)
     const auto startWith = [](const QString& path) {
         QProcess second;
         second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), path});
-        // This copy answers the second one's questions while it waits.
-        EXPECT_TRUE(WaitFor([&] { return second.waitForFinished(10) || second.state() == QProcess::NotRunning; }));
+        // This copy answers the second one's questions while it waits; a
+        // program started under the sanitizers takes seconds to load.
+        EXPECT_TRUE(
+            WaitFor([&] { return second.waitForFinished(10) || second.state() == QProcess::NotRunning; }, 60000));
         EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     };
     const int windowsBefore = window->mdiArea->subWindowList().size();
