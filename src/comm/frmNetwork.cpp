@@ -62,8 +62,8 @@ frmNetwork::frmNetwork(clsCommuncation& connection, clsSettings& settings, QWidg
     connect(cmdOK, &QPushButton::clicked, this, &frmNetwork::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdPing, &QPushButton::clicked, this, [this] { Ping(cmbAddress, lblPing); });
-    for (QObject* box : {static_cast<QObject*>(cmbAddress), static_cast<QObject*>(cmbAddress->lineEdit()),
-                         static_cast<QObject*>(txtPort)})
+    // Keys typed into the address arrive at the combo box, not at its line edit.
+    for (QWidget* box : {static_cast<QWidget*>(cmbAddress), static_cast<QWidget*>(txtPort)})
         box->installEventFilter(this);
 
     SetupBoxes(cmbAddress, txtPort);

@@ -14,22 +14,17 @@
 #include "editor/frmFind.h"
 #include "editor/frmGoto.h"
 #include "editor/modCmnDlgPositionHook.h"
+#include "mainwindow/QuickCommandBox.h"
 #include "mainwindow/QuickCommands.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDropEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -50,59 +45,6 @@ void NotFound(const QString& what)
     platform::MsgBox(QStringLiteral("Cannot find \"%1\".").arg(what), platform::MsgButtons::OK,
                      platform::MsgIcon::Information);
 }
-
-// Sends the quick command on Return; the key goes no further, so the box does
-// not hand it on to its text a second time.
-// The quick command box's own keys and drops: Return sends the command, and
-// dropped or pasted data is written in the script notation.
-class QuickCommandInput final : public QObject {
-public:
-    QuickCommandInput(QLineEdit& box, std::function<void()> onReturn)
-        : QObject(&box),
-          m_box(box),
-          m_onReturn(std::move(onReturn))
-    {
-        box.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                m_onReturn();
-                return true;
-            }
-            // Ctrl+Shift+V is a paste with Shift as well.
-            const QKeyCombination plain(key->modifiers() & ~Qt::ShiftModifier, Qt::Key(key->key()));
-            if (QKeySequence(plain).matches(QKeySequence(QKeySequence::Paste)) == QKeySequence::ExactMatch) {
-                Insert(QGuiApplication::clipboard()->text(), key->modifiers());
-                return true;
-            }
-        }
-        if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData() && drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
-                Insert(drop->mimeData()->text(), drop->modifiers());
-                drop->acceptProposedAction();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void Insert(const QString& text, Qt::KeyboardModifiers keys)
-    {
-        const int32_t format =
-            keys.testFlag(Qt::ShiftModifier) ? Globals()->ASCIIFormatID() : QuickCommands::kPasteFormat;
-        m_box.insert(QuickCommands::Converted(text, format));
-    }
-
-    QLineEdit& m_box;
-    std::function<void()> m_onReturn;
-};
 
 // Brings a tool window up, shown or not; a hidden one opens centred over its owner.
 void ShowTool(QWidget& window, const QWidget* owner)
@@ -138,11 +80,10 @@ QWidget* frmMain::BuildCommandPanel()
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    CmbRecentCommands = new QComboBox;
-    CmbRecentCommands->setObjectName(QStringLiteral("CmbRecentCommands"));
-    CmbRecentCommands->setEditable(true);
-    // The history decides the order, not the box.
-    CmbRecentCommands->setInsertPolicy(QComboBox::NoInsert);
+    auto* box = new QuickCommandBox;
+    box->setObjectName(QStringLiteral("CmbRecentCommands"));
+    connect(box, &QuickCommandBox::CommandEntered, this, &frmMain::SendQuickCommand);
+    CmbRecentCommands = box;
     layout->addWidget(lstCommands, 1);
     layout->addWidget(CmbRecentCommands);
     return panel;
@@ -193,7 +134,6 @@ void frmMain::BuildEditTools()
     m_quickCommands = std::make_unique<QuickCommands>(*Globals()->objSettings);
     CmbRecentCommands->addItems(m_quickCommands->Commands());
     CmbRecentCommands->setCurrentIndex(-1);
-    new QuickCommandInput(*CmbRecentCommands->lineEdit(), [this] { SendQuickCommand(); });
 }
 
 void frmMain::SetCaretPositionText(const QString& text)

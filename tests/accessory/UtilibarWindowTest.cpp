@@ -13,6 +13,7 @@
 #include "documents/clsSaveLoadManager.h"
 #include "editor/frmEdit.h"
 #include "editor/frmUtilibarButtonSetup.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 #include "support/ScriptedFileDialogs.h"
@@ -313,8 +314,7 @@ TEST_F(UtilibarWindowTest, AButtonDraggedOntoAnotherStaysThereWhenTheProgramStar
 TEST_F(UtilibarWindowTest, ARecentCommandBecomesAButtonThroughTheBarsMenu)
 {
     UsePrinter();
-    window->CmbRecentCommands->setEditText(QStringLiteral("AB<67>"));
-    QTest::keyClick(window->CmbRecentCommands->lineEdit(), Qt::Key_Return);
+    SendQuickCommand(*window, QStringLiteral("AB<67>"));
     ASSERT_TRUE(WaitFor([&] { return received == "ABC"; }));
     received.clear();
     QStringList offered;

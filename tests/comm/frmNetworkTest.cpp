@@ -1,12 +1,12 @@
 #include "comm/frmNetwork.h"
 #include "NetworkFixture.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 class frmNetworkTest : public NetworkFixture {
 protected:
@@ -42,7 +42,8 @@ TEST_F(frmNetworkTest, EnterInThePortBoxAcceptsAndCloses)
     window->show();
     window->cmbAddress->setEditText(QStringLiteral("localhost"));
     window->txtPort->setText(QString::number(printer.serverPort()));
-    QTest::keyClick(window->txtPort, Qt::Key_Return);
+    ASSERT_EQ(qvtest::ClickOn(*window->txtPort), window->txtPort);
+    qvtest::PressKey(Qt::Key_Return);
 
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(window->result(), QDialog::Accepted);
@@ -57,7 +58,8 @@ TEST_F(frmNetworkTest, ARefusedEntryKeepsTheWindowOpen)
     const auto window = Window();
     window->show();
     window->txtPort->setText(QStringLiteral("65536"));
-    QTest::keyClick(window->cmbAddress->lineEdit(), Qt::Key_Enter);
+    ASSERT_EQ(qvtest::ClickOn(*window->cmbAddress), window->cmbAddress);
+    qvtest::PressKey(Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(TransmitPort(), QStringLiteral("TCP/IP:10.1.2.3:515"));
@@ -68,7 +70,8 @@ TEST_F(frmNetworkTest, EscapeCancelsWithoutAChange)
     const auto window = Window();
     window->show();
     window->cmbAddress->setEditText(QStringLiteral("127.0.0.1"));
-    QTest::keyClick(window->cmbAddress->lineEdit(), Qt::Key_Escape);
+    ASSERT_EQ(qvtest::ClickOn(*window->cmbAddress), window->cmbAddress);
+    qvtest::PressKey(Qt::Key_Escape);
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(TransmitPort(), QStringLiteral("TCP/IP:10.1.2.3:515"));

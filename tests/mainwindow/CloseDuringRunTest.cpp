@@ -181,10 +181,7 @@ TEST_F(CloseDuringRunTest, ClosingDuringARunCancelsItAndClosesAfterwards)
              (*transmit)->trigger();
          }},
         {"quick command", QStringLiteral("A quick command is running on %1. Stop it and close Quorvel?"),
-         [&](frmMain& main) {
-             main.CmbRecentCommands->setEditText(job);
-             QTest::keyClick(main.CmbRecentCommands->lineEdit(), Qt::Key_Return);
-         }},
+         [&](frmMain& main) { SendQuickCommand(main, job); }},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
@@ -422,11 +419,7 @@ TEST_F(CloseDuringRunTest, EveryActionDuringWorkAsksRefusesOrWaits)
                  if (button->objectName() == QStringLiteral("Transmit"))
                      button->trigger();
          }},
-        {"quick command", "A quick command is running on ",
-         [&](frmMain& main) {
-             main.CmbRecentCommands->setEditText(job);
-             QTest::keyClick(main.CmbRecentCommands->lineEdit(), Qt::Key_Return);
-         }},
+        {"quick command", "A quick command is running on ", [&](frmMain& main) { SendQuickCommand(main, job); }},
         {"accessory script", "An accessory script is running on ",
          [&](frmMain& main) {
              frmEdit* accessory = main.CreateNewEditForm();

@@ -9,13 +9,12 @@
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/frmGoto.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -230,15 +230,30 @@ TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
     asked.clear();
 
     QComboBox* box = window->CmbRecentCommands;
-    for (const QString& command : {QStringLiteral("AB<h 43>"), QStringLiteral("<LF>"), QStringLiteral("AB<h 43>")}) {
-        box->setEditText(command);
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    // A command goes as typed: "a" is not completed to a kept command.
+    const struct {
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } sends[] = {
+        {QStringLiteral("AB<h 43>"), Qt::Key_Return, Qt::NoModifier},
+        {QStringLiteral("<LF>"), Qt::Key_Enter, Qt::KeypadModifier},
+        {QStringLiteral("a"), Qt::Key_Return, Qt::NoModifier},
+        {QStringLiteral("AB<h 43>"), Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const auto& send : sends) {
+        ASSERT_EQ(qvtest::ClickOn(*box), box) << "a click gives the box the keys";
+        // The box shows the command sent last.
+        qvtest::PressKey(Qt::Key_A, Qt::ControlModifier);
+        qvtest::TypeKeys(send.typed);
+        qvtest::PressKey(send.key, send.modifiers);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return received == QByteArray("ABC\nABC"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == QByteArray("ABC\naABC"); }, 5000))
         << received.toHex().toStdString();
-    ASSERT_EQ(box->count(), 2);
+    ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(0), QStringLiteral("AB<h 43>")) << "the latest first, once";
-    EXPECT_EQ(box->itemText(1), QStringLiteral("<LF>"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("a"));
+    EXPECT_EQ(box->itemText(2), QStringLiteral("<LF>"));
     EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
     window->clsIO->CommSettings->LeavePortsOpen = false;
     window->clsIO->ClosePorts(false);
@@ -247,7 +262,7 @@ TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
     window = Start();
     ASSERT_NE(window, nullptr);
     box = window->CmbRecentCommands;
-    ASSERT_EQ(box->count(), 2) << "the list is kept";
+    ASSERT_EQ(box->count(), 3) << "the list is kept";
     EXPECT_EQ(box->itemText(0), QStringLiteral("AB<h 43>"));
     EXPECT_EQ(box->currentText(), QString());
     Close(window);
@@ -257,42 +272,66 @@ TEST_F(EditToolsTest, TheQuickCommandBoxSendsAndKeepsItsCommands)
 
 // Text dropped or pasted into the quick command box comes in as script
 // notation: the box's own format, or with Shift the program's text format.
+// A paste goes to the box that has the keys, not to the open document.
 TEST_F(EditToolsTest, DataDroppedOrPastedIntoTheQuickCommandBoxIsWrittenAsNotation)
 {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
     Globals()->objSettings->ShowHighASCII = false;
-    QLineEdit* box = window->CmbRecentCommands->lineEdit();
+    frmEdit* editor = Editor(window, QString());
+    QComboBox* box = window->CmbRecentCommands;
+    ASSERT_EQ(qvtest::ClickOn(*box), box);
     const QString data = QStringLiteral("\x1b"
                                         "A<");
+    QGuiApplication::clipboard()->setText(data);
+    enum class Way { Keys, Menu, Drop };
     const struct {
         const char* name;
-        bool drop;
+        Way way;
+        Qt::Key key;
         Qt::KeyboardModifiers keys;
         QString shown;
     } cases[] = {
-        {"pasted", false, Qt::ControlModifier, QStringLiteral("<ESC>A<")},
-        {"pasted with Shift", false, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
-        {"dropped", true, Qt::NoModifier, QStringLiteral("<ESC>A<")},
-        {"dropped with Shift", true, Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
+        {"pasted", Way::Keys, Qt::Key_V, Qt::ControlModifier, QStringLiteral("<ESC>A<")},
+        {"pasted with Shift", Way::Keys, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier,
+         QStringLiteral("<ESC>A<LT>")},
+        {"pasted by Shift+Insert", Way::Keys, Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
+        {"pasted from the box's menu", Way::Menu, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("<ESC>A<")},
+        {"dropped", Way::Drop, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("<ESC>A<")},
+        {"dropped with Shift", Way::Drop, Qt::Key_unknown, Qt::ShiftModifier, QStringLiteral("<ESC>A<LT>")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        box->clear();
-        if (c.drop) {
+        box->clearEditText();
+        switch (c.way) {
+        case Way::Keys:
+            qvtest::PressKey(c.key, c.keys);
+            break;
+        case Way::Menu: {
+            bool chosen = false;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                for (QAction* item : menu->actions())
+                    if (item->text().startsWith(QStringLiteral("&Paste"))) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                        chosen = true;
+                    }
+                menu->close();
+            });
+            qvtest::ClickOn(*box, Qt::RightButton);
+            EXPECT_TRUE(chosen) << "the box's menu offers Paste";
+            break;
+        }
+        case Way::Drop: {
             QMimeData dropped;
             dropped.setText(data);
-            // A drop reaches only the widget that took the drag as it entered.
-            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, c.keys);
-            QCoreApplication::sendEvent(box, &enter);
-            ASSERT_TRUE(enter.isAccepted());
-            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, c.keys);
-            QCoreApplication::sendEvent(box, &drop);
-        } else {
-            QGuiApplication::clipboard()->setText(data);
-            QTest::keyClick(box, Qt::Key_V, c.keys);
+            ASSERT_TRUE(qvtest::DropOn(*box, dropped, c.keys));
+            break;
         }
-        EXPECT_EQ(box->text(), c.shown);
+        }
+        EXPECT_EQ(box->currentText(), c.shown);
     }
+    EXPECT_EQ(editor->Text(), QString());
     Close(window);
 }

@@ -7,8 +7,10 @@
 #include "core/clsGlobalObjects.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,15 @@ inline frmMain* MainWindow()
         if (auto* window = qobject_cast<frmMain*>(widget))
             return window;
     return nullptr;
+}
+
+// Sends a quick command as a user does: a click into the box, the command, Return.
+inline void SendQuickCommand(frmMain& window, const QString& command)
+{
+    QComboBox* box = window.CmbRecentCommands;
+    ASSERT_EQ(qvtest::ClickOn(*box), box) << "a click gives the quick command box the keys";
+    box->setEditText(command);
+    qvtest::PressKey(Qt::Key_Return);
 }
 
 class MainWindowTest : public ::testing::Test {
