@@ -71,6 +71,9 @@ int32_t frmMain::UploadFileDirectly(const QString& fileName)
 {
     if (RefusedWhileBusy(kSendRefusal))
         return DirectUploadResult::NotWritten;
+    // A cancel left by earlier work (a cancelled job, a port that failed to
+    // open) would end the upload before its first byte, without a word.
+    clsIO->ResetCancelPrint();
     const BusyState::Scope uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
     QString name = fileName;
     return LoadFileIntoStoredFile(
@@ -110,6 +113,8 @@ void frmMain::PrintTestSlip(int32_t kind)
     }
     // The upload borrows fields of the file: the profile's own slip stays untouched.
     clsSingleStoredFileByt sent = *slip;
+    // Nor does a cancel left by earlier work end the slip.
+    clsIO->ResetCancelPrint();
     const BusyState::Scope printing = Working(BusyState::Work::TestSlip, [this] { clsIO->CancelPrint = true; });
     SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
 }

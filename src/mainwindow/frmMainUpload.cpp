@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "InstanceMessages.h"
+#include "comm/clsCommuncation.h"
 #include "maintenance/upload/frmUploadFile.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@ void frmMain::ShowUploadWindow()
 {
     if (RefusedWhileBusy(kSendRefusal))
         return;
+    // A cancel left by earlier work would end the window's first upload at once.
+    clsIO->ResetCancelPrint();
     frmUploadFile window(UploadHost(), this);
     window.ActiveEditor = [this] { return ActiveEditor(); };
     m_uploadWindow = &window;

@@ -1,14 +1,23 @@
 // The Tools menu's first item and the toolbar's Upload button open the upload
-// window modally over the main window.
+// window modally over the main window; with Ctrl held they send a chosen file
+// straight to the printer.
 
 #include "MainWindowFixture.h"
 
+#include "comm/clsCommuncation.h"
+#include "comm/clsCommuncationSettings.h"
 #include "maintenance/upload/frmUploadFile.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -50,6 +59,79 @@ TEST_F(UploadMenuTest, TheToolsItemAndTheToolbarButtonOpenTheUploadWindowModally
         opener->trigger();
         EXPECT_TRUE(modal) << opener->text().toStdString();
         EXPECT_TRUE(kinds.contains(QStringLiteral("Raw Data"))) << opener->text().toStdString();
+    }
+    Close(window);
+}
+
+// A job whose port failed to open leaves its cancel behind; an upload made
+// once the printer is there must still send the file, straight with Ctrl held
+// as from the upload window's list.
+TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
+{
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 nobody = gone.serverPort();
+    gone.close();
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&printer, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = printer.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer, &received] { received += peer->readAll(); });
+    });
+    QTemporaryDir folder;
+    const QString data = folder.filePath(QStringLiteral("job.prn"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x1b@upload");
+    }
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QAction* button = window->tbrToolbar->findChild<QAction*>(QStringLiteral("Upload"));
+    ASSERT_NE(button, nullptr);
+    const auto usePort = [window](quint16 port) {
+        const QString name = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(port);
+        window->clsIO->CommSettings->TransmitPort = name;
+        window->clsIO->ChangePortName(name);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> upload;
+    } ways[] = {
+        {"Ctrl held",
+         [&] {
+             qvtest::ScriptedFileDialogs files;
+             files.Choose(data);
+             QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+             button->trigger();
+             QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier);
+             EXPECT_EQ(files.asked.size(), 1);
+         }},
+        {"from the window's list",
+         [&] {
+             QTimer::singleShot(0, [&] {
+                 auto* upload = qobject_cast<frmUploadFile*>(QApplication::activeModalWidget());
+                 ASSERT_NE(upload, nullptr);
+                 QString path = data;
+                 std::unique_ptr<QFile> handle;
+                 EXPECT_EQ(upload->UploadFileWithProgressUpdate(path, handle, false, false), 1);
+                 EXPECT_TRUE(upload->lblstatus->text().startsWith(QStringLiteral("Upload complete")))
+                     << upload->lblstatus->text().toStdString();
+                 upload->reject();
+             });
+             button->trigger();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        received.clear();
+        usePort(nobody);
+        SendQuickCommand(*window, QStringLiteral("A"));
+        ASSERT_TRUE(window->clsIO->CancelPrint) << "the failed job left its cancel";
+        usePort(printer.serverPort());
+        way.upload();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received == "\x1b@upload"; }, 5000)) << received.toStdString();
     }
     Close(window);
 }
