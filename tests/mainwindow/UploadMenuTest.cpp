@@ -8,6 +8,7 @@
 #include "comm/clsCommuncationSettings.h"
 #include "maintenance/upload/frmUploadFile.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedPrinters.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,13 +72,8 @@ TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
     ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
     const quint16 nobody = gone.serverPort();
     gone.close();
-    QTcpServer printer;
-    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
-    QByteArray received;
-    QObject::connect(&printer, &QTcpServer::newConnection, [&] {
-        QTcpSocket* peer = printer.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer, &received] { received += peer->readAll(); });
-    });
+    qvtest::ScriptedLoopbackPrinter printer;
+    ASSERT_NE(printer.PortNumber(), 0);
     QTemporaryDir folder;
     const QString data = folder.filePath(QStringLiteral("job.prn"));
     {
@@ -125,13 +120,14 @@ TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        received.clear();
+        printer.ClearReceived();
         usePort(nobody);
         SendQuickCommand(*window, QStringLiteral("A"));
         ASSERT_TRUE(window->clsIO->CancelPrint) << "the failed job left its cancel";
-        usePort(printer.serverPort());
+        usePort(printer.PortNumber());
         way.upload();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return received == "\x1b@upload"; }, 5000)) << received.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Received() == "\x1b@upload"; }, 5000))
+            << printer.Received().toStdString();
     }
     Close(window);
 }
