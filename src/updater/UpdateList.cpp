@@ -1,17 +1,91 @@
 #include "UpdateList.h"
 
+#include "core/TextExcerpt.h"
 #include "core/UpdateCheck.h"
 
-#include <QSet>
+#include <QHash>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace {
 QString Attribute(const pugi::xml_node& node, const char* name)
 {
     return QString::fromUtf8(node.attribute(name).value());
 }
+
+// The line, counted from 1, that holds the byte at offset.
+int LineAt(const QByteArray& text, ptrdiff_t offset)
+{
+    return int(QByteArrayView(text).first(qBound(qsizetype(0), qsizetype(offset), text.size())).count('\n')) + 1;
+}
+
+// The levels the tree makes of a Dest: one for each "\", and one for a name after the last.
+qsizetype Levels(std::string_view dest)
+{
+    return qsizetype(std::count(dest.begin(), dest.end(), '\\')) + (dest.empty() || dest.back() == '\\' ? 0 : 1);
+}
+
+// Looks the entries over for what the tree cannot take: entries placed
+// deeper than a path can be, and every entry from the one whose levels pass
+// the tree's total on. taken: how many entries the tree may take, -1 for all.
+// Names what is left out; empty when nothing is.
+QString LeaveOut(const pugi::xml_document& list, const QByteArray& text, qsizetype& taken)
+{
+    qsizetype deep = 0;
+    int deepLine = 0;
+    QString deepDest;
+    qsizetype levels = 0;
+    int cutLine = 0;
+    taken = -1;
+    qsizetype index = 0;
+    for (const pugi::xml_node file : list.child("Quorvel").child("quorvelupdatelist").children("File")) {
+        const char* const dest = file.attribute("Dest").value();
+        const qsizetype count = Levels(dest);
+        if (count > UpdateList::kMaxDestLevels) {
+            if (deep++ == 0) {
+                deepLine = LineAt(text, file.offset_debug());
+                deepDest = mdlGeneral::TextExcerpt(QByteArray::fromRawData(dest, qsizetype(std::strlen(dest))), 0);
+            }
+        } else if (file.attribute("Type") && (levels += count) > UpdateList::kMaxTreeLevels) {
+            taken = index;
+            cutLine = LineAt(text, file.offset_debug());
+            break;
+        }
+        ++index;
+    }
+    QStringList told;
+    if (deep == 1)
+        told.append(QStringLiteral("The entry at line %1 of the package data, Dest \"%2\", is placed deeper than %3 "
+                                   "levels, more than any path can hold, and is not shown.")
+                        .arg(QString::number(deepLine), deepDest, QString::number(UpdateList::kMaxDestLevels)));
+    else if (deep > 1)
+        told.append(QStringLiteral("%1 entries of the package data are placed deeper than %2 levels, more than any "
+                                   "path can hold, and are not shown. The first is at line %3, Dest \"%4\".")
+                        .arg(QString::number(deep), QString::number(UpdateList::kMaxDestLevels),
+                             QString::number(deepLine), deepDest));
+    if (taken >= 0)
+        told.append(QStringLiteral("The entries of the package data bring more than %1 levels to the tree, more than "
+                                   "it takes; the entries from line %2 on are not shown.")
+                        .arg(QString::number(UpdateList::kMaxTreeLevels), QString::number(cutLine)));
+    return told.join(QStringLiteral("\r\n\r\n"));
+}
 } // namespace
+
+QString PackageNode::Text() const { return level.endsWith(QLatin1Char('\\')) ? level.chopped(1) : level; }
+
+QString PackageKey(const QList<PackageNode>& nodes, qsizetype index)
+{
+    QList<qsizetype> ancestry;
+    for (qsizetype at = index; at >= 0; at = nodes[at].parent)
+        ancestry.append(at);
+    QString key;
+    for (auto at = ancestry.crbegin(); at != ancestry.crend(); ++at)
+        key += nodes[*at].level;
+    return key;
+}
 
 bool UpdateList::Load(const QByteArray& text, QString& reason, int& line)
 {
@@ -19,26 +93,30 @@ bool UpdateList::Load(const QByteArray& text, QString& reason, int& line)
     pugi::xml_document parsedList;
     const pugi::xml_parse_result parsed = parsedList.load_buffer(text.constData(), size_t(text.size()));
     if (parsed) {
-        m_document.reset(parsedList);
+        m_refused = LeaveOut(parsedList, text, m_taken);
+        m_document = std::move(parsedList);
         return true;
     }
     reason = QString::fromUtf8(parsed.description());
-    const qsizetype offset = qBound(qsizetype(0), qsizetype(parsed.offset), text.size());
-    line = int(text.left(offset).count('\n')) + 1;
+    line = LineAt(text, parsed.offset);
     return false;
 }
 
 QList<pugi::xml_node> UpdateList::Files() const
 {
     QList<pugi::xml_node> files;
-    for (pugi::xml_node file : m_document.child("Quorvel").child("quorvelupdatelist").children("File"))
+    for (pugi::xml_node file : m_document.child("Quorvel").child("quorvelupdatelist").children("File")) {
+        if (files.size() == m_taken)
+            break;
         files.append(file);
+    }
     return files;
 }
 
 bool UpdateList::Shown(const pugi::xml_node& file, bool disableCoreUpdate)
 {
     return file.attribute("Dest") && file.attribute("Type") &&
+           Levels(file.attribute("Dest").value()) <= kMaxDestLevels &&
            !(disableCoreUpdate && std::strcmp(file.attribute("Type").value(), "AppEXE") == 0);
 }
 
@@ -55,7 +133,8 @@ pugi::xml_node UpdateList::FindByDest(const QString& dest, bool disableCoreUpdat
 QList<PackageNode> UpdateList::PackageTree(const pugi::xml_node& settings, bool disableCoreUpdate) const
 {
     QList<PackageNode> nodes;
-    QSet<QString> keys;
+    // A node is known by its parent and its level, which name it as its key would.
+    QHash<std::pair<qsizetype, QString>, qsizetype> placed;
     for (const pugi::xml_node& file : Files()) {
         if (!Shown(file, disableCoreUpdate))
             continue;
@@ -64,25 +143,27 @@ QList<PackageNode> UpdateList::PackageTree(const pugi::xml_node& settings, bool 
         const bool bold = !mdlUpdChk::FindInstalledPackage(settings, Attribute(file, "UUID")) ||
                           PackNeedsUpdate(file, settings, oldVer, newVer);
         const QString dest = Attribute(file, "Dest");
-        qsizetype p = 0;
-        qsizetype last = -1;
-        while (p < dest.size()) {
+        qsizetype parent = -1;
+        bool added = false;
+        for (qsizetype p = 0; p < dest.size();) {
             const qsizetype slash = dest.indexOf(QLatin1Char('\\'), p);
             const qsizetype e = slash < 0 ? dest.size() : slash + 1;
-            const QString key = dest.left(e);
-            if (!keys.contains(key)) {
-                keys.insert(key);
-                nodes.append(PackageNode{key, dest.mid(p, (slash < 0 ? e : e - 1) - p), dest.left(p), false, false});
-                last = nodes.size() - 1;
+            const std::pair<qsizetype, QString> node{parent, dest.mid(p, e - p)};
+            const auto known = placed.constFind(node);
+            added = known == placed.cend();
+            if (added) {
+                placed.insert(node, nodes.size());
+                nodes.append(PackageNode{node.second, parent});
+                parent = nodes.size() - 1;
             } else {
-                last = -1;
+                parent = known.value();
             }
             p = e;
         }
-        // A Dest listed twice, or one ending in "\", adds no package node of its own.
-        if (last >= 0 && nodes[last].key == dest) {
-            nodes[last].package = true;
-            nodes[last].bold = bold;
+        // Only a Dest whose last level is new to the tree has a package node of its own.
+        if (added) {
+            nodes.last().package = true;
+            nodes.last().bold = bold;
         }
     }
     return nodes;

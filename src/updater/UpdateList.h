@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <climits>
+
 namespace UpdateCaptions {
 inline const QString kNoList = QStringLiteral("Download Package and Update List");
 inline const QString kIdle = QStringLiteral("Select an Item From the Above List to Install or Remove");
@@ -18,16 +20,23 @@ inline const QString kUpdatePrefix = QStringLiteral("Uninstall Version");
 
 // One node of the package tree: a category level or a package's own node.
 struct PackageNode {
-    // The Dest text up to and including the "\" that ends the level; the whole Dest for the last level.
-    QString key;
-    QString text;
-    // Empty for a top-level node.
-    QString parentKey;
+    // The level's name with the "\" that ends it, where one does.
+    QString level;
+    // The parent's place in the tree's node list; -1 for a top-level node.
+    qsizetype parent = -1;
     // Set on a package's own node only.
     bool package = false;
     // Can be installed or updated.
     bool bold = false;
+
+    // The level's name as the tree shows it.
+    QString Text() const;
 };
+
+// The key of the node at index: the Dest text up to and including the "\" that
+// ends its level, the whole Dest for the last level. Made on demand, since a
+// key kept for every level would hold a deep Dest once for each of its levels.
+QString PackageKey(const QList<PackageNode>& nodes, qsizetype index);
 
 // What selecting a node offers.
 struct PackageOffer {
@@ -44,10 +53,22 @@ struct PackageOffer {
 
 class UpdateList {
 public:
-    // False with the parser's reason and line when the text is no XML document.
-    [[nodiscard]] bool Load(const QByteArray& text, QString& reason, int& line);
+    // No path the system can hold has more levels: each level takes a name and
+    // a separator. A Dest placed deeper names no real place.
+    static constexpr qsizetype kMaxDestLevels = PATH_MAX / 2;
+    // The most levels the entries of a list may bring to the tree together: far
+    // more than any real list holds, while each place costs the window some
+    // hundreds of bytes and some microseconds.
+    static constexpr qsizetype kMaxTreeLevels = 65536;
 
-    // The File entries in document order.
+    // False with the parser's reason and line when the text is no XML document.
+    // An entry whose Dest has more than kMaxDestLevels levels is left out, and
+    // so is every entry from the one whose levels pass kMaxTreeLevels on.
+    [[nodiscard]] bool Load(const QByteArray& text, QString& reason, int& line);
+    // Names what the last Load left out; empty when it left out nothing.
+    const QString& Refused() const { return m_refused; }
+
+    // The File entries taken, in document order.
     QList<pugi::xml_node> Files() const;
     // The first File the tree shows whose Dest equals the key exactly; empty when there is none.
     pugi::xml_node FindByDest(const QString& dest, bool disableCoreUpdate) const;
@@ -58,10 +79,13 @@ public:
     PackageOffer Offer(const QString& key, bool bold, const pugi::xml_node& settings, bool disableCoreUpdate) const;
 
 private:
-    // Entries without a Dest or a Type are never shown.
+    // Entries without a Dest or a Type, or placed too deep, are never shown.
     static bool Shown(const pugi::xml_node& file, bool disableCoreUpdate);
 
     pugi::xml_document m_document;
+    // How many File entries are taken; -1 for all.
+    qsizetype m_taken = -1;
+    QString m_refused;
 };
 
 // True when the listed version of the file is newer than the installed one;

@@ -34,7 +34,8 @@ const QString kTitle = QStringLiteral("Quorvel Update");
 const QString kWaitingForDownload = QStringLiteral("Waiting for download to finish...");
 const QString kWaitingForInstaller = QStringLiteral("Waiting for install process to finish...");
 const QString kFetchingList = QStringLiteral("Downloading the package list... Click to Cancel.");
-constexpr int kKeyRole = Qt::UserRole;
+// The item's place in the package tree's node list.
+constexpr int kNodeRole = Qt::UserRole;
 constexpr int kBoldRole = Qt::UserRole + 1;
 
 void Tell(const QString& text, const QString& title = kTitle, platform::MsgIcon icon = platform::MsgIcon::None)
@@ -226,18 +227,21 @@ void frmUpdate::DownloadPackageList()
     m_listLoaded = true;
     FillPackageTree();
     cmdGet->setText(UpdateCaptions::kIdle);
+    if (!objUpdateList.Refused().isEmpty())
+        Tell(objUpdateList.Refused(), kTitle, platform::MsgIcon::Exclamation);
 }
 
 void frmUpdate::FillPackageTree()
 {
     tvUpdatePacks->clear();
-    QHash<QString, QTreeWidgetItem*> items;
+    m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_packageNodes.size());
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-    for (const PackageNode& node : objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate)) {
-        QTreeWidgetItem* parent = items.value(node.parentKey);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvUpdatePacks);
-        item->setText(0, node.text);
-        item->setData(0, kKeyRole, node.key);
+    for (const PackageNode& node : std::as_const(m_packageNodes)) {
+        auto* item = node.parent >= 0 ? new QTreeWidgetItem(items[node.parent]) : new QTreeWidgetItem(tvUpdatePacks);
+        item->setText(0, node.Text());
+        item->setData(0, kNodeRole, items.size());
         item->setData(0, kBoldRole, node.bold);
         if (node.package) {
             QFont font = item->font(0);
@@ -246,7 +250,7 @@ void frmUpdate::FillPackageTree()
             if (!node.bold)
                 item->setForeground(0, grey);
         }
-        items.insert(node.key, item);
+        items.append(item);
     }
     tvUpdatePacks->expandAll();
     m_selectedDest.clear();
@@ -257,16 +261,16 @@ void frmUpdate::tvUpdatePacks_Click()
     const QTreeWidgetItem* item = tvUpdatePacks->currentItem();
     if (!item)
         return;
-    const PackageOffer offer =
-        objUpdateList.Offer(item->data(0, kKeyRole).toString(), item->data(0, kBoldRole).toBool(),
-                            m_settings.Document(), m_settings.bolDisableCoreUpdate);
+    const QString key = PackageKey(m_packageNodes, item->data(0, kNodeRole).toLongLong());
+    const PackageOffer offer = objUpdateList.Offer(key, item->data(0, kBoldRole).toBool(), m_settings.Document(),
+                                                   m_settings.bolDisableCoreUpdate);
     if (!offer.isPackage) {
         m_selectedDest.clear();
         txtPackDesc->clear();
         cmdGet->setText(offer.caption);
         return;
     }
-    m_selectedDest = item->data(0, kKeyRole).toString();
+    m_selectedDest = key;
     QString description = offer.keepDescription ? txtPackDesc->toPlainText() : offer.description;
     if (!offer.note.isEmpty())
         description = offer.note + QStringLiteral("\n\n") + description;

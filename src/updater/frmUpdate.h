@@ -96,6 +96,8 @@ private:
     platform::InstanceMessenger* m_messenger;
     std::unique_ptr<UpdaterMessages> m_messages;
     UpdateList objUpdateList;
+    // The nodes the tree shows; each item holds its node's place in the list.
+    QList<PackageNode> m_packageNodes;
     // The Dest of the selected package; empty when none is selected.
     QString m_selectedDest;
     HttpGet* m_get;

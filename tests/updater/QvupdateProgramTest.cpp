@@ -1,6 +1,7 @@
 #include "HttpResponder.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
+#include "support/WindowSteps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -59,6 +60,8 @@ public:
         return end;
     }
 
+    const QProcess& Process() const { return m_process; }
+
     qvtest::ProgramEnd EndSession()
     {
         qvtest::ProgramEnd end = qvtest::EndSession(m_process);
@@ -71,15 +74,38 @@ private:
     QString m_errors;
 };
 
+// The settings that name the server and its list.
+QByteArray ServerSettings(const HttpResponder& server)
+{
+    return "<packages/><packmansettings><Server WWW=\"" + server.Server().toUtf8() +
+           "\" XML=\"list.xml\"/></packmansettings>";
+}
+
+// A list of packages placed at the Dests, one entry a line from line 2 on.
+QByteArray ListOf(const QList<QByteArray>& dests)
+{
+    QByteArray list = "<Quorvel><quorvelupdatelist>\n";
+    for (const QByteArray& dest : dests)
+        list += "<File Dest=\"" + dest + "\" UUID=\"1\" Ver=\"1\" Type=\"SimpleFiles\"/>\n";
+    return list + "</quorvelupdatelist></Quorvel>";
+}
+
+// A Dest of that many levels below the first: "first\a\a\...\z".
+QByteArray DestBelow(const QByteArray& first, int levels)
+{
+    return first + "\\" + QByteArray("a\\").repeated(levels - 1) + "z";
+}
+
+// A small list whose one package is placed 50,000 folders deep.
+QByteArray DeepList() { return ListOf({DestBelow("a", 49999)}); }
+
 } // namespace
 
 TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorInsteadOfWaiting)
 {
     QTemporaryDir home;
     HttpResponder server;
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packages/><packmansettings><Server WWW=\"" +
-                                                       server.Server().toUtf8() +
-                                                       "\" XML=\"list.xml\"/></packmansettings>"));
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
     QvupdateProgram program(home);
     const QString errors = program.WaitForStandardError(QStringLiteral("could not successfully download package data"));
     EXPECT_TRUE(errors.contains(QStringLiteral("Quorvel Update: Quorvel Update could not successfully download package "
@@ -107,10 +133,7 @@ TEST(QvupdateProgramTest, WithoutADisplayTheUpdaterEndsByItselfAndItsStatusSaysW
          "<packages/><packmansettings><Server WWW=\"" + server.Server().toUtf8() +
              "\" XML=\"missing.xml\"/></packmansettings>",
          1},
-        {"a list that came",
-         "<packages/><packmansettings><Server WWW=\"" + server.Server().toUtf8() +
-             "\" XML=\"list.xml\"/></packmansettings>",
-         0},
+        {"a list that came", ServerSettings(server), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,9 +157,7 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndThe
                  "<Quorvel><quorvelupdatelist>"
                  "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"Big fonts\"/>"
                  "</quorvelupdatelist></Quorvel>");
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packages/><packmansettings><Server WWW=\"" +
-                                                       server.Server().toUtf8() +
-                                                       "\" XML=\"list.xml\"/></packmansettings>"));
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
     QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
@@ -147,6 +168,74 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndThe
     ASSERT_EQ(server.RequestCount(QStringLiteral("/list.xml")), 1);
 
     const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+}
+
+// What the tree cannot take is named and left out, and the rest of the list
+// is taken: a package placed deeper than any path, and, past what the tree
+// takes, the packages of a list with thousands of folders each.
+TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestOfTheListIsTaken)
+{
+    QList<QByteArray> wide;
+    for (int i = 0; i < 33; ++i)
+        wide.append(DestBelow("p" + QByteArray::number(i), 2047));
+    const struct {
+        const char* what;
+        QByteArray list;
+        const char* told;
+    } cases[] = {
+        {"a package 50,000 folders deep", DeepList(),
+         "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\\\a\\\\a\\\\a"},
+        {"a list with too many folders", ListOf(wide),
+         "Quorvel Update: The entries of the package data bring more than 65536 levels to the tree, more than it "
+         "takes; the entries from line 34 on are not shown."},
+    };
+    HttpResponder server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Serve(QStringLiteral("/list.xml"), c.list);
+        QTemporaryDir home;
+        ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+        QvupdateProgram program(home);
+        const qvtest::ProgramEnd end = program.WaitForEnd();
+        ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+        EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+        EXPECT_TRUE(end.standardError.contains(c.told)) << end.standardError.toStdString();
+    }
+}
+
+TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABoxAndTheWindowTakesTheRestOfTheList)
+{
+    if (!qvtest::CanDriveWindows())
+        GTEST_SKIP() << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
+    const qvtest::PrivateXServer display;
+    ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), DeepList());
+    QTemporaryDir home;
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
+    QvupdateProgram program(environment);
+
+    // The button's hint comes only from a window that took the list and waits for a choice.
+    const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
+    const qvtest::Step steps[] = {
+        {"the box names the entry; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the window took the rest of the list; then its button, from the keyboard",
+         qvtest::WholeTitle(QStringLiteral("Quorvel Update And Package Tool")),
+         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
+        {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+    };
+    std::string failure;
+    for (const qvtest::Step& step : steps)
+        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
+            break;
+
+    const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }

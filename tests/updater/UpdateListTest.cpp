@@ -38,10 +38,13 @@ TEST_F(UpdateListTest, LevelsOfDestBecomeNodesKeyedUpToTheirBackslash)
 {
     const QList<PackageNode> nodes = list.PackageTree(settings, false);
     QStringList lines;
-    for (const PackageNode& node : nodes)
-        lines.append(
-            QStringLiteral("%1|%2|%3|%4")
-                .arg(node.key, node.text, node.parentKey, node.package ? (node.bold ? "bold" : "grey") : "level"));
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const PackageNode& node = nodes[i];
+        lines.append(QStringLiteral("%1|%2|%3|%4")
+                         .arg(PackageKey(nodes, i), node.Text(),
+                              node.parent < 0 ? QString() : PackageKey(nodes, node.parent),
+                              node.package ? (node.bold ? "bold" : "grey") : "level"));
+    }
     EXPECT_EQ(lines, QStringList({
                          "Fonts\\|Fonts||level",
                          "Fonts\\Big|Big|Fonts\\|bold",
@@ -58,8 +61,9 @@ TEST_F(UpdateListTest, LevelsOfDestBecomeNodesKeyedUpToTheirBackslash)
 
 TEST_F(UpdateListTest, CoreUpdatesAreHiddenWhileTheyAreSwitchedOff)
 {
-    for (const PackageNode& node : list.PackageTree(settings, true))
-        EXPECT_FALSE(node.key.startsWith(QStringLiteral("Core"))) << node.key.toStdString();
+    const QList<PackageNode> nodes = list.PackageTree(settings, true);
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        EXPECT_FALSE(PackageKey(nodes, i).startsWith(QStringLiteral("Core"))) << PackageKey(nodes, i).toStdString();
 }
 
 TEST_F(UpdateListTest, SelectingANodeOffersWhatItsPackageAllows)
@@ -137,11 +141,78 @@ TEST(UpdateListEntries, ASelectedPackageNodeOffersTheEntryItWasShownFor)
         const QList<PackageNode> nodes = list.PackageTree(settings, c.disableCoreUpdate);
         ASSERT_EQ(nodes.size(), 2);
         ASSERT_TRUE(nodes[1].package);
-        EXPECT_EQ(QString::fromUtf8(list.FindByDest(nodes[1].key, c.disableCoreUpdate).attribute("UUID").value()),
-                  QStringLiteral("21"));
-        const PackageOffer offer = list.Offer(nodes[1].key, nodes[1].bold, settings, c.disableCoreUpdate);
+        EXPECT_EQ(
+            QString::fromUtf8(list.FindByDest(PackageKey(nodes, 1), c.disableCoreUpdate).attribute("UUID").value()),
+            QStringLiteral("21"));
+        const PackageOffer offer = list.Offer(PackageKey(nodes, 1), nodes[1].bold, settings, c.disableCoreUpdate);
         EXPECT_TRUE(offer.isPackage);
         EXPECT_EQ(offer.description, QStringLiteral("The guide"));
         EXPECT_FALSE(offer.buttonEnabled);
+    }
+}
+
+namespace {
+// A Dest of that many levels: "a\a\...\z".
+QByteArray DestOfLevels(qsizetype levels) { return QByteArray("a\\").repeated(levels - 1) + "z"; }
+} // namespace
+
+TEST(UpdateListLimits, EntriesTheTreeCannotTakeAreLeftOutAndNamedAndThoseWithinTheLimitsAreShown)
+{
+    const qsizetype deepest = UpdateList::kMaxDestLevels;
+    QList<QByteArray> filling;
+    for (int i = 0; i < 32; ++i)
+        filling.append("p" + QByteArray::number(i) + "\\" + DestOfLevels(deepest - 1));
+    struct Case {
+        const char* name;
+        QList<QByteArray> dests;
+        // How many of the dests, from the first, the tree shows.
+        qsizetype shown;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"at the deepest", {DestOfLevels(deepest)}, 1, ""},
+        {"at the deepest, closed by a backslash", {DestOfLevels(deepest) + "\\"}, 1, ""},
+        {"one level deeper",
+         {DestOfLevels(deepest + 1)},
+         0,
+         "The entry at line 3 of the package data, Dest \"a\\\\a\\\\a"},
+        {"empty levels", {QByteArray("\\").repeated(deepest + 1)}, 0, "The entry at line 3 of the package data, Dest"},
+        {"two too deep among others",
+         {DestOfLevels(deepest), DestOfLevels(50000), DestOfLevels(deepest + 1)},
+         1,
+         "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are not "
+         "shown. The first is at line 4, Dest \"a\\\\a"},
+        {"more levels than the tree takes", filling, 31,
+         "The entries of the package data bring more than 65536 levels to the tree, more than it takes; the entries "
+         "from line 34 on are not shown."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text =
+            "<Quorvel><quorvelupdatelist>\n<File Dest=\"Fonts\\Big\" UUID=\"0A\" Type=\"SimpleFiles\"/>\n";
+        for (const QByteArray& dest : c.dests)
+            text += "<File Dest=\"" + dest + "\" UUID=\"1\" Type=\"SimpleFiles\"/>\n";
+        UpdateList list;
+        QString reason;
+        int line = 0;
+        ASSERT_TRUE(list.Load(text + "</quorvelupdatelist></Quorvel>", reason, line)) << reason.toStdString();
+        EXPECT_EQ(list.Refused().left(qsizetype(std::strlen(c.refused))), QString::fromLatin1(c.refused))
+            << list.Refused().toStdString();
+        EXPECT_EQ(list.Refused().isEmpty(), c.shown == c.dests.size());
+
+        QStringList expected{QStringLiteral("Fonts\\Big")};
+        for (qsizetype i = 0; i < c.shown; ++i)
+            expected.append(QString::fromLatin1(c.dests[i]));
+        QStringList packages;
+        const QList<PackageNode> nodes = list.PackageTree(pugi::xml_document(), false);
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            if (nodes[i].package)
+                packages.append(PackageKey(nodes, i));
+        EXPECT_EQ(packages, expected);
+        for (const QString& dest : std::as_const(packages))
+            EXPECT_TRUE(list.FindByDest(dest, false)) << dest.left(20).toStdString();
+        if (c.shown < c.dests.size()) {
+            EXPECT_FALSE(list.FindByDest(QString::fromLatin1(c.dests.back()), false));
+        }
     }
 }

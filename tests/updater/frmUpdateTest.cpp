@@ -162,6 +162,26 @@ TEST_F(frmUpdateTest, TheServedListIsShownWithTheInstallablePackagesInBold)
     EXPECT_TRUE(asked.front().text.startsWith("Select an item from the treeview to install or remove."));
 }
 
+TEST_F(frmUpdateTest, APackagePlacedDeeperThanAnyPathIsNamedAndOneAtTheLimitIsShown)
+{
+    WriteSettings(server.Server());
+    const auto entry = [](qsizetype levels, const QByteArray& attributes) {
+        return "<File Dest=\"" + QByteArray("a\\").repeated(levels - 1) + "z\" " + attributes + "/>\n";
+    };
+    server.Serve(QStringLiteral("/list.xml"),
+                 "<Quorvel><quorvelupdatelist>\n" +
+                     entry(UpdateList::kMaxDestLevels, "UUID=\"0D\" Type=\"SimpleFiles\" Desc=\"Deep\"") +
+                     entry(50000, "UUID=\"1\" Ver=\"1\" Type=\"SimpleFiles\"") + "</quorvelupdatelist></Quorvel>");
+    const auto window = LoadedWindow();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().text.startsWith("The entry at line 3 of the package data, Dest \"a\\\\a\\\\a"))
+        << asked.front().text.toStdString();
+    EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+    const QTreeWidgetItem* deepest = Item(*window, QStringLiteral("z"));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_TRUE(deepest->font(0).bold());
+}
+
 TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAgain)
 {
     WriteSettings(server.Server());
