@@ -26,10 +26,16 @@ inline void SilenceMessages()
     (void)silenced;
 }
 
-// The application object that the program's folder look-ups expect; made once.
+// The application object that the program's folder look-ups expect; made
+// once and never ended. The fuzzer ends the process with exit(), whose
+// handlers destroy Qt's own statics in the reverse order of their making, and
+// many are made after this object (the collator that a text comparison keeps
+// in the thread's storage, for one), so no handler of ours could end it while
+// they are all still there, and its teardown would use what is gone. Held
+// here it stays reachable: no leak.
 inline void StartApplication(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    static const QCoreApplication* const application = new QCoreApplication(*argc, *argv);
     (void)application;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -121,17 +122,16 @@ int32_t clsQuorvelCollection::LoadData(const QByteArray& bytData, bool tellUser)
     // Data whose checksum failed may still be loaded, so their fields are
     // checked before anything of them is used.
     if (reader.Failed())
-        return ReportLoadFailure(QStringLiteral("that the collection data are damaged"), tellUser);
+        return FailLoad({RuntimeError::InvalidFileFormat, QStringLiteral("The collection data are damaged")},
+                        FailureMessage(QStringLiteral("that the collection data are damaged")), tellUser);
 
     int32_t code = 0;
     const clsBytCompressor compressor;
     const QByteArray script = tellUser ? compressor.bytEasyDecompress(compressedScript, code)
                                        : compressor.DecompressQuietly(compressedScript, code);
-    if (code != 0) {
-        if (tellUser)
-            platform::MsgBox(QStringLiteral("Script decompression failed. Please contact Norvale."));
-        return LoadFailed;
-    }
+    if (code != 0)
+        return FailLoad({RuntimeError::InvalidFileFormat, QStringLiteral("The compressed script is damaged")},
+                        QStringLiteral("Script decompression failed. Please contact Norvale."), tellUser);
     m_fields = fields;
     FillForm(script);
 
@@ -141,7 +141,7 @@ int32_t clsQuorvelCollection::LoadData(const QByteArray& bytData, bool tellUser)
             m_form->StoredFilesByt()->SetCompleteDataString(fields.containerImage);
         } catch (const RaisedError& error) {
             m_recovered = Recovered::ScriptOnly;
-            return ReportLoadFailure(error.Description(), tellUser);
+            return FailLoad({error.Number(), error.Description()}, FailureMessage(error.Description()), tellUser);
         }
     }
     m_form->SetChanged(false);
@@ -186,11 +186,17 @@ void clsQuorvelCollection::FillForm(const QByteArray& script)
     m_form->SetScriptBytes(script);
 }
 
-int32_t clsQuorvelCollection::ReportLoadFailure(const QString& reason, bool tellUser)
+QString clsQuorvelCollection::FailureMessage(const QString& reason)
 {
+    return QStringLiteral("The collection failed to load. The reason was ") + reason +
+           QStringLiteral(". Please contact Norvale.");
+}
+
+int32_t clsQuorvelCollection::FailLoad(LoadFailure failure, const QString& message, bool tellUser)
+{
+    m_loadFailure = std::move(failure);
     if (tellUser)
-        platform::MsgBox(QStringLiteral("The collection failed to load. The reason was ") + reason +
-                         QStringLiteral(". Please contact Norvale."));
+        platform::MsgBox(message);
     return LoadFailed;
 }
 

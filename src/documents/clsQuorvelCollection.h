@@ -42,7 +42,8 @@ public:
     // Whether the file is a collection or a legacy script file, without loading it.
     [[nodiscard]] int32_t IsValidQVCFile(const QString& strFileName);
     // Reads a collection file, or a legacy script file when it is none; a read
-    // error gives LoadFailed with its number and description.
+    // error, or data that do not load, give LoadFailed with its number and
+    // description.
     [[nodiscard]] int32_t LoadCollectionFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
                                              int32_t& lngErrorCode);
     [[nodiscard]] int32_t LoadLegacyQVFFile(const QString& strFileName, bool bolLoadFile, QString& strErrorDescrption,
@@ -84,9 +85,18 @@ private:
     // Raises 0x80040051 when no window is bound.
     void RequireForm(const char* operation) const;
     void FillForm(const QByteArray& script);
-    int32_t ReportLoadFailure(const QString& reason, bool tellUser);
+    // Why collection data did not load: the number and text of the error the
+    // file loader passes on.
+    struct LoadFailure {
+        int32_t number = 0;
+        QString description;
+    };
+    static QString FailureMessage(const QString& reason);
+    // Keeps the failure and shows the message when the user is to be told; LoadFailed.
+    int32_t FailLoad(LoadFailure failure, const QString& message, bool tellUser);
 
     EditCollectionForm* m_form = nullptr;
     Fields m_fields;
     Recovered m_recovered = Recovered::Everything;
+    LoadFailure m_loadFailure;
 };

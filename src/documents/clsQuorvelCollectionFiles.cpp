@@ -104,8 +104,12 @@ int32_t clsQuorvelCollection::LoadCollectionFile(const QString& strFileName, boo
         m_recovered = Recovered::Everything;
         const int32_t loaded = LoadData(data, checksumMatches);
         m_form->SetFilename(strFileName);
-        if (checksumMatches)
+        if (checksumMatches) {
+            if (loaded == LoadFailed)
+                throw RaisedError(m_loadFailure.number, QStringLiteral("clsQuorvelCollection"),
+                                  m_loadFailure.description);
             return loaded;
+        }
         // A damaged file that did not load gives what can still be read of
         // its script, else it is a failed load.
         if (loaded != Loaded && m_recovered != Recovered::ScriptOnly) {

@@ -93,16 +93,22 @@ void clsSingleStoredFileByt::SetUncompressedData(const QByteArray& data)
     m_plainCopyValid = true;
 }
 
-QByteArray clsSingleStoredFileByt::UncompressedData() const
+QByteArray clsSingleStoredFileByt::UncompressedData() const { return Unpacked(true).value_or(QByteArray()); }
+
+std::optional<QByteArray> clsSingleStoredFileByt::QuietUncompressedData() const { return Unpacked(false); }
+
+std::optional<QByteArray> clsSingleStoredFileByt::Unpacked(bool tellUser) const
 {
     if (m_compressionFormat != FormatCompressed)
         return m_data;
     if (m_plainCopyValid)
         return m_plainCopy;
     int32_t code = 0;
-    QByteArray plain = clsBytCompressor().bytEasyDecompress(m_data, code);
+    const clsBytCompressor compressor;
+    QByteArray plain =
+        tellUser ? compressor.bytEasyDecompress(m_data, code) : compressor.DecompressQuietly(m_data, code);
     if (code != 0)
-        return {};
+        return std::nullopt;
     m_plainCopy = plain;
     m_plainCopyValid = true;
     return plain;

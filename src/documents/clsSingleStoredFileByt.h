@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class clsSingleStoredFileByt {
 public:
@@ -64,6 +65,9 @@ public:
     // The plain data, decompressed once and then cached; empty when the held
     // form cannot be decompressed.
     QByteArray UncompressedData() const;
+    // The same without the compressor's message: nothing when the held form
+    // cannot be decompressed, for a caller that tells the user itself.
+    std::optional<QByteArray> QuietUncompressedData() const;
 
     // The record: size, fields and CRC-32, as StorageArray writes it.
     int32_t SizeOfStorageArray() const;
@@ -73,6 +77,7 @@ public:
     void SetStorageArray(const QByteArray& record);
 
 private:
+    std::optional<QByteArray> Unpacked(bool tellUser) const;
     void DropPlainCopy() const;
 
     QString m_collectionKey;

@@ -15,6 +15,7 @@ namespace {
 
 // Size of an image without its records: covered length, count and CRC-32.
 constexpr qsizetype ImageOverhead = 12;
+constexpr const char* FailedCrc = "Stored File Container Failed CRC32 Check";
 // Candidates BuildUniqueName tries after the proposal itself.
 constexpr int MaxNameSuffix = 1023;
 
@@ -25,10 +26,9 @@ RaisedError KeyNotSet(const char* operation)
                        QStringLiteral("Collection Key has not been initialized."));
 }
 
-RaisedError ContainerDamaged()
+RaisedError ContainerDamaged(const char* description)
 {
-    return RaisedError(StoredFileError::ContainerDamaged, QStringLiteral("clsStoredFiles"),
-                       QStringLiteral("Stored File Container Failed CRC32 Check"));
+    return RaisedError(StoredFileError::ContainerDamaged, QStringLiteral("clsStoredFiles"), QLatin1String(description));
 }
 
 } // namespace
@@ -169,18 +169,22 @@ bool clsStoredFilesByt::SetCompleteDataString(const QByteArray& bytImage)
     // An image too short for its own fields, or whose covered length does not
     // fit it, cannot match its checksum.
     if (total < ImageOverhead)
-        throw ContainerDamaged();
+        throw ContainerDamaged(FailedCrc);
     const int32_t covered = ByteFields::Int32At(bytImage, 0);
     if (covered < 8 || covered > total - 4 ||
         ByteFields::Crc32(QByteArrayView(bytImage).first(covered)) !=
             qFromLittleEndian<uint32_t>(bytImage.constData() + total - 4))
-        throw ContainerDamaged();
+        throw ContainerDamaged(FailedCrc);
 
     ByteFields::Reader reader(QByteArrayView(bytImage).sliced(4, covered - 4));
-    const int32_t count = reader.Int32();
+    // Every file takes at least its length: a count beyond that promises files
+    // that are not there, whatever the checksum says.
+    const uint32_t count = reader.UInt32();
+    if (count > uint32_t(reader.Remaining() / 4))
+        throw ContainerDamaged("Stored File Container Holds Fewer Files Than It Counts");
     const QString collectionKey = GetUniqueKey();
     QString personalKey;
-    for (int32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         const QByteArray record = reader.Bytes(reader.Int32());
         if (reader.Failed())
             throw RaisedError(StoredFileError::RecordDamaged, QStringLiteral("clsSingleStoredFile"),

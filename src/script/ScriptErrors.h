@@ -50,6 +50,11 @@ enum ScriptError : int32_t {
     ErrNotReady = 0x102A,
     // The command is known, but this build does not carry it out yet.
     ErrCommandNotAvailable = 0x102B,
+    // The name is there, but is a device, a FIFO or the like, which is never read.
+    ErrNotRegularFile = 0x102C,
+    // The stored file's data cannot be unpacked: the compressed form is damaged,
+    // or declares more than its stream can hold.
+    ErrResourceDamaged = 0x102D,
     ErrTooManyElements = 0x1100,
     ErrDuplicateSpace = 0x1101,
     ErrZeroLengthCommand = 0x1102,
@@ -74,6 +79,8 @@ enum ScriptError : int32_t {
     ErrSyntax = 0x1115,
     ErrMissingQuote = 0x1116,
     ErrMissingBracket = 0x1117,
+    // Parentheses and prefix operators nested past the evaluator's limit.
+    ErrNestingTooDeep = 0x1118,
     ErrVariableNotDeclared = 0x1200,
     ErrVariableAlreadyDeclared = 0x1201,
     ErrInvalidVariableName = 0x1202,

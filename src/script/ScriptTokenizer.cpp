@@ -413,6 +413,11 @@ bool FreeTextCommand(const QByteArray& script, int32_t start, std::string_view k
     const int32_t end = FindNextEB(script, textStart);
     if (end < 0)
         return SetFault(record, ErrUnterminatedCommand, last);
+    // A text wholly in quotes is one the strict parse reads: taken with its
+    // quotes it would name what nobody meant, and hide why the command failed.
+    const char opener = script.at(textStart);
+    if (end - textStart >= 2 && (opener == '"' || opener == '\'') && script.at(end - 1) == opener)
+        return false;
     if (refuseControls) {
         const auto* control = std::find_if(script.begin() + textStart, script.begin() + end,
                                            [](char c) { return static_cast<unsigned char>(c) < 31; });

@@ -69,10 +69,11 @@ struct ParsedCommand {
 // continued that way keeps the break in its text and is never a number.
 bool IsCompleteCommand(const QByteArray& script, int32_t start, ParsedCommand& record, bool nested);
 
-// The lenient second parse after IsCompleteCommand failed at start: rescues
-// "<*" comments and the FILE and STATUSUPDATE commands, whose parameter is
-// free text up to the next ">". When the text is none of these the record is
-// left as the strict parse left it.
+// The lenient second parse after IsCompleteCommand, or the command it read,
+// failed at start: rescues "<*" comments and the FILE and STATUSUPDATE
+// commands, whose parameter is free text up to the next ">" (but not a text
+// wholly in quotes, which the strict parse reads). When the text is none of
+// these the record is left as the strict parse left it.
 bool IsNaughtyCommand(const QByteArray& script, int32_t start, ParsedCommand& record);
 
 // How many bytes a failed parse blames from its ErrorPosition: 0 (the one

@@ -453,7 +453,7 @@ private:
     void ParseUnary()
     {
         if (++m_nesting > kMaxNesting)
-            Fail(script::ErrInternal);
+            Fail(script::ErrNestingTooDeep);
         const Token prefix = TryReadOperator();
         if (prefix.op == Op::None) {
             GetOperand();

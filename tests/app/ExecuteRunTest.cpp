@@ -2,8 +2,12 @@
 // script's bytes to the transmit port, and an exit status a shell can test.
 
 #include "comm/LoopbackPrinter.h"
+#include "documents/ByteFields.h"
 #include "documents/FakeCollectionForm.h"
+#include "documents/clsBytCompressor.h"
 #include "documents/clsQuorvelCollection.h"
+#include "documents/clsSingleStoredFileByt.h"
+#include "documents/clsStoredFilesByt.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -11,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -55,12 +60,22 @@ protected:
     {
         FakeCollectionForm form;
         form.script = script;
+        return WriteFile(name, SavedCollection(form));
+    }
+
+    static QByteArray SavedCollection(FakeCollectionForm& form)
+    {
         clsQuorvelCollection collection;
         collection.SetForm(&form);
+        return collection.GetSaveReadyData();
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
         const QString path = home.filePath(name);
         QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(collection.GetSaveReadyData());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
         return path;
     }
 
@@ -465,10 +480,16 @@ TEST_F(ExecuteRunTest, WhatIsNotARegularFileIsRefusedAndTheRunEndsByItself)
         {"<FILE> of a FIFO",
          WriteCollection(QStringLiteral("fifo.qvc"),
                          QStringLiteral("Before<FILE '") + fifo + QStringLiteral("'>After")),
-         QStringLiteral("Quorvel Script Runtime Error")},
-        {"<FILE> of a device",
+         QStringLiteral("Not a regular file error at 13.")},
+        {"<FILE> of /dev/zero",
          WriteCollection(QStringLiteral("zero.qvc"), QStringLiteral("Before<FILE '/dev/zero'>After")),
-         QStringLiteral("Quorvel Script Runtime Error")},
+         QStringLiteral("Not a regular file error at 13.")},
+        {"<FILE> of /dev/urandom",
+         WriteCollection(QStringLiteral("urandom.qvc"), QStringLiteral("Before<FILE \"/dev/urandom\">After")),
+         QStringLiteral("Not a regular file error at 13.")},
+        {"<FILE> of /dev/null",
+         WriteCollection(QStringLiteral("null.qvc"), QStringLiteral("Before<FILE /dev/null>After")),
+         QStringLiteral("Not a regular file error at 12.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,6 +498,137 @@ TEST_F(ExecuteRunTest, WhatIsNotARegularFileIsRefusedAndTheRunEndsByItself)
         EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message)) << run.standardError.toStdString();
         EXPECT_FALSE(run.received.contains("After"));
+    }
+}
+
+namespace {
+
+// A resource whose compressed data declare far more than their stream can
+// hold: 2,000,000,000 bytes from about 1,000.
+std::shared_ptr<clsSingleStoredFileByt> ResourceDeclaringTooMuch(const QString& name)
+{
+    // Bytes that do not compress, so that the stream runs past 1,000 bytes.
+    QByteArray noise(4000, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    clsSingleStoredFileByt packed;
+    packed.SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);
+    packed.SetUncompressedData(noise);
+    const QByteArray form = packed.GetData();
+    auto resource = std::make_shared<clsSingleStoredFileByt>();
+    resource->SetName(name);
+    resource->SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);
+    resource->SetData("2000000000" + form.sliced(form.indexOf('\0')).first(1001));
+    return resource;
+}
+
+void AddResource(FakeCollectionForm& form, const std::shared_ptr<clsSingleStoredFileByt>& resource)
+{
+    QString collectionKey = QStringLiteral("job");
+    QString personalKey;
+    form.files->CreateStoredFile(collectionKey, personalKey);
+    form.files->SetWorkingObject(resource);
+    form.files->FileComplete();
+}
+
+// Collection data given a new file checksum, so that only what lies inside is damaged.
+QByteArray Resealed(const QByteArray& savedFile, const std::function<void(QByteArray&)>& damage)
+{
+    QByteArray data = savedFile.first(savedFile.size() - 5);
+    damage(data);
+    data.append('\0');
+    ByteFields::AppendInt32(data, int32_t(ByteFields::Crc32(data)));
+    return data;
+}
+
+} // namespace
+
+// What stops a run is named in the one message a run without windows gives.
+TEST_F(ExecuteRunTest, AFailureInTheScriptNamesItsCause)
+{
+    UseTransmitPort(PrinterPort());
+    const QByteArray deep = QByteArray(300, '(') + "65" + QByteArray(300, ')');
+    const struct {
+        const char* what;
+        QString script;
+        QString message;
+    } cases[] = {
+        {"an expression nested too deep",
+         QStringLiteral("Before<[") + QString::fromLatin1(deep) + QStringLiteral("]>After"),
+         QStringLiteral("Expression nesting too deep error at ")},
+        {"a resource sent whose data cannot be unpacked", QStringLiteral("Before<RESOURCE 'packed'>After"),
+         QStringLiteral("Resource damaged error at ")},
+        {"a resource read whose data cannot be unpacked",
+         QStringLiteral("Before<DECLARE @x><SET @x (RESOURCE 'packed')>After"),
+         QStringLiteral("Resource damaged error at ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCollectionForm form;
+        form.script = c.script;
+        AddResource(form, ResourceDeclaringTooMuch(QStringLiteral("packed")));
+        const QString job = WriteFile(QStringLiteral("job.qvc"), SavedCollection(form));
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message)) << run.standardError.toStdString();
+        EXPECT_FALSE(run.standardError.contains("There was an internal")) << run.standardError.toStdString();
+        EXPECT_FALSE(run.received.contains("After"));
+    }
+}
+
+// Collection data that pass the file's checksum and still do not load: the
+// run fails with what is wrong with them.
+TEST_F(ExecuteRunTest, ADamagedCollectionThatPassesItsChecksumFailsWithItsReason)
+{
+    UseTransmitPort(PrinterPort());
+    FakeCollectionForm withResource;
+    withResource.script = QStringLiteral("Hello");
+    auto logo = std::make_shared<clsSingleStoredFileByt>();
+    logo->SetName(QStringLiteral("logo"));
+    logo->SetData(QByteArray(100, 'L'));
+    AddResource(withResource, logo);
+    const QByteArray damagedResource = Resealed(
+        SavedCollection(withResource), [](QByteArray& data) { data[data.indexOf(QByteArray(100, 'L'))] = 'X'; });
+
+    FakeCollectionForm plain;
+    plain.script = QStringLiteral("Hello");
+    // The empty container is the last field but the reserved number; its count
+    // is made to promise files, its own checksum kept true.
+    const QByteArray countWithoutFiles = Resealed(SavedCollection(plain), [](QByteArray& data) {
+        QByteArray image = data.sliced(data.size() - 16, 8);
+        image.replace(4, 4, QByteArray(4, char(0xFF)));
+        ByteFields::AppendInt32(image, int32_t(ByteFields::Crc32(image)));
+        data.replace(data.size() - 16, 12, image);
+    });
+    int32_t code = 0;
+    const QByteArray compressedScript = clsBytCompressor().bytEasyCompress("Hello", code);
+    ASSERT_EQ(code, 0);
+    const QByteArray damagedScript = Resealed(SavedCollection(plain), [&](QByteArray& data) {
+        data.replace(data.indexOf(compressedScript) + compressedScript.size() - 4, 4, "xxxx");
+    });
+
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString reason;
+    } cases[] = {
+        {"a resource damaged inside", damagedResource, QStringLiteral("Stored File Container Failed CRC32 Check")},
+        {"a container that counts files it does not hold", countWithoutFiles,
+         QStringLiteral("Stored File Container Holds Fewer Files Than It Counts")},
+        {"a damaged script", damagedScript, QStringLiteral("The compressed script is damaged")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString job = WriteFile(QStringLiteral("job.qvc"), c.file);
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.standardError)
+                        .contains(QStringLiteral("Quorvel could not load the file ") + job +
+                                  QStringLiteral(" because the following error occurred:") + c.reason +
+                                  QStringLiteral(". The execution has been aborted.")))
+            << run.standardError.toStdString();
+        EXPECT_TRUE(run.received.isEmpty());
     }
 }
 

@@ -138,6 +138,16 @@ TEST_F(StoredFilesContainerTest, DamagedImagesAreRefused)
         EXPECT_TRUE(containerError(damaged)) << "byte " << i;
     }
 
+    // Checksums that match over a count of files that are not there.
+    for (const uint32_t count : {0xFFFFFFFFu, 0x80000000u, 2u}) {
+        clsStoredFilesByt target;
+        EXPECT_TRUE(qvtest::Raises([&] { target.SetCompleteDataString(expected::WithCrc(Le32(8) + Le32(count))); },
+                                   StoredFileError::ContainerDamaged, "clsStoredFiles",
+                                   "Stored File Container Holds Fewer Files Than It Counts"))
+            << count;
+        EXPECT_EQ(target.TotalCount(), 0);
+    }
+
     // Checksums that match over records that do not fit.
     const QByteArray record = expected::Record(false, "a", "", "", "", 0, "", 0, "x");
     const QByteArray tooLong = Le32(3) + Le32(record.size()) + record + Le32(1000) + record;

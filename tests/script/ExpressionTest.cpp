@@ -357,8 +357,8 @@ TEST(ExpressionTest, ErrorsNameThePlaceThatFailed)
 TEST(ExpressionTest, DeepNestingFailsInsteadOfExhaustingTheStack)
 {
     const QByteArray deep = QByteArray(100000, '(') + "1" + QByteArray(100000, ')');
-    EXPECT_EQ(Outcome(deep), "error 0x1004");
-    EXPECT_EQ(Outcome(QByteArray(100000, '-') + "1"), "error 0x1004");
+    EXPECT_EQ(Outcome(deep), "error 0x1118");
+    EXPECT_EQ(Outcome(QByteArray(100000, '-') + "1"), "error 0x1118");
     EXPECT_EQ(Outcome(QByteArray(100, '(') + "1" + QByteArray(100, ')')), "1");
     EXPECT_EQ(Outcome(QByteArray(100, '-') + "1"), "1");
 }

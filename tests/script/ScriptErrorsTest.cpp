@@ -50,6 +50,8 @@ TEST(ScriptErrorsTest, EveryCodeWithATextReadsItFollowedByError)
         {0x1029, "Requested access denied"},
         {0x102A, "Requested operation is not ready"},
         {0x102B, "Command not available"},
+        {0x102C, "Not a regular file"},
+        {0x102D, "Resource damaged"},
         {0x1100, "The parameter stack was blown (parser)"},
         {0x1101, "Duplicate space detected (parser)"},
         {0x1102, "Zero length command detected (parser)"},
@@ -74,6 +76,7 @@ TEST(ScriptErrorsTest, EveryCodeWithATextReadsItFollowedByError)
         {0x1115, "Syntax error"},
         {0x1116, "Missing quote"},
         {0x1117, "Missing bracket"},
+        {0x1118, "Expression nesting too deep"},
         {0x1200, "Variable not yet declared"},
         {0x1201, "Variable already declared"},
         {0x1202, "Invalid character for variable name"},
@@ -98,7 +101,7 @@ TEST(ScriptErrorsTest, SuccessAndCancelTakeNoSuffixAndUnlistedCodesAreUnknown)
 {
     EXPECT_EQ(ErrorString(0), QStringLiteral("The operation completed successfully"));
     EXPECT_EQ(ErrorString(0x1001), QStringLiteral("The user canceled the operation"));
-    for (const int32_t code : {0x1005, 0x1009, 0x100A, 0x100B, 0x1014, 0x1203, 0x1118, 0x3000, -1, INT32_MIN})
+    for (const int32_t code : {0x1005, 0x1009, 0x100A, 0x100B, 0x1014, 0x1203, 0x1119, 0x3000, -1, INT32_MIN})
         EXPECT_EQ(ErrorString(code), QStringLiteral("There was an unknown error")) << code;
 }
 

@@ -289,6 +289,17 @@ TEST(ScriptTokenizerTest, LenientParseFaultsOrLeavesTheStrictFault)
         EXPECT_EQ(record.Status, strict.Status) << text;
         EXPECT_EQ(record.ErrorPosition, strict.ErrorPosition) << text;
     }
+
+    // A free text wholly in quotes is what the strict parse read; taken again
+    // with its quotes it would name what nobody meant.
+    for (const std::string text : {"<FILE '/dev/zero'>", "<FILE \"a b.prn\">", "<STATUSUPDATE 'Done'>"}) {
+        const QByteArray script = Bytes(text + " + more text");
+        ParsedCommand record;
+        ASSERT_TRUE(IsCompleteCommand(script, 0, record, false)) << text;
+        const std::string strict = Describe(script, record);
+        EXPECT_FALSE(IsNaughtyCommand(script, 0, record)) << text;
+        EXPECT_EQ(Describe(script, record), strict) << text;
+    }
 }
 
 TEST(ScriptTokenizerTest, FindsBracketsFromAnOffset)

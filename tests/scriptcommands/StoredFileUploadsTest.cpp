@@ -170,9 +170,8 @@ TEST_F(StoredFileUploadsTest, WhatIsNotARegularFileIsRefusedBeforeItIsOpened)
             services.windowTexts.clear();
             services.output.clear();
             const Outcome outcome = Handle(services, ExecFile, {path}, nested);
-            EXPECT_EQ(outcome.status, ErrWindows);
+            EXPECT_EQ(outcome.status, ErrNotRegularFile);
             EXPECT_EQ(outcome.marked, 1);
-            EXPECT_EQ(services.windowsError, 5);
             ASSERT_EQ(services.windowTexts.size(), 1);
             EXPECT_TRUE(services.windowTexts[0].first.contains(QString::fromLocal8Bit(path)));
             EXPECT_TRUE(services.output.isEmpty());
@@ -202,6 +201,39 @@ TEST_F(StoredFileUploadsTest, ResourceUploadsOnlyWhenTheOutputIsThePort)
     const Outcome missing = Handle(services, ExecResource, {"Logo"});
     EXPECT_EQ(missing.status, ErrResourceNotFound) << "names are told apart by letter case";
     EXPECT_EQ(missing.marked, 1);
+}
+
+// A resource whose data cannot be unpacked stops the run at its name, in
+// every form, with nothing sent and no message of the compressor's own.
+TEST_F(StoredFileUploadsTest, AResourceWhoseDataCannotBeUnpackedIsDamaged)
+{
+    clsSingleStoredFileByt packed;
+    packed.SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);
+    packed.SetUncompressedData(QByteArray(4000, 'A'));
+    const QByteArray stream = packed.GetData().sliced(packed.GetData().indexOf('\0'));
+    const struct {
+        const char* what;
+        QByteArray form;
+    } cases[] = {
+        {"more declared than the stream can hold", "2000000000" + stream},
+        {"a damaged stream", "4000" + stream.first(stream.size() / 2) + QByteArray(stream.size() / 2, 'x')},
+    };
+    for (const auto& c : cases) {
+        auto resource = std::make_shared<clsSingleStoredFileByt>();
+        resource->SetName(QStringLiteral("packed"));
+        resource->SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);
+        resource->SetData(c.form);
+        services.resource = resource;
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (nested ? ", nested" : ""));
+            const Outcome outcome = Handle(services, ExecResource, {"packed"}, nested);
+            EXPECT_EQ(outcome.status, ErrResourceDamaged);
+            EXPECT_EQ(outcome.marked, 1);
+        }
+    }
+    EXPECT_TRUE(services.uploads.isEmpty());
+    EXPECT_TRUE(services.output.isEmpty());
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(StoredFileUploadsTest, ACompressedResourceGivesItsPlainBytes)

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 
 namespace script::commands {
 namespace {
@@ -63,8 +64,7 @@ QByteArray ReadScriptFile(clsScriptCommandServices& Services, ParsedCommand& rec
     if (opened == platform::RegularFileOpen::NotRegular) {
         // The error's text cannot name the file: the run's panel does.
         Services.WindowText(QStringLiteral("FILE: ") + path + QStringLiteral(" is not a regular file.\r\n"), kRed);
-        Services.SetWindowsError(platform::ERROR_ACCESS_DENIED);
-        Status = ErrorAt(Services, parameter, ErrWindows);
+        Status = ErrorAt(Services, parameter, ErrNotRegularFile);
         return {};
     }
     if (opened != platform::RegularFileOpen::Opened) {
@@ -163,8 +163,12 @@ int32_t ExecResource(clsScriptCommandServices& Services, ParsedCommand& record, 
     const clsSingleStoredFileByt* resource = Services.Resource(name);
     if (!resource)
         return ErrorAt(Services, record.Elements[1], ErrResourceNotFound);
+    // Data that cannot be unpacked would go on as nothing, and the run with them.
+    const std::optional<QByteArray> data = resource->QuietUncompressedData();
+    if (!data)
+        return ErrorAt(Services, record.Elements[1], ErrResourceDamaged);
     if (Nested(record) || Services.OutputOption() != 0)
-        return Services.EmitBytes(resource->UncompressedData(), record, Status);
+        return Services.EmitBytes(*data, record, Status);
     if (!Services.FlushOutput(Status))
         return Status;
     clsSingleStoredFileByt sent = *resource;
