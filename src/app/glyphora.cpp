@@ -3,20 +3,31 @@
 #include "fonteditor/FrmMain.h"
 #include "fonteditor/GlyphoraProgram.h"
 #include "fonteditor/frmSplash.h"
+#include "platform/DisplayEnvironment.h"
 #include "platform/SessionEnd.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // Decided before the application object exists: Qt ends the program when
+    // the display it looks for is missing, and the editor has nothing to do without one.
+    if (!platform::EnvironmentOffersDisplay()) {
+        std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n", stderr);
+        return 1;
+    }
+    // Before anything can fail: making the application and loading its icon
+    // take memory too.
+    GlyphoraError::TrapUncaughtFailures();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     GlyphoraProgram::InstallProgramServices();
     GlyphoraError::EnableErrorTrapping();
-    GlyphoraError::TrapUncaughtFailures();
 
     frmSplash splash;
     splash.bolForceStayOpen = true;

@@ -2,6 +2,7 @@
 
 #include "clsCommuncation.h"
 #include "core/RaisedError.h"
+#include "platform/FilePaths.h"
 #include "platform/SystemErrors.h"
 
 #include <QDir>
@@ -54,13 +55,19 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
         errorNumber = platform::ERROR_PATH_NOT_FOUND;
         return false;
     }
-    m_file.setFileName(target.absoluteFilePath());
     errno = 0;
-    if (!m_file.open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
-        errorNumber = ErrorOf(m_file);
+    switch (platform::OpenPrivateFile(m_file, target.absoluteFilePath(),
+                                      append ? platform::PrivateWrite::Append : platform::PrivateWrite::Replace)) {
+    case platform::RegularFileOpen::Opened:
+        return true;
+    case platform::RegularFileOpen::NotRegular:
+        errorNumber = platform::ERROR_ACCESS_DENIED;
         return false;
+    case platform::RegularFileOpen::Failed:
+        break;
     }
-    return true;
+    errorNumber = platform::WinErrorFromErrno(errno != 0 ? errno : EIO);
+    return false;
 }
 
 bool CaptureSession::Send(const QByteArray& request)

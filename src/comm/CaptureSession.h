@@ -29,7 +29,9 @@ public:
     static QString TargetPath(const QString& fileName);
 
     // Creates the missing folders and opens the file, keeping what it holds
-    // with append, else empty. False with the Windows error number on failure.
+    // with append, else empty. The file is the user's alone; a link, a FIFO or
+    // a device in its place is refused as access denied. False with the
+    // Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
     // Keeps the connection's incoming data for the capture and sends the
     // request; false when the write failed, and the hold is let go again.

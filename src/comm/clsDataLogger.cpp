@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -278,11 +278,13 @@ int32_t clsDataLogger::OpenNext(Direction direction)
         const QString path = FullPath(name);
         if (!LogFolder::IsValidPath(path))
             return LogBadPath;
-        file.setFileName(platform::SystemPath(path));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, platform::kPrivateFile))
+        errno = 0;
+        const platform::RegularFileOpen opened =
+            platform::OpenPrivateFile(file, platform::SystemPath(path), platform::PrivateWrite::CreateNew);
+        if (opened == platform::RegularFileOpen::Opened)
             return LogDone;
-        if (!file.exists())
-            return FailureCode(file);
+        if (opened == platform::RegularFileOpen::Failed && errno != EEXIST)
+            return errno == ENOSPC ? LogDiskFull : LogWriteFailed;
     }
     return LogWriteFailed;
 }
@@ -308,8 +310,9 @@ QStringList clsDataLogger::OpenFilePaths() const
 {
     QStringList paths;
     for (const QFile* file : {&m_sentFile, &m_receivedFile}) {
+        // Opened by descriptor, a file has no name of its own: the system says what it is.
         if (file->isOpen())
-            paths.append(QFileInfo(file->fileName()).canonicalFilePath());
+            paths.append(QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(file->handle())).canonicalFilePath());
     }
     return paths;
 }

@@ -21,10 +21,18 @@ QString SafeNamePart(QString name)
     return name;
 }
 
+// Every copy takes a name of its own under the new GUID: whatever already
+// stands under that name is no copy of this report's and is left alone.
+bool OpenCopy(QFile& file, const QString& path)
+{
+    return platform::OpenPrivateFile(file, path, platform::PrivateWrite::CreateNew) ==
+           platform::RegularFileOpen::Opened;
+}
+
 void WriteFile(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, platform::kPrivateFile))
+    QFile file;
+    if (OpenCopy(file, path))
         file.write(data);
 }
 
@@ -33,8 +41,8 @@ void WriteFile(const QString& path, const QByteArray& data)
 void WriteText(const QString& path, const QString& text)
 {
     constexpr qsizetype kPiece = 64 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, platform::kPrivateFile))
+    QFile file;
+    if (!OpenCopy(file, path))
         return;
     // The encoder keeps a surrogate pair together when a piece ends between its halves.
     QStringEncoder encoder(QStringConverter::Utf8);
@@ -73,11 +81,9 @@ QString Build(const ErrorReport& report, const QString& loadedPrinter, const QSt
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void AppendToLog(const QString& logFile, const QString& record)
+QString AppendToLog(const QString& logFile, const QString& record)
 {
-    QFile file(logFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append, platform::kPrivateFile))
-        file.write((record + QStringLiteral("\r\n")).toUtf8());
+    return platform::AppendPrivately(logFile, (record + QStringLiteral("\r\n")).toUtf8());
 }
 
 void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents)

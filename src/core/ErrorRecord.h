@@ -13,9 +13,9 @@ namespace ErrorRecord {
 // The record's lines, joined by CR LF, without a line end after the last one.
 QString Build(const ErrorReport& report, const QString& loadedPrinter, const QString& txPort, const QDateTime& when);
 
-// Appends the record and a CR LF to the error log; failures are ignored, the
-// user is told through the error window in any case.
-void AppendToLog(const QString& logFile, const QString& record);
+// Appends the record and a CR LF to the error log, which only a regular file
+// can be; empty when it was written, otherwise why not.
+[[nodiscard]] QString AppendToLog(const QString& logFile, const QString& record);
 
 // Writes every document's text (UTF-8) and attachments into the recovery
 // folder, all under one new GUID; names are made safe and distinct. A copy that

@@ -88,7 +88,12 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
 
     // The record first: gathering the documents may fail where memory has run out.
     const QString folder = mdlGeneral::GetConfigurationFolder();
-    ErrorRecord::AppendToLog(folder + QStringLiteral("errlog.txt"), record);
+    const QString log = folder + QStringLiteral("errlog.txt");
+    // A log that cannot take the record is named on standard error; the record
+    // itself still reaches the window or standard error.
+    if (const QString failure = ErrorRecord::AppendToLog(log, record); !failure.isEmpty())
+        std::fprintf(stderr, "Quorvel: the error could not be added to %s: %s.\n", qUtf8Printable(log),
+                     qUtf8Printable(failure));
     const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
     if (documents || !variant.recoveryNeedsRegistry)
         ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),

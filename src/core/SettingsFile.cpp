@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mdlGeneral {
 namespace {
@@ -32,6 +33,9 @@ AppFolders& Folders()
     static AppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
     return folders;
 }
+
+// Copies kept aside are numbered up to this; past it something else is wrong.
+constexpr int kMostKeptCopies = 1000;
 
 const char* const kBranches[] = {"quorvelfilelist", "customvkqs",  "commsettings",     "emulatorsettings",
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
@@ -68,6 +72,38 @@ void TellNoAccess(const QString& path)
                                        "will now exit."));
 }
 
+// Gives the settings file, made readable by its user only, the first free
+// name of DamagedSettingsPath as a second name, so that a later write of the
+// file leaves the copy as it is; the name, or none with errno saying why.
+std::optional<QString> KeepSettingsAside(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    // Private before it has its second name: no moment shows it to others.
+    if (::chmod(from.constData(), S_IRUSR | S_IWUSR) != 0)
+        return std::nullopt;
+    // A link is made in one step and never takes a name that is in use, so
+    // one copy never replaces another, and no crash loses the file.
+    for (int number = 1; number <= kMostKeptCopies; ++number) {
+        const QString aside =
+            number == 1 ? DamagedSettingsPath(path) : DamagedSettingsPath(path) + QStringLiteral(".%1").arg(number);
+        if (::link(from.constData(), QFile::encodeName(aside).constData()) == 0)
+            return aside;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The file could not be kept aside, so it is left as it is and the start ends.
+void TellNotKept(const QString& path, const char* why, const QString& title)
+{
+    platform::MsgBox(QStringLiteral("The settings file stored at '%1' could not be kept as '%2' (%3), so it was left "
+                                    "as it is. Quorvel will now exit.")
+                         .arg(path, DamagedSettingsPath(path), QString::fromLocal8Bit(why)),
+                     platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                     title.isEmpty() ? QStringLiteral("Quorvel Cannot Access Configuration File") : title);
+}
+
 // The file is found, and written in one piece beside itself, only in a folder
 // that the user may list, pass and add to.
 bool FolderUsable(const QString& path)
@@ -76,27 +112,38 @@ bool FolderUsable(const QString& path)
            mdlAccessCheck::FILE_ALL_ACCESS;
 }
 
-// The settings that no setting could need are left out, and the user is told
+// The values that no setting could need are left out, and the user is told
 // which; the document is made again without them, so that their text is not
-// held for the rest of the run.
-void RefuseOversizedSettings(pugi::xml_document& document, const QString& path)
+// held for the rest of the run. The file as it was is first kept aside, since
+// the next write leaves them out of it too. False when it could not be kept:
+// the file stays as it is and the start ends.
+bool RefuseOversizedValues(pugi::xml_document& document, const QString& path, bool& trimmed)
 {
     const QStringList refused = DropOversizedSettings(document);
-    if (refused.isEmpty())
-        return;
+    trimmed = !refused.isEmpty();
+    if (!trimmed)
+        return true;
+    const std::optional<QString> aside = KeepSettingsAside(path);
+    if (!aside) {
+        TellNotKept(path, std::strerror(errno), QString());
+        return false;
+    }
     std::ostringstream kept;
     document.save(kept, "", pugi::format_raw, pugi::encoding_utf8);
     document.reset();
     const std::string text = kept.str();
     document.load_buffer(text.data(), text.size());
-    platform::MsgBox(QStringLiteral("The settings file %1 holds values longer than any setting needs. These settings "
-                                    "were not loaded and take their defaults: %2.")
-                         .arg(path, refused.join(QStringLiteral(", "))),
+    platform::MsgBox(QStringLiteral("The settings file %1 holds values longer than any setting needs. These were left "
+                                    "out: %2. A setting left out takes its default; every other setting was loaded. "
+                                    "The file as it was is kept as %3.")
+                         .arg(path, refused.join(QStringLiteral(", ")), *aside),
                      platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return true;
 }
 
-// True when the document is usable; asks the user about a file that does not parse.
-bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
+// True when the document is usable; asks the user about a file that does not
+// parse. trimmed tells that values were left out, so the file is to be written.
+bool ReadSettingsFile(pugi::xml_document& document, const QString& path, bool& trimmed)
 {
     if (QFileInfo(path).isDir()) {
         TellCannotUse(path, QStringLiteral("The configuration file stored at '%1' is a folder, not a file. Quorvel "
@@ -113,10 +160,8 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path)
         return false;
     }
     const auto fault = ParseSettingsDocument(document, *bytes);
-    if (!fault) {
-        RefuseOversizedSettings(document, path);
-        return true;
-    }
+    if (!fault)
+        return RefuseOversizedValues(document, path, trimmed);
 
     document.reset();
     return AskToReplaceDamagedSettings(*fault, QString()) && SetDamagedSettingsAside(path, QString());
@@ -155,9 +200,10 @@ bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& titl
     constexpr uint32_t kYesNoDefaultNo = 4 | 0x100;
     const QString question =
         QStringLiteral("The settings file %1 did not parse correctly. The error was %2 on the text %3. Do you want "
-                       "to delete the settings file? It will be recreated as necessary. If you choose not to delete "
-                       "the settings file, the Quorvel will exit so that you can correct the error.")
-            .arg(kSettingsFileName, fault.why, fault.line);
+                       "to set the settings file aside? It will be kept as %4, or under that name with a number "
+                       "added when it is taken, and recreated as necessary. If you choose not to set the settings "
+                       "file aside, the Quorvel will exit so that you can correct the error.")
+            .arg(kSettingsFileName, fault.why, fault.line, DamagedSettingsPath(kSettingsFileName));
     return platform::MsgBoxStyled(question, kYesNoDefaultNo, title.isEmpty() ? platform::ProgramTitle() : title) ==
            platform::vbYes;
 }
@@ -166,19 +212,13 @@ QString DamagedSettingsPath(const QString& path) { return path + QStringLiteral(
 
 bool SetDamagedSettingsAside(const QString& path, const QString& title)
 {
-    const QString aside = DamagedSettingsPath(path);
-    const QByteArray from = QFile::encodeName(path);
-    // Private before it has its new name, and moved in one step: no moment
-    // shows it to others, and no crash loses it.
-    if (::chmod(from.constData(), S_IRUSR | S_IWUSR) == 0 &&
-        ::rename(from.constData(), QFile::encodeName(aside).constData()) == 0)
+    const std::optional<QString> aside = KeepSettingsAside(path);
+    if (aside && ::unlink(QFile::encodeName(path).constData()) == 0)
         return true;
-    const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    platform::MsgBox(QStringLiteral("The settings file stored at '%1' could not be kept as '%2' (%3), so it was not "
-                                    "deleted. Quorvel will now exit.")
-                         .arg(path, aside, why),
-                     platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                     title.isEmpty() ? QStringLiteral("Quorvel Cannot Access Configuration File") : title);
+    const int error = errno;
+    if (aside)
+        ::unlink(QFile::encodeName(*aside).constData());
+    TellNotKept(path, std::strerror(error), title);
     return false;
 }
 
@@ -236,10 +276,11 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
             return false;
         }
         bolSettingFileWasJustCreated = !QFileInfo::exists(path);
+        bool trimmed = false;
         if (!bolSettingFileWasJustCreated)
-            result = ReadSettingsFile(document, path);
+            result = ReadSettingsFile(document, path, trimmed);
 
-        if (result && CompleteDocument(document) && !bolDontSave)
+        if (result && (CompleteDocument(document) || trimmed) && !bolDontSave)
             clsXMLSaveHandler().HandleXMLSave(document, path);
     } catch (...) {
         mdlError::ReportCurrentException(QStringLiteral("mdlGeneral:LoadSettings"));
@@ -250,37 +291,51 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
 QStringList DropOversizedSettings(pugi::xml_document& document)
 {
     const auto tooLong = [](const char* value) { return std::strlen(value) > kMaxSettingValueLength; };
-    const auto holdsOversized = [&](const pugi::xml_node& element) {
-        for (const pugi::xml_attribute attribute : element.attributes())
-            if (tooLong(attribute.value()))
-                return true;
-        for (const pugi::xml_node child : element.children())
-            if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && tooLong(child.value()))
-                return true;
-        return false;
+    const auto excerpt = [](const char* text) {
+        return TextExcerpt(QByteArray::fromRawData(text, qsizetype(std::strlen(text))), 0);
     };
-    // Walked without recursion: the file decides how deep it nests.
-    std::vector<pugi::xml_node> oversized;
+    // A setting is named by its key, any other element by its own name.
+    const auto nameOf = [&](const pugi::xml_node& element) {
+        const pugi::xml_attribute key = element.attribute("Name");
+        return excerpt(key && !tooLong(key.value()) ? key.value() : element.name());
+    };
+    QStringList dropped;
+    // Walked without recursion, siblings in their order: the file decides how deep it nests.
     std::vector<pugi::xml_node> pending{document};
     while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
+        pugi::xml_node element = pending.back();
         pending.pop_back();
-        for (const pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (holdsOversized(child))
-                oversized.push_back(child);
-            else
-                pending.push_back(child);
+        std::vector<pugi::xml_attribute> longAttributes;
+        for (const pugi::xml_attribute attribute : element.attributes())
+            if (tooLong(attribute.value()))
+                longAttributes.push_back(attribute);
+        for (const pugi::xml_attribute attribute : longAttributes) {
+            dropped.append(QStringLiteral("the attribute %1 of %2").arg(excerpt(attribute.name()), nameOf(element)));
+            element.remove_attribute(attribute);
         }
+        std::vector<pugi::xml_node> longTexts;
+        bool holdsElements = false;
+        for (const pugi::xml_node child : element.children()) {
+            holdsElements = holdsElements || child.type() == pugi::node_element;
+            if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && tooLong(child.value()))
+                longTexts.push_back(child);
+        }
+        // A value goes with its setting, which then takes its default; text
+        // beside other elements goes alone.
+        if (!longTexts.empty() && !holdsElements) {
+            dropped.append(nameOf(element));
+            element.parent().remove_child(element);
+            continue;
+        }
+        for (const pugi::xml_node text : longTexts) {
+            dropped.append(QStringLiteral("the text of %1").arg(nameOf(element)));
+            element.remove_child(text);
+        }
+        for (pugi::xml_node child = element.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element)
+                pending.push_back(child);
     }
-    QStringList names;
-    for (pugi::xml_node element : oversized) {
-        const pugi::xml_attribute name = element.attribute("Name");
-        names.append(QString::fromUtf8(name ? name.value() : element.name()));
-        element.parent().remove_child(element);
-    }
-    return names;
+    return dropped;
 }
 
 std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes)

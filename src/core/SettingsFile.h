@@ -41,21 +41,23 @@ struct SettingsFault {
 // element is not the settings root.
 std::optional<SettingsFault> ParseSettingsDocument(pugi::xml_document& document, const QByteArray& bytes);
 
-// Asks whether a settings file that does not parse may be started afresh; the
-// question quotes the fault, and Enter answers No, which keeps the file.
+// Asks whether a settings file that does not parse may be set aside and started
+// afresh; the question quotes the fault, and Enter answers No, which keeps the file.
 [[nodiscard]] bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& title);
-// Where a damaged settings file is kept once the user lets it be replaced.
+// Where a settings file is kept aside; when that name is taken, the copy takes
+// it with ".2", ".3", ... added.
 QString DamagedSettingsPath(const QString& path);
-// Moves the damaged file to DamagedSettingsPath, readable by its user only and
-// in place of an older one there. When it cannot be moved the user is told,
-// under the title, and the result is false: the file then stays as it is.
+// Moves the damaged file to the first free name of DamagedSettingsPath,
+// readable by its user only. When it cannot be moved the user is told, under
+// the title, and the result is false: the file then stays as it is.
 [[nodiscard]] bool SetDamagedSettingsAside(const QString& path, const QString& title);
 
 // No setting needs a value longer than this; a longer one is refused at load.
 inline constexpr size_t kMaxSettingValueLength = size_t(1) << 20;
-// Removes each element whose text or attribute value is longer than
-// kMaxSettingValueLength, with what it holds; the names of the settings
-// removed (their Name attribute, or the element's name).
+// Removes each value longer than kMaxSettingValueLength and nothing else: an
+// attribute alone, a text beside other elements alone, and the element whose
+// whole value it is (a setting, a list item) with it. What was removed, named
+// for a message ("UseTabs", "the attribute Junk of Quorvel").
 QStringList DropOversizedSettings(pugi::xml_document& document);
 
 // Reads the whole settings file; no value when it cannot be read.

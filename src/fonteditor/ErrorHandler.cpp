@@ -8,13 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <new>
 #include <typeinfo>
 #include <utility>
 
@@ -25,6 +26,10 @@ namespace {
 bool trapping = false;
 // The run-time error number of a failed allocation.
 constexpr int32_t kOutOfMemory = 7;
+// Memory taken at the start and given back when a failure that nothing caught
+// is recorded: with the address space used up, the record still has room.
+constexpr size_t kReserveBytes = size_t(256) << 10;
+std::unique_ptr<char[]> reserve;
 
 ErrorPrompt& Prompt()
 {
@@ -59,13 +64,8 @@ QString AppendToLog(const QString& record)
 {
     if (!PrepareLogFolder())
         return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
-    QFile log(ErrorLogPath());
-    const QByteArray bytes = record.toUtf8();
-    // A log an earlier version left readable to others is made private too.
-    if (!log.open(QIODevice::Append, platform::kPrivateFile) || !log.setPermissions(platform::kPrivateFile) ||
-        log.write(bytes) != bytes.size() || !log.flush())
-        return log.errorString() + QStringLiteral(" (") + QString::number(int(log.error())) + QLatin1Char(')');
-    return QString();
+    const QString failure = platform::AppendPrivately(ErrorLogPath(), record.toUtf8());
+    return failure.isEmpty() ? failure : ErrorLogPath() + QStringLiteral(" could not be written: ") + failure;
 }
 
 void SaveRecoveryCopy()
@@ -73,10 +73,10 @@ void SaveRecoveryCopy()
     if (!PrepareLogFolder())
         return;
     // Written from the font as it is held: a copy of it may be just what memory lacks.
-    QSaveFile file(RecoveryFontPath());
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(platform::kPrivateFile) &&
-        GyfFile::Write(DeclareModule::Font(), file))
-        (void)file.commit();
+    QFile file;
+    if (platform::OpenPrivateFile(file, RecoveryFontPath(), platform::PrivateWrite::Replace) ==
+        platform::RegularFileOpen::Opened)
+        (void)GyfFile::Write(DeclareModule::Font(), file);
 }
 
 } // namespace
@@ -154,6 +154,7 @@ void TrapUncaughtFailures()
         static bool ending = false;
         if (std::exchange(ending, true))
             std::abort();
+        reserve.reset();
         ErrorReport report{QStringLiteral("General:Main"), 0, QStringLiteral("Glyphora"),
                            QStringLiteral("Internal error"), 0};
         try {
@@ -179,6 +180,8 @@ void TrapUncaughtFailures()
         std::fflush(nullptr);
         std::_Exit(EXIT_FAILURE);
     });
+    // A start that cannot spare even this much has its failure recorded without it.
+    reserve.reset(new (std::nothrow) char[kReserveBytes]);
 }
 
 QString GetErrorText(int32_t code)

@@ -51,6 +51,8 @@ void EnableErrorTrapping();
 // A failure that nothing caught (a failed allocation in the middle of an
 // event) ends the program as its own error: the record is logged and shown on
 // standard error, the font is kept as the recovery copy, and the status is 1.
+// Installed before anything else can fail; it holds a little memory back
+// for the record.
 void TrapUncaughtFailures();
 
 QString GetErrorText(int32_t code);

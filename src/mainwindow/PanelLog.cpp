@@ -22,7 +22,5 @@ void PanelLog::Append(const QString& text, bool endLine) const
         QFile::remove(PreviousFileName());
         QFile::rename(m_fileName, PreviousFileName());
     }
-    QFile file;
-    if (platform::OpenPrivateAppend(file, m_fileName))
-        file.write(bytes);
+    (void)platform::AppendPrivately(m_fileName, bytes);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // File names from stored files and scripts, which may use "\" as the folder
-// separator, made ready for the file system.
+// separator, made ready for the file system; and the one way the programs
+// open a file they write on their own (logs, error records, recovery copies,
+// captures), which no link, FIFO or device put in its place can redirect or block.
 
+#include "RegularFile.h"
+
+#include <QByteArray>
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
@@ -15,9 +20,20 @@ QString SystemPath(const QString& fileName);
 // records, recovery copies) are created readable by their user only.
 inline constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Opens the file for appending, creating it readable by its user only and
-// making an existing one so. A symbolic link, or anything but a regular file,
-// in its place is refused (false), so the text never lands in another file.
-[[nodiscard]] bool OpenPrivateAppend(QFile& file, const QString& fileName);
+enum class PrivateWrite {
+    Append,    // after what the file holds
+    Replace,   // from the start; what it held is dropped once it is known to be a regular file
+    CreateNew, // only under a name nobody has taken (Failed with EEXIST otherwise)
+};
+
+// Opens the file for writing, unbuffered: created readable by its user only,
+// and an existing one made so. Only a regular file is written: a symbolic link
+// in its place is not followed, and a FIFO or a device is refused without the
+// open waiting for a reader (NotRegular). Failed leaves errno saying why.
+[[nodiscard]] RegularFileOpen OpenPrivateFile(QFile& file, const QString& fileName, PrivateWrite how);
+
+// Appends the bytes to the file opened as above; empty when all of them were
+// written, otherwise why not, as a phrase for a message.
+QString AppendPrivately(const QString& fileName, const QByteArray& bytes);
 
 } // namespace platform

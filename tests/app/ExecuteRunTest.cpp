@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -217,6 +219,59 @@ TEST_F(ExecuteRunTest, AnInternalErrorEndsTheRunWithAFailingStatus)
     EXPECT_GT(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains("Out of memory")) << run.standardError.toStdString();
     EXPECT_FALSE(run.received.contains("After")) << "nothing after the failure is sent";
+}
+
+// The error log is written only where it is a regular file: a link in its
+// place leads nowhere, and a FIFO, read or not, neither holds the run nor
+// receives the record. The run still ends by itself, with the record and the
+// reason the log could not take it on standard error.
+TEST_F(ExecuteRunTest, AnInternalErrorIsNeverWrittenThroughALinkOrIntoAFifo)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    UseTransmitPort(PrinterPort());
+    const QString job = WriteCollection(QStringLiteral("job.qvc"),
+                                        QStringLiteral("Start") + QString(9 << 20, u'x') + QStringLiteral("After"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+    const QString log = home.filePath(QStringLiteral("config/Norvale/Quorvel/errlog.txt"));
+    const QString target = home.filePath(QStringLiteral("elsewhere.txt"));
+    const QByteArray targetText = "another file\n";
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        bool readFifo;
+    } cases[] = {
+        {"a link to another file", [&] { return QFile::link(target, log); }, false},
+        {"a FIFO nobody reads", [&] { return ::mkfifo(QFile::encodeName(log).constData(), 0600) == 0; }, false},
+        {"a FIFO someone reads", [&] { return ::mkfifo(QFile::encodeName(log).constData(), 0600) == 0; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(log);
+        QFile other(target);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write(targetText);
+        other.close();
+        ASSERT_TRUE(c.make());
+        const int reader = c.readFifo ? ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK) : -1;
+
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+
+        char leaked[64];
+        const ssize_t read = reader >= 0 ? ::read(reader, leaked, sizeof leaked) : 0;
+        if (reader >= 0)
+            ::close(reader);
+        ASSERT_TRUE(run.finished) << "the run ends by itself";
+        EXPECT_GT(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("Error Description: Out of memory")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("Quorvel: the error could not be added to " + QFile::encodeName(log) +
+                                               ": it is not a regular file."))
+            << run.standardError.toStdString();
+        EXPECT_LE(read, 0) << "nothing reached the FIFO's reader";
+        EXPECT_EQ(QFileInfo(target).size(), targetText.size()) << "the link's target is untouched";
+    }
 }
 
 TEST_F(ExecuteRunTest, ADamagedCollectionFailsTheRunAndSendsNothing)

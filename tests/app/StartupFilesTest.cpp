@@ -103,3 +103,28 @@ TEST_F(StartupFilesTest, TheStartupLogIsPrivateAndNeverWrittenThroughALink)
     EXPECT_TRUE(Contents(log).startsWith("Quorvel Log - Version ")) << Contents(log).toStdString();
     EXPECT_EQ(QFile::permissions(log), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
+
+// One attribute longer than any setting needs, on the root element: it alone
+// is left out, the file is written without it and keeps every setting, and
+// the file as it was is kept aside.
+TEST_F(StartupFilesTest, ALongAttributeOnTheRootCostsOnlyItself)
+{
+    const QByteArray port = "<Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:9</Setting>";
+    const QByteArray original = "<Quorvel Type=\"settings\" Junk=\"" + QByteArray(2 << 20, 'j') + "\"><commsettings>" +
+                                port + "</commsettings></Quorvel>";
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, {}));
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(settings.write(original), original.size());
+    settings.close();
+
+    const Ending ending = RunMissingJob();
+
+    ASSERT_TRUE(ending.finished);
+    EXPECT_TRUE(ending.standardError.contains("These were left out: the attribute Junk of Quorvel."))
+        << ending.standardError.left(2000).toStdString();
+    const QByteArray written = Contents(SettingsFile());
+    EXPECT_LT(written.size(), 2000);
+    EXPECT_TRUE(written.contains(port)) << written.toStdString();
+    EXPECT_TRUE(Contents(SettingsFile() + QStringLiteral(".damaged")) == original) << "the file as it was";
+}

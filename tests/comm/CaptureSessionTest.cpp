@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 class CaptureSessionTest : public ConnectionFixture {
@@ -109,17 +115,59 @@ TEST_F(CaptureSessionTest, TheMainWindowSeesIncomingDataAgainWhenTheCaptureEnds)
     EXPECT_TRUE(WaitFor([&] { return posts > 0; })) << "a session that ends lets go of the incoming data";
 }
 
-TEST_F(CaptureSessionTest, AFullDiskEndsTheCaptureWithItsErrorNumber)
+// The file may grow no further (as on a full disk): the capture ends with the
+// write's error number.
+TEST_F(CaptureSessionTest, AWriteTheFileCannotTakeEndsTheCaptureWithItsErrorNumber)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "this system has no /dev/full";
     CaptureSession session(*connection);
     int32_t error = 0;
-    ASSERT_TRUE(session.Open(QStringLiteral("/dev/full"), true, error)) << error;
+    ASSERT_TRUE(session.Open(folder.filePath(QStringLiteral("limited.bin")), false, error)) << error;
     ASSERT_TRUE(session.Send("?"));
     printer.Write("lost");
-    EXPECT_TRUE(WaitFor([&] { return !session.Step(error); }));
-    EXPECT_EQ(error, platform::ERROR_DISK_FULL);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool ended = WaitFor([&] { return !session.Step(error); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(error, platform::WinErrorFromErrno(EFBIG));
+}
+
+// Only a regular file takes a capture: a link in its place is not followed,
+// and neither a FIFO nor a device is opened, so nothing can hold the window.
+TEST_F(CaptureSessionTest, OnlyARegularFileIsOpenedAndItIsTheUsersAlone)
+{
+    const QString target = folder.filePath(QStringLiteral("elsewhere.bin"));
+    {
+        QFile other(target);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("another file");
+    }
+    const QString link = folder.filePath(QStringLiteral("link.bin"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString fifo = folder.filePath(QStringLiteral("fifo.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {link, fifo, QStringLiteral("/dev/null")}) {
+        for (const bool append : {true, false}) {
+            SCOPED_TRACE(path.toStdString() + (append ? ", appending" : ", from the start"));
+            CaptureSession session(*connection);
+            int32_t error = 0;
+            EXPECT_FALSE(session.Open(path, append, error));
+            EXPECT_EQ(error, platform::ERROR_ACCESS_DENIED);
+            EXPECT_FALSE(session.IsOpen());
+        }
+    }
+    EXPECT_EQ(Contents(target), QByteArray("another file"));
+
+    CaptureSession session(*connection);
+    int32_t error = 0;
+    ASSERT_TRUE(session.Open(folder.filePath(QStringLiteral("new.bin")), false, error)) << error;
+    EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("new.bin"))) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(CaptureFileNames, OnlyNamesTheFileSystemCanHoldAreTaken)

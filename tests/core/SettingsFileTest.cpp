@@ -89,27 +89,70 @@ TEST_F(SettingsFileTest, DamagedFileAsksAndYesStartsAfresh)
     EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
 }
 
-// A value no setting could need, in text or in an attribute, is refused with a
-// message; every other setting of the file is read.
-TEST_F(SettingsFileTest, ValueLongerThanAnySettingNeedsIsRefusedAndTheRestKept)
+// A value no setting could need costs only itself, wherever it stands: a
+// setting's text takes the setting with it, an attribute goes alone. The file
+// as it was is kept aside before it is written without them.
+TEST_F(SettingsFileTest, ValueLongerThanAnySettingNeedsCostsOnlyItselfAndTheFileIsKeptAside)
 {
     const QByteArray huge(qsizetype(mdlGeneral::kMaxSettingValueLength) + 1, '7');
-    WriteSettingsFile("<Quorvel><generalsettings><Setting Name=\"UseTabs\">False</Setting>"
-                      "<Setting Name=\"Width\">" +
-                      huge +
-                      "</Setting><Setting Name=\"Height\">9</Setting>"
-                      "<Setting Name=\"Odd\" Extra=\"" +
-                      huge + "\"/></generalsettings></Quorvel>");
-    bool justCreated = true;
-    ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, true));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("longer than any setting needs")));
-    EXPECT_TRUE(asked.at(0).text.endsWith(QStringLiteral(": Width, Odd."))) << qPrintable(asked.at(0).text);
-    const pugi::xml_node general = Globals()->objXMLSettings->child("Quorvel").child("generalsettings");
-    EXPECT_FALSE(general.find_child_by_attribute("Setting", "Name", "Width"));
-    EXPECT_FALSE(general.find_child_by_attribute("Setting", "Name", "Odd"));
-    EXPECT_STREQ(general.find_child_by_attribute("Setting", "Name", "UseTabs").text().get(), "False");
-    EXPECT_STREQ(general.find_child_by_attribute("Setting", "Name", "Height").text().get(), "9");
+    const QByteArray port = "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:10.0.0.7:9100</Setting>";
+    const QByteArray general = "<generalsettings><Setting Name=\"UseTabs\">False</Setting>";
+    const QByteArray odd = "<Setting Name=\"Odd\">5</Setting>";
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString left;
+    } cases[] = {
+        {"an attribute of the root",
+         "<Quorvel Junk=\"" + huge + "\">" + port + "</commsettings>" + general + odd + "</generalsettings></Quorvel>",
+         QStringLiteral("the attribute Junk of Quorvel")},
+        {"an attribute of a branch",
+         "<Quorvel><commsettings Junk=\"" + huge + "\">" + port.mid(14) + "</commsettings>" + general + odd +
+             "</generalsettings></Quorvel>",
+         QStringLiteral("the attribute Junk of commsettings")},
+        {"text beside a branch's settings",
+         "<Quorvel>" + port + huge + "</commsettings>" + general + odd + "</generalsettings></Quorvel>",
+         QStringLiteral("the text of commsettings")},
+        {"an attribute of a setting",
+         "<Quorvel>" + port + "</commsettings>" + general + "<Setting Name=\"Odd\" Extra=\"" + huge +
+             "\">5</Setting></generalsettings></Quorvel>",
+         QStringLiteral("the attribute Extra of Odd")},
+        {"a setting's value",
+         "<Quorvel>" + port + "</commsettings>" + general + odd + "<Setting Name=\"Width\">" + huge +
+             "</Setting></generalsettings></Quorvel>",
+         QStringLiteral("Width")},
+    };
+    const QString path = mdlGeneral::SettingsFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(mdlGeneral::DamagedSettingsPath(path));
+        WriteSettingsFile(c.file);
+        asked.clear();
+        bool justCreated = true;
+
+        ASSERT_TRUE(mdlGeneral::LoadSettings(justCreated, false));
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.at(0).text,
+                  QStringLiteral("The settings file %1 holds values longer than any setting needs. These were left "
+                                 "out: %2. A setting left out takes its default; every other setting was loaded. The "
+                                 "file as it was is kept as %3.")
+                      .arg(path, c.left, mdlGeneral::DamagedSettingsPath(path)));
+        const pugi::xml_node root = Globals()->objXMLSettings->child("Quorvel");
+        EXPECT_STREQ(root.child("commsettings").find_child_by_attribute("Setting", "Name", "TransmitPort").text().get(),
+                     "TCP/IP:10.0.0.7:9100");
+        const pugi::xml_node settings = root.child("generalsettings");
+        EXPECT_STREQ(settings.find_child_by_attribute("Setting", "Name", "UseTabs").text().get(), "False");
+        EXPECT_STREQ(settings.find_child_by_attribute("Setting", "Name", "Odd").text().get(), "5");
+        EXPECT_FALSE(settings.find_child_by_attribute("Setting", "Name", "Width"));
+        const QString text = SettingsFileText();
+        EXPECT_LT(text.size(), 1000) << "the file is written without the long value";
+        EXPECT_TRUE(text.contains(QStringLiteral("TCP/IP:10.0.0.7:9100"))) << qPrintable(text);
+        QFile kept(mdlGeneral::DamagedSettingsPath(path));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll() == c.file) << "the file as it was";
+        EXPECT_EQ(Mode(kept.fileName()), 0600);
+    }
 }
 
 TEST_F(SettingsFileTest, DamagedFileAnsweredNoStopsAndKeepsTheFile)
@@ -178,10 +221,10 @@ TEST_F(SettingsFileTest, OtherTopElementIsAskedAboutLikeADamagedFile)
     EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
 }
 
-// Enter keeps a damaged file. Given up, it is kept beside the new one for its
-// user alone, in place of an older copy, and the question quotes only a short,
-// printable piece of it.
-TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndEnterNeverGivesItUp)
+// Enter keeps a damaged file. Set aside, it is kept beside the new one for its
+// user alone, under a name of its own when an older copy has the first one,
+// and the question quotes only a short, printable piece of it.
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideBesideOlderCopiesAndEnterNeverGivesItUp)
 {
     QByteArray damaged(1 << 20, '\x01');
     damaged.replace(0, 11, QByteArray("<Quorvel>\0\x1B", 11));
@@ -202,11 +245,20 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndEnterNeverGivesItUp)
     EXPECT_LT(asked.at(0).text.size(), 1000);
     EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("\\x01\\x01"))) << qPrintable(asked.at(0).text.left(600));
     EXPECT_FALSE(asked.at(0).text.contains(QChar(1)));
+    EXPECT_TRUE(asked.at(0).text.endsWith(
+        QStringLiteral(". Do you want to set the settings file aside? It will be kept as "
+                       "QuorvelConfiguration.xml.damaged, or under that name with a number added when it is taken, "
+                       "and recreated as necessary. If you choose not to set the settings file aside, the Quorvel "
+                       "will exit so that you can correct the error.")))
+        << qPrintable(asked.at(0).text);
     EXPECT_EQ(SettingsFileText(), kEmptyFile.arg(clsGlobalObjects::FormattedApplicationVersion()));
-    QFile kept(aside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    EXPECT_EQ(Mode(aside), 0600);
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    EXPECT_EQ(contents(aside), QByteArray("an older copy"));
+    EXPECT_TRUE(contents(aside + QStringLiteral(".2")) == damaged);
+    EXPECT_EQ(Mode(aside + QStringLiteral(".2")), 0600);
 }
 
 // A folder the user may not list or add to cannot hold a settings file that

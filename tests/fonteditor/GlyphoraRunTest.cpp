@@ -32,18 +32,14 @@ TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
 
-// The system refuses the memory for the font's dots while the program starts:
-// no exception escapes, the failure is recorded as the program's own error and
-// the status tells it.
-TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
+// The editor has nothing to do without a display: it says so and ends with
+// status 1 instead of letting the windowing system abort it.
+TEST(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
 {
-#ifdef QV_SANITIZED_BUILD
-    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
-                    "to fail";
-#endif
     QTemporaryDir home;
     QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
@@ -55,12 +51,53 @@ TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
         FAIL() << "the program ends by itself";
     }
     const QByteArray standardError = program.readAllStandardError();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
     EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
-    EXPECT_TRUE(standardError.contains("Error Description: Out of memory")) << standardError.toStdString();
-    QFile log(home.filePath(QStringLiteral("data/Norvale/Glyphora/errlog.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Error Description: Out of memory"));
+    EXPECT_TRUE(standardError.contains("Glyphora needs a display")) << standardError.toStdString();
+}
+
+// The system refuses the memory for the font's dots while the program starts,
+// and then, the space used up, nearly every need after it. No exception
+// escapes, the failure is recorded in the log as the program's own error and
+// the status tells it.
+TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    const struct {
+        const char* what;
+        const char* thenRefusedFrom;
+    } cases[] = {
+        {"the font's dots", nullptr},
+        {"and nearly every need after", "4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+        if (c.thenRefusedFrom)
+            environment.insert(QStringLiteral("QV_THEN_REFUSED_FROM"), QString::fromLatin1(c.thenRefusedFrom));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(GLYPHORA_BINARY), {});
+        ASSERT_TRUE(program.waitForStarted());
+
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the program ends by itself";
+        }
+        const QByteArray standardError = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains("Error Description: Out of memory")) << standardError.toStdString();
+        QFile log(home.filePath(QStringLiteral("data/Norvale/Glyphora/errlog.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("Error Description: Out of memory"));
+    }
 }
 
 namespace {
