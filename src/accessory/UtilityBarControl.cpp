@@ -28,7 +28,7 @@ UtilityBarControl::UtilityBarControl(QWidget* parent) : QToolBar(QStringLiteral(
     m_row = new QHBoxLayout(row);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
-    addWidget(row);
+    m_rowItem = addWidget(row);
 }
 
 UtilityBarControl::Entry& UtilityBarControl::At(int16_t index) { return m_entries[index - 1]; }

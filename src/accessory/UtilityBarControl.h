@@ -29,6 +29,8 @@ public:
 
     // The button at a 1-based index.
     QToolButton* Button(int16_t index) const;
+    // The row of buttons as one item of the bar: disabled, no button can be clicked.
+    QAction* ButtonRow() const { return m_rowItem; }
 
 signals:
     // A button was clicked; key is its key.
@@ -55,5 +57,6 @@ private:
     Entry& At(int16_t index);
     // The buttons stand in one row that the bar holds.
     QHBoxLayout* m_row;
+    QAction* m_rowItem;
     QList<Entry> m_entries;
 };

@@ -2,6 +2,7 @@
 #include "core/ErrorReporter.h"
 #include "core/StartupCommandLine.h"
 #include "platform/DisplayEnvironment.h"
+#include "platform/EventDepth.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,7 +27,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    QApplication application(display ? argc : offscreen.Count(), display ? argv : offscreen.Values());
+    // The connection tells its owner's calls from others by how deep in event deliveries they come.
+    platform::DepthCountingApplication<QApplication> application(display ? argc : offscreen.Count(),
+                                                                 display ? argv : offscreen.Values());
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

@@ -79,6 +79,8 @@ int32_t clsCommuncation::GetCurrentReadTimeout() const
 
 void clsCommuncation::TempDisablePolling(bool flag)
 {
+    if (NotOwnersCall())
+        return;
     bool changed = false;
     if (!flag) {
         m_pollingWasOn = CommSettings->PollEnabled();
@@ -99,6 +101,8 @@ void clsCommuncation::TempDisablePolling(bool flag)
 
 bool clsCommuncation::StartupPorts()
 {
+    if (NotOwnersCall())
+        return false;
     mdlError::Trapped(QStringLiteral("clsCommuncation:StartupPorts"), [this] {
         // A driver moved off its port by a copy that ended without putting it back.
         (void)bolRestorePorts();
@@ -115,6 +119,8 @@ bool clsCommuncation::StartupPorts()
 
 bool clsCommuncation::ShutDownPorts()
 {
+    if (NotOwnersCall())
+        return false;
     // Closing the program stops output to a network printer at once.
     if (m_interface == InterfaceTCPIP && m_io->UnsentCount() > 0)
         CancelPrint = true;
@@ -147,9 +153,28 @@ int32_t clsCommuncation::ParallelStatus() { return m_io->ParallelLineState(); }
 
 int32_t clsCommuncation::TCPStatus() { return m_io->TCPState(); }
 
-void clsCommuncation::AllHandShakingOff() { m_io->SetHandshaking(platform::PortIOInterface::HandshakeNone); }
+void clsCommuncation::AllHandShakingOff()
+{
+    if (NotOwnersCall())
+        return;
+    m_io->SetHandshaking(platform::PortIOInterface::HandshakeNone);
+}
 
-int32_t clsCommuncation::SetTimeouts(int32_t first, int32_t second) { return m_io->SetReceiveTimeouts(first, second); }
+int32_t clsCommuncation::SetTimeouts(int32_t first, int32_t second)
+{
+    if (NotOwnersCall())
+        return 0;
+    return m_io->SetReceiveTimeouts(first, second);
+}
+
+bool clsCommuncation::NotOwnersCall()
+{
+    const QString owner = m_ownership.Refusal();
+    if (owner.isEmpty())
+        return false;
+    emit UseRefused(owner);
+    return true;
+}
 
 void clsCommuncation::OnPortStatus(int32_t kind, int32_t status)
 {
@@ -171,6 +196,8 @@ void clsCommuncation::OnPortStatus(int32_t kind, int32_t status)
 
 void clsCommuncation::OnReadinessTimeout()
 {
+    // The wait belongs to the write under way, whoever is writing.
+    const ConnectionOwnership::OwnersTurn turn(m_ownership);
     // A readiness wait has lasted a whole interval: the user decides.
     if (DoError(ErrorWriteFailed) != AnswerRetry) {
         CancelPrint = true;

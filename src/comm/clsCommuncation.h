@@ -3,6 +3,7 @@
 // printer. It keeps the transmit port, opens and closes every port kind, writes
 // blocks and reports to its owner through its signals.
 
+#include "ConnectionOwnership.h"
 #include "DeliveryLedger.h"
 #include "NotationConverter.h"
 #include "PrinterDetection.h"
@@ -331,6 +332,11 @@ public:
     // The port I/O control, for the reading routines and the status displays.
     platform::PortIOInterface& PortIO() { return *m_io; }
 
+    // The work that owns the connection. A write, close, open, port change or
+    // detect from code that is not the owner's does nothing, answers "not
+    // delivered" and raises UseRefused.
+    ConnectionOwnership& Ownership() { return m_ownership; }
+
 signals:
     void PortStatusChange();
     void SerialStatusChange(int32_t status);
@@ -357,8 +363,13 @@ signals:
     void BeforeMessageBox();
     // A status-bar text during a long port operation; empty when it is over.
     void StatusMessage(const QString& text);
+    // Code that does not own the connection asked to use it; owner is the
+    // owning work's sentence.
+    void UseRefused(const QString& owner);
 
 private:
+    // True, with UseRefused raised, when the code running now does not own the connection.
+    bool NotOwnersCall();
     enum class PortKind { None, USB, File, Emulation, Driver, TCPIP, Parallel, Serial };
     PortKind KindOf(const QString& portText) const;
 
@@ -441,6 +452,7 @@ private:
     bool Tracing() const;
     void OnPortStatus(int32_t kind, int32_t status);
 
+    ConnectionOwnership m_ownership;
     std::unique_ptr<platform::PortIOInterface> m_io;
     IncomingJoiner* m_joiner;
     QTimer* m_parReadTimer;

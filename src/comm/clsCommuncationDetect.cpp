@@ -176,6 +176,8 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
                                         bool bolConnect, QList<clsDetectedPrinter>& colPrinterCollection)
 {
     colPrinterCollection.clear();
+    if (NotOwnersCall())
+        return false;
     return mdlError::Trapped(QStringLiteral("clsCommuncation:AutoDetectPrinter"), false, [&] {
         const QList<DetectableDescription> descriptions =
             DetectableDescriptions ? DetectableDescriptions() : QList<DetectableDescription>();
@@ -235,6 +237,8 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
 
 void clsCommuncation::ConnectDetectedPrinter(const clsDetectedPrinter& printer)
 {
+    if (NotOwnersCall())
+        return;
     if (SelectPrinterProfile)
         SelectPrinterProfile(printer.strGUID);
     StoreConnectionSettings(printer);
@@ -243,6 +247,8 @@ void clsCommuncation::ConnectDetectedPrinter(const clsDetectedPrinter& printer)
 
 void clsCommuncation::StoreConnectionSettings(const clsDetectedPrinter& printer)
 {
+    if (NotOwnersCall())
+        return;
     CommSettings->TransmitPort = printer.strPrinterName;
     if (printer.strBaud.isEmpty())
         return;

@@ -218,6 +218,8 @@ bool clsCommuncation::GiveUp(bool quiet)
 
 int32_t clsCommuncation::QueryOpenPorts(bool quiet)
 {
+    if (NotOwnersCall())
+        return OpenFailed;
     return mdlError::Trapped(QStringLiteral("clsCommuncation:QueryOpenPorts"), int32_t(OpenNotTried), [&] {
         if (bolPortIsOpen)
             return int32_t(OpenDone);
@@ -229,6 +231,8 @@ int32_t clsCommuncation::QueryOpenPorts(bool quiet)
 
 int32_t clsCommuncation::QueryOpenPortsWithoutNegotiationRule(bool quiet)
 {
+    if (NotOwnersCall())
+        return OpenFailed;
     m_negotiationRuleWaived = true;
     const int32_t result = QueryOpenPorts(quiet);
     m_negotiationRuleWaived = false;
@@ -237,6 +241,8 @@ int32_t clsCommuncation::QueryOpenPortsWithoutNegotiationRule(bool quiet)
 
 int32_t clsCommuncation::ExplicitOpenPorts()
 {
+    if (NotOwnersCall())
+        return OpenFailed;
     return mdlError::Trapped(QStringLiteral("clsCommuncation:ExplicitOpenPorts"), int32_t(OpenNotTried), [&] {
         if (bolPortIsOpen)
             return int32_t(OpenDone);
@@ -246,6 +252,8 @@ int32_t clsCommuncation::ExplicitOpenPorts()
 
 void clsCommuncation::ClosePorts(bool explicitClose)
 {
+    if (NotOwnersCall())
+        return;
     mdlError::Trapped(QStringLiteral("clsCommuncation:ClosePorts"), [&] {
         if (!explicitClose && !bolPortIsOpen)
             return;
@@ -281,6 +289,8 @@ void clsCommuncation::ClosePorts(bool explicitClose)
 
 void clsCommuncation::EnterFileMode(QIODevice* file)
 {
+    if (NotOwnersCall())
+        return;
     m_file = file;
     m_fileMode = true;
     ClosePorts(false);
@@ -288,6 +298,8 @@ void clsCommuncation::EnterFileMode(QIODevice* file)
 
 void clsCommuncation::ExitFileMode()
 {
+    if (NotOwnersCall())
+        return;
     m_fileMode = false;
     m_file = nullptr;
     ClosePorts(false);

@@ -14,6 +14,8 @@ constexpr uint32_t kDefaultIdSize = 4094;
 
 bool clsCommuncation::ParallelNegiotateMode(uint16_t& readMask, uint16_t& writeMask, bool& bidirectional)
 {
+    if (NotOwnersCall())
+        return false;
     emit StatusMessage(QStringLiteral("Quorvel is negotiating the parallel port protocol..."));
     bool accepted = false;
     if (m_interface == InterfaceParallel) {
@@ -77,12 +79,16 @@ QString clsCommuncation::GetParModeDescString(uint16_t mode)
 
 bool clsCommuncation::ParallelSet(uint8_t initByte)
 {
+    if (NotOwnersCall())
+        return false;
     return m_interface == InterfaceParallel &&
            !m_io->DeviceIoRequest(platform::ParallelRequest::SetInformation, initByte, {}).isEmpty();
 }
 
 QByteArray clsCommuncation::DeviceControl(int32_t code, int32_t value, const QByteArray& input)
 {
+    if (NotOwnersCall())
+        return {};
     QueryOpenPorts(false);
     if (m_interface != InterfaceSerial && m_interface != InterfaceParallel)
         return {};

@@ -88,6 +88,8 @@ clsDetectedPrinter clsCommuncation::GetCurrentConnectionDesc() const
 
 void clsCommuncation::ChangePortName(const QString& NewPortName)
 {
+    if (NotOwnersCall())
+        return;
     mdlError::Trapped(QStringLiteral("clsCommuncation:ChangePortName"), [&] {
         if (NewPortName.startsWith(QLatin1String("DRIVER:"))) {
             const QString printerName = DriverPrinterName();
@@ -105,6 +107,8 @@ void clsCommuncation::ChangePortName(const QString& NewPortName)
 
 bool clsCommuncation::bolTryPortName(const QString& portText)
 {
+    if (NotOwnersCall())
+        return false;
     return mdlError::Trapped(QStringLiteral("clsCommunication:bolTryPortName"), false, [&] {
         const QString remembered = CommSettings->TransmitPort();
         CommSettings->TransmitPort = portText;

@@ -226,6 +226,8 @@ int32_t clsCommuncation::WriteDataReplyByt(const QByteArray& bytIn, QByteArray& 
 {
     lngBytesRcvd = 0;
     bytOut.clear();
+    if (NotOwnersCall())
+        return 1;
     int32_t result = 1;
     mdlError::Trapped(QStringLiteral("clsIO:WriteDataReplyByt"), [&] {
         (void)ExplicitOpenPorts();

@@ -134,6 +134,8 @@ QString clsCommuncation::TrueUSBParentName(bool bolRefreshList)
 
 bool clsCommuncation::SetUSBTransmitPortBasedOnSetupString(const QString& strSetupstring, bool bolRefreshList)
 {
+    if (NotOwnersCall())
+        return false;
     return mdlError::Trapped(QStringLiteral("clsIO.SetUSBTransmitPortBasedOnSetupString"), false, [&] {
         if (bolRefreshList)
             CreateUSBHoldingTable(false);
@@ -257,7 +259,8 @@ void clsCommuncation::FreeUSBPort()
 
 void clsCommuncation::OnUsbWatch()
 {
-    if (LockUSB || !m_usbClaim || !m_usbClaim->ReleaseRequested())
+    // A copy that asks for the printer while work here uses it waits for the work to end.
+    if (LockUSB || !m_usbClaim || !m_usbClaim->ReleaseRequested() || m_ownership.Owned())
         return;
     Trace(QStringLiteral("USBMutex: Noticed the signal to free the port"));
     ClosePorts(false);
@@ -289,7 +292,9 @@ bool clsCommuncation::USBAutoConnect() const { return CommSettings->USBAutoConne
 void clsCommuncation::NotifyDeviceGained(const QString& deviceName)
 {
     mdlError::Trapped(QStringLiteral("clsCommuncation:NotifyDeviceGained"), [&] {
-        if (CommSettings->USBAutoConnect() && !bolPortIsOpen && SetUSBTransmitPortBasedOnSetupString(deviceName, true))
+        // A printer that arrives during work is taken up by the next work.
+        if (CommSettings->USBAutoConnect() && !bolPortIsOpen && !m_ownership.Owned() &&
+            SetUSBTransmitPortBasedOnSetupString(deviceName, true))
             QueryOpenPorts(false);
     });
 }
@@ -319,7 +324,12 @@ QByteArray clsCommuncation::GetUSBLPTStatus(int32_t handle, int32_t& bytesReturn
     return QByteArray(1, char(*status));
 }
 
-bool clsCommuncation::USBSoftReset(int32_t handle) { return m_usbControl->SoftReset(handle); }
+bool clsCommuncation::USBSoftReset(int32_t handle)
+{
+    if (NotOwnersCall())
+        return false;
+    return m_usbControl->SoftReset(handle);
+}
 
 QString clsCommuncation::GetIEEE1284FormattedNameString(int32_t handle)
 {

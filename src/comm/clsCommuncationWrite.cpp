@@ -120,6 +120,8 @@ int16_t clsCommuncation::DoError(int32_t code)
 int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDataLen,
                                       bool bolAutomaticallyResetCancelPrint, bool bolNoDoEvents)
 {
+    if (NotOwnersCall())
+        return 1;
     int32_t result = 1;
     bool delivered = false;
     const int32_t writtenBefore = BytesWritten;
@@ -201,6 +203,8 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
 
 bool clsCommuncation::ClosePortsInOrder()
 {
+    if (NotOwnersCall())
+        return false;
     m_closeLostBytes = false;
     ClosePorts(false);
     if (!m_closeLostBytes)
@@ -540,6 +544,8 @@ int32_t clsCommuncation::WriteData(const QString& Text, bool bolAutomaticallyRes
 
 int32_t clsCommuncation::WriteString(const QString& text)
 {
+    if (NotOwnersCall())
+        return 1;
     if (m_interface == InterfaceParallel)
         SetParallelBiDiMode(false);
     return m_io->SendString(BytArrayFromString(text));

@@ -2,10 +2,14 @@
 // What the engine asks of the main window; the main window implements it and
 // tests use a fake.
 
+#include "WorkScope.h"
+
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class SaveLoadForm;
 
@@ -52,4 +56,11 @@ public:
     // The steps after a document was opened into a window with that result
     // (recent files, the tabs); a window without them does nothing.
     virtual void AfterFileOpen(int32_t, SaveLoadForm*) {}
+
+    // Counts a window's work while the scope lives (see BeginWork); a window
+    // that keeps no account counts nothing.
+    virtual std::unique_ptr<WorkScope> BeginWork(WorkKind, std::function<void()>)
+    {
+        return std::make_unique<WorkScope>();
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "core/FileFunctions.h"
 #include "core/PickFromList.h"
+#include "core/WorkScope.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "documents/EditCollectionForm.h"
@@ -177,6 +178,9 @@ void EditorDrop::DropFiles(const QList<Item>& items, bool controlHeld)
         StoreImportOption(common);
     }
 
+    // A close of the program meanwhile lets the file being taken finish, and takes no more.
+    bool stopped = false;
+    const std::unique_ptr<WorkScope> dropping = BeginWork(WorkKind::FileDrop, [&stopped] { stopped = true; });
     for (const Item& item : items) {
         Next next = Next::Continue;
         if (m_perFile)
@@ -184,7 +188,7 @@ void EditorDrop::DropFiles(const QList<Item>& items, bool controlHeld)
         else
             ProcessFile(common, item);
         QCoreApplication::processEvents();
-        if (next == Next::Stop)
+        if (next == Next::Stop || stopped)
             return;
         if (next == Next::EndWalk)
             break;

@@ -35,7 +35,7 @@ QScrollBar* PictureScrollBar(Qt::Orientation orientation, QWidget* parent)
 } // namespace
 
 FrmConversion::FrmConversion(ConversionSession& session, Host host, QWidget* parent)
-    : QDialog(parent),
+    : ExchangeDialog(*host.io, parent, WorkKind::GraphicsSend),
       Toolbar1(new QToolBar(this)),
       Picture1(new QWidget(this)),
       Image1(new QLabel(Picture1)),
@@ -43,7 +43,8 @@ FrmConversion::FrmConversion(ConversionSession& session, Host host, QWidget* par
       VScroll1(PictureScrollBar(Qt::Vertical, this)),
       stbStatus(new QStatusBar(this)),
       m_session(session),
-      m_host(std::move(host))
+      m_host(std::move(host)),
+      m_menuBar(new QMenuBar(this))
 {
     setWindowTitle(QStringLiteral("Graphics Conversion"));
     setModal(true);
@@ -69,9 +70,9 @@ FrmConversion::FrmConversion(ConversionSession& session, Host host, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(new QMenuBar(this));
+    layout->setMenuBar(m_menuBar);
     for (QMenu* menu : {mnuFile, mnuFormat, mnuTools})
-        static_cast<QMenuBar*>(layout->menuBar())->addMenu(menu);
+        m_menuBar->addMenu(menu);
     layout->addWidget(Toolbar1);
     layout->addLayout(view, 1);
     layout->addWidget(stbStatus);
@@ -114,7 +115,7 @@ void FrmConversion::BuildMenus()
     mnuInsertAsResource = mnuFile->addAction(QStringLiteral("&Insert as Resource"));
     OnTriggered(mnuInsertAsResource, file, [this] { Insert(true); });
     mnuFile->addSeparator();
-    connect(mnuFile->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QDialog::accept);
+    connect(mnuFile->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 
     const QString format = QStringLiteral("Conversion:FormatIndex.Click");
     mnuFormat = new QMenu(QStringLiteral("&Format"), this);
@@ -132,9 +133,9 @@ void FrmConversion::BuildMenus()
     const QString tools = QStringLiteral("Conversion:toolisIndex.Click");
     mnuTools = new QMenu(QStringLiteral("&Tools"), this);
     OnTriggered(mnuTools->addAction(QStringLiteral("&Erase All Logotypes...")), tools,
-                [this] { ConversionSession::EraseAllLogotypes(*m_host.io); });
+                [this] { Send(&ConversionSession::EraseAllLogotypes); });
     OnTriggered(mnuTools->addAction(QStringLiteral("&Print Logotypes")), tools,
-                [this] { ConversionSession::PrintLogotypes(*m_host.io); });
+                [this] { Send(&ConversionSession::PrintLogotypes); });
 }
 
 void FrmConversion::BuildToolbar()
@@ -199,11 +200,24 @@ void FrmConversion::OpenImage()
 
 void FrmConversion::UploadToPrinter()
 {
-    const QString kept = stbPanels[0]->text();
-    stbPanels[0]->setText(QStringLiteral("Uploading..."));
-    stbStatus->repaint();
-    m_session.Upload(*m_host.io);
-    stbPanels[0]->setText(kept);
+    Send([this](clsCommuncation& io) {
+        const QString kept = stbPanels[0]->text();
+        stbPanels[0]->setText(QStringLiteral("Uploading..."));
+        stbStatus->repaint();
+        m_session.Upload(io);
+        stbPanels[0]->setText(kept);
+    });
+}
+
+void FrmConversion::Send(const std::function<void(clsCommuncation&)>& send)
+{
+    Exchange([&] { send(*m_host.io); });
+}
+
+void FrmConversion::SetControlsEnabled(bool enabled)
+{
+    Toolbar1->setEnabled(enabled);
+    m_menuBar->setEnabled(enabled);
 }
 
 void FrmConversion::Insert(bool asResource)

@@ -1,8 +1,10 @@
 #pragma once
 // The graphics conversion window: opens a monochrome bitmap, shows it, and
 // exports, uploads or inserts it as the output kind chosen in its Format menu.
+// What it sends to the printer is counted as work, and the window stays until
+// a send has returned.
 
-#include <QDialog>
+#include "status/ExchangeDialog.h"
 
 #include <array>
 #include <functional>
@@ -12,13 +14,14 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QScrollBar;
 class QStatusBar;
 class QToolBar;
 class clsCommuncation;
 class frmEdit;
 
-class FrmConversion final : public QDialog {
+class FrmConversion final : public ExchangeDialog {
     Q_OBJECT
 public:
     // What the window uses of the main window.
@@ -56,6 +59,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void SetControlsEnabled(bool enabled) override;
 
 private:
     // Runs the command when the action is triggered; what the command did not
@@ -67,10 +71,13 @@ private:
     void ShowOptions();
     void OpenImage();
     void UploadToPrinter();
+    // Sends through the connection as one piece of work.
+    void Send(const std::function<void(clsCommuncation&)>& send);
     void Insert(bool asResource);
     // Fits the scroll bars to the picture and the view.
     void LayoutPicture();
 
     ConversionSession& m_session;
     Host m_host;
+    QMenuBar* m_menuBar;
 };

@@ -46,6 +46,16 @@ QString BusyState::Describe(Work work, const QString& port)
         return QStringLiteral("An upload window is open on %1.").arg(port);
     case Work::PrinterMemoryRead:
         return QStringLiteral("The printer's memory is being read on %1.").arg(port);
+    case Work::PrinterExchange:
+        return QStringLiteral("A tool window is exchanging data with the printer on %1.").arg(port);
+    case Work::GraphicsSend:
+        return QStringLiteral("Graphics are being sent to %1.").arg(port);
+    case Work::Detect:
+        return QStringLiteral("The ports are being searched for a printer.");
+    case Work::FileDrop:
+        return QStringLiteral("Dropped files are being opened.");
+    case Work::PortReopen:
+        return QStringLiteral("The transmit port %1 is being reopened.").arg(port);
     }
     return {};
 }
@@ -53,6 +63,8 @@ QString BusyState::Describe(Work work, const QString& port)
 uint64_t BusyState::Add(Work work, const QString& port, std::function<void()> stop)
 {
     m_works.push_back({m_nextId, Describe(work, port), std::move(stop)});
+    if (m_works.size() == 1)
+        emit Begun();
     return m_nextId++;
 }
 

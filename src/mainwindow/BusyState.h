@@ -4,6 +4,8 @@
 // change the connection, start a second script or release objects asks here
 // first, and never reaches into the work by a flag of its own.
 
+#include "core/WorkScope.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,27 +16,14 @@
 class BusyState final : public QObject {
     Q_OBJECT
 public:
-    enum class Work {
-        Run,
-        QuickCommand,
-        Accessory,
-        DirectUpload,
-        TestSlip,
-        FileLoad,
-        ConfigurationPage,
-        Capture,
-        UploadWindow,
-        PrinterMemoryRead
-    };
+    using Work = WorkKind;
 
     // Registered while it lives; not copied or moved, so it cannot outlive the work.
-    class Scope {
+    class Scope : public WorkScope {
     public:
         // stop ends the work through its own cancel; the work unwinds by itself afterwards.
         Scope(BusyState& state, Work work, const QString& port, std::function<void()> stop);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+        ~Scope() override;
 
     private:
         BusyState& m_state;
@@ -52,6 +41,8 @@ public:
     static QString Describe(Work work, const QString& port);
 
 signals:
+    // The first work has begun.
+    void Begun();
     // The last work has ended.
     void Idle();
 

@@ -35,6 +35,7 @@
 #include "script/commands/clsFormatter.h"
 #include "script/commands/frmExecuteScript.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -51,6 +52,13 @@
 
 namespace {
 clsSettings& Settings() { return *Globals()->objSettings; }
+
+// Tells the user what work is under way and what must wait for its end.
+void TellToWait(const QString& work, const QString& refusal)
+{
+    platform::MsgBox(work + QStringLiteral(" ") + refusal + QStringLiteral(" until it has ended."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -90,6 +98,14 @@ frmMain::frmMain(QWidget* parent)
     m_printerStatus->setObjectName(QStringLiteral("PrinterStatus"));
     // A close that waited for the work follows once the last of it has unwound.
     connect(&m_busy, &BusyState::Idle, this, &frmMain::CloseIfAsked, Qt::QueuedConnection);
+    connect(clsIO.get(), &clsCommuncation::UseRefused, this, &frmMain::TellUseRefused);
+    m_portCommands = new QActionGroup(this);
+    m_portCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    connect(&m_busy, &BusyState::Begun, m_portCommands, [this] { m_portCommands->setEnabled(false); });
+    connect(&m_busy, &BusyState::Idle, m_portCommands, [this] {
+        m_portCommands->setEnabled(true);
+        m_useRefusalTold = false;
+    });
     m_rateStatus->setObjectName(QStringLiteral("RateStatus"));
     stbStatus->addPermanentWidget(m_rateStatus);
     stbStatus->addPermanentWidget(m_portStatus);
@@ -376,17 +392,45 @@ bool frmMain::IsAvailable() const { return isEnabled() && !Busy(); }
 
 bool frmMain::Busy() const { return m_busy.Busy() || QApplication::activeModalWidget(); }
 
-BusyState::Scope frmMain::Working(BusyState::Work work, std::function<void()> stop)
+frmMain::PortWork::PortWork(BusyState& busy, BusyState::Work work, const QString& port, std::function<void()> stop,
+                            ConnectionOwnership& connection, const QObject* window)
+    : Scope(busy, work, port, std::move(stop)),
+      claim(connection, BusyState::Describe(work, port), window)
 {
-    return BusyState::Scope(m_busy, work, clsIO->GetFormedPortName(), std::move(stop));
 }
+
+frmMain::PortWork frmMain::Working(BusyState::Work work, std::function<void()> stop, const QObject* window)
+{
+    return PortWork(m_busy, work, clsIO->GetFormedPortName(), std::move(stop), clsIO->Ownership(), window);
+}
+
+std::unique_ptr<WorkScope> frmMain::BeginWork(WorkKind work, std::function<void()> stop)
+{
+    // Files are no work with the printer: they leave the connection alone.
+    if (work == WorkKind::FileDrop || work == WorkKind::FileLoad)
+        return std::make_unique<BusyState::Scope>(m_busy, work, QString(), std::move(stop));
+    // The user asked for it: the refusal is told every time.
+    if (const QString owner = clsIO->Ownership().Refusal(); !owner.isEmpty()) {
+        TellToWait(owner, kSendRefusal);
+        return nullptr;
+    }
+    return std::make_unique<PortWork>(m_busy, work, clsIO->GetFormedPortName(), std::move(stop), clsIO->Ownership(),
+                                      nullptr);
+}
+
+void frmMain::TellUseRefused(const QString& owner)
+{
+    if (!std::exchange(m_useRefusalTold, true))
+        TellToWait(owner, kSendRefusal);
+}
+
+void frmMain::RefusedDuringWork(QAction* command) { m_portCommands->addAction(command); }
 
 bool frmMain::RefusedWhileBusy(const QString& refusal)
 {
     if (!m_busy.Busy())
         return false;
-    platform::MsgBox(m_busy.Description() + QStringLiteral(" ") + refusal + QStringLiteral(" until it has ended."),
-                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    TellToWait(m_busy.Description(), refusal);
     return true;
 }
 

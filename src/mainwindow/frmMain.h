@@ -4,6 +4,7 @@
 // connection, the interpreter and the messages of other running copies.
 
 #include "InstanceMessagesHost.h"
+#include "comm/ConnectionOwnership.h"
 #include "core/clsMainWindowServices.h"
 #include "documents/SaveLoadTypes.h"
 #include "editor/mdlKeyboardHook.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -176,6 +178,7 @@ public:
     int32_t SaveDocument(frmEdit& editor, bool saveAs);
     void LoadRecentFiles();
     void AfterFileOpen(int32_t result, SaveLoadForm* form) override;
+    std::unique_ptr<WorkScope> BeginWork(WorkKind work, std::function<void()> stop) override;
 
     // Workspaces (frmMainWorkspace.cpp).
     // Opens the named workspace over the open documents, or one the user picks
@@ -265,6 +268,8 @@ private:
     void ShowResultMessage(const SaveLoadRegistration& registration);
     void UpdateDocumentCommands();
     void ConnectPrinterEvents();
+    // Opens the transmit port again under changed settings, once no other work owns it.
+    void ReopenTransmitPort();
     void ListPrinter(int16_t MenuPositionIndex, const QString& Caption);
     void InsertCommand(QTreeWidgetItem* node);
     // The script text of a command of the panel; empty for a category or nothing.
@@ -354,6 +359,8 @@ private:
     // The script error the upload leaves for the command that handed the file over.
     int32_t UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption);
     int32_t UploadFileDirectly(const QString& fileName);
+    // The same without asking whether other work is under way.
+    int32_t SendFileDirectly(const QString& fileName);
     void PrintTestSlip(int32_t kind);
     // Drops on the toolbar and on the window (frmMainDrops.cpp).
     void BuildDrops();
@@ -434,13 +441,29 @@ private:
     bool m_unloaded = false;
     // Every work under way that pumps events; actions ask it before they act.
     BusyState m_busy;
-    // Registers work on the transmit port for as long as the scope lives.
-    BusyState::Scope Working(BusyState::Work work, std::function<void()> stop);
+    // Work on the transmit port: counted for as long as it lives, and the
+    // connection's owner meanwhile, when nobody else owns it.
+    struct PortWork final : BusyState::Scope {
+        PortWork(BusyState& busy, BusyState::Work work, const QString& port, std::function<void()> stop,
+                 ConnectionOwnership& connection, const QObject* window);
+        ConnectionOwnership::Claim claim;
+    };
+    // A work that opens a window of its own names it: what is delivered to
+    // the window is the work's own use of the connection.
+    PortWork Working(BusyState::Work work, std::function<void()> stop, const QObject* window = nullptr);
     // True when work is under way; the user has been told that, and why the
     // action must wait for its end.
     bool RefusedWhileBusy(const QString& refusal);
     // The refusal of anything more for the printer while work is under way.
     inline static const QString kSendRefusal = QStringLiteral("Nothing else can be sent to the printer");
+    // Tells the user once per spell of work that the connection was refused to
+    // code that did not own it: a timer that asks again and again shows one box.
+    void TellUseRefused(const QString& owner);
+    bool m_useRefusalTold = false;
+    // The commands that would be refused while work runs; they are disabled
+    // meanwhile, over whatever enables them otherwise.
+    QActionGroup* m_portCommands = nullptr;
+    void RefusedDuringWork(QAction* command);
     // Long file loads count as work while their display shows; false gives
     // the display back as it was installed.
     void WatchFileLoads(bool watched);

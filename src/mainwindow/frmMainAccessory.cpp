@@ -50,6 +50,7 @@ void frmMain::BuildAccessories()
     addToolBar(tbrUtilibar);
     clsSettings& settings = *Globals()->objSettings;
     tbrUtilibar->setVisible(settings.ShowUtilibar());
+    RefusedDuringWork(tbrUtilibar->ButtonRow());
     m_accessoryWindows = std::make_unique<AccessoryEditorWindows>(*this, objTabs, *m_documents);
     objREOManager = std::make_unique<clsREOManager>(*m_accessoryWindows);
     // The folders are known once the start-up has found the configuration folder.

@@ -12,11 +12,13 @@ void frmMain::BuildCaptureCommand()
 {
     QAction* capture = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Capture File from Printer..."));
     capture->setObjectName(QStringLiteral("mnuToolsCapture"));
+    RefusedDuringWork(capture);
     connect(capture, &QAction::triggered, this, [this] {
         if (RefusedWhileBusy(QStringLiteral("No capture can start")))
             return;
         frmCapture window(*clsIO, *objScriptProcessor, this);
-        const BusyState::Scope capturing = Working(BusyState::Work::Capture, [&window] { window.StopAndClose(); });
+        const PortWork capturing = Working(
+            BusyState::Work::Capture, [&window] { window.StopAndClose(); }, &window);
         window.exec();
     });
 }

@@ -42,6 +42,7 @@ void frmMain::BuildDirectUploads()
         QAction* item = TopMenu(QStringLiteral("&Tools"))->addAction(QString());
         item->setObjectName(QStringLiteral("mnuTools%1").arg(slip.index));
         item->setVisible(false);
+        RefusedDuringWork(item);
         connect(item, &QAction::triggered, this, [this, kind = slip.kind] { PrintTestSlip(kind); });
         connect(
             Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, item,
@@ -57,7 +58,7 @@ void frmMain::BuildDirectUploads()
 int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption)
 {
     // A running script hands the file over: the upload is its work, inside the run's.
-    const BusyState::Scope uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
+    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
     const int32_t kept = storedFile.GeneralLongValue();
     // A window that refuses the file without sending it leaves this result:
     // nothing sent must not pass for sent.
@@ -74,7 +75,12 @@ int32_t frmMain::UploadFileDirectly(const QString& fileName)
     // A cancel left by earlier work (a cancelled job, a port that failed to
     // open) would end the upload before its first byte, without a word.
     clsIO->ResetCancelPrint();
-    const BusyState::Scope uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
+    return SendFileDirectly(fileName);
+}
+
+int32_t frmMain::SendFileDirectly(const QString& fileName)
+{
+    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
     QString name = fileName;
     return LoadFileIntoStoredFile(
         UploadHost(), name, QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName), QByteArray(), 0);
@@ -115,6 +121,6 @@ void frmMain::PrintTestSlip(int32_t kind)
     clsSingleStoredFileByt sent = *slip;
     // Nor does a cancel left by earlier work end the slip.
     clsIO->ResetCancelPrint();
-    const BusyState::Scope printing = Working(BusyState::Work::TestSlip, [this] { clsIO->CancelPrint = true; });
+    const PortWork printing = Working(BusyState::Work::TestSlip, [this] { clsIO->CancelPrint = true; });
     SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
 }

@@ -121,6 +121,8 @@ void frmMain::BuildDocumentMenus()
     m_undoAction->setObjectName(QStringLiteral("Undo"));
     m_redoAction->setObjectName(QStringLiteral("Redo"));
     tbrToolbar->insertActions(first, {m_saveAction, m_undoAction, m_redoAction});
+    RefusedDuringWork(m_transmitAction);
+    RefusedDuringWork(m_runAction);
     tbrToolbar->insertSeparator(first);
     UpdateDocumentCommands();
 }

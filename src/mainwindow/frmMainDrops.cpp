@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,10 +63,17 @@ private:
 void frmMain::BuildDrops()
 {
     new DropWatch(*tbrToolbar, [this](const DroppedFiles& dropped) {
-        for (const DroppedFiles::Item& item : dropped.Items()) {
+        const QList<DroppedFiles::Item>& items = dropped.Items();
+        if (!std::all_of(items.begin(), items.end(), IsDocument) && RefusedWhileBusy(kSendRefusal))
+            return;
+        bool stopped = false;
+        const BusyState::Scope dropping(m_busy, BusyState::Work::FileDrop, QString(), [&stopped] { stopped = true; });
+        for (const DroppedFiles::Item& item : items) {
+            if (stopped)
+                return;
             if (IsDocument(item))
                 OpenDropped(item);
-            else if (UploadFileDirectly(item.path) != DirectUploadResult::Sent)
+            else if (SendFileDirectly(item.path) != DirectUploadResult::Sent)
                 return;
         }
     });
@@ -76,15 +84,20 @@ void frmMain::BuildDrops()
 void frmMain::OpenDroppedFiles(const DroppedFiles& dropped)
 {
     // Documents open each in a window; the other files go to one editor as
-    // if dropped on its text, where plain text needs no question.
+    // if dropped on its text, where plain text needs no question. A close
+    // meanwhile waits until the files already taken have been opened.
+    bool stopped = false;
+    const BusyState::Scope dropping(m_busy, BusyState::Work::FileDrop, QString(), [&stopped] { stopped = true; });
     QList<DroppedFiles::Item> others;
     for (const DroppedFiles::Item& item : dropped.Items()) {
+        if (stopped)
+            return;
         if (IsDocument(item))
             OpenDropped(item);
         else
             others.append(item);
     }
-    if (others.isEmpty())
+    if (others.isEmpty() || stopped)
         return;
     // One file of no known kind is offered the import formats, as the Open command offers them.
     if (others.size() == 1 && DroppedFiles::KindOf(Manager(), others[0].path) == DroppedFiles::Kind::Other) {

@@ -44,10 +44,14 @@ void frmMain::BuildStatusCommands()
     m_parametersAction->setObjectName(QStringLiteral("mnuToolsParameters"));
     m_statusEnquiryAction->setObjectName(QStringLiteral("mnuToolsStatusEnquiry"));
     m_pollStatusAction->setObjectName(QStringLiteral("mnuToolsPollStatus"));
-    for (QAction* item : {m_parametersAction, m_statusEnquiryAction, m_pollStatusAction})
+    for (QAction* item : {m_parametersAction, m_statusEnquiryAction, m_pollStatusAction}) {
         item->setVisible(false);
+        RefusedDuringWork(item);
+    }
 
     connect(m_parametersAction, &QAction::triggered, this, [this] {
+        if (RefusedWhileBusy(kSendRefusal))
+            return;
         const std::shared_ptr<clsPrinter> printer = Globals()->objCurrentPrinter;
         if (printer && (printer->LegacyInterfaceFlags() & kFixedParameterTable)) {
             frmParameters window(
@@ -73,13 +77,13 @@ void frmMain::BuildStatusCommands()
         window.exec();
     });
     connect(m_statusEnquiryAction, &QAction::triggered, this, [this] {
-        if (!clsIO->bolCheckReadReady(false))
+        if (RefusedWhileBusy(kSendRefusal) || !clsIO->bolCheckReadReady(false))
             return;
         frmNewStatusEnquiry window(*clsIO, Globals()->objCurrentPrinter, this);
         window.exec();
     });
     connect(m_pollStatusAction, &QAction::triggered, this, [this] {
-        if (!clsIO->bolCheckReadReady(false))
+        if (RefusedWhileBusy(kSendRefusal) || !clsIO->bolCheckReadReady(false))
             return;
         frmPollStatus window(*clsIO, Globals()->objCurrentPrinter, SelectedProfileName(), this);
         window.exec();

@@ -49,7 +49,7 @@ int32_t frmMain::RunFramed(BusyState::Work work, const std::function<int32_t(cls
     objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
     int32_t status = 0;
     {
-        const BusyState::Scope running = Working(work, [this] { clsIO->CancelPrint = true; });
+        const PortWork running = Working(work, [this] { clsIO->CancelPrint = true; });
         UpdateDocumentCommands();
         status = run(printer.get());
     }

@@ -26,11 +26,11 @@ void frmMain::BuildGraphicsCommands()
     QAction* page = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("Print Config&uration Page"));
     page->setObjectName(QStringLiteral("mnuToolsConfigurationPage"));
     page->setVisible(false);
+    RefusedDuringWork(page);
     connect(page, &QAction::triggered, this, [this] {
         if (RefusedWhileBusy(kSendRefusal))
             return;
-        const BusyState::Scope printing =
-            Working(BusyState::Work::ConfigurationPage, [this] { clsIO->CancelPrint = true; });
+        const PortWork printing = Working(BusyState::Work::ConfigurationPage, [this] { clsIO->CancelPrint = true; });
         XmlStatusReader reader;
         reader.objCommObject = clsIO.get();
         (void)reader.DoXMLConfigPage(false, false, false, QString(), QString(), 0);

@@ -14,10 +14,13 @@ void frmMain::ShowKioskUpload()
                      std::make_unique<MRXPrinterMemory>(), this);
     // A transfer the window cancels keeps it open; the exchange still ends
     // before the window's loop returns.
-    const BusyState::Scope open = Working(BusyState::Work::UploadWindow, [&window] {
-        window.close();
-        if (window.isVisible())
-            window.done(QDialog::Rejected);
-    });
+    const PortWork open = Working(
+        BusyState::Work::UploadWindow,
+        [&window] {
+            window.close();
+            if (window.isVisible())
+                window.done(QDialog::Rejected);
+        },
+        &window);
     window.exec();
 }

@@ -14,11 +14,14 @@ void frmMain::ShowNodeBrowser()
 {
     frmNodeBrowse window(*clsIO, *Globals()->objSettings, this);
     bool stopped = false;
-    const BusyState::Scope reading = Working(BusyState::Work::PrinterMemoryRead, [this, &window, &stopped] {
-        stopped = true;
-        clsIO->CancelPrint = true;
-        window.reject();
-    });
+    const PortWork reading = Working(
+        BusyState::Work::PrinterMemoryRead,
+        [this, &window, &stopped] {
+            stopped = true;
+            clsIO->CancelPrint = true;
+            window.reject();
+        },
+        &window);
     if (window.Load() && !stopped)
         window.exec();
 }
@@ -36,9 +39,12 @@ void frmMain::ShowTagManager()
             return editor != nullptr;
         },
         this);
-    const BusyState::Scope reading = Working(BusyState::Work::PrinterMemoryRead, [this, &window] {
-        clsIO->CancelPrint = true;
-        window.reject();
-    });
+    const PortWork reading = Working(
+        BusyState::Work::PrinterMemoryRead,
+        [this, &window] {
+            clsIO->CancelPrint = true;
+            window.reject();
+        },
+        &window);
     window.exec();
 }

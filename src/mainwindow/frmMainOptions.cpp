@@ -68,6 +68,7 @@ void frmMain::BuildOptionsCommands()
     m_optionsHost = std::make_unique<OptionsHost>(*this);
     QAction* item = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Options..."));
     item->setObjectName(QStringLiteral("mnuToolsOptions"));
+    RefusedDuringWork(item);
     connect(item, &QAction::triggered, this, [this] {
         ShowOptions(frmOptions::TabGeneral);
         RefreshPortStatusPanel();

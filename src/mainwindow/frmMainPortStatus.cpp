@@ -124,6 +124,7 @@ void frmMain::BuildPortStatusPanel()
     QAction* detect = tbrToolbar->addAction(QStringLiteral("Detect"), this, &frmMain::DetectPrinter);
     detect->setObjectName(QStringLiteral("Detect"));
     detect->setToolTip(QStringLiteral("Search the ports for a printer"));
+    RefusedDuringWork(detect);
 }
 
 void frmMain::RefreshPortStatusPanel()
@@ -141,6 +142,9 @@ void frmMain::RefreshPortStatusPanel()
 
 void frmMain::DetectPrinter()
 {
+    // The search closes the transmit port and opens every other one.
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     QList<clsDetectedPrinter> found;
     // Nothing else may touch the ports while they are probed: the progress is
     // modal, and its Cancel ends the search before the next port.
@@ -161,10 +165,14 @@ void frmMain::DetectPrinter()
             if (progress.wasCanceled())
                 clsIO->CancelPrint = true;
         });
-    (void)clsIO->AutoDetectPrinter(kEveryInterface, QStringLiteral("*"), false, found);
-    disconnect(following);
-    const bool cancelled = progress.wasCanceled();
-    progress.close();
+    bool cancelled = false;
+    {
+        const PortWork searching = Working(BusyState::Work::Detect, [&progress] { progress.cancel(); });
+        (void)clsIO->AutoDetectPrinter(kEveryInterface, QStringLiteral("*"), false, found);
+        disconnect(following);
+        cancelled = progress.wasCanceled();
+        progress.close();
+    }
     // The search's last "Asking ..." does not outlive it.
     SetStatusText(cancelled ? QStringLiteral("Printer detection was cancelled.") : QString());
     if (cancelled)

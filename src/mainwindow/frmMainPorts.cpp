@@ -124,7 +124,7 @@ void frmMain::BuildToolbar()
     mnuTransmitPorts = new QMenu(ports);
     connect(mnuTransmitPorts, &QMenu::aboutToShow, this, &frmMain::FillTransmitPortsMenu);
     ports->setMenu(mnuTransmitPorts);
-    tbrToolbar->addWidget(ports);
+    RefusedDuringWork(tbrToolbar->addWidget(ports));
 }
 
 // Negative codes end a concatenation: the meter starts afresh with the next one.

@@ -67,10 +67,20 @@ void frmMain::ConnectPrinterEvents()
                 ShowCommandPanel(menus.CommandPanel);
                 RefreshComStatus();
             });
-    connect(events, &PrinterEvents::ReopenTransmitPort, this, [this] {
-        clsIO->ClosePorts(false);
-        clsIO->QueryOpenPorts(false);
-    });
+    connect(events, &PrinterEvents::ReopenTransmitPort, this, &frmMain::ReopenTransmitPort);
+}
+
+void frmMain::ReopenTransmitPort()
+{
+    // A job keeps the port as it opened it; the new settings take hold once it has ended.
+    if (!clsIO->Ownership().Refusal().isEmpty()) {
+        connect(&m_busy, &BusyState::Idle, this, &frmMain::ReopenTransmitPort,
+                Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection));
+        return;
+    }
+    const PortWork reopening = Working(BusyState::Work::PortReopen, [this] { clsIO->CancelPrint = true; });
+    clsIO->ClosePorts(false);
+    clsIO->QueryOpenPorts(false);
 }
 
 // Item n of the menu stands for the listed profile of menu position n.

@@ -23,7 +23,8 @@ void frmMain::ShowUploadWindow()
     window.ActiveEditor = [this] { return ActiveEditor(); };
     m_uploadWindow = &window;
     // Not closing the window would leave its transfer running: it cancels the transfer and closes after it.
-    const BusyState::Scope open = Working(BusyState::Work::UploadWindow, [&window] { window.reject(); });
+    const PortWork open = Working(
+        BusyState::Work::UploadWindow, [&window] { window.reject(); }, &window);
     window.exec();
 }
 
@@ -35,10 +36,12 @@ void frmMain::BuildUploadCommands()
     open->setData(0);
     tools->insertAction(tools->actions().value(0), open);
     connect(open, &QAction::triggered, this, &frmMain::UploadCommand);
+    RefusedDuringWork(open);
 
     QAction* button = tbrToolbar->addAction(QStringLiteral("Upload"), this, &frmMain::UploadCommand);
     button->setObjectName(QStringLiteral("Upload"));
     button->setToolTip(QStringLiteral("Upload a file to the printer"));
+    RefusedDuringWork(button);
 
     // The open window's list follows a settings file that another program changed.
     connect(m_instanceMessages.get(), &InstanceMessages::SettingsReloaded, this, [this] {

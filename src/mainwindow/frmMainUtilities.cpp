@@ -17,12 +17,13 @@ void frmMain::BuildUtilitiesCommand()
     QAction* open = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Boot Loading and Calibration..."));
     open->setObjectName(QStringLiteral("mnuToolsUtilities"));
     open->setVisible(false);
+    RefusedDuringWork(open);
     connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, open,
             [open](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
                 open->setVisible(menus.ToolsItemVisible(ToolsBootLoading));
             });
     connect(open, &QAction::triggered, this, [this] {
-        if (!clsIO->bolCheckReadReady(false))
+        if (RefusedWhileBusy(kSendRefusal) || !clsIO->bolCheckReadReady(false))
             return;
         frmUtilities window(*clsIO, Globals()->objCurrentPrinter, this);
         window.exec();

@@ -18,11 +18,14 @@ void frmMain::BuildVkqCommand()
     QAction* open = TopMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("VK&Q Settings Interface..."));
     open->setObjectName(QStringLiteral("mnuToolsVKQ"));
     open->setVisible(false);
+    RefusedDuringWork(open);
     connect(Globals()->objPrinterEvents.get(), &PrinterEvents::CurrentPrinterChanged, open,
             [open](const std::shared_ptr<const clsPrinter>&, const PrinterDependentMenus& menus) {
                 open->setVisible(menus.VkqSettings && menus.ToolsItemVisible(ToolsSettings));
             });
     connect(open, &QAction::triggered, this, [this] {
+        if (RefusedWhileBusy(kSendRefusal))
+            return;
         frmVKQ window(
             *clsIO, Globals()->objXMLSettings, mdlGeneral::SettingsFilePath(),
             [this]() -> QPlainTextEdit* {

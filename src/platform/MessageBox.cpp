@@ -10,6 +10,7 @@ MessageBoxHandler& Handler()
     static MessageBoxHandler handler;
     return handler;
 }
+} // namespace
 
 int MostCautiousAnswer(MsgButtons buttons)
 {
@@ -35,6 +36,7 @@ int MostCautiousAnswer(MsgButtons buttons)
     return vbCancel;
 }
 
+namespace {
 // A script's box keeps the title it was given, even an empty one.
 int Ask(MessageRequest request, bool titleGiven = false)
 {

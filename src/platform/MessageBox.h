@@ -84,6 +84,9 @@ int MsgBoxToAll(const QString& text, const QString& title, bool& allPicked);
 int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorView& script,
                    int32_t helpContext = kNoHelp);
 
+// The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
+int MostCautiousAnswer(MsgButtons buttons);
+
 // Installs the handler and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 bool HasMessageBoxHandler();

@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QTimer>
 
-ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent) : QDialog(parent), m_connection(connection)
+ExchangeDialog::ExchangeDialog(clsCommuncation& connection, QWidget* parent, WorkKind work)
+    : QDialog(parent),
+      m_connection(connection),
+      m_work(work)
 {
 }
 
@@ -21,12 +24,14 @@ void ExchangeDialog::showEvent(QShowEvent* event)
 void ExchangeDialog::BeginExchange()
 {
     m_busy = true;
+    m_connection.ResetCancelPrint();
     SetControlsEnabled(false);
 }
 
 void ExchangeDialog::EndExchange()
 {
     m_busy = false;
+    m_connection.ResetCancelPrint();
     SetControlsEnabled(true);
     if (m_closeRequested) {
         m_closeRequested = false;
@@ -43,7 +48,6 @@ void ExchangeDialog::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_connection.ResetCancelPrint();
     QDialog::closeEvent(event);
 }
 
@@ -54,6 +58,5 @@ void ExchangeDialog::reject()
         return;
     }
     Stopping();
-    m_connection.ResetCancelPrint();
     QDialog::reject();
 }

@@ -2,6 +2,7 @@
 
 #include "VkqCommands.h"
 #include "comm/clsCommuncation.h"
+#include "core/WorkScope.h"
 #include "editor/CommandInsertion.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowUnits.h"
@@ -292,6 +293,12 @@ void frmVKQ::RefreshList()
 
 void frmVKQ::Run(const std::function<void()>& work)
 {
+    // The session takes one exchange at a time.
+    if (m_session->Busy())
+        return;
+    const std::unique_ptr<WorkScope> exchange = BeginWork(WorkKind::PrinterExchange, [this] { close(); });
+    if (!exchange)
+        return;
     work();
     if (m_closePending && !m_session->Busy()) {
         // The cancel was the close's own; it must not stop the next transfer.

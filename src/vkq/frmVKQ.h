@@ -86,7 +86,8 @@ private:
     void cmdInsertInScript_Click();
     void cmdCloseWindow_Click();
     void RefreshList();
-    // Runs a button's work; a close asked for meanwhile follows it.
+    // Runs a button's work as work with the printer, unless other work has the
+    // connection; a close asked for meanwhile follows it.
     void Run(const std::function<void()>& work);
     // True when an exchange runs: the close is turned into a cancel.
     bool RefuseCloseWhileBusy();

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "TempFolders.h"
+#include "platform/EventDepth.h"
+
 #ifdef QV_TEST_GUI
 #include <QApplication>
-using TestApplication = QApplication;
+// The program's own application object counts its event deliveries, and so do the tests'.
+using TestApplication = platform::DepthCountingApplication<QApplication>;
 #else
 #include <QCoreApplication>
-using TestApplication = QCoreApplication;
+using TestApplication = platform::DepthCountingApplication<QCoreApplication>;
 #endif
-
-#include "TempFolders.h"
 
 int main(int argc, char** argv)
 {
