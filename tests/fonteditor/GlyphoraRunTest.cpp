@@ -7,6 +7,7 @@
 #include "fonteditor/FontFile.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
+#include "support/Xdotool.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -68,18 +69,6 @@ namespace {
 
 constexpr int kStepTimeoutMs = 60000;
 
-// A window title as a whole, as a pattern for xdotool's search.
-QString WholeTitle(const QString& title)
-{
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('$');
-}
-
 // Waits for a visible window whose title matches, gives it the keyboard and
 // types into it.
 struct Step {
@@ -88,54 +77,20 @@ struct Step {
     QStringList keys;
 };
 
-struct Outcome {
-    bool done = false;
-    QByteArray output;
-    std::string error;
-};
-
-// One xdotool command on the display, bounded by the deadline and by the
-// program's life.
-Outcome RunXdotool(const QStringList& arguments, const QString& display, const QProcess& program,
-                   const QDeadlineTimer& deadline)
-{
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    while (!xdotool.waitForFinished(50) && xdotool.state() != QProcess::NotRunning) {
-        if (program.state() == QProcess::NotRunning || deadline.hasExpired()) {
-            xdotool.kill();
-            xdotool.waitForFinished();
-            return {false, {}, deadline.hasExpired() ? "nothing came in time" : "the program ended"};
-        }
-    }
-    if (xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
-        return {true, xdotool.readAllStandardOutput(), {}};
-    return {false, {}, xdotool.readAllStandardError().toStdString()};
-}
-
 // False, with the reason in failure, when the window does not come in time or
 // the keys cannot be given to it.
 bool Perform(const Step& step, const QString& display, const QProcess& program, std::string& failure)
 {
     const QDeadlineTimer deadline(kStepTimeoutMs);
-    // A window that vanishes while the search reads it (a completion list, say)
-    // ends xdotool with an X error: the search, which types nothing, is tried again.
-    Outcome found;
-    do
-        found = RunXdotool(QStringLiteral("search --sync --onlyvisible --name").split(u' ') << step.window, display,
-                           program, deadline);
-    while (!found.done && !deadline.hasExpired() && program.state() != QProcess::NotRunning);
+    const qvtest::XdotoolOutcome found = qvtest::WaitForVisibleWindow(step.window, display, program, deadline);
     if (!found.done) {
         failure = std::string("waiting until ") + step.what + ": " + found.error;
         return false;
     }
-    const QString window = QString::fromLatin1(found.output.split('\n').constFirst());
-    const Outcome typed =
-        RunXdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + step.keys, display,
-                   program, deadline);
+    const QString window = QString::fromLatin1(found.output);
+    const qvtest::XdotoolOutcome typed =
+        qvtest::RunXdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window} + step.keys,
+                           display, program, deadline);
     if (!typed.done)
         failure = std::string("xdotool failed where ") + step.what + ": " + typed.error;
     return typed.done;
@@ -187,16 +142,16 @@ TEST(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndSav
     ASSERT_TRUE(program.waitForStarted());
 
     // Each step waits for the window in the state the former one leaves, then types into it.
-    const QString opened = WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
+    const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
     const Step steps[] = {
         {"the main window shows; then File > Open",
-         WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
+         qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
          {QStringLiteral("key"), QStringLiteral("ctrl+o")}},
         {"the Open dialog shows; then the font's path",
-         WholeTitle(QStringLiteral("Open")),
+         qvtest::WholeTitle(QStringLiteral("Open")),
          {QStringLiteral("type"), fontPath}},
         {"the path is typed; then Return",
-         WholeTitle(QStringLiteral("Open")),
+         qvtest::WholeTitle(QStringLiteral("Open")),
          {QStringLiteral("key"), QStringLiteral("Return")}},
         {"the font is open; then Edit > Clear", opened, {QStringLiteral("key"), QStringLiteral("F11")}},
         {"the font shows unsaved changes; then File > Save",
