@@ -124,11 +124,16 @@ bool QuorvelDesktop::Type(const QString& window, const QString& text)
                    "typing " + text.toStdString());
 }
 
+// The place on the screen is reckoned as the window's picture was read.
 bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
 {
+    const QRect area = m_desktop.Area(window.toULong());
+    if (!area.isValid())
+        return Fail("clicking into window " + window.toStdString() + ": it has gone");
+    const QPoint place = area.topLeft() + at;
     return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
-                    QStringLiteral("--window"), window, QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")},
+                    QStringLiteral("--sync"), QString::number(place.x()), QString::number(place.y()),
+                    QStringLiteral("click"), QStringLiteral("1")},
                    "clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
 }
 
