@@ -129,7 +129,8 @@ TEST_F(DesktopTest, TheFirstPrintoutTypedIntoTheStarterDocumentShowsAsAPageInThe
     ExpectCleanEnd();
 }
 
-// A click into the box, a command typed, Return; then another with keypad Enter.
+// A click into the box, a command typed over what the box shows, Return; then
+// another with keypad Enter.
 TEST_F(DesktopTest, AQuickCommandTypedIntoTheBoxReachesThePrinterOnReturnAndOnKeypadEnter)
 {
     LoopbackPrinter printer({});
@@ -150,6 +151,7 @@ TEST_F(DesktopTest, AQuickCommandTypedIntoTheBoxReachesThePrinterOnReturnAndOnKe
     for (const auto& command : commands) {
         SCOPED_TRACE(command.key);
         ASSERT_TRUE(desktop->Click(main, *box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("ctrl+a")})) << desktop->Failure();
         ASSERT_TRUE(desktop->Type(main, command.command)) << desktop->Failure();
         ASSERT_TRUE(desktop->Keys(main, {QString::fromLatin1(command.key)})) << desktop->Failure();
         ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= command.sent.size(); },

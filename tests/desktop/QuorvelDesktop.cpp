@@ -124,7 +124,9 @@ bool QuorvelDesktop::Type(const QString& window, const QString& text)
                    "typing " + text.toStdString());
 }
 
-// The place on the screen is reckoned as the window's picture was read.
+// The place on the screen is reckoned as the window's picture was read. The
+// server takes the pointer's move before the button, so the move is not
+// waited for (xdotool would wait in vain when the pointer is there already).
 bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
 {
     const QRect area = m_desktop.Area(window.toULong());
@@ -132,8 +134,8 @@ bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
         return Fail("clicking into window " + window.toStdString() + ": it has gone");
     const QPoint place = area.topLeft() + at;
     return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
-                    QStringLiteral("--sync"), QString::number(place.x()), QString::number(place.y()),
-                    QStringLiteral("click"), QStringLiteral("1")},
+                    QString::number(place.x()), QString::number(place.y()), QStringLiteral("click"),
+                    QStringLiteral("1")},
                    "clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
 }
 
