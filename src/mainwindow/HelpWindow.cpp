@@ -17,11 +17,16 @@ namespace {
 constexpr int kNarrowestPage = 320;
 constexpr int kGap = 8;
 
-// The window manager's frame around the window's client area.
+// The window manager's frame around the window's client area. Just after a
+// window is shown the window manager may not have told its frame yet, and the
+// frame given then does not hold the window (a box met by F1 at once had one of
+// 1 x 1 pixels): that counts as no frame.
 QMargins FrameOf(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
+    if (!frame.contains(client))
+        return {};
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
@@ -69,7 +74,8 @@ void HelpWindow::Present()
     }
     if (box && box->screen()) {
         const QMargins frame = isVisible() ? FrameOf(*this) : FrameOf(*box);
-        const QRect placed = BesideBox(box->frameGeometry(), geometry() + frame, box->screen()->availableGeometry());
+        const QRect placed =
+            BesideBox(box->geometry() + FrameOf(*box), geometry() + frame, box->screen()->availableGeometry());
         setGeometry(placed - frame);
     }
     show();

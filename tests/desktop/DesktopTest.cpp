@@ -1,0 +1,324 @@
+// The program used as a person at the desktop uses it: real key presses and
+// pointer clicks on a private X server with a window manager, a network
+// printer on loopback behind the transmit port, and what the person sees and
+// what the printer gets checked.
+
+#include "QuorvelDesktop.h"
+
+#include "comm/LoopbackPrinter.h"
+#include "support/Xdotool.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using qvtest::WholeTitle;
+
+// The panel's log, for the counts the program states there.
+const QByteArray kLogPanel = "<Setting Name=\"LogWindow\">-1</Setting>";
+// A return-data panel in a colour of its own, which no edit field has (a stored RGB value).
+const QByteArray kPanelColour = "<Setting Name=\"RDPBkgColor\">14745599</Setting>";
+// A printer that reads 64 KB a second: a long job is still running when the person acts.
+constexpr int kSlowBytesPerMs = 64;
+
+QByteArray Settings(const LoopbackPrinter& printer, const QByteArray& general = {})
+{
+    return "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" + QByteArray::number(printer.Port()) +
+           "</Setting></commsettings><generalsettings>" + general + "</generalsettings>";
+}
+
+QByteArray Stream(const LoopbackPrinter& printer) { return printer.Connections().join(); }
+
+std::string Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+
+// The emulator shows a printout one to one, black on white, on a grey ground
+// of its own: the ink is the black of the rows where a white sheet meets that
+// ground at its right edge.
+int InkOnAPrintedPage(const QImage& window)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb ground = qRgb(0xE0, 0xE0, 0xE0);
+    int ink = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int edge = window.width() - 2; edge >= 0; --edge) {
+            if (At(window, edge, y) != white || At(window, edge + 1, y) != ground)
+                continue;
+            for (int x = edge; x >= 0 && (At(window, x, y) == white || At(window, x, y) == black); --x)
+                ink += At(window, x, y) == black;
+            break;
+        }
+    return ink;
+}
+
+// The quick command box stands at the foot of the command panel, right
+// above the return-data panel: going up the panel's column from the window's
+// foot, the first white is the box's edit field (the panels have colours of
+// their own). Its middle, in the window.
+std::optional<QPoint> QuickCommandBox(const QImage& window)
+{
+    constexpr int kColumn = 24;
+    const QRgb white = qRgb(255, 255, 255);
+    int bottom = window.height() - 1;
+    while (bottom >= 0 && At(window, kColumn, bottom) != white)
+        --bottom;
+    int top = bottom;
+    while (top > 0 && At(window, kColumn, top - 1) == white)
+        --top;
+    if (bottom < 0 || bottom - top < 8)
+        return std::nullopt;
+    return QPoint(kColumn, (top + bottom) / 2);
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop = std::make_unique<QuorvelDesktop>();
+        if (!desktop->NoXServer().isEmpty())
+            GTEST_SKIP() << desktop->NoXServer().toStdString();
+        ASSERT_EQ(desktop->NotReady(), QString());
+    }
+
+    // The program ended as a closed program does, with nothing for the sanitizers to report.
+    void ExpectCleanEnd() const
+    {
+        const QByteArray errors = desktop->StandardError();
+        EXPECT_EQ(desktop->ExitCode(), 0) << errors.toStdString();
+        for (const char* report : {"Sanitizer", "runtime error"})
+            EXPECT_FALSE(errors.contains(report)) << errors.toStdString();
+    }
+
+    std::unique_ptr<QuorvelDesktop> desktop;
+};
+
+} // namespace
+
+// A new installation: the starter document waits for a line, and Transmit
+// (File > Run, F5) prints it on the emulator, whose window comes to the front
+// with the page.
+TEST_F(DesktopTest, TheFirstPrintoutTypedIntoTheStarterDocumentShowsAsAPageInTheEmulationWindow)
+{
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    EXPECT_EQ(InkOnAPrintedPage(desktop->Picture(main)), 0) << "no page shows before the Transmit";
+
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("HELLO FROM THE DESKTOP"))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    QString shown;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel - [Emulation Window]")), shown))
+        << desktop->Failure();
+    EXPECT_EQ(shown, main);
+    // The line's letters, a few hundred dots of ink at the least.
+    EXPECT_TRUE(desktop->WaitUntil([&] { return InkOnAPrintedPage(desktop->Picture(main)) > 300; },
+                                   "the page with the line shows"))
+        << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// A click into the box, a command typed over what the box shows, Return; then
+// another with keypad Enter.
+TEST_F(DesktopTest, AQuickCommandTypedIntoTheBoxReachesThePrinterOnReturnAndOnKeypadEnter)
+{
+    LoopbackPrinter printer({});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kPanelColour)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    const std::optional<QPoint> box = QuickCommandBox(desktop->Picture(main));
+    ASSERT_TRUE(box) << "the quick command box shows at the foot of the command panel";
+
+    const struct {
+        const char* key;
+        QString command;
+        QByteArray sent;
+    } commands[] = {
+        {"Return", QStringLiteral("QUICKTEST<LF>"), "QUICKTEST\n"},
+        {"KP_Enter", QStringLiteral("SECOND<LF>"), "QUICKTEST\nSECOND\n"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.key);
+        ASSERT_TRUE(desktop->Click(main, *box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("ctrl+a")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->Type(main, command.command)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Keys(main, {QString::fromLatin1(command.key)})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= command.sent.size(); },
+                                       "the printer has the command"))
+            << desktop->Failure();
+        EXPECT_EQ(Stream(printer), command.sent);
+    }
+
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// The title bar's close while a long job goes to a slow printer: the program
+// asks first. No, and the job goes on; Yes, and it stops, the program closes,
+// and the count it states is what the printer got.
+TEST_F(DesktopTest, ClosingDuringATransmitAsksNoKeepsTheJobAndYesStopsItWithATrueCount)
+{
+    constexpr qsizetype kJobBytes = 20'000'000;
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, kSlowBytesPerMs, 0});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kLogPanel)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("<STRING %1 65>").arg(kJobBytes))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
+        << desktop->Failure();
+
+    QString question;
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+F4")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), question)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(question, {QStringLiteral("n")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(question)) << desktop->Failure();
+    const qsizetype atNo = printer.Received();
+    EXPECT_TRUE(desktop->WaitUntil([&] { return printer.Received() > atNo + 16 * 1024; }, "the job goes on after No"))
+        << desktop->Failure();
+    EXPECT_TRUE(desktop->Running());
+
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+F4")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), question)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(question, {QStringLiteral("y")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure();
+    ExpectCleanEnd();
+
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
+                                   "the printer has read the connection to its end"))
+        << desktop->Failure();
+    const QString log = desktop->PanelLog();
+    const QRegularExpressionMatch stated =
+        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
+    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
+    EXPECT_EQ(stated.captured(1).toLongLong(), printer.Received()) << "the stated count is what the printer got";
+    EXPECT_GT(printer.Received(), atNo);
+    EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
+    EXPECT_EQ(printer.Connections().size(), 1);
+}
+
+// Tools > Status Enquiry while a job runs (three seconds at the printer's
+// pace): no enquiry window opens and nothing of the enquiry reaches the
+// printer; the person is told in a box, or the item is not offered while the
+// job runs. Once the job has ended the same keys open the window, so they did
+// reach the item.
+TEST_F(DesktopTest, StatusEnquiryDuringATransmitIsRefusedAndThePrinterGetsOnlyTheJob)
+{
+    constexpr qsizetype kJobBytes = 192 * 1024;
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, kSlowBytesPerMs, 0});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("<STRING %1 65>").arg(kJobBytes))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
+        << desktop->Failure();
+
+    const QString refusal = WholeTitle(QStringLiteral("Quorvel"));
+    const QString enquiry = WholeTitle(QStringLiteral("Status Enqiry"));
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+t"), QStringLiteral("s")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil(
+        [&] { return printer.Received() >= kJobBytes || desktop->Shows(refusal) || desktop->Shows(enquiry); },
+        "the refusal, or the end of the job"))
+        << desktop->Failure();
+    EXPECT_FALSE(desktop->Shows(enquiry)) << "the enquiry window opened while the job ran";
+    QString box;
+    if (desktop->Shows(refusal)) {
+        ASSERT_TRUE(desktop->WaitForWindow(refusal, box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    } else {
+        ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("Escape")})) << desktop->Failure();
+    }
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= kJobBytes; }, "the job has been printed"))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !desktop->Shows(WholeTitle(QStringLiteral(" Please wait..."))); },
+                                   "the run has ended"))
+        << desktop->Failure();
+    EXPECT_EQ(Stream(printer), QByteArray(kJobBytes, 'A')) << "the printer's stream is the job alone";
+    EXPECT_EQ(printer.Connections().size(), 1);
+
+    QString window;
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+t"), QStringLiteral("s")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(enquiry, window)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(window, {QStringLiteral("Escape")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(window)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// Ctrl held on Tools > Upload File to Printer makes it "Upload File Directly
+// to Printer": the file named in the dialog goes to the printer as it is.
+TEST_F(DesktopTest, CtrlUploadSendsTheFileChosenInTheDialogToThePrinter)
+{
+    LoopbackPrinter printer({});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer)));
+    QByteArray bytes;
+    for (int i = 0; i < 40000; ++i)
+        bytes.append(char(i * 7 % 251));
+    const QString path = desktop->HomePath(QStringLiteral("label.prn"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+
+    // The menu opens on its first item, the upload.
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+t")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->KeysHolding(main, QStringLiteral("ctrl"), {QStringLiteral("Return")})) << desktop->Failure();
+    QString dialog;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Upload File Directly to Printer")), dialog))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(dialog, path)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(dialog, {QStringLiteral("Return")})) << desktop->Failure();
+    EXPECT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= bytes.size(); }, "the printer has the file"))
+        << desktop->Failure();
+    EXPECT_TRUE(Stream(printer) == bytes) << "the printer got the file's bytes as they are";
+
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// F1 in a script error box opens the help beside the box, and the box stays
+// open for its answer.
+TEST_F(DesktopTest, F1InAnErrorBoxOpensTheHelpBesideTheBox)
+{
+    LoopbackPrinter printer({});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("<NOSUCHCOMMAND>"))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    QString box;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Script Runtime Error")), box))
+        << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("F1")})) << desktop->Failure();
+    QString help;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
+    const QRect boxFrame = desktop->Frame(box);
+    const QRect helpFrame = desktop->Frame(help);
+    ASSERT_TRUE(boxFrame.isValid() && helpFrame.isValid());
+    EXPECT_FALSE(boxFrame.intersects(helpFrame))
+        << "the help hides nothing of the box: " << Text(boxFrame) << " " << Text(helpFrame);
+    EXPECT_TRUE(helpFrame.top() < boxFrame.bottom() && boxFrame.top() < helpFrame.bottom())
+        << "the help stands at the box's side";
+
+    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Quorvel Help"))));
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}

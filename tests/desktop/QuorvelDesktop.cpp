@@ -1,0 +1,224 @@
+#include "QuorvelDesktop.h"
+
+#include "support/ProgramProcess.h"
+#include "support/Xdotool.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int kPollMs = 10;
+const QString kStandardError = QStringLiteral("standard-error.txt");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QuorvelDesktop::QuorvelDesktop() = default;
+
+QuorvelDesktop::~QuorvelDesktop()
+{
+    if (Running()) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+}
+
+QString QuorvelDesktop::NoXServer() const
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return QStringLiteral("no X server can start: Xvfb is missing (scripts/install-deps installs it)");
+    if (m_desktop.Display().empty())
+        return QStringLiteral("no private X server could be started");
+    return {};
+}
+
+QString QuorvelDesktop::NotReady() const
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is missing (scripts/install-deps installs it)");
+    return m_desktop.WindowManagerFailure();
+}
+
+bool QuorvelDesktop::WriteSettings(const QByteArray& branches)
+{
+    return qvtest::WriteProgramSettings(m_home, branches);
+}
+
+// Qt's own dialogs, as on any desktop, whatever desktop the tests run under.
+bool QuorvelDesktop::Start()
+{
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(m_home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_desktop.Display()));
+    for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        environment.remove(QString::fromLatin1(variable));
+    m_program.setProcessEnvironment(environment);
+    m_program.setWorkingDirectory(m_home.path());
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.setStandardErrorFile(HomePath(kStandardError));
+    m_program.start(QStringLiteral(QUORVEL_BINARY), {});
+    if (!m_program.waitForStarted())
+        return Fail("the program did not start");
+    // The main window names its document; the splash window, which stands in
+    // front of it for a while after the start, has the program's name alone.
+    return WaitForWindow(QStringLiteral("^Quorvel - "), m_mainWindow) &&
+           WaitUntil([this] { return !Shows(qvtest::WholeTitle(QStringLiteral("Quorvel"))); },
+                     "the splash window has gone") &&
+           Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow},
+                   "the main window takes the keyboard");
+}
+
+bool QuorvelDesktop::WaitForWindow(const QString& pattern, QString& window)
+{
+    const qvtest::XdotoolOutcome found = qvtest::WaitForVisibleWindow(
+        pattern, QString::fromStdString(m_desktop.Display()), m_program, QDeadlineTimer(kStepTimeoutMs));
+    if (!found.done)
+        return Fail("waiting for a window whose title matches " + pattern.toStdString() + ": " + found.error);
+    window = QString::fromLatin1(found.output);
+    return true;
+}
+
+bool QuorvelDesktop::WaitUntilGone(const QString& window)
+{
+    return WaitUntil([this, window] { return !m_desktop.Shows(window.toULong()); },
+                     "window " + window.toStdString() + " has gone");
+}
+
+bool QuorvelDesktop::WaitUntil(const std::function<bool()>& condition, const std::string& what)
+{
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return Fail("waiting until " + what + ": it did not come in time");
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+bool QuorvelDesktop::Shows(const QString& pattern) const
+{
+    return qvtest::RunXdotool(
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern},
+               QString::fromStdString(m_desktop.Display()), m_program, QDeadlineTimer(kStepTimeoutMs))
+        .done;
+}
+
+bool QuorvelDesktop::Keys(const QString& window, const QStringList& keys)
+{
+    return Xdotool(
+        QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key")} + keys,
+        "pressing " + keys.join(u' ').toStdString());
+}
+
+bool QuorvelDesktop::Type(const QString& window, const QString& text)
+{
+    return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("type"), text},
+                   "typing " + text.toStdString());
+}
+
+// The place on the screen is reckoned as the window's picture was read. The
+// server takes the pointer's move before the button, so the move is not
+// waited for (xdotool would wait in vain when the pointer is there already).
+bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
+{
+    const QRect area = m_desktop.Area(window.toULong());
+    if (!area.isValid())
+        return Fail("clicking into window " + window.toStdString() + ": it has gone");
+    const QPoint place = area.topLeft() + at;
+    return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
+                    QString::number(place.x()), QString::number(place.y()), QStringLiteral("click"),
+                    QStringLiteral("1")},
+                   "clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+}
+
+bool QuorvelDesktop::KeysHolding(const QString& window, const QString& modifier, const QStringList& keys)
+{
+    return Xdotool(QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                               QStringLiteral("keydown"), modifier, QStringLiteral("key")} +
+                       keys + QStringList{QStringLiteral("keyup"), modifier},
+                   "pressing " + keys.join(u' ').toStdString() + " with " + modifier.toStdString() + " held");
+}
+
+QImage QuorvelDesktop::Picture(const QString& window) const
+{
+    return m_desktop.Picture(m_desktop.Area(window.toULong()));
+}
+
+QRect QuorvelDesktop::Frame(const QString& window) const { return m_desktop.Frame(window.toULong()); }
+
+bool QuorvelDesktop::Close()
+{
+    // The window manager's key for the close of the active window.
+    return Keys(m_mainWindow, {QStringLiteral("alt+F4")}) && WaitForEnd();
+}
+
+bool QuorvelDesktop::WaitForEnd()
+{
+    const QString display = QString::fromStdString(m_desktop.Display());
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    while (!m_program.waitForFinished(kPollMs)) {
+        if (deadline.hasExpired())
+            return Fail("waiting for the program to end: it did not end in time");
+        const qvtest::XdotoolOutcome question =
+            qvtest::RunXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                qvtest::WholeTitle(QStringLiteral("Save Changes"))},
+                               display, m_program, deadline);
+        if (!question.done)
+            continue;
+        // The program may end, and the box go, between the search and the answer.
+        const QString box = QString::fromLatin1(question.output.split('\n').constFirst());
+        if ((!Keys(box, {QStringLiteral("alt+n")}) && Running() && m_desktop.Shows(box.toULong())) ||
+            !WaitUntilGone(box))
+            return false;
+    }
+    return true;
+}
+
+int QuorvelDesktop::ExitCode() const
+{
+    return !Running() && m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+}
+
+QByteArray QuorvelDesktop::StandardError() const { return ReadFile(HomePath(kStandardError)); }
+
+QString QuorvelDesktop::PanelLog() const { return QString::fromUtf8(ReadFile(HomePath(QStringLiteral("Log.txt")))); }
+
+bool QuorvelDesktop::Xdotool(const QStringList& arguments, const std::string& what)
+{
+    const qvtest::XdotoolOutcome outcome = qvtest::RunXdotool(arguments, QString::fromStdString(m_desktop.Display()),
+                                                              m_program, QDeadlineTimer(kStepTimeoutMs));
+    return outcome.done || Fail(what + ": " + outcome.error);
+}
+
+bool QuorvelDesktop::Fail(const std::string& why)
+{
+    m_failure = why + "\nwindows shown then: " + ShownWindows().join(QStringLiteral(", ")).toStdString();
+    return false;
+}
+
+QStringList QuorvelDesktop::ShownWindows() const
+{
+    const QString display = QString::fromStdString(m_desktop.Display());
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    const qvtest::XdotoolOutcome found = qvtest::RunXdotool(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
+        display, m_program, deadline);
+    QStringList names;
+    for (const QByteArray& window : found.output.split('\n'))
+        if (!window.isEmpty())
+            names << QLatin1Char('"') +
+                         QString::fromUtf8(
+                             qvtest::RunXdotool({QStringLiteral("getwindowname"), QString::fromLatin1(window)}, display,
+                                                m_program, deadline)
+                                 .output.trimmed()) +
+                         QLatin1Char('"');
+    return names;
+}
