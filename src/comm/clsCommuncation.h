@@ -91,6 +91,7 @@ public:
     // A transfer begins: log records are queued, and a TCP/IP connection left
     // open takes each block without waiting for the printer to acknowledge it.
     // Idle waits for the printer to take the rest and writes the records.
+    // Calls nest: only the outermost pair begins and ends the transfer.
     void Busy();
     void Idle();
     bool InTransfer() const { return m_transfer; }
@@ -410,6 +411,8 @@ private:
     // bytes: not delivered by a close; -1 an unknown amount. A stopped
     // output also tells what the printer acknowledged.
     void ReportUnsentAtClose(int32_t bytes, bool stopped);
+    // A transfer, or a block outside one, begins: its count starts here.
+    void MarkAcknowledged();
     void Pump(bool noPump) const;
     void LogOutput(const QByteArray& data);
     void LogInput(const QByteArray& data);
@@ -463,12 +466,17 @@ private:
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
     bool m_openFailed = false;
-    // Between Busy and Idle.
+    // Between the outermost Busy and its Idle.
     bool m_transfer = false;
+    // Busy calls not yet ended by Idle: a run nested in a transfer (a tool's
+    // conversion) neither restarts its count nor ends it.
+    int m_transferDepth = 0;
     DeliveryLedger m_tcpLedger;
     // The printers' acknowledged bytes when the transfer, or the block
     // outside one, began.
     qint64 m_acknowledgedMark = 0;
+    // Up to where the panel has told what a stopped output acknowledged.
+    qint64 m_toldMark = 0;
     // Since the transfer last counted what the printer has taken.
     QElapsedTimer m_countedClock;
     // The printers one serial port answers for, at the first line setting that gets an answer.

@@ -134,7 +134,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         if (ExplicitOpenPorts() != OpenDone)
             return true;
         if (!m_transfer)
-            m_acknowledgedMark = m_io->AcknowledgedCount();
+            MarkAcknowledged();
         WriteOutcome outcome = WriteOutcome::NotDelivered;
         switch (m_interface) {
         case InterfaceFile:
@@ -224,9 +224,10 @@ void clsCommuncation::ReportUnsentAtClose(int32_t unsent, bool stopped)
     }
     if (!stopped)
         return;
-    // Told once: a later close starts from here.
+    // Told once: a later close tells only what came after. The transfer's
+    // own count (AcknowledgedBytes) still runs from its start.
     const qint64 acknowledged = m_io->AcknowledgedCount();
-    AddPanelLine(kAcknowledgedLine.arg(ByteCount(acknowledged - std::exchange(m_acknowledgedMark, acknowledged))));
+    AddPanelLine(kAcknowledgedLine.arg(ByteCount(acknowledged - std::exchange(m_toldMark, acknowledged))));
 }
 
 void clsCommuncation::StopTcpOutput()
