@@ -251,10 +251,10 @@ void clsCommuncation::LogInput(const QByteArray& data)
 }
 
 int clsCommuncation::ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
-                                 const QString& title)
+                                 const QString& title, int32_t helpContext)
 {
     emit BeforeMessageBox();
-    return platform::MsgBox(text, buttons, icon, title);
+    return platform::MsgBox(text, buttons, icon, title, helpContext);
 }
 
 bool clsCommuncation::Tracing() const

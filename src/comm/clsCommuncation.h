@@ -55,6 +55,9 @@ public:
     enum OpenResult : int32_t { OpenNotTried = 0, OpenDone = 1, OpenFailed = 2 };
     // Failures DoError knows, and its answers.
     enum ConnectionError : int32_t { ErrorOpenFailed = 3, ErrorWriteFailed = 5, ErrorNegotiationFailed = 10 };
+    // The help topic of a port that failed to open: the device error a run
+    // that needed the port ends with.
+    static constexpr int32_t kOpenFailedHelp = 0x1018;
     enum ErrorAnswer : int16_t { AnswerGiveUp = 2, AnswerRetry = 4 };
 
     static inline const QString kEmulationMode = QStringLiteral("Emulation Mode");
@@ -433,7 +436,7 @@ private:
     QByteArray ReadReplyFromPort(int32_t requestType);
     QByteArray ReadReplyFromEmulator(int32_t requestType);
     int ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
-                    const QString& title = QString());
+                    const QString& title = QString(), int32_t helpContext = platform::kNoHelp);
     void Trace(const QString& tag) const;
     // For a tag formatted on every block: made only while debugging output is on.
     template <typename MakeTag> void TraceMade(MakeTag makeTag) const

@@ -89,7 +89,8 @@ int16_t clsCommuncation::DoError(int32_t code)
         QCoreApplication::processEvents();
         switch (code) {
         case ErrorOpenFailed:
-            ShowMessage(OpenFailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical);
+            ShowMessage(OpenFailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical, QString(),
+                        kOpenFailedHelp);
             ClosePorts(false);
             return int16_t(AnswerGiveUp);
         case ErrorWriteFailed: {
