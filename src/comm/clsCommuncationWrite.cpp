@@ -206,7 +206,9 @@ bool clsCommuncation::ClosePortsInOrder()
     ClosePorts(false);
     if (!m_closeLostBytes)
         return true;
-    (void)DoError(ErrorWriteFailed);
+    // Nothing goes again, whatever the answer: a network printer is connected
+    // again by the next write, not now only to be closed unused.
+    (void)ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel, platform::MsgIcon::Critical);
     CancelPrint = true;
     return false;
 }
