@@ -232,20 +232,30 @@ void clsCommuncation::LoadAllSettings()
 
 void clsCommuncation::Busy()
 {
+    if (m_transferDepth++ > 0)
+        return;
     m_transfer = true;
-    m_acknowledgedMark = m_io->AcknowledgedCount();
+    MarkAcknowledged();
     m_countedClock.start();
     objLogger->setCacheMode(true);
 }
 
 void clsCommuncation::Idle()
 {
+    if (m_transferDepth == 0 || --m_transferDepth > 0)
+        return;
     // The transfer's own end has asked already where it succeeded; after a
     // failure a stall or loss is reported here, and only what arrived counts.
     (void)WaitForDelivery();
     m_transfer = false;
     objLogger->PurgeCache();
     objLogger->setCacheMode(false);
+}
+
+void clsCommuncation::MarkAcknowledged()
+{
+    m_acknowledgedMark = m_io->AcknowledgedCount();
+    m_toldMark = m_acknowledgedMark;
 }
 
 qint64 clsCommuncation::AcknowledgedBytes()
@@ -268,10 +278,10 @@ void clsCommuncation::LogInput(const QByteArray& data)
 }
 
 int clsCommuncation::ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
-                                 const QString& title)
+                                 const QString& title, int32_t helpContext)
 {
     emit BeforeMessageBox();
-    return platform::MsgBox(text, buttons, icon, title);
+    return platform::MsgBox(text, buttons, icon, title, helpContext);
 }
 
 bool clsCommuncation::Tracing() const

@@ -56,6 +56,9 @@ public:
     enum OpenResult : int32_t { OpenNotTried = 0, OpenDone = 1, OpenFailed = 2 };
     // Failures DoError knows, and its answers.
     enum ConnectionError : int32_t { ErrorOpenFailed = 3, ErrorWriteFailed = 5, ErrorNegotiationFailed = 10 };
+    // The help topic of a port that failed to open: the device error a run
+    // that needed the port ends with.
+    static constexpr int32_t kOpenFailedHelp = 0x1018;
     enum ErrorAnswer : int16_t { AnswerGiveUp = 2, AnswerRetry = 4 };
 
     static inline const QString kEmulationMode = QStringLiteral("Emulation Mode");
@@ -92,6 +95,7 @@ public:
     // A transfer begins: log records are queued, and a TCP/IP connection left
     // open takes each block without waiting for the printer to acknowledge it.
     // Idle waits for the printer to take the rest and writes the records.
+    // Calls nest: only the outermost pair begins and ends the transfer.
     void Busy();
     void Idle();
     bool InTransfer() const { return m_transfer; }
@@ -421,6 +425,8 @@ private:
     // bytes: not delivered by a close; -1 an unknown amount. A stopped
     // output also tells what the printer acknowledged.
     void ReportUnsentAtClose(int32_t bytes, bool stopped);
+    // A transfer, or a block outside one, begins: its count starts here.
+    void MarkAcknowledged();
     void Pump(bool noPump) const;
     void LogOutput(const QByteArray& data);
     void LogInput(const QByteArray& data);
@@ -441,7 +447,7 @@ private:
     QByteArray ReadReplyFromPort(int32_t requestType);
     QByteArray ReadReplyFromEmulator(int32_t requestType);
     int ShowMessage(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
-                    const QString& title = QString());
+                    const QString& title = QString(), int32_t helpContext = platform::kNoHelp);
     void Trace(const QString& tag) const;
     // For a tag formatted on every block: made only while debugging output is on.
     template <typename MakeTag> void TraceMade(MakeTag makeTag) const
@@ -475,12 +481,17 @@ private:
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
     bool m_openFailed = false;
-    // Between Busy and Idle.
+    // Between the outermost Busy and its Idle.
     bool m_transfer = false;
+    // Busy calls not yet ended by Idle: a run nested in a transfer (a tool's
+    // conversion) neither restarts its count nor ends it.
+    int m_transferDepth = 0;
     DeliveryLedger m_tcpLedger;
     // The printers' acknowledged bytes when the transfer, or the block
     // outside one, began.
     qint64 m_acknowledgedMark = 0;
+    // Up to where the panel has told what a stopped output acknowledged.
+    qint64 m_toldMark = 0;
     // Since the transfer last counted what the printer has taken.
     QElapsedTimer m_countedClock;
     // The printers one serial port answers for, at the first line setting that gets an answer.

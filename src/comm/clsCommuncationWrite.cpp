@@ -89,7 +89,8 @@ int16_t clsCommuncation::DoError(int32_t code)
         QCoreApplication::processEvents();
         switch (code) {
         case ErrorOpenFailed:
-            ShowMessage(OpenFailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical);
+            ShowMessage(OpenFailureText(), platform::MsgButtons::OK, platform::MsgIcon::Critical, QString(),
+                        kOpenFailedHelp);
             ClosePorts(false);
             return int16_t(AnswerGiveUp);
         case ErrorWriteFailed: {
@@ -136,7 +137,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
         if (ExplicitOpenPorts() != OpenDone)
             return true;
         if (!m_transfer)
-            m_acknowledgedMark = m_io->AcknowledgedCount();
+            MarkAcknowledged();
         WriteOutcome outcome = WriteOutcome::NotDelivered;
         switch (m_interface) {
         case InterfaceFile:
@@ -209,7 +210,9 @@ bool clsCommuncation::ClosePortsInOrder()
     ClosePorts(false);
     if (!m_closeLostBytes)
         return true;
-    (void)DoError(ErrorWriteFailed);
+    // Nothing goes again, whatever the answer: a network printer is connected
+    // again by the next write, not now only to be closed unused.
+    (void)ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel, platform::MsgIcon::Critical);
     CancelPrint = true;
     return false;
 }
@@ -228,9 +231,10 @@ void clsCommuncation::ReportUnsentAtClose(int32_t unsent, bool stopped)
     }
     if (!stopped)
         return;
-    // Told once: a later close starts from here.
+    // Told once: a later close tells only what came after. The transfer's
+    // own count (AcknowledgedBytes) still runs from its start.
     const qint64 acknowledged = m_io->AcknowledgedCount();
-    AddPanelLine(kAcknowledgedLine.arg(ByteCount(acknowledged - std::exchange(m_acknowledgedMark, acknowledged))));
+    AddPanelLine(kAcknowledgedLine.arg(ByteCount(acknowledged - std::exchange(m_toldMark, acknowledged))));
 }
 
 void clsCommuncation::StopTcpOutput()

@@ -249,5 +249,6 @@ int32_t clsScriptProcessor::SimpleInToFile(const QString& Script, clsPrinter* Pr
     m_outputOption = savedOption;
     setBufferSize(savedSize);
     m_lastError = status;
+    m_lastErrorTold = false;
     return status;
 }

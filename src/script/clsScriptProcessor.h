@@ -107,7 +107,8 @@ public:
     const QString& CallStackText() const { return m_callStackText; }
     // Shows the last run's error. Reveal offers the button that shows the
     // error in the editor; it goes false when there is nothing to reveal.
-    // 1 when the user asked for it.
+    // 1 when the user asked for it. An error whose cause the user has been
+    // told already (a port that failed to open) shows nothing more.
     int32_t ShowErrorMessage(bool& Reveal) const;
     // The value a RETURN outside any function left in the last pass; 0 and
     // Data untouched when there is none.
@@ -499,6 +500,8 @@ private:
     int32_t m_loopMax = 0;
     int32_t m_dispatchDepth = 0;
     int32_t m_lastError = 0;
+    // The user has seen the cause of m_lastError in a message of its own.
+    bool m_lastErrorTold = false;
     int32_t m_lastWindowsError = 0;
     int32_t m_lastErrorLocation = 0;
     int32_t m_lastErrorLength = 0;

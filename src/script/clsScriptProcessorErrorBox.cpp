@@ -13,6 +13,8 @@ const QString kTitle = QStringLiteral("Quorvel Script Runtime Error");
 
 int32_t clsScriptProcessor::ShowErrorMessage(bool& Reveal) const
 {
+    if (m_lastErrorTold)
+        return 0;
     const QString code = script::ErrorString(m_lastError, m_lastWindowsError);
     if (!m_functionError.wasInFunction) {
         platform::MessageRequest request;

@@ -83,6 +83,7 @@ bool clsScriptProcessor::MayRun(qsizetype size, int32_t& status)
     if (size >= std::numeric_limits<int32_t>::max()) {
         SetError(0, 0);
         m_lastError = ErrMemoryAllocation;
+        m_lastErrorTold = false;
         status = ErrMemoryAllocation;
         return false;
     }
@@ -125,6 +126,8 @@ int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind
         if (!m_silent && m_progressWindow && RunKind != RunPragmaRefresh)
             m_progressWindow->Unload();
         m_lastError = status;
+        // The port's own message named it and the system's reason.
+        m_lastErrorTold = status == ErrDeviceIO && m_connection && m_connection->FailedToOpen();
     }
     // A job that failed or was cancelled half-way leaves the settings as it found them.
     if (status != 0 && m_capturedSettings && m_connection)
@@ -174,6 +177,9 @@ int32_t clsScriptProcessor::AwaitDelivery()
     SetError(m_readPosition, 1);
     return ErrDeviceIO;
 }
+
+// The port's failure to open and the error it ends a run with share a help topic.
+static_assert(clsCommuncation::kOpenFailedHelp == ErrDeviceIO);
 
 int32_t clsScriptProcessor::CancelStatus() const
 {

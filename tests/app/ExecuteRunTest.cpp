@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -331,6 +332,42 @@ TEST_F(ExecuteRunTest, ASignalCancelsTheRunAndTellsWhatThePrinterTook)
                 << run.standardError.toStdString();
             EXPECT_EQ(run.received, "Start");
         }
+    }
+}
+
+// A printer that reads nothing has still taken what its system acknowledged:
+// the count told after a signal is what it reads once it drains.
+TEST_F(ExecuteRunTest, ASignalWhileThePrinterReadsNothingTellsWhatItReceives)
+{
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("<STRING 10000000 65>"));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 0, 0, 0});
+        ASSERT_NE(printer.Port(), 0) << "no loopback listener";
+        UseTransmitPort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()));
+        QElapsedTimer connected;
+        bool signalled = false;
+        const RunResult ended = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, [&](QProcess& program) {
+            if (!connected.isValid() && !printer.Connections().isEmpty())
+                connected.start();
+            // Once the program has filled what the printer's system takes.
+            if (!signalled && connected.isValid() && connected.elapsed() > 500) {
+                signalled = true;
+                ::kill(pid_t(program.processId()), SIGTERM);
+            }
+        });
+        ASSERT_TRUE(ended.finished);
+        EXPECT_EQ(ended.exitCode, 128 + SIGTERM) << ended.standardError.toStdString();
+        printer.Resume();
+        QDeadlineTimer drained(10000);
+        while (printer.Finished() < 1 && !drained.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes?\\."))
+                .match(QString::fromUtf8(ended.standardError));
+        ASSERT_TRUE(told.hasMatch()) << ended.standardError.toStdString();
+        EXPECT_EQ(told.captured(1).toLongLong(), printer.Received());
+        EXPECT_GT(printer.Received(), 0);
     }
 }
 

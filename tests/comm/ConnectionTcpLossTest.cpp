@@ -3,27 +3,15 @@
 
 #include "LoopbackPrinter.h"
 #include "support/ConnectionFixture.h"
+#include "support/RecordingPanel.h"
 
 #include "core/clsGlobalObjects.h"
-#include "core/clsMainWindowServices.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 
 namespace {
-
-class Panel : public clsMainWindowServices {
-public:
-    void AddText(const QString& text, const QString&, int16_t, bool, bool, bool, int32_t, int16_t, bool) override
-    {
-        lines.append(text);
-    }
-    void RefreshComStatus() override {}
-    bool QueryUnload() override { return true; }
-    void EmergencyExit() override {}
-    QStringList lines;
-};
 
 QByteArray Pattern(qsizetype size)
 {
@@ -75,7 +63,7 @@ protected:
         return failed;
     }
 
-    Panel panel;
+    RecordingPanel panel;
 };
 
 TEST_F(ConnectionTcpLossTest, AStalledPrinterIsAWriteFailureAndNothingCountsAsWritten)
@@ -269,17 +257,21 @@ qsizetype UndeliveredInPanel(const QStringList& lines)
 } // namespace
 
 // However the output is stopped, it stops at once: what the system still held
-// never reaches the printer, and the panel says exactly what the printer got.
+// never reaches the printer, and the panel and the transfer's count say
+// exactly what the printer got. A run nested in the transfer (a tool
+// converting its query meanwhile) neither restarts that count nor ends it.
 TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhatThePrinterAcknowledged)
 {
     enum class Stop { CancelRequest, CancelAnswer, ProgramClose };
     const struct {
         const char* how;
         Stop stop;
+        bool nestedRun;
     } cases[] = {
-        {"a cancel request", Stop::CancelRequest},
-        {"Cancel on the write-failure question", Stop::CancelAnswer},
-        {"closing the program", Stop::ProgramClose},
+        {"a cancel request", Stop::CancelRequest, false},
+        {"Cancel on the write-failure question", Stop::CancelAnswer, false},
+        {"closing the program", Stop::ProgramClose, false},
+        {"a cancel request after a run nested in the transfer", Stop::CancelRequest, true},
     };
     const QByteArray data = Pattern(8 << 20);
     const qsizetype blockSize = 128 * 1024;
@@ -288,6 +280,8 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 300 * 1024, 0, 0});
         UsePrinter(printer, true);
         connection->ResetCancelPrint();
+        // As the owner starts each job.
+        connection->BytesWritten = 0;
         connection->CommSettings->TCPWriteTimeout = c.stop == Stop::CancelAnswer ? 200 : 60000;
         asked.clear();
         panel.lines.clear();
@@ -311,6 +305,10 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
             const QByteArray block = data.mid(offset, blockSize);
             if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
                 break;
+            if (c.nestedRun && offset == 0) {
+                connection->Busy();
+                connection->Idle();
+            }
         }
         connection->Idle();
         printer.Resume();
@@ -319,6 +317,7 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         EXPECT_LT(received, 2 * 300 * 1024) << "queued bytes reached the printer";
         // What had left before the stop arrives, acknowledged or not yet.
         EXPECT_EQ(AcknowledgedInPanel(panel.lines), received) << qPrintable(panel.lines.join(u'|'));
+        EXPECT_EQ(connection->AcknowledgedBytes(), received) << "the count a run without windows tells";
         EXPECT_EQ(asked.size(), c.stop == Stop::CancelAnswer ? 1 : 0);
         EXPECT_TRUE(printer.Connections().value(0) == data.left(received));
         connection->ClosePorts(true);

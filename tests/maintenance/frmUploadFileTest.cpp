@@ -6,6 +6,7 @@
 #include "maintenance/upload/frmUploadFile.h"
 
 #include "app/Startup.h"
+#include "comm/LoopbackPrinter.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
@@ -15,6 +16,7 @@
 #include "printer/clsPrinter.h"
 #include "support/ConnectionFixture.h"
 #include "support/PseudoTerminal.h"
+#include "support/RecordingPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -386,6 +389,43 @@ TEST_F(frmUploadFileTest, ClosingDuringATransferCancelsItAndClosesAfterIt)
     EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(terminal.ReadAvailable(), QByteArray());
     EXPECT_TRUE(asked.isEmpty()) << "Escape asks nothing";
+}
+
+// The title bar's close during an upload asks with its three answers; Yes
+// stops the upload and tells what the printer took, as a run's Cancel does.
+TEST_F(frmUploadFileTest, ClosingAnUploadAsksAndYesTellsWhatThePrinterTook)
+{
+    LoopbackPrinter slow({LoopbackPrinter::Ending::None, 0, 64, 0});
+    ASSERT_NE(slow.Port(), 0) << "no loopback listener";
+    RecordingPanel panel;
+    Globals()->objMainWindow = &panel;
+    connection->CommSettings->TransmitBlockSize = 16 * 1024;
+    UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(slow.Port()), true);
+    QString path = MakeFile(QStringLiteral("raw.bin"), QByteArray(4 << 20, 'r'));
+    auto window = Open();
+    std::unique_ptr<QFile> handle;
+    answers = {platform::vbYes};
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (slow.Received() < 64 * 1024)
+            return;
+        closer.stop();
+        // As the window system delivers it: sendEvent would take it for the program's own.
+        QCloseEvent titleBarClose;
+        QSpontaneKeyEvent::setSpontaneous(&titleBarClose);
+        qApp->notify(window.get(), &titleBarClose);
+    });
+    closer.start();
+    EXPECT_EQ(window->UploadFileWithProgressUpdate(path, handle, false, true), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("There is a print operation in progress. Do you want to cancel it?"));
+    EXPECT_EQ(asked[0].buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); })) << "the window closes after the transfer";
+    ASSERT_TRUE(WaitFor([&] { return slow.Finished() == 1; })) << "the stop ended the connection";
+    EXPECT_LT(slow.Received(), 4 << 20);
+    EXPECT_EQ(panel.StoppedOutputCounts(), QList<qint64>{slow.Received()}) << qPrintable(panel.lines.join(u'|'));
+    Globals()->objMainWindow = nullptr;
 }
 
 TEST_F(frmUploadFileTest, AFamily10TransferGivesThePortSettingsBackOnEveryWayOut)

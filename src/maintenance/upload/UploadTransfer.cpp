@@ -20,26 +20,26 @@ void UploadTransfer::Cancel()
     m_io.CancelPrint = true;
 }
 
-bool UploadTransfer::CancelTaken()
-{
-    if (!m_io.CancelPrint)
-        return false;
-    m_io.ResetCancelPrint();
-    return true;
-}
-
 UploadTransfer::Outcome UploadTransfer::Send(qint64 total, int32_t blockSize,
                                              const std::function<bool(QByteArray&, qint64)>& read,
                                              const Observer& observer)
 {
     const qint64 size = std::max(blockSize, 1);
     QByteArray buffer;
+    // One transfer for the connection, as a run is: it counts what the
+    // printer acknowledged from here, and its end tells a stop as a run's does.
+    m_io.Busy();
     const auto idle = [&] {
         if (observer.idle)
             observer.idle();
-        return CancelTaken();
+        return m_io.CancelPrint;
     };
     const auto finished = [&](Outcome outcome) {
+        // What is still on its way is waited for, or after a cancel stopped
+        // and told; the cancel is cleared only then.
+        if (m_io.WaitForDelivery() != 0 && outcome == Outcome::Complete)
+            outcome = m_io.CancelPrint ? Outcome::Cancelled : Outcome::WriteFailed;
+        m_io.Idle();
         m_io.ResetCancelPrint();
         return outcome;
     };

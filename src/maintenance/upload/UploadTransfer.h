@@ -38,6 +38,8 @@ public:
 
     // A block size below 1 counts as 1. A cancel is taken between blocks and
     // cleared; the connection's cancel flag is clear whatever the outcome.
+    // The transfer is one for the connection (Busy to Idle): a stop tells
+    // what the printer acknowledged of it, as a run's Cancel does.
     Outcome SendData(const QByteArray& data, int32_t blockSize, const Observer& observer);
     // Sends total bytes from the file's position; the file ending early is a failed read.
     Outcome SendFile(QIODevice& file, qint64 total, int32_t blockSize, const Observer& observer);
@@ -53,7 +55,6 @@ private:
     // read fills the buffer's first count bytes; false when it cannot.
     Outcome Send(qint64 total, int32_t blockSize, const std::function<bool(QByteArray& buffer, qint64 count)>& read,
                  const Observer& observer);
-    bool CancelTaken();
 
     clsCommuncation& m_io;
     bool m_cancelAsked = false;
