@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -366,6 +367,7 @@ private:
     void BuildDrops();
     void OpenDropped(const DroppedFiles::Item& item);
     void OpenDroppedFiles(const DroppedFiles& dropped);
+    std::optional<BusyState::Scope> DroppingSeveral(qsizetype count, bool& stopped);
     // Capture (frmMainCapture.cpp): the Tools menu's capture window.
     void BuildCaptureCommand();
 

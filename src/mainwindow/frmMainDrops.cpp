@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -67,7 +68,7 @@ void frmMain::BuildDrops()
         if (!std::all_of(items.begin(), items.end(), IsDocument) && RefusedWhileBusy(kSendRefusal))
             return;
         bool stopped = false;
-        const BusyState::Scope dropping(m_busy, BusyState::Work::FileDrop, QString(), [&stopped] { stopped = true; });
+        const std::optional<BusyState::Scope> dropping = DroppingSeveral(items.size(), stopped);
         for (const DroppedFiles::Item& item : items) {
             if (stopped)
                 return;
@@ -84,10 +85,9 @@ void frmMain::BuildDrops()
 void frmMain::OpenDroppedFiles(const DroppedFiles& dropped)
 {
     // Documents open each in a window; the other files go to one editor as
-    // if dropped on its text, where plain text needs no question. A close
-    // meanwhile waits until the files already taken have been opened.
+    // if dropped on its text, where plain text needs no question.
     bool stopped = false;
-    const BusyState::Scope dropping(m_busy, BusyState::Work::FileDrop, QString(), [&stopped] { stopped = true; });
+    const std::optional<BusyState::Scope> dropping = DroppingSeveral(dropped.Items().size(), stopped);
     QList<DroppedFiles::Item> others;
     for (const DroppedFiles::Item& item : dropped.Items()) {
         if (stopped)
@@ -112,6 +112,16 @@ void frmMain::OpenDroppedFiles(const DroppedFiles& dropped)
     editor->Activate();
     editor->DropFiles(files, files.size() == 1);
     UpdateDocumentCommands();
+}
+
+// Files taken one after another are work: a close meanwhile asks, and waits
+// for the file under way; no further file is taken.
+std::optional<BusyState::Scope> frmMain::DroppingSeveral(qsizetype count, bool& stopped)
+{
+    if (count < 2)
+        return std::nullopt;
+    return std::optional<BusyState::Scope>(std::in_place, m_busy, BusyState::Work::FileDrop, QString(),
+                                           [&stopped] { stopped = true; });
 }
 
 void frmMain::OpenDropped(const DroppedFiles::Item& item)

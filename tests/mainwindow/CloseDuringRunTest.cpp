@@ -284,7 +284,8 @@ TEST_F(CloseDuringRunTest, ClosingDuringAnUploadCancelsItAndClosesAfterwards)
         ASSERT_EQ(upload->lstFiles->topLevelItemCount(), 1);
         upload->lstFiles->topLevelItem(0)->setSelected(true);
         const std::unique_ptr<QTimer> closer = CloseOnceThePrinterTakes(printer);
-        upload->cmdBegin->click();
+        // As a user clicks: the transfer is the upload window's own work.
+        QTest::mouseClick(upload->cmdBegin, Qt::LeftButton);
         closer->stop();
         outcome = upload->lblstatus->text();
     });
@@ -466,8 +467,8 @@ TEST_F(CloseDuringRunTest, EveryActionDuringWorkAsksRefusesOrWaits)
                      return;
                  }
          }},
-        {"Options", Response::Tells, platform::vbOK,
-         [](frmMain& main) { main.findChild<QAction*>(QStringLiteral("mnuToolsOptions"))->trigger(); }},
+        // The menu item is disabled while work runs; a status bar panel's double click reaches the same window.
+        {"Options", Response::Tells, platform::vbOK, [](frmMain& main) { main.ShowOptions(frmOptions::TabGeneral); }},
         {"Transmit", Response::Tells, platform::vbOK,
          [](frmMain& main) {
              if (!main.TransmitEditor())
