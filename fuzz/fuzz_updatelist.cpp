@@ -30,22 +30,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const bool disableCoreUpdate : {false, true}) {
         QSet<QString> keys;
-        for (const PackageNode& node : list.PackageTree(settings, disableCoreUpdate)) {
+        const QList<PackageNode> nodes = list.PackageTree(settings, disableCoreUpdate);
+        for (qsizetype index = 0; index < nodes.size(); ++index) {
+            const PackageNode& node = nodes[index];
             // Each key once, and each node hangs under a node already in the tree.
-            fuzz::Require(!node.key.isEmpty());
-            fuzz::Require(!keys.contains(node.key));
-            fuzz::Require(node.parentKey.isEmpty() || keys.contains(node.parentKey));
-            fuzz::Require(node.key == node.parentKey + node.text ||
-                          node.key == node.parentKey + node.text + QLatin1Char('\\'));
-            keys.insert(node.key);
+            fuzz::Require(node.parent >= -1 && node.parent < index);
+            const QString key = PackageKey(nodes, index);
+            fuzz::Require(!key.isEmpty());
+            fuzz::Require(!keys.contains(key));
+            fuzz::Require(key == (node.parent < 0 ? QString() : PackageKey(nodes, node.parent)) + node.level);
+            keys.insert(key);
             fuzz::Require(node.package || !node.bold);
 
-            const PackageOffer offer = list.Offer(node.key, node.bold, settings, disableCoreUpdate);
+            const PackageOffer offer = list.Offer(key, node.bold, settings, disableCoreUpdate);
             fuzz::Require(!offer.caption.isEmpty());
             if (!node.package)
                 continue;
             // A package's node stands for a listed File the tree shows.
-            const pugi::xml_node file = list.FindByDest(node.key, disableCoreUpdate);
+            const pugi::xml_node file = list.FindByDest(key, disableCoreUpdate);
             fuzz::Require(file && file.attribute("Dest") && file.attribute("Type"));
             fuzz::Require(!disableCoreUpdate || std::strcmp(file.attribute("Type").value(), "AppEXE") != 0);
             fuzz::Require(offer.isPackage);
