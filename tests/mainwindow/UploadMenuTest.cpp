@@ -108,12 +108,19 @@ TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
              QTimer::singleShot(0, [&] {
                  auto* upload = qobject_cast<frmUploadFile*>(QApplication::activeModalWidget());
                  ASSERT_NE(upload, nullptr);
-                 QString path = data;
-                 std::unique_ptr<QFile> handle;
-                 EXPECT_EQ(upload->UploadFileWithProgressUpdate(path, handle, false, false), 1);
-                 EXPECT_TRUE(upload->lblstatus->text().startsWith(QStringLiteral("Upload complete")))
-                     << upload->lblstatus->text().toStdString();
-                 upload->reject();
+                 // Delivered to the window, as its own button's click is: the
+                 // transfer is the window's work, not a stranger's.
+                 QMetaObject::invokeMethod(
+                     upload,
+                     [&, upload] {
+                         QString path = data;
+                         std::unique_ptr<QFile> handle;
+                         EXPECT_EQ(upload->UploadFileWithProgressUpdate(path, handle, false, false), 1);
+                         EXPECT_TRUE(upload->lblstatus->text().startsWith(QStringLiteral("Upload complete")))
+                             << upload->lblstatus->text().toStdString();
+                         upload->reject();
+                     },
+                     Qt::QueuedConnection);
              });
              button->trigger();
          }},
