@@ -1,5 +1,6 @@
 #include "FrmEmu.h"
 
+#include "EmulatorCommandModel.h"
 #include "PrintoutExport.h"
 #include "PrintoutPicture.h"
 #include "PrintoutView.h"
@@ -26,12 +27,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTime>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -46,14 +49,12 @@ constexpr int32_t kSplitterTwips = 120;
 constexpr int32_t kMaxShownLines = 16384;
 // Milliseconds: a screen shows no more than some sixty pictures a second.
 constexpr int kFrameMs = 16;
+constexpr int kStreamFrameMs = 128;
 constexpr int32_t kNoticeColour = 0xFFC000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kLampOn = 0x00FFFF;
 constexpr int32_t kLampOff = 0x008080;
 const QString kIncomplete = QStringLiteral("(Incomplete Printout)");
-
-// The row's position in the list of items behind the rows.
-constexpr int kRowIndex = Qt::UserRole;
 
 void AddPanelText(const QString& text, int32_t colour)
 {
@@ -66,6 +67,8 @@ void AddPanelText(const QString& text, int32_t colour)
 QImage PageImage(const QByteArray& image, int32_t widthBytes, int32_t lines)
 {
     QImage picture(widthBytes * 8, lines, QImage::Format_Mono);
+    if (picture.isNull() && lines > 0)
+        throw std::bad_alloc();
     picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int32_t line = 0; line < lines; ++line) {
         const qsizetype from = qsizetype(line) * widthBytes;
@@ -149,14 +152,18 @@ void FrmEmu::BuildControls()
     imgSplitter->setFrameShadow(QFrame::Raised);
     imgSplitter->setCursor(Qt::SizeVerCursor);
     imgSplitter->setToolTip(QStringLiteral("Drag to give the command list more or less room"));
-    lstCommands = new QTreeWidget(this);
+    m_commands = new EmulatorCommandModel(this);
+    m_commands->SetList(m_rows);
+    lstCommands = new QTreeView(this);
+    lstCommands->setModel(m_commands);
     lstCommands->setRootIsDecorated(false);
+    lstCommands->setItemsExpandable(false);
     lstCommands->setUniformRowHeights(true);
+    lstCommands->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstCommands->setSelectionMode(QAbstractItemView::SingleSelection);
     // Columns fit the rows in sight: measuring every row of the page again on
-    // each delivery costs more than interpreting the delivery.
+    // each frame costs more than interpreting the deliveries.
     lstCommands->header()->setResizeContentsPrecision(0);
-    lstCommands->setHeaderLabels(
-        {QStringLiteral("Start "), QStringLiteral("End"), QStringLiteral("Command"), QStringLiteral("Description")});
 
     for (QObject* watched : std::initializer_list<QObject*>{Container, chkFeed, imgSplitter})
         watched->installEventFilter(this);
@@ -169,11 +176,12 @@ void FrmEmu::BuildControls()
     connect(cmdHardReset, &QPushButton::clicked, this, [this] {
         objEmulator->HardReset();
         ClearCommands();
+        ShowReported();
     });
     connect(cmbPrints, &QComboBox::activated, this, &FrmEmu::cmbPrints_Click);
     connect(BtnConfig, &QPushButton::clicked, this, &FrmEmu::BtnConfig_Click);
     connect(cmdSensors, &QPushButton::clicked, this, &FrmEmu::cmdSensors_Click);
-    connect(lstCommands, &QTreeWidget::itemClicked, this, &FrmEmu::lstCommands_ItemClick);
+    connect(lstCommands, &QTreeView::clicked, this, &FrmEmu::lstCommands_ItemClick);
     connect(scrVert, &QScrollBar::valueChanged, this, [this] {
         if (bolReactToSelection)
             DoVerticalScroll();
@@ -187,11 +195,14 @@ void FrmEmu::BuildControls()
     tmrFrame->setSingleShot(true);
     tmrFrame->setInterval(kFrameMs);
     connect(tmrFrame, &QTimer::timeout, this, [this] {
-        if (!std::exchange(m_frameHeld, false))
+        if (!std::exchange(m_frameHeld, false)) {
+            tmrFrame->setInterval(kFrameMs);
             return;
-        setUpdatesEnabled(true);
-        if (std::exchange(m_columnsToFit, false))
-            FitColumns();
+        }
+        ShowChanges();
+        // A stream that goes on is shown less often, down to a few times a
+        // second, so that showing it takes a small share of its pace.
+        tmrFrame->setInterval(std::min(tmrFrame->interval() * 2, kStreamFrameMs));
         tmrFrame->start();
     });
     tmrShowTimer->setInterval(250);
@@ -227,41 +238,82 @@ void FrmEmu::Form_Load()
     });
 }
 
-// The emulator reports inside the call; the rows and the last finished page
-// are shown once it has gone through the whole block, so that a long stream
-// of receipts is not drawn page by page.
+// The emulator reports inside the call; the window shows what the reports
+// changed once it has gone through the whole block, so that a long stream of
+// receipts is not drawn page by page.
 void FrmEmu::ReceieveByteData(const QByteArray& data, int32_t length)
 {
     Viewer->show();
-    m_delivering = true;
-    objEmulator->RecieveByteData(data, std::clamp<qsizetype>(length, 0, data.size()));
-    m_delivering = false;
+    {
+        m_delivering = true;
+        const auto delivered = qScopeGuard([this] { m_delivering = false; });
+        objEmulator->RecieveByteData(data, std::clamp<qsizetype>(length, 0, data.size()));
+    }
     ShowReported();
 }
 
+// The first delivery of a frame is shown as it comes; what those that follow
+// within the frame change is shown together as it ends, so that a fast stream
+// costs no more listing and drawing than the screen can show.
 void FrmEmu::ShowReported()
 {
     if (m_delivering)
         return;
-    DrawOncePerFrame();
-    if (std::exchange(m_printoutsStale, false))
-        ListPrintouts();
-    ListNewRows();
-    if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr))
-        ShowPrint(*finished, false);
-}
-
-// The first delivery of a frame is drawn as it comes; those that follow within
-// the frame change the window at once and are drawn together as it ends, so
-// that a fast stream costs no more drawing than the screen can show.
-void FrmEmu::DrawOncePerFrame()
-{
+    if (!Seen()) {
+        m_outOfSight = true;
+        return;
+    }
     if (tmrFrame->isActive()) {
         m_frameHeld = true;
-        setUpdatesEnabled(false);
-    } else {
-        tmrFrame->start();
+        return;
     }
+    ShowChanges();
+    tmrFrame->start();
+}
+
+void FrmEmu::ShowChanges()
+{
+    if (std::exchange(m_printoutsStale, false))
+        ListPrintouts();
+    const int rowsBefore = m_commands->rowCount();
+    ListRows();
+    if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr)) {
+        ShowPrint(*finished, false);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            if (frame->isMinimized())
+                frame->showMaximized();
+            if (frame->mdiArea())
+                frame->mdiArea()->setActiveSubWindow(frame);
+        }
+    } else if (m_commands->rowCount() != rowsBefore) {
+        FitColumns();
+    }
+}
+
+bool FrmEmu::UpToDate() const { return !m_frameHeld && !m_outOfSight && !m_rowsReplaced; }
+
+bool FrmEmu::Seen() const { return window()->isVisible(); }
+
+void FrmEmu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_outOfSight, false))
+        CatchUp();
+}
+
+void FrmEmu::CatchUp()
+{
+    mdlError::Trapped(QStringLiteral("Emu:CatchUp"), [this] {
+        m_printoutsStale = false;
+        m_finished = nullptr;
+        ListPrintouts();
+        const std::shared_ptr<clsPrintout> newest = m_retained.AtListIndex(m_retained.Count() - 1);
+        if (newest)
+            ShowPrint(*newest, false);
+        // A retained printout's items are copied, as rows may be added to them; the page's own list grows itself.
+        SetRows(newest && !m_recorder.IncompleteListed() ? std::make_shared<ProgressList>(*newest->GetProgressList())
+                                                         : m_recorder.Current());
+    });
 }
 
 // The lamp is polled on every tick, as its blink codes count ticks, and
@@ -285,7 +337,7 @@ void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QStr
         const PrintoutRecorder::Filed filed = m_recorder.FileProgress(strProgress, strCommand, lngBufferStart,
                                                                       lngBufferEnd, lngBufferNumber, X1, Y1, X2, Y2);
         if (filed.StartedNewPage)
-            ClearCommands();
+            SetRows(m_recorder.Current());
         for (const auto& moved : filed.Moved)
             AddItemToProgressList(moved, true);
         if (filed.FirstOfPage)
@@ -303,12 +355,6 @@ void FrmEmu::objEmulator_Printout(const QByteArray& bytData, const QByteArray& b
         AddPrintoutToList(printout);
         m_finished = printout;
         ShowReported();
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            if (frame->isMinimized())
-                frame->showMaximized();
-            if (frame->mdiArea())
-                frame->mdiArea()->setActiveSubWindow(frame);
-        }
     });
 }
 
@@ -396,9 +442,8 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
 {
     mdlError::Trapped(QStringLiteral("Emu:ShowPrint"), [&] {
         if (refill) {
-            ClearCommands();
-            m_rows = *printout.GetProgressList();
-            ListNewRows();
+            SetRows(std::make_shared<ProgressList>(*printout.GetProgressList()));
+            ListRows();
         }
         int32_t lines = std::max(printout.LineCount, 0);
         if (lines > kMaxShownLines) {
@@ -413,64 +458,56 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
     });
 }
 
-void FrmEmu::ClearCommands()
+void FrmEmu::ClearCommands() { SetRows(std::make_shared<ProgressList>()); }
+
+// The list takes the new rows with the frame's other changes: a stream of
+// short pages replaces its rows once per frame, not once per page.
+void FrmEmu::SetRows(std::shared_ptr<ProgressList> rows)
 {
-    lstCommands->clear();
-    m_rows.clear();
-    m_rowsByItem.clear();
+    m_rows = std::move(rows);
+    m_rowsReplaced = true;
+    m_rowsMoved = false;
 }
 
-// A new item's row is made when the reports are shown; a listed one is rewritten at once.
+void FrmEmu::ListRows()
+{
+    if (std::exchange(m_rowsReplaced, false))
+        m_commands->SetList(m_rows);
+    else
+        m_commands->Publish();
+    if (std::exchange(m_rowsMoved, false))
+        m_commands->ItemsChanged();
+}
+
+// A new item's row is listed with the frame's other changes; nothing is
+// listed where nobody can see it.
 void FrmEmu::AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update)
 {
     mdlError::Trapped(QStringLiteral("Emu:AddItemToProgressList"), [&] {
-        if (!update) {
-            m_rows.append(item);
+        if (!Seen()) {
+            m_outOfSight = true;
             return;
         }
-        if (QTreeWidgetItem* row = m_rowsByItem.value(item.get()))
-            WriteRow(row, *item);
+        if (update)
+            m_rowsMoved = true;
+        else if (m_rows != m_recorder.Current())
+            m_rows->append(item);
     });
 }
 
-void FrmEmu::ListNewRows()
+int FrmEmu::SelectedRow() const
 {
-    const int listed = lstCommands->topLevelItemCount();
-    if (listed == m_rows.size())
-        return;
-    lstCommands->setUpdatesEnabled(false);
-    QList<QTreeWidgetItem*> rows;
-    for (int index = listed; index < m_rows.size(); ++index) {
-        const clsProgressItem& item = *m_rows[index];
-        auto* row = new QTreeWidgetItem;
-        row->setData(0, kRowIndex, index);
-        m_rowsByItem.insert(&item, row);
-        WriteRow(row, item);
-        rows.append(row);
-    }
-    lstCommands->addTopLevelItems(rows);
-    lstCommands->setUpdatesEnabled(true);
-}
-
-void FrmEmu::WriteRow(QTreeWidgetItem* row, const clsProgressItem& item)
-{
-    row->setText(0, PrintoutView::StartText(item));
-    row->setText(1, PrintoutView::EndText(item));
-    row->setText(2, item.Command);
-    row->setText(3, item.Progress);
-    const int32_t colour = PrintoutView::RowColor(item.BufferNumber);
-    if (colour != -1)
-        for (int column = 0; column < 4; ++column)
-            row->setForeground(column, platform::ColorFromStored(colour, lstCommands->palette()));
+    const QModelIndex current = lstCommands->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 void FrmEmu::lstCommands_ItemClick()
 {
     mdlError::Trapped(QStringLiteral("Emu:lstCommands.ItemClick"), [this] {
-        const QTreeWidgetItem* row = lstCommands->currentItem();
-        if (!row)
+        const std::shared_ptr<clsProgressItem> selected = m_commands->ItemAt(SelectedRow());
+        if (!selected)
             return;
-        const clsProgressItem& item = *m_rows.value(row->data(0, kRowIndex).toInt());
+        const clsProgressItem& item = *selected;
         Highlight(item);
         if (item.X1 == 0 && item.Y1 == 0 && item.X2 == 0 && item.Y2 == 0)
             return;
@@ -481,9 +518,8 @@ void FrmEmu::lstCommands_ItemClick()
 
 void FrmEmu::RedrawImage()
 {
-    if (const QTreeWidgetItem* row = lstCommands->currentItem())
-        if (const std::shared_ptr<clsProgressItem> item = m_rows.value(row->data(0, kRowIndex).toInt()))
-            Highlight(*item);
+    if (const std::shared_ptr<clsProgressItem> item = m_commands->ItemAt(SelectedRow()))
+        Highlight(*item);
 }
 
 // The clean picture with the item's area marked, when it has one.
@@ -508,17 +544,18 @@ void FrmEmu::Container_MouseDown(QMouseEvent* event)
             mnuEmu->popup(event->globalPosition().toPoint());
         return;
     }
-    const QTreeWidgetItem* selected = lstCommands->currentItem();
+    // Every kept item gets its row first, so that the one found can be chosen.
+    ListRows();
     const int found =
-        PrintoutView::HitTest(m_rows, selected ? selected->data(0, kRowIndex).toInt() : -1,
+        PrintoutView::HitTest(*m_rows, int(m_commands->PositionOf(SelectedRow())),
                               int(event->position().x()) - Viewer->x(), int(event->position().y()) - Viewer->y());
     if (found < 0)
         return;
-    Highlight(*m_rows[found]);
-    QTreeWidgetItem* row = lstCommands->topLevelItem(found);
+    Highlight(*(*m_rows)[found]);
+    const QModelIndex row = m_commands->index(m_commands->RowOf(found), 0);
     lstCommands->clearSelection();
-    lstCommands->setCurrentItem(row);
-    lstCommands->scrollToItem(row);
+    lstCommands->setCurrentIndex(row);
+    lstCommands->scrollTo(row);
     lstCommands->setFocus();
 }
 
@@ -601,13 +638,9 @@ void FrmEmu::RecalulateSizes()
     });
 }
 
-// Within a frame that is drawn as it ends, the columns are fitted then, to the rows in sight.
+// The columns fit the rows in sight.
 void FrmEmu::FitColumns()
 {
-    if (m_frameHeld) {
-        m_columnsToFit = true;
-        return;
-    }
     for (int column = 1; column < 4; ++column)
         lstCommands->resizeColumnToContents(column);
 }

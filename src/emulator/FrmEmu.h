@@ -7,7 +7,6 @@
 #include "RetainedPrintouts.h"
 #include "clsEmulator.h"
 
-#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -24,8 +23,8 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class EmulatorCommandModel;
 class PrintoutPicture;
 class cMDITabs;
 class clsCommuncation;
@@ -45,6 +44,8 @@ public:
     void RedrawImage();
     void RecalulateSizes();
     void ConfigureTabs();
+    // Everything reported so far is shown: no frame holds a list update or a drawing back.
+    bool UpToDate() const;
     void DoVerticalScroll();
     void DoHorizantalScroll();
     void MatchVerticalScroll();
@@ -76,7 +77,8 @@ public:
     QScrollBar* scrVert;
     QScrollBar* scrHoriz;
     QFrame* imgSplitter;
-    QTreeWidget* lstCommands;
+    QTreeView* lstCommands;
+    EmulatorCommandModel* m_commands;
 
 signals:
     // "Config" with the emulator as the transmit port: the emulator options are to open.
@@ -87,6 +89,7 @@ protected:
     // its printouts live as long as the program.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,10 +106,18 @@ private:
     void ShowPrint(const clsPrintout& printout, bool refill);
     void ClearCommands();
     void AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update);
-    void ListNewRows();
-    void WriteRow(QTreeWidgetItem* row, const clsProgressItem& item);
     void ShowReported();
-    void DrawOncePerFrame();
+    // Lists, draws and fits what the reports changed.
+    void ShowChanges();
+    // Whether anyone can see the window: a run without a display never shows it.
+    bool Seen() const;
+    // The window after it was out of sight: the newest printout and the rows of the page it lists last.
+    void CatchUp();
+    void SetRows(std::shared_ptr<ProgressList> rows);
+    // Brings the command list up to the rows.
+    void ListRows();
+    // The row selected in the list and its item's position in the rows, or -1.
+    int SelectedRow() const;
     void FitColumns();
     void lstCommands_ItemClick();
     void Highlight(const clsProgressItem& item);
@@ -125,9 +136,15 @@ private:
     cMDITabs* m_tabs;
     RetainedPrintouts m_retained;
     PrintoutRecorder m_recorder;
-    // The items behind the rows of the command list, in row order.
-    ProgressList m_rows;
-    QHash<const clsProgressItem*, QTreeWidgetItem*> m_rowsByItem;
+    // The items behind the rows of the command list, in row order: the page's
+    // own list while it is being received, else a copy that new items join.
+    std::shared_ptr<ProgressList> m_rows = std::make_shared<ProgressList>();
+    // The rows are another list than the command list shows.
+    bool m_rowsReplaced = false;
+    // Areas of listed items moved with a printed fixed page.
+    bool m_rowsMoved = false;
+    // Reports came while nobody could see the window: it lists and draws them when shown.
+    bool m_outOfSight = false;
     bool bolReactToSelection = true;
     // Pixels.
     int m_progressHeight = 0;
@@ -141,9 +158,8 @@ private:
     bool m_printoutsStale = false;
     QTimer* tmrLEDUpdate;
     QTimer* tmrShowTimer;
-    // Runs for a frame after the window was last drawn for a delivery.
+    // Runs for a frame after the window last showed what deliveries changed.
     QTimer* tmrFrame;
-    // The window is drawn as the frame ends; its columns are to be fitted then.
+    // Deliveries within the frame changed what the window is to show as the frame ends.
     bool m_frameHeld = false;
-    bool m_columnsToFit = false;
 };

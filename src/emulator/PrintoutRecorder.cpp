@@ -43,7 +43,7 @@ std::shared_ptr<clsPrintout> PrintoutRecorder::FilePrintout(const QByteArray& im
     printout->SetDataBuffer(received);
     printout->SetImageBuffer(image);
     printout->LineCount = scanLines;
-    printout->Name = PrintoutName(finished, scanLines, m_current->size());
+    printout->Name = PrintoutName(finished, scanLines, m_current->Total());
     m_current = std::make_shared<ProgressList>();
     m_incompleteListed = false;
     m_clearOnNextProgress = true;

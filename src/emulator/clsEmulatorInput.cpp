@@ -7,6 +7,8 @@
 #include "core/ErrorReport.h"
 #include "platform/CodePage1252.h"
 
+#include <new>
+
 namespace {
 
 constexpr uint8_t ENQ = 0x05;
@@ -79,6 +81,11 @@ void clsEmulator::InterpretInput()
         } catch (const EmuShortInput&) {
             m_input.Rewind();
             return;
+        } catch (const std::bad_alloc&) {
+            // The process is short of memory, not the command at fault: the
+            // failure is the program's own error, for its owner to record.
+            m_input.Rewind();
+            throw;
         } catch (...) {
             ReportFailedCommand(std::current_exception());
         }

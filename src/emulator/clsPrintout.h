@@ -2,29 +2,13 @@
 // A retained printout of the emulator window: the bytes received for one page,
 // its image, its label and the progress items reported while it was made.
 
+#include "ProgressList.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-
-// One progress report of the emulator, as the window files and lists it.
-struct clsProgressItem {
-    QString Progress;
-    QString Command;
-    int32_t BufferStart = -1;
-    int32_t BufferEnd = -1;
-    int32_t BufferNumber = 0;
-    int32_t X1 = 0;
-    int32_t Y1 = 0;
-    int32_t X2 = 0;
-    int32_t Y2 = 0;
-    // The area has been moved to where its fixed page was printed.
-    bool FixedPageUpdated = false;
-};
-
-using ProgressList = QList<std::shared_ptr<clsProgressItem>>;
 
 // An item of the nine values of one progress report, in the report's order.
 std::shared_ptr<clsProgressItem> MakeProgressItem(const QString& progress, const QString& command, int32_t bufferStart,

@@ -110,6 +110,23 @@ TEST_F(Recorder, APageListsItselfOnceAndItsNameCountsItsOwnItems)
     EXPECT_FALSE(Report(0).StartedNewPage);
 }
 
+// A page that is never cut keeps its newest items only; its name still counts every item it reported.
+TEST_F(Recorder, APageKeepsItsNewestItemsAndCountsThemAll)
+{
+    const qsizetype reported = ProgressList::DefaultCapacity + 5;
+    for (qsizetype item = 0; item < reported; ++item)
+        recorder.FileProgress(QString::number(item), QStringLiteral("(None)"), 1, 2, 0, 0, 0, 0, 0);
+    const ProgressList& items = *recorder.Current();
+    EXPECT_EQ(items.size(), ProgressList::DefaultCapacity);
+    EXPECT_EQ(items.Dropped(), 5);
+    EXPECT_EQ(items.Total(), reported);
+    EXPECT_EQ(items[0]->Progress, QStringLiteral("5")) << "the oldest left first";
+    EXPECT_EQ(items.value(items.size() - 1)->Progress, QString::number(reported - 1));
+    EXPECT_EQ(items.value(items.size()), nullptr);
+    const auto page = recorder.FilePrintout(QByteArray(), QByteArray(), 8, QTime(1, 2, 3));
+    EXPECT_EQ(page->Name, QStringLiteral("1:02:03 1mm %1 items").arg(reported));
+}
+
 // A printed fixed page moves the areas drawn into it, once each.
 TEST_F(Recorder, AFixedPagePrintMovesEarlierFixedPageAreasOnce)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 const QString kNone = QStringLiteral("(None)");
@@ -87,6 +89,22 @@ TEST_F(EmulatorInput, UnknownCodesAndCommandsAreReportedAndSkipped)
         {"Unknown 1 byte command: 7", "(Unknown)", 7, 7, -1},
     };
     EXPECT_EQ(Feed(QByteArray("\x1C\x00\x1Bz\x1B\x0A\x07", 7)), expected);
+}
+
+// A command that cannot get its memory is no faulty command to skip: the
+// failure reaches the caller, which records it as the program's own error.
+TEST_F(EmulatorInput, AFailedAllocationReachesTheCaller)
+{
+    bool refused = false;
+    QObject::connect(&emulator, &clsEmulator::EmulatorProgress, &emulator, [&refused](const QString& text) {
+        if (!refused && text.startsWith(QStringLiteral("Unknown"))) {
+            refused = true;
+            throw std::bad_alloc();
+        }
+    });
+    EXPECT_THROW(Feed(QByteArray("\x1C", 1)), std::bad_alloc);
+    EXPECT_EQ(Feed(QByteArray("\x07", 1)).constLast().text, QStringLiteral("Unknown 1 byte command: 7"))
+        << "the emulator takes the next bytes as before";
 }
 
 TEST_F(EmulatorInput, EnquiryReportsTheEjectEvenWithoutProgress)

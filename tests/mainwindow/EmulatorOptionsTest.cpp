@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -50,7 +50,12 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    void Feed(const QByteArray& bytes) { emulator->ReceieveByteData(bytes, int32_t(bytes.size())); }
+    // Delivers the bytes and waits until the window shows what they changed.
+    void Feed(const QByteArray& bytes)
+    {
+        emulator->ReceieveByteData(bytes, int32_t(bytes.size()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return emulator->UpToDate(); }, 2000));
+    }
 
     frmMain* window = nullptr;
     FrmEmu* emulator = nullptr;
@@ -80,13 +85,14 @@ TEST_F(EmulatorOptionsTest, ANewHighlightColourRedrawsTheSelectedCommandsArea)
     Globals()->objEMUsettings->AlphaLevel = 255;
     Globals()->objEMUsettings->Color = 0x00FF00;
     Feed("Area\n\x1E");
-    QTreeWidgetItem* drawn = nullptr;
-    for (int row = 0; row < emulator->lstCommands->topLevelItemCount() && !drawn; ++row)
-        if (emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("converted to text")))
-            drawn = emulator->lstCommands->topLevelItem(row);
-    ASSERT_NE(drawn, nullptr);
-    emulator->lstCommands->setCurrentItem(drawn);
-    emit emulator->lstCommands->itemClicked(drawn, 0);
+    const QAbstractItemModel& rows = *emulator->lstCommands->model();
+    QModelIndex drawn;
+    for (int row = 0; row < rows.rowCount() && !drawn.isValid(); ++row)
+        if (rows.index(row, 3).data().toString().contains(QStringLiteral("converted to text")))
+            drawn = rows.index(row, 0);
+    ASSERT_TRUE(drawn.isValid());
+    emulator->lstCommands->setCurrentIndex(drawn);
+    emit emulator->lstCommands->clicked(drawn);
     ASSERT_TRUE(Holds(emulator->Viewer->Drawn(), qRgb(0, 255, 0)));
 
     page->ChooseColor = [](QWidget*, int32_t) { return std::optional<int32_t>(0x0000FF); };

@@ -32,7 +32,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtEndian>
 
 namespace {
@@ -76,6 +76,23 @@ QImage Golden(const QString& name, const QImage& reference)
     return QImage(GoldenFile(name)).convertToFormat(QImage::Format_RGB32);
 }
 
+// The rows of the window's command list once it shows everything reported.
+int Rows(const FrmEmu* emulator)
+{
+    EXPECT_TRUE(QTest::qWaitFor([emulator] { return emulator->UpToDate(); }, 2000));
+    return emulator->lstCommands->model()->rowCount();
+}
+
+// The first row whose description holds the text; invalid when none does.
+QModelIndex RowDescribing(const FrmEmu* emulator, const QString& text)
+{
+    const QAbstractItemModel& rows = *emulator->lstCommands->model();
+    for (int row = 0; row < Rows(emulator); ++row)
+        if (rows.index(row, 3).data().toString().contains(text))
+            return rows.index(row, 0);
+    return {};
+}
+
 QAction* ItemOf(const QMenu* menu, const QString& text)
 {
     for (QAction* item : menu->actions())
@@ -117,6 +134,8 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->txtEdit->setPlainText(script);
         window->Transmit();
+        const FrmEmu* emulator = window->EmulatorWindow();
+        EXPECT_TRUE(QTest::qWaitFor([emulator] { return emulator->UpToDate(); }, 2000));
     }
 
     QList<platform::MessageRequest> asked;
@@ -138,8 +157,8 @@ TEST_F(EmulatorWindowTest, ATransmittedReceiptIsRetainedAndShownDotForDot)
     EXPECT_LT(parts.captured(1).toInt(), 24);
     const QImage shown = emulator->Viewer->Drawn();
     EXPECT_EQ(parts.captured(2).toInt(), shown.height() / 8);
-    EXPECT_EQ(parts.captured(3).toInt(), emulator->lstCommands->topLevelItemCount());
-    EXPECT_GT(emulator->lstCommands->topLevelItemCount(), 0);
+    EXPECT_EQ(parts.captured(3).toInt(), Rows(emulator));
+    EXPECT_GT(Rows(emulator), 0);
     EXPECT_EQ(emulator->cmbPrints->currentText(), name) << "the newest printout is selected";
     EXPECT_EQ(emulator->cmbPrints->count(), 1);
 
@@ -235,6 +254,7 @@ TEST_F(EmulatorWindowTest, AtTheFirstStartTypingALineAndTransmittingShowsItsPrin
     transmit->trigger();
 
     FrmEmu* emulator = window->EmulatorWindow();
+    ASSERT_TRUE(QTest::qWaitFor([emulator] { return emulator->UpToDate(); }, 2000));
     EXPECT_EQ(emulator->lngPrintCount(), 1);
     ASSERT_NE(window->mdiArea->activeSubWindow(), nullptr);
     EXPECT_EQ(window->mdiArea->activeSubWindow()->widget(), emulator) << "the printout is shown";
@@ -320,7 +340,12 @@ protected:
         EmulatorWindowTest::TearDown();
     }
 
-    void Feed(const QByteArray& bytes) { emulator->ReceieveByteData(bytes, int32_t(bytes.size())); }
+    // Delivers the bytes and waits until the window shows what they changed.
+    void Feed(const QByteArray& bytes)
+    {
+        emulator->ReceieveByteData(bytes, int32_t(bytes.size()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return emulator->UpToDate(); }, 2000));
+    }
 
     frmMain* window = nullptr;
     FrmEmu* emulator = nullptr;
@@ -339,7 +364,7 @@ TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingRe
     Feed("Next\n");
     EXPECT_EQ(emulator->cmbPrints->count(), 4);
     EXPECT_EQ(emulator->cmbPrints->itemText(3), QStringLiteral("(Incomplete Printout)"));
-    const int rowsOfNext = emulator->lstCommands->topLevelItemCount();
+    const int rowsOfNext = Rows(emulator);
     EXPECT_GT(rowsOfNext, 0);
     Feed("More\n");
     EXPECT_EQ(emulator->cmbPrints->count(), 4) << "listed once per page";
@@ -347,7 +372,7 @@ TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingRe
     // An older printout shows its own rows; the new page's rows follow them.
     emulator->cmbPrints->setCurrentIndex(0);
     emit emulator->cmbPrints->activated(0);
-    const int rowsOfOld = emulator->lstCommands->topLevelItemCount();
+    const int rowsOfOld = Rows(emulator);
     EXPECT_GT(rowsOfOld, 0);
     Feed("\x1E");
     EXPECT_EQ(emulator->cmbPrints->count(), 3);
@@ -369,10 +394,11 @@ TEST_F(EmulatorWindowAlone, AStreamOfPagesEndsDrawnWithItsLastPage)
     for (int page = 1; page <= 5; ++page) {
         if (page > 1)
             QCoreApplication::processEvents();
-        Feed("Page " + QByteArray::number(page) + "\n\x1E");
+        const QByteArray bytes = "Page " + QByteArray::number(page) + "\n\x1E";
+        emulator->ReceieveByteData(bytes, int32_t(bytes.size()));
     }
     const int whileStreaming = paints;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return emulator->updatesEnabled() && paints > whileStreaming; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emulator->UpToDate() && paints > whileStreaming; }, 2000))
         << "the stream's end is drawn";
 
     QTest::qWait(100);
@@ -410,9 +436,9 @@ TEST_F(EmulatorWindowAlone, TheLampFollowsTheLed)
 TEST_F(EmulatorWindowAlone, PowerClearsTheCommandsAndConfigAsksForTheEmulatorPort)
 {
     Feed("Kept\n\x1E");
-    ASSERT_GT(emulator->lstCommands->topLevelItemCount(), 0);
+    ASSERT_GT(Rows(emulator), 0);
     emulator->cmdHardReset->click();
-    EXPECT_EQ(emulator->lstCommands->topLevelItemCount(), 0);
+    EXPECT_EQ(Rows(emulator), 0);
     EXPECT_EQ(emulator->lngPrintCount(), 1);
 
     // No port, where the first start chose the emulator.
@@ -461,18 +487,15 @@ TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
     Globals()->objEMUsettings->AlphaLevel = 255;
     Globals()->objEMUsettings->Color = 0x0000FF;
     Feed("Area\n\x1E");
-    QTreeWidgetItem* drawn = nullptr;
-    for (int row = 0; row < emulator->lstCommands->topLevelItemCount() && !drawn; ++row)
-        if (emulator->lstCommands->topLevelItem(row)->text(3).contains(QStringLiteral("converted to text")))
-            drawn = emulator->lstCommands->topLevelItem(row);
-    ASSERT_NE(drawn, nullptr);
-    emulator->lstCommands->setCurrentItem(drawn);
-    emit emulator->lstCommands->itemClicked(drawn, 0);
+    const QModelIndex drawn = RowDescribing(emulator, QStringLiteral("converted to text"));
+    ASSERT_TRUE(drawn.isValid());
+    emulator->lstCommands->setCurrentIndex(drawn);
+    emit emulator->lstCommands->clicked(drawn);
     const QImage marked = emulator->Viewer->Drawn();
     const QImage clean = emulator->ShownPrintout().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(marked.convertToFormat(QImage::Format_RGB32), clean) << "the area is marked";
 
-    emulator->lstCommands->setCurrentItem(nullptr);
+    emulator->lstCommands->setCurrentIndex(QModelIndex());
     emulator->lstCommands->clearSelection();
     // The middle of the marked area, in the view.
     int left = marked.width(), top = marked.height(), right = 0, bottom = 0;
@@ -487,7 +510,7 @@ TEST_F(EmulatorWindowAlone, RowsAndAreasChooseEachOther)
     ASSERT_LT(left, right);
     const QPoint middle((left + right) / 2 + emulator->Viewer->x(), (top + bottom) / 2 + emulator->Viewer->y());
     QTest::mousePress(emulator->Container, Qt::LeftButton, {}, middle);
-    EXPECT_EQ(emulator->lstCommands->currentItem(), drawn);
+    EXPECT_EQ(emulator->lstCommands->currentIndex(), drawn);
 }
 
 // Dragging the splitter up makes the command list taller and keeps its height at once.

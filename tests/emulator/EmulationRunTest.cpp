@@ -1,0 +1,91 @@
+// The command-line run of long jobs on "Emulation Mode": the real program
+// ends them with its status, whatever their length and whatever memory the
+// system refuses.
+
+#include "script/JobDocument.h"
+#include "support/ProgramProcess.h"
+#include "support/ReceiptJob.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ended {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+class EmulationRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        environment = qvtest::ProgramEnvironment(home);
+        ASSERT_TRUE(qvtest::WriteProgramSettings(
+            home, "<commsettings><Setting Name=\"TransmitPort\">Emulation Mode</Setting></commsettings>"));
+    }
+
+    Ended Run(const QByteArray& script)
+    {
+        JobDocument document;
+        document.SetScriptBytes(script);
+        const QString job = home.filePath(QStringLiteral("job.qvc"));
+        QFile file(job);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(document.objCollection().GetSaveReadyData()) > 0);
+        file.close();
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(home.path());
+        program.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+        Ended ended;
+        ended.finished = program.waitForFinished(240000);
+        if (!ended.finished) {
+            program.kill();
+            program.waitForFinished();
+            return ended;
+        }
+        ended.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        ended.standardError = program.readAllStandardError();
+        return ended;
+    }
+
+    QString ErrorLog() const
+    {
+        QFile log(home.filePath(QStringLiteral("config/Norvale/Quorvel/errlog.txt")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+};
+
+TEST_F(EmulationRun, TwoHundredThousandLinesOfReceiptsEndWithStatusZero)
+{
+    const Ended run = Run(qvtest::ReceiptScript(200000));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.left(2000).toStdString();
+    EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().left(2000).toStdString();
+}
+
+// A page that is never cut grows its image until the system refuses the
+// memory: the refusal is the program's own error, recorded, with status 1.
+TEST_F(EmulationRun, AFailedAllocationWhileEmulatingIsRecordedAndEndsWithStatusOne)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+    const Ended run = Run("<LOOP 20000>Hello World<CR><LF><ENDLOOP>");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.left(2000).toStdString();
+    const QString log = ErrorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Error Description: Out of memory\r\n"))) << log.left(2000).toStdString();
+}
+
+} // namespace
