@@ -82,10 +82,7 @@ int EmulatorCommandModel::RowOf(qsizetype position) const
     return row >= LeadingRows() && row < rowCount() ? int(row) : -1;
 }
 
-std::shared_ptr<clsProgressItem> EmulatorCommandModel::ItemAt(int row) const
-{
-    return m_list->value(PositionOf(row));
-}
+std::shared_ptr<clsProgressItem> EmulatorCommandModel::ItemAt(int row) const { return m_list->value(PositionOf(row)); }
 
 int EmulatorCommandModel::rowCount(const QModelIndex& parent) const
 {

@@ -49,7 +49,7 @@ constexpr int32_t kSplitterTwips = 120;
 constexpr int32_t kMaxShownLines = 16384;
 // Milliseconds: a screen shows no more than some sixty pictures a second.
 constexpr int kFrameMs = 16;
-constexpr int kStreamFrameMs = 128;
+constexpr int kStreamFrameMs = 64;
 constexpr int32_t kNoticeColour = 0xFFC000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kLampOn = 0x00FFFF;

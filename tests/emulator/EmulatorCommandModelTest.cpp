@@ -43,7 +43,8 @@ TEST(EmulatorCommandModel, RowsFollowTheListWhenPublishedAndCountWhatItLetGo)
     list->append(Item(QStringLiteral("d")));
     model.Publish();
     ASSERT_EQ(model.rowCount(), 4);
-    EXPECT_TRUE(Description(model, 0).contains(QStringLiteral("first 1 commands"))) << Description(model, 0).toStdString();
+    EXPECT_TRUE(Description(model, 0).contains(QStringLiteral("first 1 commands")))
+        << Description(model, 0).toStdString();
     EXPECT_EQ(model.ItemAt(0), nullptr);
     EXPECT_EQ(Description(model, 1), QStringLiteral("b"));
     EXPECT_EQ(Description(model, 3), QStringLiteral("d"));
