@@ -200,8 +200,8 @@ void FrmEmu::BuildControls()
             return;
         }
         ShowChanges();
-        // A stream that goes on is shown less often, down to a few times a
-        // second, so that showing it takes a small share of its pace.
+        // A stream that goes on is shown less often, down to some fifteen
+        // times a second, so that showing it takes a small share of its pace.
         tmrFrame->setInterval(std::min(tmrFrame->interval() * 2, kStreamFrameMs));
         tmrFrame->start();
     });

@@ -78,7 +78,6 @@ public:
     QScrollBar* scrHoriz;
     QFrame* imgSplitter;
     QTreeView* lstCommands;
-    EmulatorCommandModel* m_commands;
 
 signals:
     // "Config" with the emulator as the transmit port: the emulator options are to open.
@@ -116,7 +115,7 @@ private:
     void SetRows(std::shared_ptr<ProgressList> rows);
     // Brings the command list up to the rows.
     void ListRows();
-    // The row selected in the list and its item's position in the rows, or -1.
+    // The row selected in the command list, or -1.
     int SelectedRow() const;
     void FitColumns();
     void lstCommands_ItemClick();
@@ -136,6 +135,8 @@ private:
     cMDITabs* m_tabs;
     RetainedPrintouts m_retained;
     PrintoutRecorder m_recorder;
+    // The command list's rows, over m_rows.
+    EmulatorCommandModel* m_commands = nullptr;
     // The items behind the rows of the command list, in row order: the page's
     // own list while it is being received, else a copy that new items join.
     std::shared_ptr<ProgressList> m_rows = std::make_shared<ProgressList>();

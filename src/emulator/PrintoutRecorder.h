@@ -4,6 +4,7 @@
 
 #include "clsPrintout.h"
 
+#include <QList>
 #include <QTime>
 
 #include <memory>
@@ -16,8 +17,9 @@ public:
         bool StartedNewPage = false;
         // The page's first report: "(Incomplete Printout)" is to be listed.
         bool FirstOfPage = false;
-        // Earlier items whose areas moved with a printed fixed page.
-        ProgressList Moved;
+        // Earlier items whose areas moved with a printed fixed page; a plain
+        // list, which costs nothing while empty, as it is for nearly every report.
+        QList<std::shared_ptr<clsProgressItem>> Moved;
         std::shared_ptr<clsProgressItem> Item;
     };
 
