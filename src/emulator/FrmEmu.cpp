@@ -98,7 +98,8 @@ FrmEmu::FrmEmu(clsCommuncation& io, cMDITabs* tabs, QWidget* parent)
       m_tabs(tabs),
       tmrLEDUpdate(new QTimer(this)),
       tmrShowTimer(new QTimer(this)),
-      tmrFrame(new QTimer(this))
+      tmrFrame(new QTimer(this)),
+      tmrQuiet(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Emulation Window"));
     BuildControls();
@@ -205,6 +206,16 @@ void FrmEmu::BuildControls()
         tmrFrame->setInterval(std::min(tmrFrame->interval() * 2, kStreamFrameMs));
         tmrFrame->start();
     });
+    // A stream that pauses is shown at once, not when its longer frame ends.
+    tmrQuiet->setSingleShot(true);
+    tmrQuiet->setInterval(kFrameMs);
+    connect(tmrQuiet, &QTimer::timeout, this, [this] {
+        if (!std::exchange(m_frameHeld, false))
+            return;
+        ShowChanges();
+        tmrFrame->setInterval(kFrameMs);
+        tmrFrame->start();
+    });
     tmrShowTimer->setInterval(250);
     connect(tmrShowTimer, &QTimer::timeout, this, [this] {
         tmrShowTimer->stop();
@@ -265,6 +276,7 @@ void FrmEmu::ShowReported()
     }
     if (tmrFrame->isActive()) {
         m_frameHeld = true;
+        tmrQuiet->start();
         return;
     }
     ShowChanges();

@@ -161,6 +161,8 @@ private:
     QTimer* tmrShowTimer;
     // Runs for a frame after the window last showed what deliveries changed.
     QTimer* tmrFrame;
+    // Runs from the last delivery a frame holds: no delivery followed it for a frame.
+    QTimer* tmrQuiet;
     // Deliveries within the frame changed what the window is to show as the frame ends.
     bool m_frameHeld = false;
 };
