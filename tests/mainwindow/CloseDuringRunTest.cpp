@@ -378,6 +378,38 @@ TEST_F(CloseDuringRunTest, ClosingTheRunningDocumentAsksAndYesStopsTheRunAndClos
     Close(window.data());
 }
 
+// A pragma refresh asked during a run (an accessory's set-up, the resources
+// window's close) waits for the run's end: the Cancel the user gave the run
+// still stops it.
+TEST_F(CloseDuringRunTest, APragmaRefreshDuringARunLeavesTheRunsCancel)
+{
+    SlowPrinter printer;
+    UsePort(printer.Port());
+    window->clsIO->CommSettings->LeavePortsOpen = true;
+    frmEdit* other = window->CreateNewEditForm();
+    frmEdit* job = window->CreateNewEditForm();
+    job->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+    bool cancelled = false;
+    QTimer actor;
+    actor.setInterval(0);
+    QObject::connect(&actor, &QTimer::timeout, [&] {
+        if (cancelled || printer.Received() == 0)
+            return;
+        cancelled = true;
+        window->CancelPrint();
+        other->RefreshPragma(true);
+    });
+    actor.start();
+    window->Transmit();
+    actor.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(window->objScriptProcessor->LastError(), script::ErrCanceled);
+    window->clsIO->ClosePorts(false);
+    ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
+    EXPECT_LT(printer.Received(), kJobBytes);
+    Close(window.data());
+}
+
 // A close while the upload window is open closes it first, as its Cancel does.
 TEST_F(CloseDuringRunTest, ClosingOverTheUploadWindowClosesItFirst)
 {
