@@ -33,6 +33,11 @@ void PortStatusText::Refresh(clsCommuncation& connection)
     m_rate = QString::number(m_speed.LastCalculatedRate(), 'f', 1) + QStringLiteral(" kb/s.");
 }
 
+QString PortStatusText::JobSent(qint64 bytes, const QString& formedPortName)
+{
+    return QStringLiteral("%1 bytes sent to %2.").arg(QLocale().toString(bytes), ShownPortName(formedPortName));
+}
+
 QString PortStatusText::LineStates(int32_t interface, int32_t serial, int32_t parallel, int32_t tcp)
 {
     const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };

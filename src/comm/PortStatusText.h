@@ -29,6 +29,9 @@ public:
     // driver's RTS/CTS flow control, and is called so here.
     static QString ShownPortName(const QString& formedPortName);
 
+    // The one line a job that ended well leaves: what was sent and where.
+    static QString JobSent(qint64 bytes, const QString& formedPortName);
+
     // What a serial poll that posted the bytes tells the user; empty when
     // something came (it shows in the return-data panel).
     static QString PollOutcome(int32_t posted, bool pollEnabled);

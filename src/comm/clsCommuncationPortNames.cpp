@@ -100,6 +100,10 @@ void clsCommuncation::ChangePortName(const QString& NewPortName)
             bolPortIsOpen = true;
             emit PortStatusChange();
         }
+        // A port chosen outside any work begins afresh: a Cancel left by an
+        // earlier failure would end its open at once.
+        if (!m_ownership.Owned())
+            ResetCancelPrint();
         ClosePorts(false);
         QueryOpenPorts(false);
     });

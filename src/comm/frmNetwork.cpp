@@ -54,6 +54,8 @@ frmNetwork::frmNetwork(clsCommuncation& connection, clsSettings& settings, QWidg
     buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
     cmdOK->setDefault(true);
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(frame);
     layout->addWidget(buttons);
 

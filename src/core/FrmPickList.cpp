@@ -30,6 +30,8 @@ FrmPickList::FrmPickList(QWidget* parent)
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnOK);
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(lblDesc);
     layout->addWidget(lstOptions, 1);
     layout->addLayout(buttons);

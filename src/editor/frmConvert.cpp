@@ -88,6 +88,8 @@ frmConvert::frmConvert(std::function<frmEdit*()> activeEditor, std::function<frm
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(lblNumber);
     layout->addWidget(Frame1);
     layout->addLayout(keys);

@@ -84,6 +84,8 @@ frmResources::frmResources(frmEdit& editor, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(cmdClose);
     auto* layout = new QGridLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(lblResourcesContainted, 0, 0);
     layout->addWidget(lstView, 1, 0);
     layout->addLayout(buttons, 1, 1);

@@ -2,6 +2,7 @@
 
 #include "core/clsGlobalObjects.h"
 #include "mainwindow/QuickCommands.h"
+#include "platform/MessageBox.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -44,6 +45,7 @@ QuickCommandBox::QuickCommandBox(QWidget* parent) : QComboBox(parent)
     lineEdit()->setAcceptDrops(false);
     setAcceptDrops(true);
     lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    lineEdit()->setMaxLength(QuickCommands::kMaxCommandLength);
 }
 
 bool QuickCommandBox::event(QEvent* event)
@@ -105,5 +107,15 @@ void QuickCommandBox::Paste(Qt::KeyboardModifiers keys) { Insert(QGuiApplication
 void QuickCommandBox::Insert(const QString& text, Qt::KeyboardModifiers keys)
 {
     const int32_t format = keys.testFlag(Qt::ShiftModifier) ? Globals()->ASCIIFormatID() : QuickCommands::kPasteFormat;
-    lineEdit()->insert(QuickCommands::Converted(text, format));
+    const QString converted = QuickCommands::Converted(text, format);
+    // Cut off, a command could end inside a bracketed command: it is refused whole.
+    const qsizetype kept = lineEdit()->text().size() - lineEdit()->selectedText().size();
+    if (converted.size() > lineEdit()->maxLength() - kept) {
+        platform::MsgBox(QStringLiteral("The quick command box takes commands of up to %L1 characters; the text "
+                                        "was not inserted.")
+                             .arg(lineEdit()->maxLength()),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
+    }
+    lineEdit()->insert(converted);
 }

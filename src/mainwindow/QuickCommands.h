@@ -13,6 +13,9 @@ public:
     static constexpr qsizetype kMaxCommands = 25;
     // The format of data dropped or pasted into the box without Shift.
     static constexpr int32_t kPasteFormat = 10;
+    // The longest command the box takes: a settings file keeps far longer ones,
+    // and a line longer than this is no command anyone types or reads.
+    static constexpr int kMaxCommandLength = 1 << 20;
 
     // Dropped or pasted text as the box takes it: its bytes written in the
     // notation of that formatter format.

@@ -5,9 +5,9 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
-RunningDocument::RunningDocument(frmEdit& editor, std::function<void()> stop)
+RunningDocument::RunningDocument(frmEdit& editor, std::function<bool(const frmEdit&)> askToStop)
     : m_editor(&editor),
-      m_stop(std::move(stop))
+      m_askToStop(std::move(askToStop))
 {
     // The frame of a shown document asks the document itself before it closes.
     editor.installEventFilter(this);
@@ -29,8 +29,10 @@ bool RunningDocument::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
+    // No keeps the run and its document; Yes closes the window after the run,
+    // and a close asked again while the run unwinds has its answer already.
     event->ignore();
-    m_closeAsked = true;
-    m_stop();
+    if (!m_closeAsked && m_editor)
+        m_closeAsked = m_askToStop(*m_editor);
     return true;
 }

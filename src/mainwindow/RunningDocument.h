@@ -1,7 +1,7 @@
 #pragma once
-// The window of a document whose script runs: a close asked meanwhile stops
-// the run, and the window closes only once its caller is done with it, so a
-// run is never left without its document.
+// The window of a document whose script runs: a close asked meanwhile asks
+// the user first; a close the user lets stop the run closes the window only
+// once its caller is done with it, so a run is never left without its document.
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +12,8 @@ class frmEdit;
 
 class RunningDocument final : public QObject {
 public:
-    // stop asks the run to end.
-    RunningDocument(frmEdit& editor, std::function<void()> stop);
+    // askToStop asks the user and, when let, the run to end: true when it will.
+    RunningDocument(frmEdit& editor, std::function<bool(const frmEdit&)> askToStop);
     // A close asked meanwhile is made again from the event loop.
     ~RunningDocument() override;
     RunningDocument(const RunningDocument&) = delete;
@@ -24,6 +24,6 @@ protected:
 
 private:
     QPointer<frmEdit> m_editor;
-    std::function<void()> m_stop;
+    std::function<bool(const frmEdit&)> m_askToStop;
     bool m_closeAsked = false;
 };

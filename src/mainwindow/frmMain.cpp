@@ -102,6 +102,9 @@ frmMain::frmMain(QWidget* parent)
     m_portCommands = new QActionGroup(this);
     m_portCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     connect(&m_busy, &BusyState::Begun, m_portCommands, [this] { m_portCommands->setEnabled(false); });
+    // New work begins with no Cancel left from earlier work; one meant for
+    // running work stays until that work has ended.
+    connect(&m_busy, &BusyState::Begun, clsIO.get(), &clsCommuncation::ResetCancelPrint);
     connect(&m_busy, &BusyState::Idle, m_portCommands, [this] {
         m_portCommands->setEnabled(true);
         m_useRefusalTold = false;
@@ -469,12 +472,6 @@ void frmMain::EndSession()
     m_busy.StopAll();
     if (QWidget* question = QApplication::activeModalWidget())
         question->close();
-}
-
-void frmMain::StopRunForDocumentClose()
-{
-    if (ScriptRunning())
-        clsIO->CancelPrint = true;
 }
 
 // Each end of work, and the window's timer after a modal window, try again:

@@ -478,8 +478,10 @@ private:
     void StopWorkForClose();
     // Saves or drops the changed documents as the user answers; closes them too when close.
     bool OfferToSaveDocuments(bool close);
-    // A document closed while its script runs: the run stops, and its window closes after it.
-    void StopRunForDocumentClose();
+    // A document closed while its script runs asks first: on Yes the run stops,
+    // and its window closes after it (true).
+    bool AskToStopRunForClose(const frmEdit& document);
+    void CloseAllDocuments();
     void CloseIfAsked();
     // Another copy's shutdown request has passed the save prompts already.
     bool m_closeApproved = false;

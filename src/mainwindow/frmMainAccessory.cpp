@@ -166,6 +166,13 @@ void frmMain::RefreshPragmaOf(frmEdit& editor, bool bolForced)
 {
     if (!objScriptProcessor->NeedsPragmaRefresh() && !bolForced)
         return;
+    // Work under way keeps its interpreter and its Cancel: the refresh follows its end.
+    if (m_busy.Busy()) {
+        connect(
+            &m_busy, &BusyState::Idle, &editor, [this, &editor, bolForced] { RefreshPragmaOf(editor, bolForced); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     mdlError::Trapped(QStringLiteral("Main:RefreshPragma"), [&] {
         emit editor.PropertyChanged(frmEdit::PragmaRefreshStarting);
         const int32_t result = objScriptProcessor->FormIn(editor.ScriptForm(), Globals()->objCurrentPrinter.get(),
@@ -218,7 +225,7 @@ void frmMain::RunREOObject(frmEdit& editor)
 {
     if (RefusedWhileBusy(QStringLiteral("Another script cannot start")))
         return;
-    const RunningDocument running(editor, [this] { StopRunForDocumentClose(); });
+    const RunningDocument running(editor, [this](const frmEdit& document) { return AskToStopRunForClose(document); });
     setEnabled(false);
     const int32_t status = RunScriptOf(editor, false, BusyState::Work::Accessory);
     setEnabled(true);

@@ -62,7 +62,7 @@ void frmMain::BuildDocumentMenus()
     m_runAction = file->addAction(QStringLiteral("&Run"), this, &frmMain::Transmit);
     m_runAction->setShortcut(Qt::Key_F5);
     file->addSeparator();
-    file->addAction(QStringLiteral("Close &All"), this, &frmMain::Close_All);
+    file->addAction(QStringLiteral("Close &All"), this, &frmMain::CloseAllDocuments);
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -140,6 +140,37 @@ void frmMain::UpdateDocumentCommands()
     m_redoAction->setEnabled(editor && editor->Undo->canRedo());
 }
 
+bool frmMain::AskToStopRunForClose(const frmEdit& document)
+{
+    if (!m_busy.Busy())
+        return true;
+    const int answer =
+        platform::MsgBox(m_busy.Description() + QStringLiteral(" Stop it and close %1?").arg(document.DisplayName()),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+    if (answer != platform::vbYes)
+        return false;
+    m_busy.StopAll();
+    return true;
+}
+
+// Close All during work asks as a document's close does; the documents close
+// once the work has unwound.
+void frmMain::CloseAllDocuments()
+{
+    if (!m_busy.Busy()) {
+        (void)Close_All();
+        return;
+    }
+    const int answer = platform::MsgBox(m_busy.Description() + QStringLiteral(" Stop it and close all documents?"),
+                                        platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+    if (answer != platform::vbYes)
+        return;
+    connect(
+        &m_busy, &BusyState::Idle, this, [this] { (void)Close_All(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_busy.StopAll();
+}
+
 void frmMain::HandleNewDocAtStartup()
 {
     if (Globals()->objSettings->NewDocOnStartup())
@@ -151,10 +182,9 @@ void frmMain::Transmit()
     frmEdit* editor = TransmitEditor();
     if (!editor || RefusedWhileBusy(QStringLiteral("Another script cannot start")))
         return;
-    const RunningDocument running(*editor, [this] { StopRunForDocumentClose(); });
+    const RunningDocument running(*editor, [this](const frmEdit& document) { return AskToStopRunForClose(document); });
     if (Globals()->objSettings->AutoSave())
         SaveDocument(*editor, false);
-    SetStatusText(QString());
     const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection(), BusyState::Work::Run);
     NoteUnfinishedEmulatorPage();
     // The run may have changed what the script's pragma lines say.

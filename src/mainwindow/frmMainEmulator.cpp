@@ -13,6 +13,7 @@
 #include "options/frmOptions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,6 +21,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -113,7 +117,8 @@ void frmMain::BuildEmulatorMenus()
     mnuEmu->addAction(QStringLiteral("Export Bitmap..."), this, [this] { ExportEmulatorPrintout(true); });
     mnuEmu->addAction(QStringLiteral("Export Buffer..."), this, [this] { ExportEmulatorPrintout(false); });
     mnuEmu->addSeparator();
-    mnuEmu->addAction(QStringLiteral("Send File Directly..."), this, &frmMain::SendFileDirectlyToEmulator);
+    RefusedDuringWork(
+        mnuEmu->addAction(QStringLiteral("Send File Directly..."), this, &frmMain::SendFileDirectlyToEmulator));
 }
 
 void frmMain::ExportEmulatorPrintout(bool bitmap)
@@ -144,19 +149,38 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }
 
+// The emulator takes the file as a send takes a job: never between another
+// work's blocks, and its own blocks as work that a close can stop.
 void frmMain::SendFileDirectlyToEmulator()
 {
+    if (RefusedWhileBusy(kSendRefusal))
+        return;
     const QString name =
         AskForFile(platform::FileDialogRequest::Open, QStringLiteral("Transmit File Directly to Emulator"),
                    {kAllFilesFilter}, QStringLiteral("LastOpenDirectEmu"), QString());
-    if (name.isEmpty())
+    if (name.isEmpty() || RefusedWhileBusy(kSendRefusal))
         return;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, file.errorString()),
+    errno = 0;
+    const platform::RegularFileOpen opened = platform::OpenRegularFile(file);
+    if (opened != platform::RegularFileOpen::Opened) {
+        platform::MsgBox(QStringLiteral("%1 could not be read: %2")
+                             .arg(name, opened == platform::RegularFileOpen::NotRegular
+                                            ? QStringLiteral("it is not a regular file")
+                                            : QString::fromLocal8Bit(std::strerror(errno))),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
     }
-    const QByteArray data = file.readAll();
-    EmulatorWindow()->ReceieveByteData(data, int32_t(std::min<qsizetype>(data.size(), INT32_MAX)));
+    bool stopped = false;
+    const PortWork sending(
+        m_busy, BusyState::Work::DirectUpload, clsCommuncation::kEmulationMode, [&stopped] { stopped = true; },
+        clsIO->Ownership(), nullptr);
+    constexpr qint64 kBlockBytes = 64 * 1024;
+    FrmEmu* emulator = EmulatorWindow();
+    while (!stopped && !file.atEnd()) {
+        const QByteArray block = file.read(kBlockBytes);
+        if (block.isEmpty())
+            break;
+        emulator->ReceieveByteData(block, int32_t(block.size()));
+    }
 }

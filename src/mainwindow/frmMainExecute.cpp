@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "comm/PortStatusText.h"
 #include "comm/clsCommuncation.h"
 #include "core/QVMessages.h"
 #include "core/clsGlobalObjects.h"
@@ -47,12 +48,16 @@ int32_t frmMain::RunFramed(BusyState::Work work, const std::function<int32_t(cls
     clsIO->BytesWritten = 0;
     // A command-line run on no display has nobody to show a progress window to.
     objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
+    // The last job's outcome is no word about this one.
+    SetStatusText(QString());
     int32_t status = 0;
     {
         const PortWork running = Working(work, [this] { clsIO->CancelPrint = true; });
         UpdateDocumentCommands();
         status = run(printer.get());
     }
+    if (status == 0)
+        SetStatusText(PortStatusText::JobSent(clsIO->AcknowledgedBytes(), clsIO->GetFormedPortName()));
     objScriptProcessor->setSilent(true);
     UpdateDocumentCommands();
     CloseIfAsked();

@@ -7,8 +7,15 @@
 #include "printer/frmUpload.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
+#include <limits>
+
 void frmMain::ShowKioskUpload()
 {
+    // Opened by a running script, the window works inside the run: the run
+    // keeps its Cancel and the count of what it has sent so far.
+    const bool insideRun = ScriptRunning();
+    const bool runCancelled = clsIO->CancelPrint;
+    const int32_t runBytes = clsIO->BytesWritten;
     frmUpload window(*clsIO, Globals()->objCurrentPrinter,
                      mdlPrinterDecFunctions::GetPrinterNameFromGUID(Globals()->objSettings->PrinterType()),
                      std::make_unique<MRXPrinterMemory>(), this);
@@ -23,4 +30,10 @@ void frmMain::ShowKioskUpload()
         },
         &window);
     window.exec();
+    if (!insideRun)
+        return;
+    clsIO->CancelPrint = clsIO->CancelPrint || runCancelled;
+    clsIO->BytesWritten = runBytes > std::numeric_limits<int32_t>::max() - clsIO->BytesWritten
+                              ? clsIO->BytesWritten
+                              : runBytes + clsIO->BytesWritten;
 }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
 
@@ -59,6 +60,10 @@ QString frmMain::CommandOfPanelEntry(const QTreeWidgetItem* node) const
 void frmMain::ConnectPrinterEvents()
 {
     connect(lstCommands, &QTreeWidget::itemDoubleClicked, this, &frmMain::InsertCommand);
+    // The panel works from the keyboard too: Return on an entry inserts it as a double click does.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), lstCommands, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, this, [this] { InsertCommand(lstCommands->currentItem()); });
     mnuPrinters = menuBar()->addMenu(QStringLiteral("&Printer"));
     const PrinterEvents* events = Globals()->objPrinterEvents.get();
     connect(events, &PrinterEvents::PrinterListed, this, &frmMain::ListPrinter);

@@ -101,7 +101,9 @@ int32_t DevicePortIO::OpenTcp(const QString& host, quint16 portNumber)
     WakeOnPort(wait, *port);
     wait.Until([&] { return !port->Connecting(); });
     if (!port->IsOpen()) {
-        m_lastOpenError = port->ConnectError();
+        // A connect the Cancel ended had not timed out: the reason told is the user's.
+        m_lastOpenError =
+            port->Connecting() && WriteCancelled() ? SystemErrorText(ERROR_OPERATION_ABORTED) : port->ConnectError();
         return 0;
     }
     m_lastOpenError.clear();

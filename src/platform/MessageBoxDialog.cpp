@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 namespace platform {
 namespace {
@@ -92,6 +93,13 @@ int ShowMessageBox(const MessageRequest& request)
     // Modal to its owner only: the help its Help button opens stays usable.
     if (box.parentWidget())
         box.setWindowModality(Qt::WindowModal);
+    // Shown by work rather than by the user's last key or click, the box
+    // would leave the keyboard with the window under it: it asks for it as a
+    // new window does, once it shows.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     const auto clicked = QMessageBox::StandardButton(box.exec());
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)

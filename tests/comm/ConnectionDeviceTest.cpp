@@ -181,6 +181,39 @@ TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
     }
 }
 
+// A port chosen after one that failed to open starts afresh: the failure's
+// Cancel does not end the next connect at once (which told a listening
+// printer "timed out"). A Cancel set while work owns the connection stays.
+TEST_F(ConnectionTcpTest, AChoiceAfterAFailedOneOpensAndKeepsOnlyTheRunningWorksCancel)
+{
+    QTcpServer deaf;
+    ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(deaf.serverPort());
+    deaf.close();
+    connection->CommSettings->LeavePortsOpen = true;
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        asked.clear();
+        connection->CommSettings->TransmitPort = refused;
+        connection->ChangePortName(refused);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("refused"))) << asked.at(0).text.toStdString();
+        EXPECT_TRUE(connection->CancelPrint);
+
+        asked.clear();
+        connection->CommSettings->TransmitPort = PortString();
+        connection->ChangePortName(PortString());
+        EXPECT_TRUE(connection->bolPortIsOpen);
+        EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+        EXPECT_FALSE(connection->CancelPrint);
+    }
+
+    const ConnectionOwnership::Claim work(connection->Ownership(), QStringLiteral("A job is running."));
+    connection->CancelPrint = true;
+    connection->ChangePortName(PortString());
+    EXPECT_TRUE(connection->CancelPrint) << "the running work's Cancel stays until its end";
+}
+
 namespace {
 QByteArray Pattern(int size)
 {

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ using qvtest::WholeTitle;
 const QByteArray kLogPanel = "<Setting Name=\"LogWindow\">-1</Setting>";
 // A return-data panel in a colour of its own, which no edit field has (a stored RGB value).
 const QByteArray kPanelColour = "<Setting Name=\"RDPBkgColor\">14745599</Setting>";
+// The port status panel hidden: its close would be one more cross on the screen.
+const QByteArray kNoPortStatus = "<Setting Name=\"ShowPortStatus\">0</Setting>";
 // A printer that reads 64 KB a second: a long job is still running when the person acts.
 constexpr int kSlowBytesPerMs = 64;
 
@@ -81,13 +84,68 @@ std::optional<QPoint> QuickCommandBox(const QImage& window)
     return QPoint(kColumn, (top + bottom) / 2);
 }
 
+// The close button at the right end of the tab strip: a small dark cross in
+// the upper right of the window, with the port status panel (and its close)
+// hidden. Its middle, in the window.
+std::optional<QPoint> TabStripClose(const QImage& window)
+{
+    const auto dark = [&](int x, int y) { return qGray(window.pixel(x, y)) < 150; };
+    const auto light = [&](int x, int y) { return qGray(window.pixel(x, y)) > 200; };
+    // The cross is eight dots wide, its middle between dots: (x, y) is its top left.
+    const auto cross = [&](int x, int y) {
+        return dark(x, y) && dark(x + 7, y) && dark(x, y + 7) && dark(x + 7, y + 7) && dark(x + 3, y + 3) &&
+               dark(x + 4, y + 4) && light(x + 3, y) && light(x + 4, y) && light(x, y + 3) && light(x + 7, y + 3) &&
+               light(x + 3, y + 7);
+    };
+    // The lowest cross at the window's right: the one of the maximized
+    // document in the menu bar stands above it, letters of the command panel
+    // at the left.
+    for (int y = window.height() / 2; y >= 0; --y)
+        for (int x = window.width() - 8; x >= window.width() * 3 / 4; --x)
+            if (cross(x, y))
+                return QPoint(x + 4, y + 4);
+    return std::nullopt;
+}
+
+// The port button is the toolbar's one button with a menu: the small
+// downward arrow at its lower right, two dark dots over a wider grey row and
+// above a narrower one, marks it. The button's middle, in the window.
+std::optional<QPoint> PortButton(const QImage& window)
+{
+    const auto grey = [&](int x, int y) { return qGray(window.pixel(x, y)); };
+    const auto dark = [&](int x, int y) { return grey(x, y) < 100; };
+    const auto mid = [&](int x, int y) { return grey(x, y) >= 100 && grey(x, y) < 200; };
+    const auto light = [&](int x, int y) { return grey(x, y) >= 200; };
+    for (int y = 3; y < window.height() / 4; ++y)
+        for (int x = 3; x < window.width() - 4; ++x)
+            if (dark(x, y) && dark(x + 1, y) && mid(x - 1, y) && mid(x + 2, y) && light(x - 2, y) && light(x + 3, y) &&
+                !light(x - 2, y - 1) && !light(x + 3, y - 1) && !light(x, y + 1) && !light(x + 1, y + 1) &&
+                light(x - 1, y + 1) && light(x + 2, y + 1) && light(x, y - 3) && light(x, y + 3))
+                return QPoint(x - 10, y - 10);
+    return std::nullopt;
+}
+
+// A port on loopback where nothing listens: a connect is refused at once.
+uint16_t PortWhereNothingListens()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    return server.serverPort();
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         desktop = std::make_unique<QuorvelDesktop>();
-        if (!desktop->NoXServer().isEmpty())
+        // A machine without an X server may skip; CI, which has one, may not
+        // pass the suite by skipping it.
+        if (!desktop->NoXServer().isEmpty()) {
+            if (qgetenv("CI") == "true")
+                FAIL() << desktop->NoXServer().toStdString();
             GTEST_SKIP() << desktop->NoXServer().toStdString();
+        }
         ASSERT_EQ(desktop->NotReady(), QString());
     }
 
@@ -319,6 +377,148 @@ TEST_F(DesktopTest, F1InAnErrorBoxOpensTheHelpBesideTheBox)
     ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
     EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Quorvel Help"))));
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// The × of the running document's tab during a Transmit asks as the
+// program's close does. No keeps the job: the printer gets all of it on one
+// connection. Yes stops the next one, then the save question follows, and the
+// count the program states is what the printer read.
+TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCount)
+{
+    constexpr qsizetype kShortJob = 384 * 1024;
+    constexpr qsizetype kLongJob = 20'000'000;
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, kSlowBytesPerMs, 0});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kLogPanel + kNoPortStatus)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    // The starter document's text goes: only the job is left below the tab strip.
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("ctrl+a"), QStringLiteral("Delete")})) << desktop->Failure();
+    const std::optional<QPoint> cross = TabStripClose(desktop->Picture(main));
+    ASSERT_TRUE(cross) << "the tab strip's close shows";
+    const QString question = WholeTitle(QStringLiteral("Quorvel"));
+
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("<STRING %1 65>").arg(kShortJob))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->Click(main, *cross)) << desktop->Failure();
+    QString box;
+    ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("n")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= kShortJob; }, "the whole job has been printed"))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !desktop->Shows(WholeTitle(QStringLiteral(" Please wait..."))); },
+                                   "the run has ended"))
+        << desktop->Failure();
+    EXPECT_EQ(Stream(printer), QByteArray(kShortJob, 'A')) << "the job went whole";
+    EXPECT_EQ(printer.Connections().size(), 1) << "on one connection";
+
+    // The same document, now with the long job in place of the short one.
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("ctrl+a")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("<STRING %1 66>").arg(kLongJob))) << desktop->Failure();
+    const qsizetype before = printer.Received();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > before; }, "the printer takes the long job"))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->Click(main, *cross)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("y")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    QString save;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), save)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(save, {QStringLiteral("alt+n")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(save)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
+                                   "the printer has read the connections to their end"))
+        << desktop->Failure();
+
+    const QString log = desktop->PanelLog();
+    const QRegularExpressionMatch stated =
+        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
+    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
+    const qsizetype longJobRead = printer.Received() - kShortJob;
+    EXPECT_EQ(stated.captured(1).toLongLong(), longJobRead) << "the stated count is what the printer got";
+    EXPECT_LT(longJobRead, kLongJob) << "the job was stopped";
+}
+
+// The failed-open box at the end of a Transmit takes the keyboard as any new
+// window does: F1, pressed without a click on the box, opens the help.
+TEST_F(DesktopTest, F1OnTheFailedOpenBoxAfterATransmitOpensTheHelpWithoutAClick)
+{
+    const uint16_t port = PortWhereNothingListens();
+    ASSERT_NE(port, 0);
+    ASSERT_TRUE(desktop->WriteSettings("<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
+                                       QByteArray::number(port) + "</Setting></commsettings>"));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("HELLO"))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    QString box;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), box)) << desktop->Failure();
+
+    ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
+    QString help;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+    ExpectCleanEnd();
+}
+
+// Port > Network Device... on a port where nothing listens fails, and says
+// so; the next choice, of a listening printer, opens at once and says
+// nothing: no Cancel left by the failure ends its connect. Ten times over.
+TEST_F(DesktopTest, AFailedPortChoiceLeavesNothingThatFailsTheNextChoiceOfAListeningPrinter)
+{
+    LoopbackPrinter printer({});
+    const uint16_t deaf = PortWhereNothingListens();
+    ASSERT_NE(deaf, 0);
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    const std::optional<QPoint> portButton = PortButton(desktop->Picture(main));
+    ASSERT_TRUE(portButton) << "the toolbar's port button shows";
+    const QString box = WholeTitle(QStringLiteral("Quorvel"));
+    // The dialog stays while the port it names is opened.
+    QString dialog;
+    const auto choose = [&](uint16_t port) {
+        // The menu opens on nothing chosen: Up takes its last item, the emulator,
+        // and Up again the network device above it.
+        return desktop->Click(main, *portButton) &&
+               desktop->KeysAsTheyCome({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")}) &&
+               desktop->WaitForWindow(WholeTitle(QStringLiteral("Network Connection Settings")), dialog) &&
+               desktop->Keys(dialog, {QStringLiteral("ctrl+a")}) &&
+               desktop->Type(dialog, QStringLiteral("127.0.0.1")) &&
+               desktop->Keys(dialog, {QStringLiteral("Tab"), QStringLiteral("ctrl+a")}) &&
+               desktop->Type(dialog, QString::number(port)) && desktop->Keys(dialog, {QStringLiteral("Return")});
+    };
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(choose(deaf)) << desktop->Failure();
+        QString failure;
+        ASSERT_TRUE(desktop->WaitForWindow(box, failure)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Keys(failure, {QStringLiteral("Return")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntilGone(failure)) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntilGone(dialog)) << desktop->Failure();
+
+        const qsizetype connections = printer.Connections().size();
+        ASSERT_TRUE(choose(printer.Port())) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntilGone(dialog)) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Connections().size() > connections; },
+                                       "the printer has the new connection"))
+            << desktop->Failure();
+        EXPECT_FALSE(desktop->Shows(box)) << "the listening printer's choice failed";
+        if (desktop->Shows(box)) {
+            QString shown;
+            ASSERT_TRUE(desktop->WaitForWindow(box, shown)) << desktop->Failure();
+            ASSERT_TRUE(desktop->Keys(shown, {QStringLiteral("Return")})) << desktop->Failure();
+        }
+    }
     ASSERT_TRUE(desktop->Close()) << desktop->Failure();
     ExpectCleanEnd();
 }

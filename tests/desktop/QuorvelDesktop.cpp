@@ -118,6 +118,11 @@ bool QuorvelDesktop::Keys(const QString& window, const QStringList& keys)
         "pressing " + keys.join(u' ').toStdString());
 }
 
+bool QuorvelDesktop::KeysAsTheyCome(const QStringList& keys)
+{
+    return Xdotool(QStringList{QStringLiteral("key")} + keys, "pressing " + keys.join(u' ').toStdString());
+}
+
 bool QuorvelDesktop::Type(const QString& window, const QString& text)
 {
     return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("type"), text},

@@ -59,6 +59,9 @@ public:
     // Keys are xdotool's names, each pressed and released (with its modifiers: "ctrl+a").
     [[nodiscard]] bool Keys(const QString& window, const QStringList& keys);
     [[nodiscard]] bool Type(const QString& window, const QString& text);
+    // Keys pressed as they come, to whichever window has the keyboard now: no
+    // window is given it first.
+    [[nodiscard]] bool KeysAsTheyCome(const QStringList& keys);
     // Presses and releases the first pointer button at the place in the window.
     [[nodiscard]] bool Click(const QString& window, const QPoint& at);
     // Holds a modifier down ("ctrl") while the keys are pressed.

@@ -142,11 +142,19 @@ protected:
         EXPECT_EQ(Globals(), nullptr) << "shutdown released the registry";
     }
 
-    QMenu* Tools() const
+    QMenu* Menu(const QString& title) const
     {
         for (QAction* top : window->menuBar()->actions())
-            if (top->menu() && top->text() == QStringLiteral("&Tools"))
+            if (top->menu() && top->text() == title)
                 return top->menu();
+        return nullptr;
+    }
+    QMenu* Tools() const { return Menu(QStringLiteral("&Tools")); }
+    static QAction* Item(const QMenu* menu, const QString& text)
+    {
+        for (QAction* item : menu ? menu->actions() : QList<QAction*>())
+            if (item->text() == text)
+                return item;
         return nullptr;
     }
 
@@ -298,37 +306,104 @@ TEST_F(CloseDuringRunTest, ClosingDuringAnUploadCancelsItAndClosesAfterwards)
     EXPECT_LT(printer.Received(), kJobBytes);
 }
 
-// Closing the document whose script is being sent stops the run; the window
-// goes only once the run has unwound, so the script never loses its document.
-TEST_F(CloseDuringRunTest, ClosingTheRunningDocumentStopsTheRunAndClosesItAfterwards)
+// Closing the document whose script is being sent asks first, as the
+// program's close does: No keeps the run and the document; Yes stops the run,
+// and the window goes only once the run has unwound, so the script never loses
+// its document. Close All during the run asks the same.
+TEST_F(CloseDuringRunTest, ClosingTheRunningDocumentAsksAndYesStopsTheRunAndClosesItAfterwards)
+{
+    const struct {
+        const char* how;
+        QString question;
+    } closes[] = {
+        {"the window's close", QStringLiteral(" Stop it and close %1?")},
+        {"Close All", QStringLiteral(" Stop it and close all documents?")},
+    };
+    for (const auto& close : closes) {
+        SCOPED_TRACE(close.how);
+        SlowPrinter printer;
+        UsePort(printer.Port());
+        window->clsIO->CommSettings->LeavePortsOpen = true;
+        QPointer<frmEdit> editor = window->CreateNewEditForm();
+        editor->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+        const QString question =
+            close.question.contains(QStringLiteral("%1")) ? close.question.arg(editor->DisplayName()) : close.question;
+        bool goneDuringTheRun = false;
+        QObject::connect(editor, &QObject::destroyed,
+                         [&] { goneDuringTheRun = window->objScriptProcessor->Running(); });
+        QAction* closeAll = Item(Menu(QStringLiteral("&File")), QStringLiteral("Close &All"));
+        ASSERT_NE(closeAll, nullptr);
+        const auto closeNow = [&](int answer) {
+            answers = {answer};
+            if (std::string(close.how) == "Close All")
+                closeAll->trigger();
+            else
+                editor->parentWidget()->close();
+            answers.clear();
+        };
+        int closed = 0;
+        int64_t atNo = 0;
+        bool keptAfterNo = false;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (closed == 0 && printer.Received() > 0) {
+                closed = 1;
+                closeNow(platform::vbNo);
+                atNo = printer.Received();
+                keptAfterNo = !editor.isNull() && window->objScriptProcessor->Running();
+            } else if (closed == 1 && printer.Received() > atNo + 64 * 1024) {
+                closed = 2;
+                closeNow(platform::vbYes);
+            }
+        });
+        asked.clear();
+        closer.start();
+        window->Transmit();
+        closer.stop();
+        ASSERT_EQ(closed, 2);
+        EXPECT_TRUE(keptAfterNo) << "No keeps the run and its document";
+        EXPECT_EQ(asked.filter(question).size(), 2) << asked.join(u'|').toStdString();
+        EXPECT_EQ(window->objScriptProcessor->LastError(), script::ErrCanceled);
+        EXPECT_FALSE(editor.isNull()) << "the document outlives the run";
+        EXPECT_TRUE(porttest::WaitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return editor.isNull();
+        }));
+        EXPECT_FALSE(goneDuringTheRun);
+        window->clsIO->ClosePorts(false);
+        ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
+        EXPECT_LT(printer.Received(), kJobBytes);
+    }
+    Close(window.data());
+}
+
+// A pragma refresh asked during a run (an accessory's set-up, the resources
+// window's close) waits for the run's end: the Cancel the user gave the run
+// still stops it.
+TEST_F(CloseDuringRunTest, APragmaRefreshDuringARunLeavesTheRunsCancel)
 {
     SlowPrinter printer;
     UsePort(printer.Port());
     window->clsIO->CommSettings->LeavePortsOpen = true;
-    QPointer<frmEdit> editor = window->CreateNewEditForm();
-    editor->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
-    bool goneDuringTheRun = false;
-    QObject::connect(editor, &QObject::destroyed, [&] { goneDuringTheRun = window->objScriptProcessor->Running(); });
-    bool closed = false;
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (printer.Received() > 0 && !closed) {
-            closed = true;
-            editor->parentWidget()->close();
-        }
+    frmEdit* other = window->CreateNewEditForm();
+    frmEdit* job = window->CreateNewEditForm();
+    job->SetText(QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+    bool cancelled = false;
+    QTimer actor;
+    actor.setInterval(0);
+    QObject::connect(&actor, &QTimer::timeout, [&] {
+        if (cancelled || printer.Received() == 0)
+            return;
+        cancelled = true;
+        window->CancelPrint();
+        other->RefreshPragma(true);
     });
-    closer.start();
+    actor.start();
     window->Transmit();
-    closer.stop();
-    ASSERT_TRUE(closed);
+    actor.stop();
+    ASSERT_TRUE(cancelled);
     EXPECT_EQ(window->objScriptProcessor->LastError(), script::ErrCanceled);
-    EXPECT_FALSE(editor.isNull()) << "the document outlives the run";
-    EXPECT_TRUE(porttest::WaitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return editor.isNull();
-    }));
-    EXPECT_FALSE(goneDuringTheRun);
     window->clsIO->ClosePorts(false);
     ASSERT_TRUE(porttest::WaitUntil([&] { return printer.Ended(); }, 60000));
     EXPECT_LT(printer.Received(), kJobBytes);

@@ -28,6 +28,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -333,5 +334,65 @@ TEST_F(EditToolsTest, DataDroppedOrPastedIntoTheQuickCommandBoxIsWrittenAsNotati
         EXPECT_EQ(box->currentText(), c.shown);
     }
     EXPECT_EQ(editor->Text(), QString());
+    Close(window);
+}
+
+// A command longer than a line edit takes by default is kept whole; one
+// longer than the box takes is refused with a word, not cut inside a command.
+TEST_F(EditToolsTest, TheQuickCommandBoxTakesLongCommandsWholeOrRefusesThem)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QComboBox* box = window->CmbRecentCommands;
+    ASSERT_EQ(qvtest::ClickOn(*box), box);
+    const int longest = box->lineEdit()->maxLength();
+    const struct {
+        const char* name;
+        int length;
+        bool taken;
+    } cases[] = {
+        {"past the line edit's default", 40000, true},
+        {"as long as the box takes", longest, true},
+        {"longer than the box takes", longest + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->clearEditText();
+        asked.clear();
+        QGuiApplication::clipboard()->setText(QString(c.length, QLatin1Char('A')));
+        qvtest::PressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->currentText().size(), c.taken ? c.length : 0);
+        EXPECT_EQ(asked.size(), c.taken ? 0 : 1) << "a refusal says so";
+    }
+    Close(window);
+}
+
+// Return and keypad Enter on the selected entry of the command panel insert
+// its command into the document, as a double click does.
+TEST_F(EditToolsTest, ReturnOnACommandPanelEntryInsertsItsCommand)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    for (QTreeWidgetItemIterator item(window->lstCommands); *item && !entry; ++item)
+        if ((*item)->childCount() == 0)
+            entry = *item;
+    ASSERT_NE(entry, nullptr) << "the panel lists the printer's commands";
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        frmEdit* editor = Editor(window, QString());
+        // The entry selected with a click, and the key pressed where the click left the keyboard.
+        window->lstCommands->scrollToItem(entry);
+        const QRect place = window->lstCommands->visualItemRect(entry);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          window->lstCommands->viewport()->mapTo(window, place.center()));
+        ASSERT_EQ(window->lstCommands->currentItem(), entry);
+        QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(editor->Text().isEmpty()) << "the command went into the document";
+        editor->SetChanged(false);
+        editor->Unload();
+    }
     Close(window);
 }

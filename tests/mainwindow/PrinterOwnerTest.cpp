@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -91,13 +93,33 @@ QList<Command> Commands(frmMain& window)
                              if (button)
                                  button->click();
                          }});
-    for (QTreeWidgetItemIterator entry(window.lstCommands); *entry; ++entry)
-        commands.append({QStringLiteral("Command panel/") + (*entry)->text(0), [&window, text = (*entry)->text(0)] {
-                             const QList<QTreeWidgetItem*> found =
-                                 window.lstCommands->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-                             if (!found.isEmpty())
-                                 emit window.lstCommands->itemDoubleClicked(found.first(), 0);
+    // The panel's entries, by a double click and by Return on the selected entry.
+    for (QTreeWidgetItemIterator entry(window.lstCommands); *entry; ++entry) {
+        const QString text = (*entry)->text(0);
+        const auto found = [&window, text] {
+            const QList<QTreeWidgetItem*> items =
+                window.lstCommands->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            return items.isEmpty() ? nullptr : items.first();
+        };
+        commands.append({QStringLiteral("Command panel/") + text, [&window, found] {
+                             if (QTreeWidgetItem* item = found())
+                                 emit window.lstCommands->itemDoubleClicked(item, 0);
                          }});
+        commands.append({QStringLiteral("Command panel (Return)/") + text, [&window, found] {
+                             if (QTreeWidgetItem* item = found()) {
+                                 window.lstCommands->setCurrentItem(item);
+                                 window.lstCommands->setFocus();
+                                 QTest::keyClick(window.lstCommands, Qt::Key_Return);
+                             }
+                         }});
+    }
+    // A command typed into the quick command box, sent by Return.
+    commands.append({QStringLiteral("Quick command box"), [&window] {
+                         QComboBox* box = window.CmbRecentCommands;
+                         box->setFocus();
+                         box->setEditText(QStringLiteral("QUICK<LF>"));
+                         QTest::keyClick(box, Qt::Key_Return);
+                     }});
     // Two commands of one name are told apart by their order.
     QHash<QString, int> count;
     for (Command& command : commands)
@@ -112,6 +134,18 @@ protected:
     {
         MainWindowTest::SetUp();
         dialogs = std::make_unique<qvtest::CautiousDialogs>();
+        // A file to read is chosen wherever one is asked for, so that a
+        // command that sends a file gets as far as its send; nothing is saved.
+        ASSERT_TRUE(files.isValid());
+        chosen = files.filePath(QStringLiteral("chosen.prn"));
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'B')) == 4096);
+        file.close();
+        platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
+            fileQuestions.append(request.title);
+            return request.kind == platform::FileDialogRequest::Open ? platform::FileDialogAnswer{true, chosen, 1}
+                                                                     : platform::FileDialogAnswer{};
+        });
         window = Start();
         ASSERT_NE(window, nullptr);
     }
@@ -222,6 +256,45 @@ protected:
                 item->trigger();
     }
 
+    // A job on the emulator, its blocks small so that its wait pumps events
+    // between them: the step is taken there, once the emulator has its first
+    // block. What the connection handed to the emulator is kept.
+    bool DuringAnEmulationJob(const std::function<void()>& step, QByteArray& emulated)
+    {
+        clsCommuncation& io = *window->clsIO;
+        io.CommSettings->TransmitBlockSize = kEmulationBlockBytes;
+        io.CommSettings->TransmitPort = clsCommuncation::kEmulationMode;
+        io.ChangePortName(io.CommSettings->TransmitPort());
+        frmEdit* job = window->CreateNewEditForm();
+        job->SetText(QStringLiteral("<STRING %1 65>").arg(kEmulationJobBytes));
+        bool stepped = false;
+        QTimer actor;
+        actor.setInterval(0);
+        QObject::connect(&actor, &QTimer::timeout, [&] {
+            if (stepped || emulated.isEmpty())
+                return;
+            stepped = true;
+            step();
+        });
+        const QMetaObject::Connection handed =
+            QObject::connect(&io, &clsCommuncation::EmulationDataOutByt, [&](const QByteArray& data, int32_t length) {
+                emulated.append(data.left(length));
+                if (!stepped)
+                    QCoreApplication::processEvents();
+            });
+        actor.start();
+        window->Transmit();
+        actor.stop();
+        QObject::disconnect(handed);
+        return stepped;
+    }
+
+    static constexpr int kEmulationBlockBytes = 256;
+    static constexpr int kEmulationJobBytes = 4096;
+
+    QTemporaryDir files;
+    QString chosen;
+    QStringList fileQuestions;
     std::unique_ptr<qvtest::CautiousDialogs> dialogs;
     QPointer<frmMain> window;
 };
@@ -251,6 +324,42 @@ TEST_F(PrinterOwnerTest, EveryCommandDuringATransmitLeavesTheJobWholeOnItsOneCon
         ASSERT_TRUE(stepped);
         ASSERT_FALSE(window.isNull()) << "no command closes the program under the job";
         ExpectTheJobTrue(printer);
+        UnloadDocuments();
+    }
+}
+
+// The same walk during a job on the emulator: each job ends whole, with the
+// count it sent, and nothing asks for a file to send to the emulator while the
+// job has it.
+TEST_F(PrinterOwnerTest, EveryCommandDuringAnEmulationJobLeavesTheJobWhole)
+{
+    UnloadDocuments();
+    QStringList names;
+    for (const Command& command : Commands(*window))
+        names.append(command.name);
+    ASSERT_GT(names.size(), 40) << "the window's commands were found";
+    for (const QString& name : std::as_const(names)) {
+        SCOPED_TRACE(name.toStdString());
+        QByteArray emulated;
+        QStringList askedDuringTheJob;
+        const bool stepped = DuringAnEmulationJob(
+            [&] {
+                fileQuestions.clear();
+                for (const Command& command : Commands(*window))
+                    if (command.name == name)
+                        TakeClosingWhatOpens(command.take);
+                askedDuringTheJob = fileQuestions;
+            },
+            emulated);
+        ASSERT_TRUE(stepped);
+        ASSERT_FALSE(window.isNull()) << "no command closes the program under the job";
+        const int32_t status = window->objScriptProcessor->LastError();
+        if (status != script::ErrCanceled) {
+            EXPECT_EQ(std::pair(status, window->clsIO->BytesWritten), std::pair(0, kEmulationJobBytes));
+            EXPECT_EQ(emulated, QByteArray(kEmulationJobBytes, 'A')) << "the job went to the emulator whole";
+        }
+        EXPECT_FALSE(askedDuringTheJob.contains(QStringLiteral("Transmit File Directly to Emulator")))
+            << "a direct send to the emulator went ahead during the job";
         UnloadDocuments();
     }
 }

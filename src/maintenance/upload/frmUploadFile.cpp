@@ -143,6 +143,8 @@ void frmUploadFile::BuildControls()
     progress->addWidget(lblstatus, 4, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(upper, 1);
     layout->addWidget(fraProgress);
 

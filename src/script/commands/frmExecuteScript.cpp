@@ -51,6 +51,8 @@ frmExecuteScript::frmExecuteScript(clsCommuncation& connection, QWidget* mainWin
     buttons->addStretch();
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: a window manager draws no resize handle under it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     for (QWidget* widget : {static_cast<QWidget*>(lblDefaultMsg), static_cast<QWidget*>(lblTask),
                             static_cast<QWidget*>(lblBuffer), static_cast<QWidget*>(lblCounter)})
         layout->addWidget(widget);
