@@ -412,3 +412,44 @@ TEST_F(DesktopTest, ASignalEndsTheProgramAtOnceWhenNothingIsUnsaved)
     ExpectCleanEnd();
     EXPECT_TRUE(KeptTexts(*desktop).isEmpty());
 }
+
+// A second signal while the close asks whether to save: no further question,
+// the copy stays for the next start, and the job the first signal stopped
+// states what the printer got. (The answer's own bound is thirty seconds: the
+// end comes well before it.)
+TEST_F(DesktopTest, ASecondSignalEndsWithoutFurtherQuestionsAndTheStoppedJobStatesItsTrueCount)
+{
+    constexpr qsizetype kJobBytes = 20'000'000;
+    constexpr int kSecondSignalEndMs = 15000;
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, kSlowBytesPerMs, 0});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kLogPanel)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    const QString job = QStringLiteral("<STRING %1 65>").arg(kJobBytes);
+    ASSERT_TRUE(desktop->Type(main, job)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
+        << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    EXPECT_TRUE(KeepsWithin(*desktop, job, 2000)) << KeptTexts(*desktop).join(u'|').toStdString();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    const bool ended = desktop->EndsWithin(kSecondSignalEndMs);
+    if (!ended)
+        desktop->Kill();
+    ASSERT_TRUE(ended) << "ended within " << kSecondSignalEndMs << " ms of the second signal";
+    ExpectCleanEnd();
+    EXPECT_TRUE(KeepsWithin(*desktop, job, 0)) << "the copy stays for the next start";
+
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
+                                   "the printer has read the connection to its end"))
+        << desktop->Failure();
+    const QString log = desktop->PanelLog();
+    const QRegularExpressionMatch stated =
+        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
+    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
+    EXPECT_EQ(stated.captured(1).toLongLong(), printer.Received()) << "the stated count is what the printer got";
+    EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
+}

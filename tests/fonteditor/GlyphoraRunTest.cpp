@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -213,15 +214,20 @@ QList<QByteArray> RecoveryFonts(const QTemporaryDir& home)
     return fonts;
 }
 
-bool WaitForRecoveryFont(const QTemporaryDir& home, const QByteArray& font, int ms)
+bool WaitUntil(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer deadline(ms);
-    while (!RecoveryFonts(home).contains(font)) {
+    while (!condition()) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(10);
     }
     return true;
+}
+
+bool WaitForRecoveryFont(const QTemporaryDir& home, const QByteArray& font, int ms)
+{
+    return WaitUntil([&] { return RecoveryFonts(home).contains(font); }, ms);
 }
 
 } // namespace
@@ -305,17 +311,45 @@ TEST(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
     EXPECT_TRUE(RecoveryFonts(home).isEmpty()) << "the loaded copy is removed";
 
-    // What the editor holds now is kept again by the next end: the font as it was edited.
+    // What the editor holds now is kept again by the next end: the font as it
+    // was edited. A second signal while the save question waits ends the
+    // editor without it, and the copy stays.
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the loaded font is the edited one";
-    const qvtest::Step discard{"the save question shows; then No",
-                               qvtest::WholeTitle(QStringLiteral("Glyphora")),
-                               {QStringLiteral("key"), QStringLiteral("alt+n")}};
-    const bool answered = qvtest::Perform(discard, display, program, failure);
-    if (!answered || !program.waitForFinished(60000))
+    const qvtest::Step question{"the save question shows", qvtest::WholeTitle(QStringLiteral("Glyphora")), {}};
+    if (!qvtest::Perform(question, display, program, failure))
         kill();
-    ASSERT_TRUE(answered) << failure;
+    ASSERT_TRUE(failure.empty()) << failure;
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(15000);
+    if (!ended)
+        kill();
+    ASSERT_TRUE(ended) << "a second signal ends the editor well before the answer's bound";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(RecoveryFonts(home).isEmpty()) << "the user's answer leaves no copy behind";
+    EXPECT_EQ(RecoveryFonts(home), QList<QByteArray>{unsaved}) << "nobody answered: the copy stays";
+
+    // No at the next start discards the copy; with nothing unsaved a signal ends the editor at once.
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qvtest::Step discard[] = {
+        {"the recovered font is offered; then No",
+         qvtest::WholeTitle(QStringLiteral("Recovered Font")),
+         {QStringLiteral("key"), QStringLiteral("alt+n")}},
+        {"the empty font shows", qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")), {}},
+    };
+    for (const qvtest::Step& step : discard)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    if (!failure.empty())
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return RecoveryFonts(home).isEmpty(); }, qvtest::kStepTimeoutMs))
+        << "the discarded copy is removed";
+    const qvtest::ProgramEnd end = qvtest::EndSession(program);
+    if (!end.ended)
+        kill();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_TRUE(RecoveryFonts(home).isEmpty());
 }
