@@ -390,7 +390,7 @@ TEST_F(DesktopTest, ASignalKeepsTheUnsavedTextAndTheNextStartOpensItIntact)
     // The next end keeps what the opened document holds: the text as it was typed.
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
     EXPECT_TRUE(KeepsWithin(*desktop, text, 2000)) << KeptTexts(*desktop).join(u'|').toStdString();
-    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
     ExpectCleanEnd();
     EXPECT_TRUE(KeptTexts(*desktop).isEmpty()) << "the user's answers leave no copy behind";
 }

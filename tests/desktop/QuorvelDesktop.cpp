@@ -166,7 +166,8 @@ bool QuorvelDesktop::WaitForEnd()
 {
     const QString display = QString::fromStdString(m_desktop.Display());
     const QDeadlineTimer deadline(kStepTimeoutMs);
-    while (!m_program.waitForFinished(kPollMs)) {
+    // A program that has ended already makes the wait return false at once.
+    while (Running() && !m_program.waitForFinished(kPollMs)) {
         if (deadline.hasExpired())
             return Fail("waiting for the program to end: it did not end in time");
         const qvtest::XdotoolOutcome question =
