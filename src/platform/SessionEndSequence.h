@@ -47,7 +47,6 @@ public:
     // allowed may ask() put a question. False when the user cancelled the end.
     [[nodiscard]] bool CommitData(bool interactionAllowed, const std::function<bool()>& ask);
 
-    bool Requested() const { return m_requested; }
     bool EndsWithoutQuestions() const { return m_withoutQuestions; }
 
 private:

@@ -44,7 +44,6 @@ TEST(SessionEndSequenceTest, TheWorkIsKeptFirstAndASecondRequestEndsWithoutQuest
     platform::SessionEndSequence sequence(recorded.Steps(), nullptr, 1h, 1h);
     sequence.Request();
     EXPECT_EQ(recorded.steps, QStringList({"keep", "close"}));
-    EXPECT_TRUE(sequence.Requested());
     EXPECT_FALSE(sequence.EndsWithoutQuestions());
 
     sequence.Request();
@@ -90,7 +89,6 @@ TEST(SessionEndSequenceTest, TheSessionManagersRequestKeepsTheWorkAndAsksOnlyWhe
             << c.what;
         EXPECT_EQ(asked, c.asked) << c.what;
         EXPECT_EQ(recorded.steps, QStringList({"keep"})) << c.what;
-        EXPECT_FALSE(sequence.Requested()) << c.what;
     }
 }
 
