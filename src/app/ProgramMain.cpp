@@ -128,6 +128,7 @@ int Main(QApplication& application, const QStringList& arguments)
         delete window;
         return 1;
     }
+    window->WatchSessionEnd();
 
     try {
         const StartupScope starting;
@@ -232,6 +233,8 @@ int Main(QApplication& application, const QStringList& arguments)
         }
         if (splash)
             splash->bolForceStayOpen = false;
+        // Asked once the start is over: a signal meanwhile then ends the run as it would any other time.
+        QTimer::singleShot(0, window, &frmMain::OfferRecoveryCopies);
     } catch (...) {
         // A command-line run has no window to carry on in: it ends here, whatever the answer.
         if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller ||

@@ -89,14 +89,13 @@ std::optional<QString> clsGlobalObjects::TransmitPort() const
     return objCommSettings->TransmitPort();
 }
 
-std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
+namespace {
+QList<RecoveryDocument> CopiesOf(const colEdit& windows, bool unsavedOnly)
 {
-    if (!objEditWindows)
-        return std::nullopt;
     QList<RecoveryDocument> documents;
-    for (const auto& item : *objEditWindows) {
+    for (const auto& item : windows) {
         const EditDocument* document = item->EditForm();
-        if (!document)
+        if (!document || (unsavedOnly && !document->Changed()))
             continue;
         // Where memory has run out, a document too large to gather costs only its own copy.
         try {
@@ -108,6 +107,19 @@ std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
         }
     }
     return documents;
+}
+} // namespace
+
+std::optional<QList<RecoveryDocument>> clsGlobalObjects::OpenDocuments() const
+{
+    if (!objEditWindows)
+        return std::nullopt;
+    return CopiesOf(*objEditWindows, false);
+}
+
+QList<RecoveryDocument> clsGlobalObjects::UnsavedDocuments() const
+{
+    return objEditWindows ? CopiesOf(*objEditWindows, true) : QList<RecoveryDocument>();
 }
 
 void CreateGlobals()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -40,13 +41,15 @@ int main(int argc, char** argv)
     font.SetAllCharSizes(32, 32);
     splash.SetStatus(QStringLiteral("Loading Forms..."));
     FrmMain window(font);
-    // The end of the session closes the window as the user would.
+    // The end of the session keeps the unsaved font first, then closes the window as the user would.
     platform::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
+    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &FrmMain::EndSession);
+    window.WatchSessionEnd();
     window.showMaximized();
     splash.SetStatus(QString());
     splash.raise();
     splash.StartHangTimer();
     splash.bolForceStayOpen = false;
+    QTimer::singleShot(0, &window, &FrmMain::OfferRecoveredFont);
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/SessionEnd.h"
+#include "platform/SessionEndWindows.h"
 #include "updater/SingleInstance.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/frmUpdate.h"
@@ -57,9 +58,14 @@ int main(int argc, char** argv)
         window.activateWindow();
     });
     QObject::connect(&window, &frmUpdate::Finished, &application, &QApplication::quit, Qt::QueuedConnection);
-    // The end of the session closes the window as the user would.
+    // The end of the session closes the window as the user would, whatever
+    // box is open: nobody may be there to answer it.
     platform::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, &QWidget::close);
+    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, [&window] {
+        platform::CloseOpenQuestions();
+        if (window.close())
+            QCoreApplication::exit(0);
+    });
     const bool loaded = window.Form_Load();
     // Nobody can choose a package without a display: once the list has come,
     // or failed to, nothing is left to do, and the status says which.

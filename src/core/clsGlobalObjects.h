@@ -86,6 +86,8 @@ public:
     std::optional<QString> LoadedPrinterGUID() const override;
     std::optional<QString> TransmitPort() const override;
     std::optional<QList<RecoveryDocument>> OpenDocuments() const override;
+    // The documents with changes not yet saved, as their recovery copies keep them.
+    QList<RecoveryDocument> UnsavedDocuments() const;
 
 private:
     int32_t m_processId = 0;

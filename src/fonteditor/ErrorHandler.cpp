@@ -68,18 +68,18 @@ QString AppendToLog(const QString& record)
     return failure.isEmpty() ? failure : ErrorLogPath() + QStringLiteral(" could not be written: ") + failure;
 }
 
-void SaveRecoveryCopy()
+} // namespace
+
+bool SaveRecoveryCopy(const QString& path)
 {
     if (!PrepareLogFolder())
-        return;
+        return false;
     // Written from the font as it is held: a copy of it may be just what memory lacks.
     QFile file;
-    if (platform::OpenPrivateFile(file, RecoveryFontPath(), platform::PrivateWrite::Replace) ==
-        platform::RegularFileOpen::Opened)
-        (void)GyfFile::Write(DeclareModule::Font(), file);
+    return platform::OpenPrivateFile(file, path, platform::PrivateWrite::Replace) ==
+               platform::RegularFileOpen::Opened &&
+           GyfFile::Write(DeclareModule::Font(), file);
 }
-
-} // namespace
 
 QString ErrorRecord(const ErrorReport& report, const QDateTime& when)
 {
@@ -122,7 +122,7 @@ Outcome GlobalErrorHandler(const ErrorReport& report)
     case TryToResume:
         return Outcome::Resume;
     case TryToSaveAndTerminate:
-        SaveRecoveryCopy();
+        (void)SaveRecoveryCopy(RecoveryFontPath());
         End()(1);
         return Outcome::Leave;
     default:
@@ -173,7 +173,7 @@ void TrapUncaughtFailures()
         try {
             (void)AppendToLog(record);
             if (DeclareModule::FontMade())
-                SaveRecoveryCopy();
+                (void)SaveRecoveryCopy(RecoveryFontPath());
         } catch (...) {
             std::fputs("Glyphora: the font could not be kept.\n", stderr);
         }

@@ -9,7 +9,9 @@
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -254,8 +256,14 @@ void FrmMain::mnuFileSaveAs_Click() { SaveAs(); }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    if (PromptSaveChanges() == SavePrompt::Cancel)
+    if (!m_closeWithoutQuestion && PromptSaveChanges() == SavePrompt::Cancel) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    // The user has saved or discarded the font: the recovery file has done its job.
+    if (!m_closeWithoutQuestion && !m_recoveryFile.isEmpty()) {
+        QFile::remove(m_recoveryFile);
+        m_recoveryMark.reset();
+    }
 }

@@ -6,11 +6,17 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class FrmEdit;
 class FrmToolBar;
 class QMdiArea;
 class QMdiSubWindow;
+class QLockFile;
 class QTextBrowser;
+namespace platform {
+class SessionEndSequence;
+}
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
@@ -28,6 +34,15 @@ public:
     // Lays the tool bar and canvas windows out in the frame.
     void ResizeWindowsToFit();
     void RefreshTitle();
+
+    // The end of the session or the system (FrmMainSessionEnd.cpp): the
+    // unsaved font is kept as a recovery file before anything shows; then the
+    // close asks as usual, and a second request, or no answer in time, closes
+    // without the question.
+    void WatchSessionEnd();
+    void EndSession();
+    // Offers the font that an ended run left as its recovery file.
+    void OfferRecoveredFont();
 
     FrmEdit* Canvas() const { return m_canvas; }
     FrmToolBar* ToolBar() const { return m_toolBar; }
@@ -65,4 +80,9 @@ private:
     QMdiSubWindow* m_canvasWindow;
     QMdiSubWindow* m_toolWindow;
     QTextBrowser* m_help = nullptr;
+    platform::SessionEndSequence* m_sessionEnd = nullptr;
+    // This run's recovery file and the mark that keeps other starts from it.
+    QString m_recoveryFile;
+    std::unique_ptr<QLockFile> m_recoveryMark;
+    bool m_closeWithoutQuestion = false;
 };

@@ -8,6 +8,7 @@
 #include "comm/clsCommuncation.h"
 #include "comm/clsTransferSpeed.h"
 #include "core/QVMessages.h"
+#include "core/SessionRecovery.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "documents/clsSaveLoadManager.h"
@@ -460,18 +461,6 @@ void frmMain::StopWorkForClose()
     tool->close();
     if (!tool->isVisible() || clsIO->CancelPrint != cancelledBefore)
         m_closeWhenIdle = true;
-}
-
-void frmMain::EndSession()
-{
-    if (!Busy()) {
-        close();
-        return;
-    }
-    m_closeWhenIdle = true;
-    m_busy.StopAll();
-    if (QWidget* question = QApplication::activeModalWidget())
-        question->close();
 }
 
 // Each end of work, and the window's timer after a modal window, try again:

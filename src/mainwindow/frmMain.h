@@ -58,6 +58,12 @@ class frmGoto;
 class QuickCommands;
 class clsFormatter;
 class InstanceMessages;
+namespace platform {
+class SessionEndSequence;
+}
+namespace SessionRecovery {
+class RunCopies;
+}
 class ReturnDataPanel;
 class ScriptIdleCheck;
 class clsScriptProcessor;
@@ -151,10 +157,23 @@ public:
 
     bool IsAvailable() const override;
     bool RequestClose() override;
-    // The session ends: work under way is stopped, and the window closes as
-    // the user's close would once it has unwound.
+    // The end of the session or the system (frmMainSessionEnd.cpp): follows
+    // the session manager from now on.
+    void WatchSessionEnd();
+    // Each request to end: the unsaved documents are kept as recovery copies
+    // first; work under way is stopped, and the window closes as the user's
+    // close would once it has unwound. A second request, or no answer in
+    // time, closes it without questions.
     void EndSession();
+    // Offers the recovery copies that ended runs left: open, discard or keep them.
+    void OfferRecoveryCopies();
 
+private:
+    void CloseWithoutQuestions();
+    platform::SessionEndSequence* m_sessionEnd = nullptr;
+    std::unique_ptr<SessionRecovery::RunCopies> m_recoveryCopies;
+
+public:
     // Command-line execution and files handed over by other copies (frmMainExecute.cpp).
     // Runs the file's script without showing a window; false when the file
     // could not be opened or the run failed (the user has been told why).

@@ -8,12 +8,17 @@
 #include "comm/LoopbackPrinter.h"
 #include "support/Xdotool.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -521,4 +526,130 @@ TEST_F(DesktopTest, AFailedPortChoiceLeavesNothingThatFailsTheNextChoiceOfAListe
     }
     ASSERT_TRUE(desktop->Close()) << desktop->Failure();
     ExpectCleanEnd();
+}
+
+namespace {
+
+// The texts of the recovery copies that runs keep at the end of a session.
+QStringList KeptTexts(const QuorvelDesktop& desktop)
+{
+    QStringList texts;
+    const QDir recovery(desktop.HomePath(QStringLiteral("config/Norvale/Quorvel/Recovery")));
+    for (const QString& run : recovery.entryList({QStringLiteral("Session *")}, QDir::Dirs)) {
+        const QDir folder(recovery.filePath(run));
+        for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                texts.append(QString::fromUtf8(file.readAll()));
+        }
+    }
+    return texts;
+}
+
+// Whether a copy holds the text within the time.
+bool KeepsWithin(const QuorvelDesktop& desktop, const QString& text, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    const auto kept = [&] {
+        const QStringList texts = KeptTexts(desktop);
+        return std::any_of(texts.cbegin(), texts.cend(), [&](const QString& copy) { return copy.contains(text); });
+    };
+    while (!kept()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+// Told to end while a document holds unsaved text, the program keeps the text
+// before it asks anything; whoever sent the signal may kill it then, and the
+// next start offers the copy and opens it as it was.
+TEST_F(DesktopTest, ASignalKeepsTheUnsavedTextAndTheNextStartOpensItIntact)
+{
+    const QString text = QStringLiteral("unsaved text");
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), text)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    EXPECT_TRUE(KeepsWithin(*desktop, text, 2000))
+        << "kept within two seconds: " << KeptTexts(*desktop).join(u'|').toStdString();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
+    desktop->Kill();
+
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    QString offer;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Recovery Copies")), offer)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(offer, {QStringLiteral("alt+y")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilGone(offer)) << desktop->Failure();
+    EXPECT_TRUE(desktop->WaitUntil([&] { return KeptTexts(*desktop).isEmpty(); }, "the opened copy is removed"))
+        << desktop->Failure();
+
+    // The next end keeps what the opened document holds: the text as it was typed.
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    EXPECT_TRUE(KeepsWithin(*desktop, text, 2000)) << KeptTexts(*desktop).join(u'|').toStdString();
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
+    ExpectCleanEnd();
+    EXPECT_TRUE(KeptTexts(*desktop).isEmpty()) << "the user's answers leave no copy behind";
+}
+
+// With nothing unsaved there is nothing to ask: the program ends at once.
+TEST_F(DesktopTest, ASignalEndsTheProgramAtOnceWhenNothingIsUnsaved)
+{
+#ifdef QV_SANITIZED_BUILD
+    constexpr int kEndMs = 5000;
+#else
+    constexpr int kEndMs = 1000;
+#endif
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    const bool ended = desktop->EndsWithin(kEndMs);
+    if (!ended)
+        desktop->Kill();
+    ASSERT_TRUE(ended) << "ended within " << kEndMs << " ms";
+    ExpectCleanEnd();
+    EXPECT_TRUE(KeptTexts(*desktop).isEmpty());
+}
+
+// A second signal while the close asks whether to save: no further question,
+// the copy stays for the next start, and the job the first signal stopped
+// states what the printer got. (The answer's own bound is thirty seconds: the
+// end comes well before it.)
+TEST_F(DesktopTest, ASecondSignalEndsWithoutFurtherQuestionsAndTheStoppedJobStatesItsTrueCount)
+{
+    constexpr qsizetype kJobBytes = 20'000'000;
+    constexpr int kSecondSignalEndMs = 15000;
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, kSlowBytesPerMs, 0});
+    ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kLogPanel)));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    const QString job = QStringLiteral("<STRING %1 65>").arg(kJobBytes);
+    ASSERT_TRUE(desktop->Type(main, job)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
+        << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    EXPECT_TRUE(KeepsWithin(*desktop, job, 2000)) << KeptTexts(*desktop).join(u'|').toStdString();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    const bool ended = desktop->EndsWithin(kSecondSignalEndMs);
+    if (!ended)
+        desktop->Kill();
+    ASSERT_TRUE(ended) << "ended within " << kSecondSignalEndMs << " ms of the second signal";
+    ExpectCleanEnd();
+    EXPECT_TRUE(KeepsWithin(*desktop, job, 0)) << "the copy stays for the next start";
+
+    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
+                                   "the printer has read the connection to its end"))
+        << desktop->Failure();
+    const QString log = desktop->PanelLog();
+    const QRegularExpressionMatch stated =
+        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
+    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
+    EXPECT_EQ(stated.captured(1).toLongLong(), printer.Received()) << "the stated count is what the printer got";
+    EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
 }

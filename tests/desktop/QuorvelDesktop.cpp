@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 constexpr int kPollMs = 10;
@@ -169,7 +171,8 @@ bool QuorvelDesktop::WaitForEnd()
 {
     const QString display = QString::fromStdString(m_desktop.Display());
     const QDeadlineTimer deadline(kStepTimeoutMs);
-    while (!m_program.waitForFinished(kPollMs)) {
+    // A program that has ended already makes the wait return false at once.
+    while (Running() && !m_program.waitForFinished(kPollMs)) {
         if (deadline.hasExpired())
             return Fail("waiting for the program to end: it did not end in time");
         const qvtest::XdotoolOutcome question =
@@ -185,6 +188,21 @@ bool QuorvelDesktop::WaitForEnd()
             return false;
     }
     return true;
+}
+
+bool QuorvelDesktop::Signal(int signal)
+{
+    const qint64 processId = m_program.processId();
+    if (signal != SIGKILL && !WaitUntil([processId, signal] { return qvtest::CatchesSignal(processId, signal); },
+                                        "the program listens for signal " + std::to_string(signal)))
+        return false;
+    return ::kill(pid_t(processId), signal) == 0 || Fail("the signal could not be sent");
+}
+
+void QuorvelDesktop::Kill()
+{
+    m_program.kill();
+    m_program.waitForFinished();
 }
 
 int QuorvelDesktop::ExitCode() const

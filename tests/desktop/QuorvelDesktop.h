@@ -78,6 +78,12 @@ public:
     // Answers No to saving each changed document until the program has ended.
     [[nodiscard]] bool WaitForEnd();
     bool Running() const { return m_program.state() != QProcess::NotRunning; }
+    // Sends the signal once the program listens for it (SIGKILL at once).
+    [[nodiscard]] bool Signal(int signal);
+    // Kills the program as whoever sent the signal does when its patience ends.
+    void Kill();
+    // Whether the program ends within the time.
+    bool EndsWithin(int ms) { return m_program.waitForFinished(ms); }
     // -1 while it runs or when a signal ended it.
     int ExitCode() const;
     // What the program wrote to its standard error so far.

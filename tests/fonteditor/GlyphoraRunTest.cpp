@@ -9,9 +9,15 @@
 #include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +197,159 @@ TEST(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndSav
     FontDocument expected = written;
     expected.Dot(5, 7, 0) = 0;
     EXPECT_TRUE(saved == GyfFile::Encode(expected)) << "the saved file is the font as written, less that one dot";
+}
+
+namespace {
+
+// The recovery files in the program's data folder, by their contents.
+QList<QByteArray> RecoveryFonts(const QTemporaryDir& home)
+{
+    QList<QByteArray> fonts;
+    const QDir folder(home.filePath(QStringLiteral("data/Norvale/Glyphora")));
+    for (const QString& name : folder.entryList({QStringLiteral("recovery*.gyf")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            fonts.append(file.readAll());
+    }
+    return fonts;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool WaitForRecoveryFont(const QTemporaryDir& home, const QByteArray& font, int ms)
+{
+    return WaitUntil([&] { return RecoveryFonts(home).contains(font); }, ms);
+}
+
+} // namespace
+
+// The end of the session while the font holds unsaved changes: the font is
+// kept before any question shows; a kill that follows loses nothing, as the
+// next start offers the kept font and loads it as it was.
+TEST(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
+{
+    if (!qvtest::CanDriveWindows())
+        GTEST_SKIP() << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
+    const qvtest::PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "no private X server could be started";
+    const QString display = QString::fromStdString(server.Display());
+
+    QTemporaryDir home;
+    const QString fontPath = home.filePath(QStringLiteral("font.gyf"));
+    const FontDocument written = WrittenFont();
+    {
+        QFile file(fontPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(written)) == GyfFile::FileSize);
+    }
+    FontDocument cleared = written;
+    cleared.Dot(5, 7, 0) = 0;
+    const QByteArray unsaved = GyfFile::Encode(cleared);
+
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        environment.remove(QString::fromLatin1(variable));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    const auto kill = [&program] {
+        program.kill();
+        program.waitForFinished();
+    };
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
+    const qvtest::Step edit[] = {
+        {"the main window shows; then File > Open",
+         qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
+         {QStringLiteral("key"), QStringLiteral("ctrl+o")}},
+        {"the Open dialog shows; then the font's path",
+         qvtest::WholeTitle(QStringLiteral("Open")),
+         {QStringLiteral("type"), fontPath}},
+        {"the path is typed; then Return",
+         qvtest::WholeTitle(QStringLiteral("Open")),
+         {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the font is open; then Edit > Clear", opened, {QStringLiteral("key"), QStringLiteral("F11")}},
+        {"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}},
+    };
+    std::string failure;
+    for (const qvtest::Step& step : edit)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    if (!failure.empty())
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the font is kept within two seconds";
+    EXPECT_EQ(program.state(), QProcess::Running) << "the save question waits for its answer";
+    kill();
+
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qvtest::Step recover[] = {
+        {"the recovered font is offered; then Yes",
+         qvtest::WholeTitle(QStringLiteral("Recovered Font")),
+         {QStringLiteral("key"), QStringLiteral("alt+y")}},
+        {"the recovered font shows, unsaved", qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck - Unsaved")), {}},
+    };
+    for (const qvtest::Step& step : recover)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    if (!failure.empty())
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(RecoveryFonts(home).isEmpty()) << "the loaded copy is removed";
+
+    // What the editor holds now is kept again by the next end: the font as it
+    // was edited. A second signal while the save question waits ends the
+    // editor without it, and the copy stays.
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the loaded font is the edited one";
+    const qvtest::Step question{"the save question shows", qvtest::WholeTitle(QStringLiteral("Glyphora")), {}};
+    if (!qvtest::Perform(question, display, program, failure))
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure;
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(15000);
+    if (!ended)
+        kill();
+    ASSERT_TRUE(ended) << "a second signal ends the editor well before the answer's bound";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(RecoveryFonts(home), QList<QByteArray>{unsaved}) << "nobody answered: the copy stays";
+
+    // No at the next start discards the copy; with nothing unsaved a signal ends the editor at once.
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qvtest::Step discard[] = {
+        {"the recovered font is offered; then No",
+         qvtest::WholeTitle(QStringLiteral("Recovered Font")),
+         {QStringLiteral("key"), QStringLiteral("alt+n")}},
+        {"the empty font shows", qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")), {}},
+    };
+    for (const qvtest::Step& step : discard)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    if (!failure.empty())
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return RecoveryFonts(home).isEmpty(); }, qvtest::kStepTimeoutMs))
+        << "the discarded copy is removed";
+    const qvtest::ProgramEnd end = qvtest::EndSession(program);
+    if (!end.ended)
+        kill();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+    EXPECT_TRUE(RecoveryFonts(home).isEmpty());
 }
