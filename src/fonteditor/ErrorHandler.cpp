@@ -1,6 +1,7 @@
 #include "ErrorHandler.h"
 
 #include "FontFile.h"
+#include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateSocketFolder.h"
@@ -73,10 +74,10 @@ void SaveRecoveryCopy()
     if (!PrepareLogFolder())
         return;
     // Written from the font as it is held: a copy of it may be just what memory lacks.
-    QFile file;
-    if (platform::OpenPrivateFile(file, RecoveryFontPath(), platform::PrivateWrite::Replace) ==
-        platform::RegularFileOpen::Opened)
-        (void)GyfFile::Write(DeclareModule::Font(), file);
+    platform::DurableFile file(RecoveryFontPath());
+    if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit())
+        std::fprintf(stderr, "Glyphora: the recovery copy %s could not be written: %s.\n",
+                     qUtf8Printable(RecoveryFontPath()), qUtf8Printable(file.Reason()));
 }
 
 } // namespace

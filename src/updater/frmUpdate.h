@@ -47,6 +47,8 @@ public:
 
     // Whether the server's update list was fetched and read.
     bool ListLoaded() const { return m_listLoaded; }
+    // Whether a start-up step failed, or the settings could not be used: the updater ends with status 1.
+    bool StartFailed() const { return m_startFailed; }
 
     // The version label's text: "v" + major.minor.revision.
     static QString VersionLabel();
@@ -103,5 +105,6 @@ private:
     HttpGet* m_get;
     qint64 m_transferStartMs = 0;
     bool m_ending = false;
+    bool m_startFailed = false;
     bool m_listLoaded = false;
 };
