@@ -69,6 +69,7 @@ int main(int argc, char** argv)
         messenger =
             std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(), folder);
     frmUpdate window(settings, messenger.get());
+    window.SetShownWhileLoading(platform::HasDisplay());
     QObject::connect(&instance, &SingleInstance::Activate, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.raise();

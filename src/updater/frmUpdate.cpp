@@ -151,7 +151,8 @@ bool frmUpdate::Form_Load()
                        GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
         step = QStringLiteral("Package Get Failure.");
         // The window is there while the list arrives, with the button that cancels it.
-        show();
+        if (m_shownWhileLoading)
+            show();
         DownloadPackageList();
         step = QStringLiteral("Interproc message failure.");
         if (m_messages && !m_ending)
