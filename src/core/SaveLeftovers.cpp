@@ -1,6 +1,7 @@
 #include "SaveLeftovers.h"
 
 #include "platform/DurableFile.h"
+#include "platform/FilePaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ int32_t Remove(const QStringList& savedFiles, const QDateTime& now)
     int32_t removed = 0;
     for (const QString& saved : savedFiles) {
         // A save writes beside the file a link names, so its leftovers lie there.
-        const QFileInfo target(platform::DurableFile(saved).Target());
+        const QFileInfo target(platform::FollowedLink(saved));
         const QString prefix = target.fileName() + QLatin1String(platform::DurableFile::kTemporaryMark);
         // Only a name that no one but a save makes: every other file beside it is someone's.
         const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(prefix) +
