@@ -73,6 +73,12 @@ void SaveRecoveryCopy()
 {
     if (!PrepareLogFolder())
         return;
+    // A link in the copy's place would carry the font out of the private folder.
+    if (QFileInfo(RecoveryFontPath()).isSymLink()) {
+        std::fprintf(stderr, "Glyphora: the recovery copy %s was not written: it is a link.\n",
+                     qUtf8Printable(RecoveryFontPath()));
+        return;
+    }
     // Written from the font as it is held: a copy of it may be just what memory lacks.
     platform::DurableFile file(RecoveryFontPath());
     if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit())
