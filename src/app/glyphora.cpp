@@ -16,8 +16,16 @@ int main(int argc, char** argv)
 {
     // Decided before the application object exists: Qt ends the program when
     // the display it looks for is missing, and the editor has nothing to do without one.
-    if (!platform::EnvironmentOffersDisplay()) {
-        std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n", stderr);
+    if (const platform::DisplayOffer offer = platform::OfferedDisplay();
+        offer.state != platform::DisplayOffer::Reachable) {
+        if (offer.state == platform::DisplayOffer::NoneNamed)
+            std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n",
+                       stderr);
+        else
+            std::fprintf(stderr,
+                         "Glyphora needs a display to show its window, and the display named by %s cannot be "
+                         "reached.\n",
+                         qUtf8Printable(offer.named));
         return 1;
     }
     // Before anything can fail: making the application and loading its icon

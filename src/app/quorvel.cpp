@@ -12,18 +12,23 @@
 int main(int argc, char** argv)
 {
     // Decided before the application object exists: Qt ends the program when
-    // the display it looks for is missing. A run from the command line needs
-    // none; the window does.
-    const bool display = platform::EnvironmentOffersDisplay();
+    // the display it looks for is missing or does not answer. A run from the
+    // command line needs none; the window does.
+    const platform::DisplayOffer offer = platform::OfferedDisplay();
+    const bool display = offer.state == platform::DisplayOffer::Reachable;
     platform::OffscreenArguments offscreen(argc, argv);
     if (!display) {
         QStringList given;
         for (int i = 1; i < argc; ++i)
             given.append(QString::fromLocal8Bit(argv[i]));
         if (!StartupCommandLine::Parse(given).Execute) {
-            std::fputs("Quorvel needs a display to show its window, and the environment names none (DISPLAY). "
-                       "A script runs without one by \"quorvel -EXE -FILE <file>\".\n",
-                       stderr);
+            const QString missing = offer.state == platform::DisplayOffer::NoneNamed
+                                        ? QStringLiteral("the environment names none (DISPLAY)")
+                                        : QStringLiteral("the display named by %1 cannot be reached").arg(offer.named);
+            std::fprintf(stderr,
+                         "Quorvel needs a display to show its window, and %s. A script runs without one by "
+                         "\"quorvel -EXE -FILE <file>\".\n",
+                         qUtf8Printable(missing));
             return 1;
         }
     }

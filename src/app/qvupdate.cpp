@@ -1,3 +1,4 @@
+#include "core/ErrorReporter.h"
 #include "core/SettingsFile.h"
 #include "editor/frmMessageBox.h"
 #include "platform/DisplayEnvironment.h"
@@ -13,14 +14,25 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    // Without a display the updater still fetches the list and says how that
-    // went; Qt would end it for want of the display it looks for.
-    const bool display = platform::EnvironmentOffersDisplay();
+    // Before anything can fail: memory that runs out is recorded and ends the
+    // updater with status 1, as in the other programs.
+    ErrorReporter::TrapUncaughtFailures();
+    // Without a display, or with one that does not answer, the updater still
+    // fetches the list and says how that went; Qt would end it for want of
+    // the display it looks for.
+    const platform::DisplayOffer offer = platform::OfferedDisplay();
+    const bool display = offer.state == platform::DisplayOffer::Reachable;
+    if (offer.state == platform::DisplayOffer::Unreachable)
+        std::fprintf(stderr,
+                     "QVUpdate: the display named by %s cannot be reached; the list is fetched without a "
+                     "window.\n",
+                     qUtf8Printable(offer.named));
     platform::OffscreenArguments offscreen(argc, argv);
     QApplication application(display ? argc : offscreen.Count(), display ? argv : offscreen.Values());
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
@@ -35,8 +47,14 @@ int main(int argc, char** argv)
 
     const QString folder = platform::InstanceMessenger::DefaultFolder();
     SingleInstance instance(folder);
-    if (!instance.IsFirst())
-        return 0;
+    if (!instance.IsFirst()) {
+        // The running one came forward for a user; a run without a window did
+        // not do what it was started for.
+        if (platform::HasDisplay())
+            return 0;
+        std::fputs("QVUpdate is already running for this user; this copy fetched nothing.\n", stderr);
+        return 1;
+    }
 
     QString settingsFile;
     try {
@@ -52,6 +70,7 @@ int main(int argc, char** argv)
         messenger =
             std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(), folder);
     frmUpdate window(settings, messenger.get());
+    window.SetShownWhileLoading(platform::HasDisplay());
     QObject::connect(&instance, &SingleInstance::Activate, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.raise();
@@ -59,21 +78,26 @@ int main(int argc, char** argv)
     });
     QObject::connect(&window, &frmUpdate::Finished, &application, &QApplication::quit, Qt::QueuedConnection);
     // The end of the session closes the window as the user would, whatever
-    // box is open: nobody may be there to answer it.
+    // box is open (nobody may be there to answer it), and ends every loop
+    // that runs, a message box's too.
     platform::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, [&window] {
+    bool sessionEnded = false;
+    QObject::connect(&sessionEnd, &platform::SessionEnd::EndRequested, &window, [&window, &sessionEnded] {
+        sessionEnded = true;
         platform::CloseOpenQuestions();
-        if (window.close())
-            QCoreApplication::exit(0);
+        window.close();
+        QCoreApplication::exit(0);
     });
     const bool loaded = window.Form_Load();
+    if (window.StartFailed())
+        return 1;
     // Nobody can choose a package without a display: once the list has come,
     // or failed to, nothing is left to do, and the status says which.
     if (!platform::HasDisplay()) {
         window.close();
-        return loaded && window.ListLoaded() ? 0 : 1;
+        return loaded && window.ListLoaded() && !sessionEnded ? 0 : 1;
     }
-    if (!loaded)
+    if (!loaded || sessionEnded)
         return 0;
     window.show();
     return QApplication::exec();

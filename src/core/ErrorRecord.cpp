@@ -2,12 +2,17 @@
 
 #include "GeneralUtilities.h"
 #include "SettingsFile.h"
+#include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
+#include "platform/PrivateSocketFolder.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QStringEncoder>
+
+#include <cstdio>
+#include <functional>
 
 namespace ErrorRecord {
 namespace {
@@ -22,34 +27,40 @@ QString SafeNamePart(QString name)
 }
 
 // Every copy takes a name of its own under the new GUID: whatever already
-// stands under that name is no copy of this report's and is left alone.
-bool OpenCopy(QFile& file, const QString& path)
+// stands under that name is no copy of this report's and is left alone. The
+// copies are often written because memory ran out: a large text is encoded a
+// piece at a time instead of into one more buffer of its size. False when the
+// copy is not on the disk whole; failure says why.
+bool WriteCopy(const QString& path, const std::function<bool(platform::DurableFile&)>& write, QString& failure)
 {
-    return platform::OpenPrivateFile(file, path, platform::PrivateWrite::CreateNew) ==
-           platform::RegularFileOpen::Opened;
+    platform::DurableFile file(path);
+    if (file.Open(platform::kPrivateFile) && write(file) && file.CommitNew())
+        return true;
+    failure = path + QStringLiteral(": ") + file.Reason();
+    return false;
 }
 
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file;
-    if (OpenCopy(file, path))
-        file.write(data);
-}
-
-// The copies are often written because memory ran out: a large text is
-// encoded a piece at a time instead of into one more buffer of its size.
-void WriteText(const QString& path, const QString& text)
+bool WriteText(platform::DurableFile& file, const QString& text)
 {
     constexpr qsizetype kPiece = 64 * 1024;
-    QFile file;
-    if (!OpenCopy(file, path))
-        return;
     // The encoder keeps a surrogate pair together when a piece ends between its halves.
     QStringEncoder encoder(QStringConverter::Utf8);
     for (qsizetype start = 0; start < text.size(); start += kPiece) {
         const QByteArray piece = encoder.encode(QStringView(text).mid(start, kPiece));
         if (file.write(piece) != piece.size())
-            return;
+            return false;
+    }
+    return true;
+}
+
+// Every missing level above the folder is made, private to the user.
+bool ParentMade(const QString& folder)
+{
+    try {
+        mdlGeneral::CreateFolderPath(QFileInfo(folder).absolutePath());
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -88,24 +99,33 @@ QString AppendToLog(const QString& logFile, const QString& record)
 
 void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents)
 {
-    try {
-        mdlGeneral::CreateFolderPath(recoveryFolder);
-    } catch (...) {
+    const QString folderPath = platform::SystemPath(recoveryFolder);
+    // The folder is the user's alone: one that is a link, or someone else's, takes nothing.
+    if (!ParentMade(folderPath) || !platform::PreparePrivateFolder(folderPath)) {
+        std::fprintf(stderr, "Quorvel: no recovery copy was written: %s is not a private folder of this user.\n",
+                     qUtf8Printable(folderPath));
         return;
     }
-    QString folder = recoveryFolder;
+    QString folder = folderPath;
     mdlGeneral::AddTrailingBackslash(folder);
     const QString guid = mdlGeneral::GetGUID();
     QSet<QString> used;
+    QString failure;
     for (const RecoveryDocument& document : documents) {
         const QString base = folder + guid + DistinctName(used, SafeNamePart(document.DisplayName));
-        WriteText(base + QStringLiteral(".txt"), document.Text);
+        (void)WriteCopy(
+            base + QStringLiteral(".txt"), [&](platform::DurableFile& file) { return WriteText(file, document.Text); },
+            failure);
         QSet<QString> usedAttachments;
         for (const RecoveryDocument::Attachment& attachment : document.Attachments)
-            WriteFile(base + QStringLiteral("(Resources)") +
-                          DistinctName(usedAttachments, SafeNamePart(attachment.Name)) + QStringLiteral(".bin"),
-                      attachment.Data);
+            (void)WriteCopy(
+                base + QStringLiteral("(Resources)") + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) +
+                    QStringLiteral(".bin"),
+                [&](platform::DurableFile& file) { return file.write(attachment.Data) == attachment.Data.size(); },
+                failure);
     }
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "Quorvel: a recovery copy could not be written: %s.\n", qUtf8Printable(failure));
 }
 
 } // namespace ErrorRecord

@@ -19,7 +19,8 @@ QString Build(const ErrorReport& report, const QString& loadedPrinter, const QSt
 
 // Writes every document's text (UTF-8) and attachments into the recovery
 // folder, all under one new GUID; names are made safe and distinct. A copy that
-// cannot be written is skipped.
+// cannot be written whole is skipped and named on standard error; a folder that
+// is a link, or not the user's own, takes none.
 void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents);
 
 } // namespace ErrorRecord

@@ -6,6 +6,7 @@
 #include "SettingsFile.h"
 #include "mdlError.h"
 #include "platform/CodePage1252.h"
+#include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -129,13 +129,8 @@ int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes)
     const QString path = platform::SystemPath(fileName);
     if (!QFileInfo(path).absoluteDir().exists())
         return platform::ERROR_PATH_NOT_FOUND;
-    errno = 0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SystemError(file.error());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return SystemError(file.error());
-    return platform::ERROR_SUCCESS;
+    platform::DurableFile file(path);
+    return file.Replace(bytes) ? platform::ERROR_SUCCESS : platform::WinErrorFromErrno(file.Error());
 }
 
 int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)

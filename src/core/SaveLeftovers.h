@@ -9,10 +9,10 @@
 
 namespace SaveLeftovers {
 
-// In the folder of each saved file, removes the files named after it with the
-// six characters a save's temporary file adds ("QuorvelConfiguration.xml.Ab3dE9")
-// that nothing has written to for a minute: a save still running in another copy
-// of the program keeps writing its own. Returns how many were removed.
+// In the folder of each saved file, removes the temporaries a save of it makes
+// ("QuorvelConfiguration.xml.qvsave.Ab3dE9") that nothing has written to for a
+// minute: a save still running in another copy of the program keeps writing its
+// own. Any other file is left alone. Returns how many were removed.
 int32_t Remove(const QStringList& savedFiles, const QDateTime& now);
 
 } // namespace SaveLeftovers

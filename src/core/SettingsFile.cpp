@@ -8,8 +8,10 @@
 #include "clsXMLSaveHandler.h"
 #include "mdlAccessCheck.h"
 #include "mdlError.h"
+#include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
@@ -41,15 +43,9 @@ const char* const kBranches[] = {"quorvelfilelist", "customvkqs",  "commsettings
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
 
 // A file that cannot be opened or read to its end gives no text at all.
-std::optional<QByteArray> ReadFromDisk(const QString& path)
+std::optional<QByteArray> ReadFromDisk(const QString& path, QString& refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return platform::ReadRegularFile(path, kMostSettingsFileBytes, refusal);
 }
 
 SettingsFileReader& Reader()
@@ -72,9 +68,36 @@ void TellNoAccess(const QString& path)
                                        "will now exit."));
 }
 
+// Copies the file's bytes to a new private file under the name, which nobody
+// may have taken; errno says why not.
+bool CopyPrivately(const QString& path, const QString& aside)
+{
+    QFile source(path);
+    if (platform::OpenRegularFile(source) != platform::RegularFileOpen::Opened)
+        return false;
+    platform::DurableFile copy(aside);
+    if (!copy.Open(platform::kPrivateFile))
+        return false;
+    constexpr qint64 kPiece = 64 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(kPiece);
+        if (source.error() != QFileDevice::NoError) {
+            errno = EIO;
+            return false;
+        }
+        if (copy.write(piece) != piece.size())
+            break;
+    }
+    if (copy.CommitNew())
+        return true;
+    errno = copy.Error();
+    return false;
+}
+
 // Gives the settings file, made readable by its user only, the first free
 // name of DamagedSettingsPath as a second name, so that a later write of the
-// file leaves the copy as it is; the name, or none with errno saying why.
+// file leaves the copy as it is; where the file system makes no second name,
+// the copy is a private file of its bytes. The name, or none with errno saying why.
 std::optional<QString> KeepSettingsAside(const QString& path)
 {
     const QByteArray from = QFile::encodeName(path);
@@ -87,6 +110,8 @@ std::optional<QString> KeepSettingsAside(const QString& path)
         const QString aside =
             number == 1 ? DamagedSettingsPath(path) : DamagedSettingsPath(path) + QStringLiteral(".%1").arg(number);
         if (::link(from.constData(), QFile::encodeName(aside).constData()) == 0)
+            return aside;
+        if (errno != EEXIST && CopyPrivately(path, aside))
             return aside;
         if (errno != EEXIST)
             return std::nullopt;
@@ -151,10 +176,17 @@ bool ReadSettingsFile(pugi::xml_document& document, const QString& path, bool& t
                                            "rename the folder and start Quorvel again. Quorvel will now exit."));
         return false;
     }
+    QString refusal;
     const std::optional<QByteArray> bytes =
         mdlAccessCheck::GetFolderAccess(path, mdlAccessCheck::FILE_ALL_ACCESS) == mdlAccessCheck::FILE_ALL_ACCESS
-            ? Reader()(path)
+            ? Reader()(path, refusal)
             : std::nullopt;
+    if (!bytes && !refusal.isEmpty()) {
+        TellCannotUse(path, QStringLiteral("The configuration file stored at '%1' cannot be read: ") + refusal +
+                                QStringLiteral(". Quorvel is not designed to operate with no access to a settings "
+                                               "file. Move it away and start Quorvel again. Quorvel will now exit."));
+        return false;
+    }
     if (!bytes) {
         TellNoAccess(path);
         return false;
@@ -210,8 +242,9 @@ bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& titl
 
 QString DamagedSettingsPath(const QString& path) { return path + QStringLiteral(".damaged"); }
 
-bool SetDamagedSettingsAside(const QString& path, const QString& title)
+bool SetDamagedSettingsAside(const QString& fileName, const QString& title)
 {
+    const QString path = platform::FollowedLink(fileName);
     const std::optional<QString> aside = KeepSettingsAside(path);
     if (aside && ::unlink(QFile::encodeName(path).constData()) == 0)
         return true;
@@ -269,7 +302,9 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
         pugi::xml_document& document = *globals.objXMLSettings;
         document.reset();
 
-        const QString path = SettingsFilePath();
+        // A link is followed once, here: the file read, kept aside and
+        // written is then the same one, and the link stays.
+        const QString path = platform::FollowedLink(SettingsFilePath());
         // A reload writes nothing: only the start needs the folder to take the file.
         if (!bolDontSave && !FolderUsable(path)) {
             TellNoAccess(path);

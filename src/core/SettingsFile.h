@@ -60,8 +60,14 @@ inline constexpr size_t kMaxSettingValueLength = size_t(1) << 20;
 // for a message ("UseTabs", "the attribute Junk of Quorvel").
 QStringList DropOversizedSettings(pugi::xml_document& document);
 
-// Reads the whole settings file; no value when it cannot be read.
-using SettingsFileReader = std::function<std::optional<QByteArray>(const QString& path)>;
+// A settings file holds a few kilobytes, and a heavy user's lists some hundred;
+// a file past this is no settings file, and its document (several times its
+// size in memory) would take what the run needs.
+inline constexpr qint64 kMostSettingsFileBytes = qint64(64) << 20;
+
+// Reads the whole settings file; no value when it cannot be read, and then
+// refusal, when it is not empty, says why.
+using SettingsFileReader = std::function<std::optional<QByteArray>(const QString& path, QString& refusal)>;
 // Replaces the reader (tests meet a file that cannot be read even as the
 // superuser); an empty one restores reading from the disk. Returns the previous one.
 SettingsFileReader SetSettingsFileReader(SettingsFileReader reader);

@@ -1,11 +1,10 @@
 #include "clsXMLSaveHandler.h"
 
 #include "RaisedError.h"
-
-#include <QSaveFile>
+#include "platform/DurableFile.h"
+#include "platform/FilePaths.h"
 
 #include <sstream>
-#include <sys/stat.h>
 
 bool clsXMLSaveHandler::HandleXMLSave(const pugi::xml_document& document, const QString& fileName) const
 {
@@ -15,11 +14,9 @@ bool clsXMLSaveHandler::HandleXMLSave(const pugi::xml_document& document, const 
 
     // A crash or a full disk must never leave half a settings file behind:
     // the next start would offer to delete every setting.
-    QSaveFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) == 0 &&
-                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
-    if (!written)
+    platform::DurableFile file(fileName);
+    if (!file.Replace(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), platform::kPrivateFile))
         throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsXMLSaveHandler"),
-                          QStringLiteral("Quorvel could not write the file %1: %2").arg(fileName, file.errorString()));
+                          QStringLiteral("Quorvel could not write the file %1: %2").arg(fileName, file.Reason()));
     return true;
 }

@@ -1,6 +1,6 @@
 #include "PrintoutExport.h"
+#include "platform/DurableFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -53,10 +53,8 @@ QByteArray BitmapFile(const QByteArray& image, int32_t widthBytes, int32_t lines
 
 QString WriteFile(const QString& fileName, const QByteArray& contents)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        return file.errorString();
-    return QString();
+    platform::DurableFile file(fileName);
+    return file.Replace(contents) ? QString() : file.Reason();
 }
 
 } // namespace PrintoutExport

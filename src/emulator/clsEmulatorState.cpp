@@ -7,12 +7,12 @@
 
 #include "core/SettingsFile.h"
 #include "core/mdlError.h"
+#include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -64,9 +64,9 @@ void clsEmulator::SaveState(const QString& fileName)
         Critical(failed.arg(QStringLiteral("compression error %1").arg(zlibResult)));
         return;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() || !file.commit()) {
-        Critical(failed.arg(file.errorString()));
+    platform::DurableFile file(fileName);
+    if (!file.Replace(*image)) {
+        Critical(failed.arg(file.Reason()));
         return;
     }
     emit EmulatorNotice(QStringLiteral("The emulated printer's flash memory was stored to disk (") +

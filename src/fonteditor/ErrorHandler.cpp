@@ -1,6 +1,7 @@
 #include "ErrorHandler.h"
 
 #include "FontFile.h"
+#include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateSocketFolder.h"
@@ -74,11 +75,19 @@ bool SaveRecoveryCopy(const QString& path)
 {
     if (!PrepareLogFolder())
         return false;
+    // A link in the copy's place would carry the font out of the private folder.
+    if (QFileInfo(path).isSymLink()) {
+        std::fprintf(stderr, "Glyphora: the recovery copy %s was not written: it is a link.\n", qUtf8Printable(path));
+        return false;
+    }
     // Written from the font as it is held: a copy of it may be just what memory lacks.
-    QFile file;
-    return platform::OpenPrivateFile(file, path, platform::PrivateWrite::Replace) ==
-               platform::RegularFileOpen::Opened &&
-           GyfFile::Write(DeclareModule::Font(), file);
+    platform::DurableFile file(path);
+    if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit()) {
+        std::fprintf(stderr, "Glyphora: the recovery copy %s could not be written: %s.\n", qUtf8Printable(path),
+                     qUtf8Printable(file.Reason()));
+        return false;
+    }
+    return true;
 }
 
 QString ErrorRecord(const ErrorReport& report, const QDateTime& when)

@@ -1,11 +1,11 @@
 #include "FontFile.h"
 
 #include "ErrorHandler.h"
+#include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -152,9 +152,9 @@ bool WriteFontFile(FontDocument& font)
 {
     if (font.FontPath.isEmpty())
         return false;
-    QSaveFile file(font.FontPath);
-    if (!file.open(QIODevice::WriteOnly) || !GyfFile::Write(font, file) || !file.commit()) {
-        GlyphoraError::ShowWriteError(file.errorString());
+    platform::DurableFile file(font.FontPath);
+    if (!file.Open() || !GyfFile::Write(font, file) || !file.Commit()) {
+        GlyphoraError::ShowWriteError(file.Reason() + QStringLiteral(" (") + font.FontPath + QLatin1Char(')'));
         return false;
     }
     font.FontChanged = false;

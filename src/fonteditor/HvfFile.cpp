@@ -1,9 +1,9 @@
 #include "HvfFile.h"
 
+#include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -213,9 +213,9 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
     HvfFile::ExportResult result = HvfFile::Encode(font, options, undefineZeroHeight, progress);
     if (result.Bytes.isEmpty())
         return result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(result.Bytes) != result.Bytes.size() || !file.commit()) {
-        result.Refusal = QStringLiteral("The font could not be written to %1: %2").arg(path, file.errorString());
+    platform::DurableFile file(path);
+    if (!file.Replace(result.Bytes)) {
+        result.Refusal = QStringLiteral("The font could not be written to %1: %2").arg(path, file.Reason());
         result.Bytes.clear();
         return result;
     }

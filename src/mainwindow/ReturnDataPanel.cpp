@@ -1,9 +1,8 @@
 #include "mainwindow/ReturnDataPanel.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/DurableFile.h"
 #include "script/commands/clsFormatter.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -32,9 +31,9 @@ ReturnDataPanel::Post ReturnDataPanel::PostDataByt(const QByteArray& data, int32
 
 bool ReturnDataPanel::SaveLastPosted(const QString& fileName, QString& error) const
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(m_lastPosted) == m_lastPosted.size() && file.commit())
+    platform::DurableFile file(fileName);
+    if (file.Replace(m_lastPosted))
         return true;
-    error = file.errorString();
+    error = file.Reason();
     return false;
 }

@@ -77,6 +77,14 @@ int32_t DevicePortIO::OpenPortWithSettings(const QString& portName, const QStrin
 int32_t DevicePortIO::OpenSerial(const QString& portName, const QString& settings)
 {
     const QString devicePath = SerialDevicePath(portName);
+    // A name with a colon that is no serial port's name was meant as a network address.
+    if (devicePath.isEmpty() && portName.contains(u':') &&
+        !portName.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        m_lastOpenError = QStringLiteral("\"%1\" is no network address with a port number (address:port, such as "
+                                         "192.168.0.10:9100)")
+                              .arg(portName);
+        return 0;
+    }
     const auto serialSettings = ParseSerialSettings(settings);
     if (devicePath.isEmpty() || !serialSettings) {
         m_lastOpenError = SystemErrorText(devicePath.isEmpty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_PARAMETER);

@@ -1,5 +1,7 @@
 #include "FilePaths.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,6 +51,13 @@ RegularFileOpen OpenPrivateHandle(const QString& fileName, PrivateWrite how, int
         ::close(handle);
         return RegularFileOpen::NotRegular;
     }
+    // A second name could be anyone's file: what goes to this one, and the
+    // rights it is given, would reach the other too.
+    if (opened.st_nlink > 1) {
+        ::close(handle);
+        errno = EMLINK;
+        return RegularFileOpen::Failed;
+    }
     // Writes to a regular file never wait anyway; the flag is dropped so that
     // the file writes as one opened the ordinary way.
     if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0 ||
@@ -64,6 +73,15 @@ RegularFileOpen OpenPrivateHandle(const QString& fileName, PrivateWrite how, int
 } // namespace
 
 QString SystemPath(const QString& fileName) { return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+QString FollowedLink(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? QFileInfo(info.symLinkTarget()).absoluteFilePath() : target;
+}
 
 RegularFileOpen OpenPrivateFile(QFile& file, const QString& fileName, PrivateWrite how)
 {
@@ -90,7 +108,8 @@ QString AppendPrivately(const QString& fileName, const QByteArray& bytes)
     case RegularFileOpen::NotRegular:
         return QStringLiteral("it is not a regular file");
     case RegularFileOpen::Failed:
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return errno == EMLINK ? QStringLiteral("it has more than one name")
+                               : QString::fromLocal8Bit(std::strerror(errno));
     case RegularFileOpen::Opened:
         break;
     }

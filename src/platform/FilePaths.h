@@ -16,6 +16,10 @@ namespace platform {
 // The name with every "\" turned into "/".
 QString SystemPath(const QString& fileName);
 
+// The absolute path of the file the name stands for: a symbolic link is
+// followed to its end, also when that end does not exist yet.
+QString FollowedLink(const QString& fileName);
+
 // Files that hold what the user sent and what the printer said (logs, error
 // records, recovery copies) are created readable by their user only.
 inline constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -29,7 +33,8 @@ enum class PrivateWrite {
 // Opens the file for writing, unbuffered: created readable by its user only,
 // and an existing one made so. Only a regular file is written: a symbolic link
 // in its place is not followed, and a FIFO or a device is refused without the
-// open waiting for a reader (NotRegular). Failed leaves errno saying why.
+// open waiting for a reader (NotRegular). A file with more than one name is
+// refused too (Failed, errno EMLINK). Failed leaves errno saying why.
 [[nodiscard]] RegularFileOpen OpenPrivateFile(QFile& file, const QString& fileName, PrivateWrite how);
 
 // Appends the bytes to the file opened as above; empty when all of them were

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,12 @@ bool IsRegular(const QString& path, bool& looked)
     struct stat entry {};
     looked = ::stat(QFile::encodeName(path).constData(), &entry) == 0;
     return looked && S_ISREG(entry.st_mode);
+}
+
+QString SizeText(qint64 bytes)
+{
+    return bytes % (qint64(1) << 20) == 0 ? QStringLiteral("%1 MiB").arg(bytes >> 20)
+                                          : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 } // namespace
@@ -45,6 +52,37 @@ RegularFileOpen OpenRegularFile(QFile& file)
         return RegularFileOpen::Failed;
     }
     return RegularFileOpen::Opened;
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal)
+{
+    errno = 0;
+    QFile file(path);
+    switch (OpenRegularFile(file)) {
+    case RegularFileOpen::NotRegular:
+        refusal = QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    case RegularFileOpen::Failed:
+        refusal = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    case RegularFileOpen::Opened:
+        break;
+    }
+    const auto tooLarge = [&] {
+        refusal = QStringLiteral("it holds more than %1").arg(SizeText(bound));
+        return std::nullopt;
+    };
+    if (file.size() > bound)
+        return tooLarge();
+    // One byte past what the file holds tells whether it grew past the bound.
+    QByteArray bytes = file.read(file.size() + 1);
+    if (file.error() != QFileDevice::NoError) {
+        refusal = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > bound)
+        return tooLarge();
+    return bytes;
 }
 
 bool IsIrregularFile(const QString& path)

@@ -3,7 +3,10 @@
 // files: the open of a FIFO or a terminal can block for ever, and a device
 // such as /dev/zero has no end to read to.
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QFile;
 
@@ -19,5 +22,11 @@ RegularFileOpen OpenRegularFile(QFile& file);
 
 // True when the path names an entry that exists and is not a regular file.
 bool IsIrregularFile(const QString& path);
+
+// Reads the whole file when it is a regular file of at most `bound` bytes;
+// otherwise no bytes, and refusal says why ("it is not a regular file", "it
+// holds more than 64 MiB", or the system's reason). The open never waits, and
+// no more than the bound is read even from a file that grows meanwhile.
+[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "editor/EditScriptForm.h"
 #include "graphics/clsToolSlip.h"
 #include "platform/CodePage1252.h"
+#include "platform/DurableFile.h"
 #include "printer/XmlStatusReader.h"
 #include "script/CommandTable.h"
 #include "script/ScriptErrors.h"
@@ -18,10 +19,10 @@
 #include "sound/ScriptSound.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -230,8 +231,8 @@ int32_t clsScriptProcessor::SimpleInToFile(const QString& Script, clsPrinter* Pr
     const int32_t status = mdlError::Trapped(Label("SimpleInToFile"), int32_t(ErrInternal), [&] {
         // Written beside the target and renamed at the end: a failed run leaves
         // no file behind, and an older file of that name intact.
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly))
+        platform::DurableFile file(FileName);
+        if (!file.Open())
             return int32_t(ErrFileCreation);
         m_outputFile = &file;
         int32_t result = ElementsIn(Script, Printer, RunSimple, Loops, kFileBufferSize);
@@ -241,8 +242,8 @@ int32_t clsScriptProcessor::SimpleInToFile(const QString& Script, clsPrinter* Pr
             result = int32_t(0xFFFFFF00);
         else
             FileSize = int32_t(file.size());
-        if (!file.commit())
-            return int32_t(file.error() == QFileDevice::ResourceError ? ErrDiskFull : ErrDeviceIO);
+        if (!file.Commit())
+            return int32_t(file.Error() == ENOSPC ? ErrDiskFull : ErrDeviceIO);
         return result;
     });
     m_outputFile = nullptr;

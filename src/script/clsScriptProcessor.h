@@ -30,8 +30,10 @@
 #include <utility>
 #include <vector>
 
-class QFileDevice;
 class clsCommuncation;
+namespace platform {
+class DurableFile;
+}
 class EditScriptForm;
 class clsPragmaData;
 class ExecuteScriptDisplay;
@@ -569,7 +571,7 @@ private:
     int32_t m_bufferSize = 0;
     int32_t m_outputOption = OutputPort;
     QByteArray m_memoryOutput;
-    QFileDevice* m_outputFile = nullptr;
+    platform::DurableFile* m_outputFile = nullptr;
     QPointer<clsCommuncation> m_connection;
 
     // What the built-in commands read through the services.

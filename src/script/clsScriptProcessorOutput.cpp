@@ -3,9 +3,10 @@
 #include "accessory/clsPragmaData.h"
 #include "comm/clsCommuncation.h"
 #include "platform/CodePage1252.h"
+#include "platform/DurableFile.h"
 #include "script/ScriptErrors.h"
 
-#include <QFileDevice>
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,7 @@ int32_t clsScriptProcessor::Deliver(QByteArrayView block)
         break;
     case OutputFile:
         if (m_outputFile == nullptr || m_outputFile->write(block.data(), length) != length) {
-            status = m_outputFile && m_outputFile->error() == QFileDevice::ResourceError ? ErrDiskFull : ErrDeviceIO;
+            status = m_outputFile && m_outputFile->Error() == ENOSPC ? ErrDiskFull : ErrDeviceIO;
             break;
         }
         CountBytesWritten(length);

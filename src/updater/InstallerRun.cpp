@@ -1,10 +1,10 @@
 #include "InstallerRun.h"
 
 #include "PackageRecord.h"
+#include "platform/DurableFile.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -37,17 +37,9 @@ bool InstallerRun::Store(const QByteArray& bytes, const QString& hostFileName, Q
         return false;
     }
     m_target = m_folder->filePath(name);
-    QFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        failure = file.errorString();
-        file.close();
-        Discard();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        failure = file.errorString();
+    platform::DurableFile file(m_target);
+    if (!file.Replace(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        failure = QStringLiteral("%1: %2").arg(m_target, file.Reason());
         Discard();
         return false;
     }

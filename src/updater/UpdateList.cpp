@@ -47,7 +47,9 @@ QString LeaveOut(const pugi::xml_document& list, const QByteArray& text, qsizety
         if (count > UpdateList::kMaxDestLevels) {
             if (deep++ == 0) {
                 deepLine = LineAt(text, file.offset_debug());
-                deepDest = mdlGeneral::TextExcerpt(QByteArray::fromRawData(dest, qsizetype(std::strlen(dest))), 0);
+                // A Dest separates its folders by backslashes: they stand single, as the list has them.
+                deepDest = mdlGeneral::TextExcerpt(QByteArray::fromRawData(dest, qsizetype(std::strlen(dest))), 0)
+                               .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             }
         } else if (file.attribute("Type") && (levels += count) > UpdateList::kMaxTreeLevels) {
             taken = index;

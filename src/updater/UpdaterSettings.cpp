@@ -4,12 +4,15 @@
 #include "core/SettingsFile.h"
 #include "core/UpdateCheck.h"
 #include "core/clsXMLSaveHandler.h"
+#include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -27,7 +30,20 @@ pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, bool& changed
 }
 } // namespace
 
-UpdaterSettings::UpdaterSettings(QString settingsFile) : m_fileName(std::move(settingsFile)) {}
+// A link is followed once: the file read, kept aside and written is then the same one.
+UpdaterSettings::UpdaterSettings(const QString& settingsFile) : m_fileName(platform::FollowedLink(settingsFile)) {}
+
+std::optional<QByteArray> UpdaterSettings::ReadFile() const
+{
+    QString refusal;
+    std::optional<QByteArray> bytes =
+        platform::ReadRegularFile(m_fileName, mdlGeneral::kMostSettingsFileBytes, refusal);
+    if (!bytes)
+        platform::MsgBox(
+            QStringLiteral("Quorvel Update cannot read the settings file %1: %2.").arg(m_fileName, refusal),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+    return bytes;
+}
 
 QString UpdaterSettings::CreatorText(int major, int minor, int revision)
 {
@@ -42,6 +58,19 @@ QString UpdaterSettings::CreatorText() { return CreatorText(QV_VERSION_MAJOR, QV
 bool UpdaterSettings::Lock(QLockFile& lock) const
 {
     while (!lock.tryLock(kLockWaitMs)) {
+        const int error = errno;
+        // Only a lock held by another process is a file in use; a lock file that
+        // cannot be made at all (a full disk, a folder without rights) says why.
+        if (lock.error() != QLockFile::LockFailedError) {
+            platform::MsgBox(
+                QStringLiteral("Quorvel Update could not write to the settings file %1: its lock file "
+                               "%2 could not be made (%3).")
+                    .arg(m_fileName, m_fileName + QStringLiteral(".lock"),
+                         lock.error() == QLockFile::PermissionError ? QString::fromLocal8Bit(std::strerror(EACCES))
+                                                                    : QString::fromLocal8Bit(std::strerror(error))),
+                platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Could not save settings file"));
+            return false;
+        }
         const QString question =
             QStringLiteral("Quorvel Update could not write to the settings file %1 because the file is in use by "
                            "another process. How would you like to proceed?")
@@ -78,9 +107,10 @@ UpdaterSettings::LoadOutcome UpdaterSettings::Read(bool& bolSettingFileWasJustCr
     pugi::xml_document document;
     bolSettingFileWasJustCreated = !QFileInfo::exists(m_fileName);
     if (!bolSettingFileWasJustCreated) {
-        QFile file(m_fileName);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, bytes)) {
+        const std::optional<QByteArray> bytes = ReadFile();
+        if (!bytes)
+            return LoadOutcome::KeptBrokenFile;
+        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, *bytes)) {
             if (!mdlGeneral::AskToReplaceDamagedSettings(*fault, kTitle))
                 return LoadOutcome::KeptBrokenFile;
             // Another updater holds the file: it is replaced once this one may write.
@@ -132,9 +162,10 @@ bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& cha
     // A file that is gone (deleted by the user meanwhile) is written anew.
     pugi::xml_document document;
     if (QFileInfo::exists(m_fileName)) {
-        QFile file(m_fileName);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, bytes)) {
+        const std::optional<QByteArray> bytes = ReadFile();
+        if (!bytes)
+            return false;
+        if (const auto fault = mdlGeneral::ParseSettingsDocument(document, *bytes)) {
             platform::MsgBox(QStringLiteral("Quorvel Update could not change the settings file %1 because it did not "
                                             "parse correctly. The error was %2 on the text %3.")
                                  .arg(m_fileName, fault->why, fault->line),

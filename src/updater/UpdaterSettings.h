@@ -3,11 +3,13 @@
 // program: found where the main program finds it, completed with the package
 // and server branches, and changed only by re-reading it under a lock.
 
+#include <QByteArray>
 #include <QString>
 
 #include <pugixml.hpp>
 
 #include <functional>
+#include <optional>
 
 class QLockFile;
 
@@ -22,7 +24,7 @@ public:
     };
 
     // settingsFile: the full path of "QuorvelConfiguration.xml".
-    explicit UpdaterSettings(QString settingsFile);
+    explicit UpdaterSettings(const QString& settingsFile);
 
     // "QVU " + major.minor, and ".revision" when the revision is not 0.
     static QString CreatorText(int major, int minor, int revision);
@@ -54,6 +56,9 @@ private:
     // Reads and completes the file; writes it back only when mayWrite.
     LoadOutcome Read(bool& bolSettingFileWasJustCreated, bool mayWrite);
     bool Save(const pugi::xml_document& document);
+    // The file's bytes; none when it is no regular file of a settings file's
+    // size or cannot be read (the user has been told why).
+    std::optional<QByteArray> ReadFile() const;
 
     QString m_fileName;
     pugi::xml_document m_document;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace {
 const QString kTitle = QStringLiteral("Quorvel Update");
@@ -135,21 +136,34 @@ bool frmUpdate::Form_Load()
         }
         step = QStringLiteral("Settings Load Failure.");
         bool justCreated = false;
-        if (m_settings.LoadSettings(justCreated) != UpdaterSettings::LoadOutcome::Loaded)
+        switch (m_settings.LoadSettings(justCreated)) {
+        case UpdaterSettings::LoadOutcome::Loaded:
+            break;
+        case UpdaterSettings::LoadOutcome::KeptBrokenFile:
+            m_startFailed = true;
             return false;
+        case UpdaterSettings::LoadOutcome::Disabled:
+            return false;
+        }
         step = QStringLiteral("User Agent Failure.");
         strUserAgent = QStringLiteral("User-Agent: Quorvel Update/") + lblVers->text() +
                        QStringLiteral(" Core Files/") +
                        GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
         step = QStringLiteral("Package Get Failure.");
         // The window is there while the list arrives, with the button that cancels it.
-        show();
+        if (m_shownWhileLoading)
+            show();
         DownloadPackageList();
         step = QStringLiteral("Interproc message failure.");
         if (m_messages && !m_ending)
             m_messages->AnnounceStart();
+    } catch (const std::bad_alloc&) {
+        // Recorded and ended as the program's own error, as every other place ends it.
+        throw;
     } catch (const std::exception&) {
         Tell(QStringLiteral("Startup Error:") + step);
+        m_startFailed = true;
+        return false;
     }
     // Closed during the start-up: nothing is left to show.
     return !m_ending;

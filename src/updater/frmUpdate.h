@@ -47,6 +47,11 @@ public:
 
     // Whether the server's update list was fetched and read.
     bool ListLoaded() const { return m_listLoaded; }
+    // Whether a start-up step failed, or the settings could not be used: the updater ends with status 1.
+    bool StartFailed() const { return m_startFailed; }
+    // Whether Form_Load shows the window while the list arrives: without a
+    // display nobody sees it, and a window never shown is never drawn.
+    void SetShownWhileLoading(bool shown) { m_shownWhileLoading = shown; }
 
     // The version label's text: "v" + major.minor.revision.
     static QString VersionLabel();
@@ -103,5 +108,7 @@ private:
     HttpGet* m_get;
     qint64 m_transferStartMs = 0;
     bool m_ending = false;
+    bool m_startFailed = false;
+    bool m_shownWhileLoading = true;
     bool m_listLoaded = false;
 };

@@ -183,6 +183,9 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
          QStringLiteral("Unrecognized command")},
         {"a printer that does not answer", deadPort, QStringLiteral("Hello"), true,
          QStringLiteral("The transmitting port failed to open. %1: Connection refused.\n").arg(deadPort)},
+        {"an address without a port number", QStringLiteral("TCP/IP:127.0.0.1:"), QStringLiteral("Hello"), true,
+         QStringLiteral("The transmitting port failed to open. TCP/IP:127.0.0.1: \"127.0.0.1:\" is no network address "
+                        "with a port number")},
         {"a file that cannot be opened", PrinterPort(), QString(), false,
          QStringLiteral("Quorvel could not load the file ") + missing +
              QStringLiteral(" because the following error occurred:File Not Found. The execution has been aborted.")},

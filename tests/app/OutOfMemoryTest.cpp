@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 struct ProgramRun {
@@ -129,6 +131,29 @@ protected:
         return run;
     }
 
+    // The window opens the document, and a second start hands it one too
+    // large for the memory left; handedOver tells that the window came up.
+    ProgramRun OpenTooLargeADocumentBeside(const QString& open, bool& handedOver)
+    {
+        const QString large = WriteCollection(QStringLiteral("large.qvc"), QString(9 << 20, u'x'));
+        EXPECT_TRUE(qvtest::WriteProgramSettings(
+            home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
+        RefuseAllocationsFrom(8 << 20);
+        const QString sockets = home.filePath(QStringLiteral("runtime/Quorvel"));
+        return Run({QStringLiteral("-FILE"), open}, [&](QProcess& program) {
+            // Once the window listens for other starts, a second start hands it the large document.
+            if (handedOver || !QFile::exists(sockets + QStringLiteral("/%1").arg(program.processId())))
+                return;
+            handedOver = true;
+            QProcess second;
+            QProcessEnvironment plain = environment;
+            plain.remove(QStringLiteral("LD_PRELOAD"));
+            second.setProcessEnvironment(plain);
+            second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), large});
+            second.waitForFinished(30000);
+        });
+    }
+
     QString ErrorLog() const
     {
         QFile log(ConfigurationFile(QStringLiteral("errlog.txt")));
@@ -218,25 +243,8 @@ TEST_F(OutOfMemoryTest, AFailedAllocationWhileADocumentOpensKeepsTheOpenDocument
                     "to fail";
 #endif
     const QString open = WriteCollection(QStringLiteral("kept.qvc"), QStringLiteral("Kept<CR><LF>work"));
-    const QString large = WriteCollection(QStringLiteral("large.qvc"), QString(9 << 20, u'x'));
-    ASSERT_TRUE(qvtest::WriteProgramSettings(
-        home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
-    RefuseAllocationsFrom(8 << 20);
-    const QString sockets = home.filePath(QStringLiteral("runtime/Quorvel"));
-
     bool handedOver = false;
-    const ProgramRun run = Run({QStringLiteral("-FILE"), open}, [&](QProcess& program) {
-        // Once the window listens for other starts, a second start hands it the large document.
-        if (handedOver || !QFile::exists(sockets + QStringLiteral("/%1").arg(program.processId())))
-            return;
-        handedOver = true;
-        QProcess second;
-        QProcessEnvironment plain = environment;
-        plain.remove(QStringLiteral("LD_PRELOAD"));
-        second.setProcessEnvironment(plain);
-        second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), large});
-        second.waitForFinished(30000);
-    });
+    const ProgramRun run = OpenTooLargeADocumentBeside(open, handedOver);
 
     ASSERT_TRUE(handedOver) << "the window came up";
     ASSERT_TRUE(run.finished) << "the program ends by itself";
@@ -248,4 +256,51 @@ TEST_F(OutOfMemoryTest, AFailedAllocationWhileADocumentOpensKeepsTheOpenDocument
     QFile copy(ConfigurationFile(QStringLiteral("Recovery/")) + copies.filter(QStringLiteral("kept.qvc")).constFirst());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("Kept<CR><LF>work"));
+}
+
+// The record and the copies go only where the user alone keeps them: a
+// recovery folder that is a link, and a log with a second name, are refused
+// and named on standard error, and the files behind them are left as they were.
+TEST_F(OutOfMemoryTest, ALinkedRecoveryFolderAndALogWithASecondNameTakeNothing)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(ConfigurationFile(QString())));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), ConfigurationFile(QStringLiteral("Recovery"))));
+    const QString other = elsewhere.filePath(QStringLiteral("other.txt"));
+    QFile otherFile(other);
+    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write("someone else's file\n");
+    otherFile.close();
+    const QFileDevice::Permissions otherRights = otherFile.permissions();
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(),
+                     QFile::encodeName(ConfigurationFile(QStringLiteral("errlog.txt"))).constData()),
+              0);
+    const QString open = WriteCollection(QStringLiteral("kept.qvc"), QStringLiteral("Kept<CR><LF>work"));
+
+    bool handedOver = false;
+    const ProgramRun run = OpenTooLargeADocumentBeside(open, handedOver);
+
+    ASSERT_TRUE(handedOver) << "the window came up";
+    ASSERT_TRUE(run.finished) << "the program ends by itself";
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+    EXPECT_TRUE(
+        run.standardError.contains(("the error could not be added to " +
+                                    ConfigurationFile(QStringLiteral("errlog.txt")) + ": it has more than one name.")
+                                       .toUtf8()))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(
+        run.standardError.contains(("no recovery copy was written: " + ConfigurationFile(QStringLiteral("Recovery")) +
+                                    " is not a private folder of this user.")
+                                       .toUtf8()))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("Error Description: Out of memory")) << run.standardError.toStdString();
+    QFile after(other);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray("someone else's file\n"));
+    EXPECT_EQ(after.permissions(), otherRights);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"other.txt"});
 }

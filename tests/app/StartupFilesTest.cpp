@@ -1,13 +1,26 @@
 // The real program's start among files it must not trust: a settings file that
-// is no XML, and a start-up log that is a link to another file.
+// is no XML, no regular file or a link, a start-up log that is a link to
+// another file, a disk that is full, and a file system without hard links.
 
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "support/ProgramProcess.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,32 +32,73 @@ struct Ending {
 
 class StartupFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        environment = qvtest::ProgramEnvironment(home);
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+        QObject::connect(&printer, &QTcpServer::newConnection, [this] {
+            QTcpSocket* peer = printer.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { received += peer->readAll(); });
+        });
+    }
 
-    // A command-line run of a job that does not exist: the start-up runs in
-    // full, the run itself fails at once.
-    Ending RunMissingJob()
+    // Runs the program to its end, this process's event loop serving the printer meanwhile.
+    Ending Run(const QStringList& arguments)
     {
         QProcess program;
-        program.setProcessEnvironment(qvtest::ProgramEnvironment(home));
+        program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
-        program.start(QStringLiteral(QUORVEL_BINARY),
-                      {QStringLiteral("-EXE"), QStringLiteral("-FILE"), home.filePath(QStringLiteral("none.qvc"))});
+        program.start(QStringLiteral(QUORVEL_BINARY), arguments);
         Ending ending;
-        ending.finished = program.waitForFinished(120000);
+        QDeadlineTimer deadline(120000);
+        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            program.waitForFinished(20);
+        }
+        ending.finished = program.state() == QProcess::NotRunning;
         if (!ending.finished) {
             program.kill();
             program.waitForFinished();
         }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         ending.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
         ending.standardError = program.readAllStandardError();
         return ending;
     }
 
-    QString SettingsFile() const
+    // A command-line run of a job that does not exist: the start-up runs in
+    // full, the run itself fails at once.
+    Ending RunMissingJob()
     {
-        return home.filePath(QStringLiteral("config/Norvale/Quorvel/QuorvelConfiguration.xml"));
+        return Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), home.filePath(QStringLiteral("none.qvc"))});
     }
+
+    // A command-line run of a job that sends "hello" to the test's printer and
+    // would end well; the settings file must name the printer (PrinterPort).
+    Ending RunJob()
+    {
+        FakeCollectionForm form;
+        form.script = QStringLiteral("hello<CR><LF>");
+        clsQuorvelCollection collection;
+        collection.SetForm(&form);
+        const QString job = home.filePath(QStringLiteral("job.qvc"));
+        QFile file(job);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write(collection.GetSaveReadyData()) > 0);
+        file.close();
+        received.clear();
+        return Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+    }
+
+    QByteArray PrinterPort() const
+    {
+        return "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
+               QByteArray::number(printer.serverPort()) + "</Setting></commsettings>";
+    }
+
+    QString ConfigurationFolder() const { return home.filePath(QStringLiteral("config/Norvale/Quorvel")); }
+    QString SettingsFile() const { return ConfigurationFolder() + QStringLiteral("/QuorvelConfiguration.xml"); }
 
     static QByteArray Contents(const QString& path)
     {
@@ -52,7 +106,17 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
 
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
     QTemporaryDir home;
+    QProcessEnvironment environment;
+    QTcpServer printer;
+    QByteArray received;
 };
 
 } // namespace
@@ -127,4 +191,164 @@ TEST_F(StartupFilesTest, ALongAttributeOnTheRootCostsOnlyItself)
     EXPECT_LT(written.size(), 2000);
     EXPECT_TRUE(written.contains(port)) << written.toStdString();
     EXPECT_TRUE(Contents(SettingsFile() + QStringLiteral(".damaged")) == original) << "the file as it was";
+}
+
+// A disk with no room left: the save made at start fails whole, the file
+// keeps every byte, and the run that follows does not end as a success.
+TEST_F(StartupFilesTest, AFullDiskLeavesTheSettingsFileAsItWasAndFailsTheRun)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime takes the place of the calls the preload answers";
+#endif
+    // The file lacks branches, so the start writes it.
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    const QByteArray before = Contents(SettingsFile());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
+    environment.insert(QStringLiteral("QV_FULL_FOLDER"), ConfigurationFolder());
+
+    const Ending ending = RunJob();
+
+    ASSERT_TRUE(ending.finished);
+    EXPECT_EQ(ending.exitCode, 1) << ending.standardError.toStdString();
+    EXPECT_TRUE(ending.standardError.contains(
+        ("Quorvel could not write the file " + SettingsFile() + ": No space left on device").toUtf8()))
+        << ending.standardError.toStdString();
+    EXPECT_EQ(Contents(SettingsFile()), before);
+    EXPECT_EQ(QDir(ConfigurationFolder()).entryList({QStringLiteral("*.qvsave.*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "no temporary is left behind";
+}
+
+// Beside the settings file only what a save of this program leaves behind is
+// swept away; copies the user made, however named, stay as they are.
+TEST_F(StartupFilesTest, OnlyTheProgramsOwnTemporariesAreSweptAtStart)
+{
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    const QStringList copies = {QStringLiteral(".Backup"), QStringLiteral(".Bak001"), QStringLiteral(".old123"),
+                                QStringLiteral(".Copy01")};
+    const QString leftover = SettingsFile() + QStringLiteral(".qvsave.Ab3dE9");
+    for (const QString& ending : copies + QStringList{QStringLiteral(".qvsave.Ab3dE9")}) {
+        const QString path = SettingsFile() + ending;
+        Write(path, "the user's copy " + ending.toUtf8());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime));
+    }
+
+    const Ending ending = RunJob();
+
+    ASSERT_TRUE(ending.finished);
+    EXPECT_EQ(ending.exitCode, 0) << ending.standardError.toStdString();
+    EXPECT_EQ(received, QByteArray("hello\r\n"));
+    for (const QString& copy : copies)
+        EXPECT_EQ(Contents(SettingsFile() + copy), "the user's copy " + copy.toUtf8()) << copy.toStdString();
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
+// A settings file that is a symbolic link is followed once: the file kept
+// aside holds the original's bytes, the link stays and its target is the
+// file written. Where the file system makes no second name, the kept file is
+// a private copy, and the start goes on.
+TEST_F(StartupFilesTest, ALinkedSettingsFileIsTrimmedWithTheOriginalKept)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime takes the place of the calls the preload answers";
+#endif
+    for (const bool linksRefused : {false, true}) {
+        SCOPED_TRACE(linksRefused ? "link() refused" : "link() made");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("settings.xml"));
+        const QByteArray original =
+            "<Quorvel Type=\"settings\" Junk=\"" + QByteArray(1600 * 1024, 'j') + "\">" + PrinterPort() + "</Quorvel>";
+        Write(target, original);
+        QDir().mkpath(ConfigurationFolder());
+        QFile::remove(SettingsFile());
+        ASSERT_TRUE(QFile::link(target, SettingsFile()));
+        if (linksRefused) {
+            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
+            environment.insert(QStringLiteral("QV_REFUSE_LINK"), QStringLiteral("1"));
+        }
+
+        const Ending ending = RunJob();
+
+        ASSERT_TRUE(ending.finished);
+        EXPECT_EQ(ending.exitCode, 0) << ending.standardError.left(3000).toStdString();
+        EXPECT_EQ(received, QByteArray("hello\r\n"));
+        const QString kept = target + QStringLiteral(".damaged");
+        EXPECT_TRUE(ending.standardError.contains(("The file as it was is kept as " + kept + ".").toUtf8()))
+            << ending.standardError.left(3000).toStdString();
+        EXPECT_TRUE(Contents(kept) == original) << "the kept file holds the original's bytes";
+        EXPECT_EQ(QFile::permissions(kept) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(QFile::symLinkTarget(SettingsFile()), target) << "the link stays";
+        const QByteArray written = Contents(target);
+        EXPECT_LT(written.size(), 2000);
+        EXPECT_TRUE(written.contains("127.0.0.1:" + QByteArray::number(printer.serverPort()))) << written.toStdString();
+    }
+}
+
+// A settings file that is no regular file is refused at once, named with the
+// reason, and left as it is: nothing waits for a writer or reads without end.
+TEST_F(StartupFilesTest, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    QDir().mkpath(ConfigurationFolder());
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), SettingsFile()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(SettingsFile());
+        ASSERT_TRUE(c.make());
+
+        const Ending ending = RunJob();
+
+        ASSERT_TRUE(ending.finished);
+        EXPECT_EQ(ending.exitCode, 1);
+        EXPECT_TRUE(ending.standardError.contains("cannot be read: it is not a regular file."))
+            << ending.standardError.toStdString();
+        EXPECT_TRUE(received.isEmpty());
+        const QFileInfo left(SettingsFile());
+        EXPECT_TRUE(left.isSymLink() || !left.isFile()) << "left as it was";
+    }
+}
+
+// A display named in the environment that no server answers (common under
+// cron and ssh): a run from the command line needs none and runs; the window
+// cannot come, and the program says which display did not answer.
+TEST_F(StartupFilesTest, AStaleDisplayNeitherAbortsARunNorTheWindowsStart)
+{
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X97")))
+        GTEST_SKIP() << "an X server answers on display :97 here";
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"DISPLAY", ":97", "DISPLAY (:97)"},
+        {"WAYLAND_DISPLAY", "dead", "WAYLAND_DISPLAY (dead)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+
+        const Ending run = RunJob();
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(received, QByteArray("hello\r\n"));
+
+        const Ending window = Run({});
+        ASSERT_TRUE(window.finished);
+        EXPECT_EQ(window.exitCode, 1) << window.standardError.toStdString();
+        EXPECT_TRUE(window.standardError.contains(
+            QByteArray("Quorvel needs a display to show its window, and the display named by ") + c.named +
+            " cannot be reached."))
+            << window.standardError.toStdString();
+    }
 }

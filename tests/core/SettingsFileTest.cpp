@@ -184,7 +184,7 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadStopsWithoutOfferingToDeleteIt)
 {
     const QByteArray text = kEmptyFile.arg(QStringLiteral("1.0")).toUtf8();
     WriteSettingsFile(text);
-    const auto previous = mdlGeneral::SetSettingsFileReader([](const QString&) { return std::nullopt; });
+    const auto previous = mdlGeneral::SetSettingsFileReader([](const QString&, QString&) { return std::nullopt; });
     answers = {platform::vbOK, platform::vbYes};
     bool justCreated = true;
     const bool usable = mdlGeneral::LoadSettings(justCreated, false);

@@ -80,13 +80,15 @@ TEST_F(StartupTest, TemporaryFilesOfSavesCutShortAreRemovedAndNothingElse)
         ASSERT_TRUE(
             file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     };
-    const QStringList leftovers = {QStringLiteral("QuorvelConfiguration.xml.Ab3dE9"),
-                                   QStringLiteral("PrinterState.tes.x0Y1z2")};
-    // Not ours, a copy the user made, or a save another copy is still writing.
+    const QStringList leftovers = {QStringLiteral("QuorvelConfiguration.xml.qvsave.Ab3dE9"),
+                                   QStringLiteral("PrinterState.tes.qvsave.x0Y1z2")};
+    // Not ours, copies the user made, or a save another copy is still writing.
     const QStringList kept = {
-        QStringLiteral("QuorvelConfiguration.xml.backup1"), QStringLiteral("notes.txt.Ab3dE9"),
-        QStringLiteral("QuorvelConfiguration.xml.Ab3dE"),   QStringLiteral("QuorvelConfiguration.xml.backup"),
-        QStringLiteral("PrinterState.tes.202612"),          QStringLiteral("PrinterState.tes.q1w2e3")};
+        QStringLiteral("QuorvelConfiguration.xml.backup1"), QStringLiteral("notes.txt.qvsave.Ab3dE9"),
+        QStringLiteral("QuorvelConfiguration.xml.Ab3dE9"),  QStringLiteral("QuorvelConfiguration.xml.Backup"),
+        QStringLiteral("QuorvelConfiguration.xml.Bak001"),  QStringLiteral("QuorvelConfiguration.xml.old123"),
+        QStringLiteral("QuorvelConfiguration.xml.Copy01"),  QStringLiteral("QuorvelConfiguration.xml.qvsave.Ab3dE"),
+        QStringLiteral("PrinterState.tes.202612"),          QStringLiteral("PrinterState.tes.qvsave.q1w2e3")};
     for (const QString& name : leftovers + kept.mid(0, kept.size() - 1))
         write(name, 3600);
     write(kept.last(), 0);

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,28 +39,45 @@ TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
 
-// The editor has nothing to do without a display: it says so and ends with
-// status 1 instead of letting the windowing system abort it.
+// The editor has nothing to do without a display, or with one named that no
+// server answers: it says which and ends with status 1 instead of letting the
+// windowing system abort it.
 TEST(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
 {
-    QTemporaryDir home;
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(GLYPHORA_BINARY), {});
-    ASSERT_TRUE(program.waitForStarted());
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X97")))
+        GTEST_SKIP() << "an X server answers on display :97 here";
+    const struct {
+        const char* what;
+        const char* display;
+        const char* told;
+    } cases[] = {
+        {"none named", nullptr, "Glyphora needs a display to show its window, and the environment names none"},
+        {"one that does not answer", ":97",
+         "Glyphora needs a display to show its window, and the display named by DISPLAY (:97) cannot be reached."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(variable));
+        if (c.display)
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(GLYPHORA_BINARY), {});
+        ASSERT_TRUE(program.waitForStarted());
 
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        FAIL() << "the program ends by itself";
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the program ends by itself";
+        }
+        const QByteArray standardError = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains(c.told)) << standardError.toStdString();
     }
-    const QByteArray standardError = program.readAllStandardError();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
-    EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
-    EXPECT_TRUE(standardError.contains("Glyphora needs a display")) << standardError.toStdString();
 }
 
 // The system refuses the memory for the font's dots while the program starts,

@@ -2,10 +2,13 @@
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
+#include "support/Xdotool.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,7 +189,7 @@ TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestO
         const char* told;
     } cases[] = {
         {"a package 50,000 folders deep", DeepList(),
-         "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\\\a\\\\a\\\\a"},
+         "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
         {"a list with too many folders", ListOf(wide),
          "Quorvel Update: The entries of the package data bring more than 65536 levels to the tree, more than it "
          "takes; the entries from line 34 on are not shown."},
@@ -238,4 +241,119 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
     ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+}
+
+// The end of the session ends the updater also while one of its boxes waits
+// for an answer.
+TEST(QvupdateProgramTest, TheEndOfTheSessionEndsTheUpdaterWhileABoxIsOpen)
+{
+    if (!qvtest::CanDriveWindows())
+        GTEST_SKIP() << "needs Xvfb and xdotool to see the program's windows (scripts/install-deps installs them)";
+    const qvtest::PrivateXServer display;
+    ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), DeepList());
+    QTemporaryDir home;
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
+    QvupdateProgram program(environment);
+    const QDeadlineTimer deadline(qvtest::kStepTimeoutMs);
+    const qvtest::XdotoolOutcome box =
+        qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("Quorvel Update")),
+                                     QString::fromStdString(display.Display()), program.Process(), deadline);
+    ASSERT_TRUE(box.done) << box.error;
+
+    const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(end.ended) << "the box does not hold the end back: " << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
+}
+
+// A second updater without a display while one runs did nothing it was
+// started for: it says why and its status tells it.
+TEST(QvupdateProgramTest, ASecondUpdaterWithoutADisplaySaysOneIsRunningAndFails)
+{
+    QTemporaryDir home;
+    // A server that takes the request and never answers keeps the first one running.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<packages/><packmansettings><Server WWW=\"http://127.0.0.1:" + QByteArray::number(silent.serverPort()) +
+                  "\" XML=\"list.xml\"/></packmansettings>"));
+    QvupdateProgram first(home);
+    QDeadlineTimer deadline(30000);
+    while (!silent.hasPendingConnections() && !deadline.hasExpired())
+        silent.waitForNewConnection(20);
+    ASSERT_TRUE(silent.hasPendingConnections()) << "the first updater asks for the list";
+
+    QvupdateProgram second(home);
+    const qvtest::ProgramEnd end = second.WaitForEnd();
+
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 1) << end.standardError.toStdString();
+    EXPECT_TRUE(end.standardError.contains("QVUpdate is already running for this user; this copy fetched nothing."))
+        << end.standardError.toStdString();
+    EXPECT_EQ(first.Process().state(), QProcess::Running);
+}
+
+// Memory the system refuses while the list arrives ends the updater as its
+// own error: recorded on standard error and in the log, with status 1.
+TEST(QvupdateProgramTest, AFailedAllocationIsRecordedAndEndsWithStatusOne)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
+                    "to fail";
+#endif
+    HttpResponder server;
+    QList<QByteArray> many;
+    for (int i = 0; i < 40000; ++i)
+        many.append("Fonts\\Set" + QByteArray::number(i));
+    server.Serve(QStringLiteral("/list.xml"), ListOf(many));
+    QTemporaryDir home;
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+    environment.insert(QStringLiteral("QV_REFUSED_FROM"), QString::number(1 << 20));
+    QvupdateProgram program(environment);
+
+    const qvtest::ProgramEnd end = program.WaitForEnd();
+
+    ASSERT_TRUE(end.ended) << "the updater ends by itself";
+    EXPECT_EQ(end.exitCode, 1) << end.standardError.toStdString();
+    EXPECT_TRUE(end.standardError.contains("Error Location: General:Main")) << end.standardError.toStdString();
+    QFile log(home.filePath(QStringLiteral("config/Norvale/Quorvel/errlog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Error Location: General:Main"));
+}
+
+// A disk without room: the settings file is left as it was, and the message
+// names the cause, not another process.
+TEST(QvupdateProgramTest, OnAFullDiskTheSettingsAreLeftAsTheyWereAndTheMessageNamesTheCause)
+{
+#ifdef QV_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime takes the place of the calls the preload answers";
+#endif
+    QTemporaryDir home;
+    ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<packmansettings><Server WWW=\"" + ClosedServer().toUtf8() +
+                                                       "\" XML=\"list.xml\"/></packmansettings>"));
+    const QString folder = home.filePath(QStringLiteral("config/Norvale/Quorvel"));
+    QFile settings(folder + QStringLiteral("/QuorvelConfiguration.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    settings.close();
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
+    environment.insert(QStringLiteral("QV_FULL_FOLDER"), folder);
+    QvupdateProgram program(environment);
+
+    const qvtest::ProgramEnd end = program.WaitForEnd();
+
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 1) << end.standardError.toStdString();
+    EXPECT_TRUE(end.standardError.contains("could not be made (No space left on device)"))
+        << end.standardError.toStdString();
+    EXPECT_FALSE(end.standardError.contains("in use by another process")) << end.standardError.toStdString();
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), before);
 }

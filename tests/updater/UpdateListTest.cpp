@@ -175,13 +175,13 @@ TEST(UpdateListLimits, EntriesTheTreeCannotTakeAreLeftOutAndNamedAndThoseWithinT
         {"one level deeper",
          {DestOfLevels(deepest + 1)},
          0,
-         "The entry at line 3 of the package data, Dest \"a\\\\a\\\\a"},
+         "The entry at line 3 of the package data, Dest \"a\\a\\a\\a"},
         {"empty levels", {QByteArray("\\").repeated(deepest + 1)}, 0, "The entry at line 3 of the package data, Dest"},
         {"two too deep among others",
          {DestOfLevels(deepest), DestOfLevels(50000), DestOfLevels(deepest + 1)},
          1,
          "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are not "
-         "shown. The first is at line 4, Dest \"a\\\\a"},
+         "shown. The first is at line 4, Dest \"a\\a\\a"},
         {"more levels than the tree takes", filling, 31,
          "The entries of the package data bring more than 65536 levels to the tree, more than it takes; the entries "
          "from line 34 on are not shown."},

@@ -174,7 +174,7 @@ TEST_F(frmUpdateTest, APackagePlacedDeeperThanAnyPathIsNamedAndOneAtTheLimitIsSh
                      entry(50000, "UUID=\"1\" Ver=\"1\" Type=\"SimpleFiles\"") + "</quorvelupdatelist></Quorvel>");
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().text.startsWith("The entry at line 3 of the package data, Dest \"a\\\\a\\\\a"))
+    EXPECT_TRUE(asked.front().text.startsWith("The entry at line 3 of the package data, Dest \"a\\a\\a"))
         << asked.front().text.toStdString();
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
     const QTreeWidgetItem* deepest = Item(*window, QStringLiteral("z"));

@@ -95,8 +95,9 @@ void ScanGraph::cmdBMP_Click()
     if (!answer.accepted)
         return;
     store->SS(kLastSaveKey, answer.fileName);
-    if (!m_picture.Save(answer.fileName))
-        platform::MsgBox(QStringLiteral("The bitmap could not be written to ") + answer.fileName + QLatin1Char('.'));
+    if (const QString failure = m_picture.Save(answer.fileName); !failure.isEmpty())
+        platform::MsgBox(QStringLiteral("The bitmap could not be written to ") + answer.fileName +
+                         QStringLiteral(": ") + failure + QLatin1Char('.'));
 }
 
 bool ScanGraph::eventFilter(QObject* watched, QEvent* event)

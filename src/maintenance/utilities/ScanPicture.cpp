@@ -1,8 +1,9 @@
 #include "ScanPicture.h"
 
+#include "platform/DurableFile.h"
+
 #include <QDate>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -138,8 +139,10 @@ QString ScanPicture::ProposedFileName() const
         .arg(today.year(), 4, 10, QLatin1Char('0'));
 }
 
-bool ScanPicture::Save(const QString& path) const
+QString ScanPicture::Save(const QString& path) const
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && m_image.save(&file, "BMP") && file.commit();
+    platform::DurableFile file(path);
+    if (file.Open() && m_image.save(&file, "BMP") && file.Commit())
+        return QString();
+    return file.Reason().isEmpty() ? QStringLiteral("the picture could not be encoded") : file.Reason();
 }

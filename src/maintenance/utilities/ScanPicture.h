@@ -34,8 +34,8 @@ public:
     QString Readout(int32_t x) const;
     // "Calibration Image 37mm 14-12-2026.bmp" for today's date.
     QString ProposedFileName() const;
-    // Writes the picture as a Windows bitmap; false when it could not.
-    [[nodiscard]] bool Save(const QString& path) const;
+    // Writes the picture as a Windows bitmap; empty when it did, otherwise why not.
+    [[nodiscard]] QString Save(const QString& path) const;
 
 private:
     void Widen(int32_t width);

@@ -1,0 +1,73 @@
+#pragma once
+// The one way the programs replace a file they save: the bytes go to a
+// temporary beside it, and only a complete, synced file takes its name.
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+
+namespace platform {
+
+class DurableFile final : public QIODevice {
+public:
+    // Every temporary's name is the target's name, this, and six letters or digits.
+    static constexpr char kTemporaryMark[] = ".qvsave.";
+
+    // fileName: the file to replace or create; a symbolic link in its place
+    // is followed, so that the link stays and its target is replaced.
+    explicit DurableFile(const QString& fileName);
+    // Removes the temporary of a file that was not committed.
+    ~DurableFile() override;
+
+    // Creates the temporary; the finished file keeps the permissions of the
+    // one it replaces, or a new one those a new file gets. Every write after
+    // it goes straight to the system, and its result is checked.
+    [[nodiscard]] bool Open();
+    // As Open, with these permissions for the finished file.
+    [[nodiscard]] bool Open(QFileDevice::Permissions permissions);
+    // Syncs the data, gives the temporary the file's name and syncs the
+    // folder. False when anything written or done since Open failed: the old
+    // file is then as it was, and the temporary gone.
+    [[nodiscard]] bool Commit();
+    // As Commit, for a file that must not exist yet: whatever stands under its
+    // name is left as it is, and the result is false (EEXIST).
+    [[nodiscard]] bool CommitNew();
+
+    // Open, the bytes written and Commit, in one: the file holds the bytes.
+    [[nodiscard]] bool Replace(const QByteArray& bytes);
+    [[nodiscard]] bool Replace(const QByteArray& bytes, QFileDevice::Permissions permissions);
+
+    // The file that is replaced (the target of a link).
+    QString Target() const { return m_target; }
+    // Why the last step failed: errno, and the system's text for it
+    // ("No space left on device"), or what the file in the way is.
+    int Error() const { return m_error; }
+    QString Reason() const { return m_reason; }
+
+    // Written in order, never sought; the size is what has been written.
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_written; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool Fail(int error);
+    bool Fail(int error, const QString& reason);
+    // Keeps the failure for Commit, with the file left open.
+    void Record(int error);
+    void Record(int error, const QString& reason);
+    bool Start(int mode);
+    bool Finish(bool replace);
+    void Discard();
+
+    QString m_target;
+    QByteArray m_temporary;
+    int m_descriptor = -1;
+    int m_error = 0;
+    qint64 m_written = 0;
+    QString m_reason;
+};
+
+} // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/DurableFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+}
+
+// Every entry of the folder but the ones named: a save leaves no temporary.
+QStringList Others(const QString& folder, const QStringList& named)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : named)
+        entries.removeAll(name);
+    return entries;
+}
+
+// Writes beyond this many bytes fail for the whole process while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+};
+
+} // namespace
+
+// A complete file takes the name, keeps the rights of the one it replaces,
+// and a link in its place stays, its target replaced.
+TEST(DurableFileTest, ACompleteFileReplacesTheOldOneAndALinkStays)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("target"));
+    const QString link = folder.filePath(QStringLiteral("link"));
+    Write(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    platform::DurableFile file(link);
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(file.write("new "), 4);
+    EXPECT_EQ(file.write("bytes"), 5);
+    EXPECT_EQ(file.size(), 9);
+    ASSERT_TRUE(file.Commit()) << file.Reason().toStdString();
+
+    EXPECT_EQ(Contents(target), QByteArray("new bytes"));
+    EXPECT_EQ(QFile::symLinkTarget(link), target);
+    EXPECT_EQ(QFile::permissions(target) & 0x0FFF, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(Others(folder.path(), {"target", "link"}), QStringList());
+}
+
+// Any failure leaves the old file byte for byte, removes the temporary and
+// says the system's reason: a write that finds no room, a file that must be
+// new, a folder that is gone, and something in the file's place that no save
+// may replace.
+TEST(DurableFileTest, AFailureLeavesTheOldFileAsItWasAndSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("target"));
+    const QByteArray old(100, 'o');
+    Write(target, old);
+    {
+        const FileSizeLimit limit(10);
+        platform::DurableFile file(target);
+        ASSERT_TRUE(file.Open());
+        EXPECT_EQ(file.write(QByteArray(50, 'n')), -1);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Error(), EFBIG);
+        EXPECT_EQ(file.Reason(), QStringLiteral("File too large"));
+    }
+    EXPECT_EQ(Contents(target), old);
+
+    platform::DurableFile fresh(target);
+    EXPECT_FALSE(fresh.Open() && fresh.write("new") == 3 && fresh.CommitNew());
+    EXPECT_EQ(fresh.Error(), EEXIST);
+    EXPECT_EQ(Contents(target), old);
+
+    platform::DurableFile nowhere(folder.filePath(QStringLiteral("gone/target")));
+    EXPECT_FALSE(nowhere.Replace("new"));
+    EXPECT_EQ(nowhere.Reason(), QStringLiteral("No such file or directory"));
+
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    platform::DurableFile overFifo(fifo);
+    EXPECT_FALSE(overFifo.Replace("new"));
+    EXPECT_EQ(overFifo.Reason(), QStringLiteral("it is not a regular file"));
+    struct stat entry {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode));
+
+    // Given up without a commit: the temporary goes with the object.
+    {
+        platform::DurableFile dropped(target);
+        ASSERT_TRUE(dropped.Open());
+        EXPECT_EQ(dropped.write("half"), 4);
+    }
+    EXPECT_EQ(Contents(target), old);
+    EXPECT_EQ(Others(folder.path(), {"target", "fifo"}), QStringList());
+}
