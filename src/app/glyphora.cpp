@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmMain.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::Glyphora, argc, argv))
+        return *answered;
     // Decided before the application object exists: Qt ends the program when
     // the display it looks for is missing, and the editor has nothing to do without one.
     if (!platform::EnvironmentOffersDisplay()) {
@@ -48,5 +51,8 @@ int main(int argc, char** argv)
     splash.raise();
     splash.StartHangTimer();
     splash.bolForceStayOpen = false;
+    // A font handed over by the desktop (a double click on the file).
+    if (const QStringList named = QApplication::arguments().mid(1); !named.isEmpty())
+        window.OpenNamedFile(named.first());
     return QApplication::exec();
 }

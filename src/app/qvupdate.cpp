@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "core/SettingsFile.h"
 #include "editor/frmMessageBox.h"
 #include "platform/DisplayEnvironment.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::QVUpdate, argc, argv))
+        return *answered;
     // Without a display the updater still fetches the list and says how that
     // went; Qt would end it for want of the display it looks for.
     const bool display = platform::EnvironmentOffersDisplay();

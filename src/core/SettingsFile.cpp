@@ -10,6 +10,7 @@
 #include "mdlError.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramLayout.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ namespace mdlGeneral {
 namespace {
 AppFolders& Folders()
 {
-    static AppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
+    static AppFolders folders(platform::GetSpecialFolderPath, platform::RunningLayout().DataFolder);
     return folders;
 }
 
