@@ -39,15 +39,14 @@ constexpr std::string_view kQVUpdateUsage =
     "Without a display it fetches the list, says how that went and ends with status\n"
     "0 when the list came, 1 otherwise. See qvupdate(1).\n";
 
-constexpr std::string_view kGlyphoraUsage =
-    "Usage: glyphora [FILE.gyf]\n"
-    "\n"
-    "The bitmap font editor for GYF font files; opens FILE when one is given.\n"
-    "\n"
-    "  --help         show this text and end\n"
-    "  --version      show the version and end\n"
-    "\n"
-    "See glyphora(1).\n";
+constexpr std::string_view kGlyphoraUsage = "Usage: glyphora [FILE.gyf]\n"
+                                            "\n"
+                                            "The bitmap font editor for GYF font files; opens FILE when one is given.\n"
+                                            "\n"
+                                            "  --help         show this text and end\n"
+                                            "  --version      show the version and end\n"
+                                            "\n"
+                                            "See glyphora(1).\n";
 
 const char* Name(Program program)
 {
