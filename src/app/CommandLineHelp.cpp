@@ -1,6 +1,7 @@
 #include "CommandLineHelp.h"
 
 #include <cstdio>
+#include <string_view>
 #include <strings.h>
 
 namespace CommandLineHelp {
@@ -68,8 +69,6 @@ bool TakesValue(Program program, const char* argument)
            (::strcasecmp(argument, "-FILE") == 0 || ::strcasecmp(argument, "-PARMS") == 0);
 }
 
-} // namespace
-
 std::string_view Usage(Program program)
 {
     switch (program) {
@@ -82,6 +81,8 @@ std::string_view Usage(Program program)
     }
     return {};
 }
+
+} // namespace
 
 std::optional<int> Answer(Program program, int argc, const char* const* argv)
 {

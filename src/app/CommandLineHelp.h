@@ -3,7 +3,6 @@
 // a user's first try on the command line needs no display.
 
 #include <optional>
-#include <string_view>
 
 namespace CommandLineHelp {
 
@@ -13,8 +12,5 @@ enum class Program { Quorvel, QVUpdate, Glyphora };
 // takes one), prints the usage or the version to standard output and gives
 // the exit status; otherwise prints nothing and gives nothing.
 [[nodiscard]] std::optional<int> Answer(Program program, int argc, const char* const* argv);
-
-// The usage text of the program.
-std::string_view Usage(Program program);
 
 } // namespace CommandLineHelp
