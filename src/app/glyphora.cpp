@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FrmMain.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::Glyphora, argc, argv))
+        return *answered;
     // Decided before the application object exists: Qt ends the program when
     // the display it looks for is missing, and the editor has nothing to do without one.
     if (const platform::DisplayOffer offer = platform::OfferedDisplay();
@@ -59,5 +62,8 @@ int main(int argc, char** argv)
     splash.StartHangTimer();
     splash.bolForceStayOpen = false;
     QTimer::singleShot(0, &window, &FrmMain::OfferRecoveredFont);
+    // A font handed over by the desktop (a double click on the file).
+    if (const QStringList named = QApplication::arguments().mid(1); !named.isEmpty())
+        window.OpenNamedFile(named.first());
     return QApplication::exec();
 }

@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "app/ProgramMain.h"
 #include "core/ErrorReporter.h"
 #include "core/StartupCommandLine.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::Quorvel, argc, argv))
+        return *answered;
     // Decided before the application object exists: Qt ends the program when
     // the display it looks for is missing or does not answer. A run from the
     // command line needs none; the window does.

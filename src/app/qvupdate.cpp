@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "core/ErrorReporter.h"
 #include "core/SettingsFile.h"
 #include "editor/frmMessageBox.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::QVUpdate, argc, argv))
+        return *answered;
     // Before anything can fail: memory that runs out is recorded and ends the
     // updater with status 1, as in the other programs.
     ErrorReporter::TrapUncaughtFailures();

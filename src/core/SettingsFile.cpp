@@ -11,6 +11,7 @@
 #include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramLayout.h"
 #include "platform/RegularFile.h"
 #include "platform/SpecialFolders.h"
 
@@ -32,7 +33,7 @@ namespace mdlGeneral {
 namespace {
 AppFolders& Folders()
 {
-    static AppFolders folders(platform::GetSpecialFolderPath, platform::ProgramFolder());
+    static AppFolders folders(platform::GetSpecialFolderPath, platform::RunningLayout().DataFolder);
     return folders;
 }
 

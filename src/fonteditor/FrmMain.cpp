@@ -204,6 +204,16 @@ void FrmMain::mnuFileOpen_Click()
     ShowDocumentWindows();
 }
 
+bool FrmMain::OpenNamedFile(const QString& fileName)
+{
+    const bool printerFont = QFileInfo(fileName).suffix().compare(QStringLiteral("hvf"), Qt::CaseInsensitive) == 0;
+    if (!ReadChosenFont(fileName, printerFont ? 2 : 1))
+        return false;
+    m_drawing.DropUndo();
+    ShowDocumentWindows();
+    return true;
+}
+
 void FrmMain::ShowHelpIndex()
 {
     if (!m_help) {

@@ -29,6 +29,9 @@ public:
 
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
+    // Opens the file named on the command line: a GYF font, or a printer font
+    // by its ending "hvf". False when it was refused (the reason was shown).
+    bool OpenNamedFile(const QString& fileName);
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     // Lays the tool bar and canvas windows out in the frame.

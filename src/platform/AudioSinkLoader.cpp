@@ -1,7 +1,7 @@
 #include "platform/AudioSinkOutput.h"
 
 #include "platform/AudioOutput.h"
-#include "platform/SpecialFolders.h"
+#include "platform/ProgramLayout.h"
 
 #include <QLibrary>
 
@@ -20,7 +20,7 @@ struct SinkModule {
 
     SinkModule()
     {
-        QLibrary module(ProgramFolder() + QLatin1Char('/') + QLatin1String(kModuleName));
+        QLibrary module(RunningLayout().ModuleFolder + QLatin1Char('/') + QLatin1String(kModuleName));
         using Entry = void (*)(AudioOutputFactory&);
         if (const auto entry = reinterpret_cast<Entry>(module.resolve(kEntryName)))
             entry(factory);

@@ -1,6 +1,10 @@
 #include "PackageCheck.h"
 
+#include "core/UpdateCheck.h"
+
 #include <QString>
+
+#include <cstring>
 
 #include <zlib.h>
 
@@ -50,6 +54,23 @@ Result CheckPackage(const QByteArray& bytes, const pugi::xml_node& file)
         at += piece;
     }
     return uint32_t(computed) == *crc ? Result::Good : Result::Mismatch;
+}
+
+bool IsCorePackage(const pugi::xml_node& file)
+{
+    return std::strcmp(file.attribute("Type").value(), "AppEXE") == 0 ||
+           mdlUpdChk::kCorePackageUUID == QString::fromUtf8(file.attribute("UUID").value());
+}
+
+QString CoreInstallRefusal(const pugi::xml_node& file, const QString& programFolder, bool programFolderWritable)
+{
+    if (programFolderWritable || !IsCorePackage(file))
+        return {};
+    return QStringLiteral("Quorvel Update cannot install this core package: the programs' folder %1 belongs to the "
+                          "system, and this user may not change it. Quorvel was installed by the system's package "
+                          "manager; install the new version the same way (for example \"sudo apt install "
+                          "./quorvel_VERSION_amd64.deb\"). Packages of plain files still install here.")
+        .arg(programFolder);
 }
 
 } // namespace PackageCheck

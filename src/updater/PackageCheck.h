@@ -3,6 +3,7 @@
 // the size it states and its CRC-32, both required before anything runs.
 
 #include <QByteArray>
+#include <QString>
 
 #include <pugixml.hpp>
 
@@ -24,5 +25,14 @@ qint64 TransferLimit(const pugi::xml_node& file);
 
 // The entry must state a CRC32 (hexadecimal, compared as a number); a stated Size must match too.
 Result CheckPackage(const QByteArray& bytes, const pugi::xml_node& file);
+
+// A core package replaces the programs' own files in the program folder.
+bool IsCorePackage(const pugi::xml_node& file);
+
+// The message that refuses a core package, before anything is fetched, where
+// the program folder is not this user's to write (the programs of an installed
+// system belong to its package manager); empty when the package may go on.
+// Packages of plain files install into the user's data folder and always may.
+QString CoreInstallRefusal(const pugi::xml_node& file, const QString& programFolder, bool programFolderWritable);
 
 } // namespace PackageCheck

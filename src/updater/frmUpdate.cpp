@@ -9,6 +9,7 @@
 #include "core/HttpGet.h"
 #include "core/QVMessages.h"
 #include "core/UpdateCheck.h"
+#include "core/mdlAccessCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
@@ -358,6 +359,15 @@ void frmUpdate::InstallPack(bool bolCore)
     if (!file || !file.attribute("HostFileName"))
         return;
     const QString hostFileName = QString::fromUtf8(file.attribute("HostFileName").value());
+    const QString programFolder = platform::ProgramFolder();
+    const QString refusal = PackageCheck::CoreInstallRefusal(
+        file, programFolder,
+        mdlAccessCheck::GetFolderAccess(programFolder, mdlAccessCheck::FILE_GENERIC_WRITE) ==
+            mdlAccessCheck::FILE_GENERIC_WRITE);
+    if (!refusal.isEmpty()) {
+        Tell(refusal, kTitle, platform::MsgIcon::Exclamation);
+        return;
+    }
     SetBusy(true);
     if (bolCore && !ShutdownOtherQuorvelsGracefully()) {
         ReturnToIdle();

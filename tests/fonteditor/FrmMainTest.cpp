@@ -259,6 +259,38 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     platform::SetFileDialogHandler(previous);
 }
 
+// A font handed over on the command line (a double click in the file manager).
+TEST(FrmMainTest, TheFileNamedOnTheCommandLineOpensAndARefusedOneChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString named = dir.filePath(QStringLiteral("named.gyf"));
+    {
+        Editor drawn;
+        drawn.Press(2, 5);
+        drawn.Release(2, 5);
+        QFile file(named);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GyfFile::Encode(drawn.font));
+    }
+    const QString damaged = dir.filePath(QStringLiteral("damaged.gyf"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(GyfFile::FileSize, 'x'));
+    }
+    Editor editor;
+    ASSERT_TRUE(editor.window.OpenNamedFile(named));
+    EXPECT_EQ(SetDots(editor.font, 0), (Dots{{2, 5}}));
+    EXPECT_EQ(editor.font.FontPath, named);
+    {
+        fonttest::MessageLog messages(platform::vbOK);
+        EXPECT_FALSE(editor.window.OpenNamedFile(damaged));
+        EXPECT_EQ(messages.texts.size(), 1);
+    }
+    EXPECT_EQ(SetDots(editor.font, 0), (Dots{{2, 5}}));
+    EXPECT_EQ(editor.font.FontPath, named);
+}
+
 TEST(FrmMainTest, TheCanvasWindowFillsTheFrameBesideTheToolBarWhateverSizeTheFrameIsGiven)
 {
     FontDocument font;

@@ -42,3 +42,32 @@ TEST(PackageCheckTest, TheTransferStopsAtTheStatedSizeOrTheLimit)
     EXPECT_EQ(PackageCheck::TransferLimit(first.next_sibling()), PackageCheck::kMaxPackageBytes);
     EXPECT_EQ(PackageCheck::TransferLimit(first.next_sibling().next_sibling()), PackageCheck::kMaxPackageBytes);
 }
+
+TEST(PackageCheckTest, ACorePackageIsRefusedWhereTheProgramFolderIsNotTheUsers)
+{
+    struct Case {
+        const char* name;
+        const char* attributes;
+        bool writable;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"core by type, system folder", "Type=\"AppEXE\" UUID=\"1\"", false, true},
+        {"core by its identifier, system folder", "Type=\"SimpleFiles\" UUID=\"FF30567435F2B180E4C2447618000000\"",
+         false, true},
+        {"core, the user's folder", "Type=\"AppEXE\"", true, false},
+        {"plain files, system folder", "Type=\"SimpleFiles\" UUID=\"2\"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document list;
+        ASSERT_TRUE(list.load_string((std::string("<File ") + c.attributes + "/>").c_str()));
+        const QString refusal =
+            PackageCheck::CoreInstallRefusal(list.child("File"), QStringLiteral("/usr/bin"), c.writable);
+        EXPECT_EQ(!refusal.isEmpty(), c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(refusal.contains(QStringLiteral("/usr/bin")));
+            EXPECT_TRUE(refusal.contains(QStringLiteral("package manager")));
+        }
+    }
+}
