@@ -1,6 +1,7 @@
 // The real program run from the command line with "-EXE": no window, the
 // script's bytes to the transmit port, and an exit status a shell can test.
 
+#include "CommandLineRun.h"
 #include "comm/LoopbackPrinter.h"
 #include "documents/ByteFields.h"
 #include "documents/FakeCollectionForm.h"
@@ -38,97 +39,9 @@
 
 namespace {
 
-struct RunResult {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray standardError;
-    QByteArray received;
-};
+using qvtest::RunResult;
 
-class ExecuteRunTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        environment = qvtest::ProgramEnvironment(home);
-        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
-        QObject::connect(&printer, &QTcpServer::newConnection, [this] {
-            QTcpSocket* peer = printer.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { received += peer->readAll(); });
-        });
-    }
-
-    // A collection file holding the script, written as the program saves one.
-    QString WriteCollection(const QString& name, const QString& script)
-    {
-        FakeCollectionForm form;
-        form.script = script;
-        return WriteFile(name, SavedCollection(form));
-    }
-
-    static QByteArray SavedCollection(FakeCollectionForm& form)
-    {
-        clsQuorvelCollection collection;
-        collection.SetForm(&form);
-        return collection.GetSaveReadyData();
-    }
-
-    QString WriteFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = home.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
-
-    void UseTransmitPort(const QString& port)
-    {
-        ASSERT_TRUE(qvtest::WriteProgramSettings(home, "<commsettings><Setting Name=\"TransmitPort\">" + port.toUtf8() +
-                                                           "</Setting></commsettings>"));
-    }
-
-    // Runs the program to its end while this process serves the printer;
-    // whileRunning is called between the turns of the wait.
-    RunResult Run(const QStringList& arguments, const std::function<void(QProcess&)>& whileRunning = {})
-    {
-        received.clear();
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(home.path());
-        program.start(QStringLiteral(QUORVEL_BINARY), arguments);
-        RunResult result;
-        if (!program.waitForStarted())
-            return result;
-        QDeadlineTimer deadline(60000);
-        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (whileRunning)
-                whileRunning(program);
-            program.waitForFinished(20);
-        }
-        result.finished = program.state() == QProcess::NotRunning;
-        if (!result.finished) {
-            program.kill();
-            program.waitForFinished();
-            return result;
-        }
-        // Bytes still on their way from the ended program.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        result.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        result.standardError = program.readAllStandardError();
-        result.received = received;
-        return result;
-    }
-
-    QString PrinterPort() const { return QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.serverPort()); }
-
-    QTemporaryDir home;
-    // The program's environment, with every user folder inside home.
-    QProcessEnvironment environment;
-    QTcpServer printer;
-    QByteArray received;
-};
+class ExecuteRunTest : public qvtest::CommandLineRunTest {};
 
 } // namespace
 

@@ -2,8 +2,7 @@
 // is no XML, no regular file or a link, a start-up log that is a link to
 // another file, a disk that is full, and a file system without hard links.
 
-#include "documents/FakeCollectionForm.h"
-#include "documents/clsQuorvelCollection.h"
+#include "CommandLineRun.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -24,77 +23,23 @@
 
 namespace {
 
-struct Ending {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray standardError;
-};
+using qvtest::RunResult;
 
-class StartupFilesTest : public ::testing::Test {
+class StartupFilesTest : public qvtest::CommandLineRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        environment = qvtest::ProgramEnvironment(home);
-        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
-        QObject::connect(&printer, &QTcpServer::newConnection, [this] {
-            QTcpSocket* peer = printer.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { received += peer->readAll(); });
-        });
-    }
-
-    // Runs the program to its end, this process's event loop serving the printer meanwhile.
-    Ending Run(const QStringList& arguments)
-    {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(home.path());
-        program.start(QStringLiteral(QUORVEL_BINARY), arguments);
-        Ending ending;
-        QDeadlineTimer deadline(120000);
-        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            program.waitForFinished(20);
-        }
-        ending.finished = program.state() == QProcess::NotRunning;
-        if (!ending.finished) {
-            program.kill();
-            program.waitForFinished();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        ending.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        ending.standardError = program.readAllStandardError();
-        return ending;
-    }
-
     // A command-line run of a job that does not exist: the start-up runs in
     // full, the run itself fails at once.
-    Ending RunMissingJob()
+    RunResult RunMissingJob()
     {
         return Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), home.filePath(QStringLiteral("none.qvc"))});
     }
 
     // A command-line run of a job that sends "hello" to the test's printer and
-    // would end well; the settings file must name the printer (PrinterPort).
-    Ending RunJob()
+    // would end well; the settings file must name the printer (UseTransmitPort).
+    RunResult RunJob()
     {
-        FakeCollectionForm form;
-        form.script = QStringLiteral("hello<CR><LF>");
-        clsQuorvelCollection collection;
-        collection.SetForm(&form);
-        const QString job = home.filePath(QStringLiteral("job.qvc"));
-        QFile file(job);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    file.write(collection.GetSaveReadyData()) > 0);
-        file.close();
-        received.clear();
+        const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("hello<CR><LF>"));
         return Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
-    }
-
-    QByteArray PrinterPort() const
-    {
-        return "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
-               QByteArray::number(printer.serverPort()) + "</Setting></commsettings>";
     }
 
     QString ConfigurationFolder() const { return home.filePath(QStringLiteral("config/Norvale/Quorvel")); }
@@ -112,11 +57,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    QTcpServer printer;
-    QByteArray received;
 };
 
 } // namespace
@@ -136,7 +76,7 @@ TEST_F(StartupFilesTest, ALargeBinarySettingsFileIsQuotedBrieflyAndKept)
     ASSERT_EQ(settings.write(binary), binary.size());
     settings.close();
 
-    const Ending ending = RunMissingJob();
+    const RunResult ending = RunMissingJob();
 
     ASSERT_TRUE(ending.finished);
     EXPECT_EQ(ending.exitCode, 1);
@@ -182,7 +122,7 @@ TEST_F(StartupFilesTest, ALongAttributeOnTheRootCostsOnlyItself)
     ASSERT_EQ(settings.write(original), original.size());
     settings.close();
 
-    const Ending ending = RunMissingJob();
+    const RunResult ending = RunMissingJob();
 
     ASSERT_TRUE(ending.finished);
     EXPECT_TRUE(ending.standardError.contains("These were left out: the attribute Junk of Quorvel."))
@@ -201,12 +141,12 @@ TEST_F(StartupFilesTest, AFullDiskLeavesTheSettingsFileAsItWasAndFailsTheRun)
     GTEST_SKIP() << "the sanitizers' runtime takes the place of the calls the preload answers";
 #endif
     // The file lacks branches, so the start writes it.
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    UseTransmitPort(PrinterPort());
     const QByteArray before = Contents(SettingsFile());
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
     environment.insert(QStringLiteral("QV_FULL_FOLDER"), ConfigurationFolder());
 
-    const Ending ending = RunJob();
+    const RunResult ending = RunJob();
 
     ASSERT_TRUE(ending.finished);
     EXPECT_EQ(ending.exitCode, 1) << ending.standardError.toStdString();
@@ -223,7 +163,7 @@ TEST_F(StartupFilesTest, AFullDiskLeavesTheSettingsFileAsItWasAndFailsTheRun)
 // swept away; copies the user made, however named, stay as they are.
 TEST_F(StartupFilesTest, OnlyTheProgramsOwnTemporariesAreSweptAtStart)
 {
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    UseTransmitPort(PrinterPort());
     const QStringList copies = {QStringLiteral(".Backup"), QStringLiteral(".Bak001"), QStringLiteral(".old123"),
                                 QStringLiteral(".Copy01")};
     const QString leftover = SettingsFile() + QStringLiteral(".qvsave.Ab3dE9");
@@ -235,7 +175,7 @@ TEST_F(StartupFilesTest, OnlyTheProgramsOwnTemporariesAreSweptAtStart)
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime));
     }
 
-    const Ending ending = RunJob();
+    const RunResult ending = RunJob();
 
     ASSERT_TRUE(ending.finished);
     EXPECT_EQ(ending.exitCode, 0) << ending.standardError.toStdString();
@@ -258,8 +198,8 @@ TEST_F(StartupFilesTest, ALinkedSettingsFileIsTrimmedWithTheOriginalKept)
         SCOPED_TRACE(linksRefused ? "link() refused" : "link() made");
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(QStringLiteral("settings.xml"));
-        const QByteArray original =
-            "<Quorvel Type=\"settings\" Junk=\"" + QByteArray(1600 * 1024, 'j') + "\">" + PrinterPort() + "</Quorvel>";
+        const QByteArray original = "<Quorvel Type=\"settings\" Junk=\"" + QByteArray(1600 * 1024, 'j') + "\">" +
+                                    TransmitPortSetting(PrinterPort()) + "</Quorvel>";
         Write(target, original);
         QDir().mkpath(ConfigurationFolder());
         QFile::remove(SettingsFile());
@@ -269,7 +209,7 @@ TEST_F(StartupFilesTest, ALinkedSettingsFileIsTrimmedWithTheOriginalKept)
             environment.insert(QStringLiteral("QV_REFUSE_LINK"), QStringLiteral("1"));
         }
 
-        const Ending ending = RunJob();
+        const RunResult ending = RunJob();
 
         ASSERT_TRUE(ending.finished);
         EXPECT_EQ(ending.exitCode, 0) << ending.standardError.left(3000).toStdString();
@@ -303,7 +243,7 @@ TEST_F(StartupFilesTest, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce)
         QFile::remove(SettingsFile());
         ASSERT_TRUE(c.make());
 
-        const Ending ending = RunJob();
+        const RunResult ending = RunJob();
 
         ASSERT_TRUE(ending.finished);
         EXPECT_EQ(ending.exitCode, 1);
@@ -322,7 +262,7 @@ TEST_F(StartupFilesTest, AStaleDisplayNeitherAbortsARunNorTheWindowsStart)
 {
     if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X97")))
         GTEST_SKIP() << "an X server answers on display :97 here";
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, PrinterPort()));
+    UseTransmitPort(PrinterPort());
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     const struct {
         const char* variable;
@@ -338,12 +278,12 @@ TEST_F(StartupFilesTest, AStaleDisplayNeitherAbortsARunNorTheWindowsStart)
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
 
-        const Ending run = RunJob();
+        const RunResult run = RunJob();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_EQ(received, QByteArray("hello\r\n"));
 
-        const Ending window = Run({});
+        const RunResult window = Run({});
         ASSERT_TRUE(window.finished);
         EXPECT_EQ(window.exitCode, 1) << window.standardError.toStdString();
         EXPECT_TRUE(window.standardError.contains(
