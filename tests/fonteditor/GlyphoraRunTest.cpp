@@ -19,12 +19,87 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
+namespace {
+
+// A font whose character 0 has one dot and whose 'A' has a few, under its own name.
+FontDocument WrittenFont()
 {
+    FontDocument font;
+    font.SetName(QStringLiteral("RunCheck"));
+    font.SetAllCharSizes(16, 24);
+    font.Dot(5, 7, 0) = FontDocument::Ink;
+    font.SetDefined(0, true);
+    for (const auto& [x, y] : fonttest::Dots{{2, 20}, {7, 3}, {12, 20}, {4, 12}, {10, 12}})
+        font.Dot(x, y, 'A') = FontDocument::Ink;
+    font.SetDefined('A', true);
+    return font;
+}
+
+class GlyphoraRunTest : public ::testing::Test {
+protected:
+    // A private X server and a home holding the written font; the test ends
+    // at once when it skips or fails here.
+    void StartScreenWithFont()
+    {
+        if (!qvtest::CanDriveWindows())
+            GTEST_SKIP()
+                << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
+        server.emplace();
+        ASSERT_FALSE(server->Display().empty()) << "no private X server could be started";
+        display = QString::fromStdString(server->Display());
+        fontPath = home.filePath(QStringLiteral("font.gyf"));
+        QFile file(fontPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(written)) == GyfFile::FileSize);
+    }
+
+    // The program set to run on the private screen with Qt's own file dialog,
+    // into which a path can be typed, whatever desktop the tests run under.
+    void OnScreen(QProcess& program) const
+    {
+        QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+            environment.remove(QString::fromLatin1(variable));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(home.path());
+    }
+
+    // The steps from the started program to the written font open with the
+    // only dot of its first character cleared.
+    std::vector<qvtest::Step> OpenAndClearSteps() const
+    {
+        return {
+            {"the main window shows; then File > Open",
+             qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
+             {QStringLiteral("key"), QStringLiteral("ctrl+o")}},
+            {"the Open dialog shows; then the font's path",
+             qvtest::WholeTitle(QStringLiteral("Open")),
+             {QStringLiteral("type"), fontPath}},
+            {"the path is typed; then Return",
+             qvtest::WholeTitle(QStringLiteral("Open")),
+             {QStringLiteral("key"), QStringLiteral("Return")}},
+            {"the font is open; then Edit > Clear", opened, {QStringLiteral("key"), QStringLiteral("F11")}},
+        };
+    }
+
+    const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
+    const FontDocument written = WrittenFont();
     QTemporaryDir home;
+    std::optional<qvtest::PrivateXServer> server;
+    QString display;
+    QString fontPath;
+};
+
+} // namespace
+
+TEST_F(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
+{
     QProcess program;
     program.setProcessEnvironment(qvtest::ProgramEnvironment(home));
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
@@ -42,7 +117,7 @@ TEST(GlyphoraRunTest, TheEndOfTheSessionClosesTheEditorAndTheProgramEndsCleanly)
 // The editor has nothing to do without a display, or with one named that no
 // server answers: it says which and ends with status 1 instead of letting the
 // windowing system abort it.
-TEST(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
+TEST_F(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
 {
     if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X97")))
         GTEST_SKIP() << "an X server answers on display :97 here";
@@ -84,7 +159,7 @@ TEST(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
 // and then, the space used up, nearly every need after it. No exception
 // escapes, the failure is recorded in the log as the program's own error and
 // the status tells it.
-TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
+TEST_F(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
 {
 #ifdef QV_SANITIZED_BUILD
     GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
@@ -124,70 +199,23 @@ TEST(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOne)
     }
 }
 
-namespace {
-
-// A font whose character 0 has one dot and whose 'A' has a few, under its own name.
-FontDocument WrittenFont()
+TEST_F(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndSavesIt)
 {
-    FontDocument font;
-    font.SetName(QStringLiteral("RunCheck"));
-    font.SetAllCharSizes(16, 24);
-    font.Dot(5, 7, 0) = FontDocument::Ink;
-    font.SetDefined(0, true);
-    for (const auto& [x, y] : fonttest::Dots{{2, 20}, {7, 3}, {12, 20}, {4, 12}, {10, 12}})
-        font.Dot(x, y, 'A') = FontDocument::Ink;
-    font.SetDefined('A', true);
-    return font;
-}
-
-} // namespace
-
-TEST(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndSavesIt)
-{
-    if (!qvtest::CanDriveWindows())
-        GTEST_SKIP() << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "no private X server could be started";
-    const QString display = QString::fromStdString(server.Display());
-
-    QTemporaryDir home;
-    const QString fontPath = home.filePath(QStringLiteral("font.gyf"));
-    const FontDocument written = WrittenFont();
-    {
-        QFile file(fontPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(written)) == GyfFile::FileSize);
-    }
+    StartScreenWithFont();
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     QProcess program;
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    // Qt's own file dialog, into which a path can be typed, whatever desktop the tests run under.
-    for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
-        environment.remove(QString::fromLatin1(variable));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
+    OnScreen(program);
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
 
     // Each step waits for the window in the state the former one leaves, then types into it.
-    const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
-    const qvtest::Step steps[] = {
-        {"the main window shows; then File > Open",
-         qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
-         {QStringLiteral("key"), QStringLiteral("ctrl+o")}},
-        {"the Open dialog shows; then the font's path",
-         qvtest::WholeTitle(QStringLiteral("Open")),
-         {QStringLiteral("type"), fontPath}},
-        {"the path is typed; then Return",
-         qvtest::WholeTitle(QStringLiteral("Open")),
-         {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the font is open; then Edit > Clear", opened, {QStringLiteral("key"), QStringLiteral("F11")}},
-        {"the font shows unsaved changes; then File > Save",
-         opened.chopped(1) + QStringLiteral(" - Unsaved$"),
-         {QStringLiteral("key"), QStringLiteral("ctrl+s")}},
-        {"the font shows no unsaved changes", opened, {}},
-    };
+    std::vector<qvtest::Step> steps = OpenAndClearSteps();
+    steps.push_back({"the font shows unsaved changes; then File > Save",
+                     opened.chopped(1) + QStringLiteral(" - Unsaved$"),
+                     {QStringLiteral("key"), QStringLiteral("ctrl+s")}});
+    steps.push_back({"the font shows no unsaved changes", opened, {}});
     std::string failure;
     for (const qvtest::Step& step : steps)
         if (!qvtest::Perform(step, display, program, failure))
@@ -253,53 +281,25 @@ bool WaitForRecoveryFont(const QTemporaryDir& home, const QByteArray& font, int 
 // The end of the session while the font holds unsaved changes: the font is
 // kept before any question shows; a kill that follows loses nothing, as the
 // next start offers the kept font and loads it as it was.
-TEST(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
+TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
 {
-    if (!qvtest::CanDriveWindows())
-        GTEST_SKIP() << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "no private X server could be started";
-    const QString display = QString::fromStdString(server.Display());
-
-    QTemporaryDir home;
-    const QString fontPath = home.filePath(QStringLiteral("font.gyf"));
-    const FontDocument written = WrittenFont();
-    {
-        QFile file(fontPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(written)) == GyfFile::FileSize);
-    }
+    StartScreenWithFont();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     FontDocument cleared = written;
     cleared.Dot(5, 7, 0) = 0;
     const QByteArray unsaved = GyfFile::Encode(cleared);
 
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
-        environment.remove(QString::fromLatin1(variable));
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
+    OnScreen(program);
     const auto kill = [&program] {
         program.kill();
         program.waitForFinished();
     };
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
-    const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
-    const qvtest::Step edit[] = {
-        {"the main window shows; then File > Open",
-         qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")),
-         {QStringLiteral("key"), QStringLiteral("ctrl+o")}},
-        {"the Open dialog shows; then the font's path",
-         qvtest::WholeTitle(QStringLiteral("Open")),
-         {QStringLiteral("type"), fontPath}},
-        {"the path is typed; then Return",
-         qvtest::WholeTitle(QStringLiteral("Open")),
-         {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the font is open; then Edit > Clear", opened, {QStringLiteral("key"), QStringLiteral("F11")}},
-        {"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}},
-    };
+    std::vector<qvtest::Step> edit = OpenAndClearSteps();
+    edit.push_back({"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}});
     std::string failure;
     for (const qvtest::Step& step : edit)
         if (!qvtest::Perform(step, display, program, failure))
