@@ -57,6 +57,25 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(written)) == GyfFile::FileSize);
     }
 
+    // Starts the program in environment: it ends by itself with status 1 and
+    // says told on standard error.
+    static void ExpectEndsWithStatusOne(const QProcessEnvironment& environment, const char* told)
+    {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(GLYPHORA_BINARY), {});
+        ASSERT_TRUE(program.waitForStarted());
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the program ends by itself";
+        }
+        const QByteArray standardError = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains(told)) << standardError.toStdString();
+    }
+
     // The program set to run on the private screen with Qt's own file dialog,
     // into which a path can be typed, whatever desktop the tests run under.
     void OnScreen(QProcess& program) const
@@ -138,20 +157,7 @@ TEST_F(GlyphoraRunTest, WithoutADisplayItSaysItNeedsOneAndEndsWithStatusOne)
             environment.remove(QString::fromLatin1(variable));
         if (c.display)
             environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(GLYPHORA_BINARY), {});
-        ASSERT_TRUE(program.waitForStarted());
-
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            FAIL() << "the program ends by itself";
-        }
-        const QByteArray standardError = program.readAllStandardError();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
-        EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
-        EXPECT_TRUE(standardError.contains(c.told)) << standardError.toStdString();
+        ExpectEndsWithStatusOne(environment, c.told);
     }
 }
 
@@ -179,20 +185,7 @@ TEST_F(GlyphoraRunTest, AFailedAllocationAtTheStartIsRecordedAndEndsWithStatusOn
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
         if (c.thenRefusedFrom)
             environment.insert(QStringLiteral("QV_THEN_REFUSED_FROM"), QString::fromLatin1(c.thenRefusedFrom));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(GLYPHORA_BINARY), {});
-        ASSERT_TRUE(program.waitForStarted());
-
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            FAIL() << "the program ends by itself";
-        }
-        const QByteArray standardError = program.readAllStandardError();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << standardError.toStdString();
-        EXPECT_EQ(program.exitCode(), 1) << standardError.toStdString();
-        EXPECT_TRUE(standardError.contains("Error Description: Out of memory")) << standardError.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectEndsWithStatusOne(environment, "Error Description: Out of memory"));
         QFile log(home.filePath(QStringLiteral("data/Norvale/Glyphora/errlog.txt")));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(log.readAll().contains("Error Description: Out of memory"));
