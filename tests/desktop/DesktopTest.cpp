@@ -155,6 +155,32 @@ protected:
     }
 
     // The program ended as a closed program does, with nothing for the sanitizers to report.
+    void CloseAndExpectCleanEnd() const
+    {
+        ASSERT_TRUE(desktop->Close()) << desktop->Failure();
+        ExpectCleanEnd();
+    }
+
+    void WaitUntilReadToTheEnd(const LoopbackPrinter& printer) const
+    {
+        ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
+                                       "the printer has read every connection to its end"))
+            << desktop->Failure();
+    }
+
+    // The count of bytes the panel's log states the device acknowledged; -1 when it states none.
+    qsizetype StatedCount() const
+    {
+        const QString log = desktop->PanelLog();
+        const QRegularExpressionMatch stated =
+            QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
+        if (!stated.hasMatch()) {
+            ADD_FAILURE() << "the log states no acknowledged count: " << log.toStdString();
+            return -1;
+        }
+        return stated.captured(1).toLongLong();
+    }
+
     void ExpectCleanEnd() const
     {
         const QByteArray errors = desktop->StandardError();
@@ -188,8 +214,7 @@ TEST_F(DesktopTest, TheFirstPrintoutTypedIntoTheStarterDocumentShowsAsAPageInThe
                                    "the page with the line shows"))
         << desktop->Failure();
 
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    CloseAndExpectCleanEnd();
 }
 
 // A click into the box, a command typed over what the box shows, Return; then
@@ -223,8 +248,7 @@ TEST_F(DesktopTest, AQuickCommandTypedIntoTheBoxReachesThePrinterOnReturnAndOnKe
         EXPECT_EQ(Stream(printer), command.sent);
     }
 
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    CloseAndExpectCleanEnd();
 }
 
 // The title bar's close while a long job goes to a slow printer: the program
@@ -245,8 +269,7 @@ TEST_F(DesktopTest, ClosingDuringATransmitAsksNoKeepsTheJobAndYesStopsItWithATru
     QString question;
     ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+F4")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), question)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(question, {QStringLiteral("n")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(question)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(question, {QStringLiteral("n")})) << desktop->Failure();
     const qsizetype atNo = printer.Received();
     EXPECT_TRUE(desktop->WaitUntil([&] { return printer.Received() > atNo + 16 * 1024; }, "the job goes on after No"))
         << desktop->Failure();
@@ -258,14 +281,8 @@ TEST_F(DesktopTest, ClosingDuringATransmitAsksNoKeepsTheJobAndYesStopsItWithATru
     ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure();
     ExpectCleanEnd();
 
-    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
-                                   "the printer has read the connection to its end"))
-        << desktop->Failure();
-    const QString log = desktop->PanelLog();
-    const QRegularExpressionMatch stated =
-        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
-    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
-    EXPECT_EQ(stated.captured(1).toLongLong(), printer.Received()) << "the stated count is what the printer got";
+    ASSERT_NO_FATAL_FAILURE(WaitUntilReadToTheEnd(printer));
+    EXPECT_EQ(StatedCount(), printer.Received()) << "the stated count is what the printer got";
     EXPECT_GT(printer.Received(), atNo);
     EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
     EXPECT_EQ(printer.Connections().size(), 1);
@@ -299,8 +316,7 @@ TEST_F(DesktopTest, StatusEnquiryDuringATransmitIsRefusedAndThePrinterGetsOnlyTh
     QString box;
     if (desktop->Shows(refusal)) {
         ASSERT_TRUE(desktop->WaitForWindow(refusal, box)) << desktop->Failure();
-        ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
-        ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
     } else {
         ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("Escape")})) << desktop->Failure();
     }
@@ -315,10 +331,8 @@ TEST_F(DesktopTest, StatusEnquiryDuringATransmitIsRefusedAndThePrinterGetsOnlyTh
     QString window;
     ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+t"), QStringLiteral("s")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForWindow(enquiry, window)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(window, {QStringLiteral("Escape")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(window)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    ASSERT_TRUE(desktop->Answer(window, {QStringLiteral("Escape")})) << desktop->Failure();
+    CloseAndExpectCleanEnd();
 }
 
 // Ctrl held on Tools > Upload File to Printer makes it "Upload File Directly
@@ -350,8 +364,7 @@ TEST_F(DesktopTest, CtrlUploadSendsTheFileChosenInTheDialogToThePrinter)
         << desktop->Failure();
     EXPECT_TRUE(Stream(printer) == bytes) << "the printer got the file's bytes as they are";
 
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    CloseAndExpectCleanEnd();
 }
 
 // F1 in a script error box opens the help beside the box, and the box stays
@@ -379,11 +392,9 @@ TEST_F(DesktopTest, F1InAnErrorBoxOpensTheHelpBesideTheBox)
     EXPECT_TRUE(helpFrame.top() < boxFrame.bottom() && boxFrame.top() < helpFrame.bottom())
         << "the help stands at the box's side";
 
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
     EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Quorvel Help"))));
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    CloseAndExpectCleanEnd();
 }
 
 // The × of the running document's tab during a Transmit asks as the
@@ -411,8 +422,7 @@ TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCo
     ASSERT_TRUE(desktop->Click(main, *cross)) << desktop->Failure();
     QString box;
     ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("n")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("n")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= kShortJob; }, "the whole job has been printed"))
         << desktop->Failure();
     ASSERT_TRUE(desktop->WaitUntil([&] { return !desktop->Shows(WholeTitle(QStringLiteral(" Please wait..."))); },
@@ -430,24 +440,16 @@ TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCo
         << desktop->Failure();
     ASSERT_TRUE(desktop->Click(main, *cross)) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("y")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("y")})) << desktop->Failure();
     QString save;
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), save)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(save, {QStringLiteral("alt+n")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(save)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
-                                   "the printer has read the connections to their end"))
-        << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(save, {QStringLiteral("alt+n")})) << desktop->Failure();
+    CloseAndExpectCleanEnd();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilReadToTheEnd(printer));
 
-    const QString log = desktop->PanelLog();
-    const QRegularExpressionMatch stated =
-        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
-    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
+    const qsizetype stated = StatedCount();
     const qsizetype longJobRead = printer.Received() - kShortJob;
-    EXPECT_EQ(stated.captured(1).toLongLong(), longJobRead) << "the stated count is what the printer got";
+    EXPECT_EQ(stated, longJobRead) << "the stated count is what the printer got";
     EXPECT_LT(longJobRead, kLongJob) << "the job was stopped";
 }
 
@@ -469,10 +471,8 @@ TEST_F(DesktopTest, F1OnTheFailedOpenBoxAfterATransmitOpensTheHelpWithoutAClick)
     ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
     QString help;
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("Return")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
+    CloseAndExpectCleanEnd();
 }
 
 // Port > Network Device... on a port where nothing listens fails, and says
@@ -507,8 +507,7 @@ TEST_F(DesktopTest, AFailedPortChoiceLeavesNothingThatFailsTheNextChoiceOfAListe
         ASSERT_TRUE(choose(deaf)) << desktop->Failure();
         QString failure;
         ASSERT_TRUE(desktop->WaitForWindow(box, failure)) << desktop->Failure();
-        ASSERT_TRUE(desktop->Keys(failure, {QStringLiteral("Return")})) << desktop->Failure();
-        ASSERT_TRUE(desktop->WaitUntilGone(failure)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Answer(failure, {QStringLiteral("Return")})) << desktop->Failure();
         ASSERT_TRUE(desktop->WaitUntilGone(dialog)) << desktop->Failure();
 
         const qsizetype connections = printer.Connections().size();
@@ -524,8 +523,7 @@ TEST_F(DesktopTest, AFailedPortChoiceLeavesNothingThatFailsTheNextChoiceOfAListe
             ASSERT_TRUE(desktop->Keys(shown, {QStringLiteral("Return")})) << desktop->Failure();
         }
     }
-    ASSERT_TRUE(desktop->Close()) << desktop->Failure();
-    ExpectCleanEnd();
+    CloseAndExpectCleanEnd();
 }
 
 namespace {
@@ -582,8 +580,7 @@ TEST_F(DesktopTest, ASignalKeepsTheUnsavedTextAndTheNextStartOpensItIntact)
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
     QString offer;
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Recovery Copies")), offer)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(offer, {QStringLiteral("alt+y")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilGone(offer)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Answer(offer, {QStringLiteral("alt+y")})) << desktop->Failure();
     EXPECT_TRUE(desktop->WaitUntil([&] { return KeptTexts(*desktop).isEmpty(); }, "the opened copy is removed"))
         << desktop->Failure();
 
@@ -643,13 +640,7 @@ TEST_F(DesktopTest, ASecondSignalEndsWithoutFurtherQuestionsAndTheStoppedJobStat
     ExpectCleanEnd();
     EXPECT_TRUE(KeepsWithin(*desktop, job, 0)) << "the copy stays for the next start";
 
-    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Finished() == printer.Connections().size(); },
-                                   "the printer has read the connection to its end"))
-        << desktop->Failure();
-    const QString log = desktop->PanelLog();
-    const QRegularExpressionMatch stated =
-        QRegularExpression(QStringLiteral("The device acknowledged (\\d+) bytes\\.")).match(log);
-    ASSERT_TRUE(stated.hasMatch()) << log.toStdString();
-    EXPECT_EQ(stated.captured(1).toLongLong(), printer.Received()) << "the stated count is what the printer got";
+    ASSERT_NO_FATAL_FAILURE(WaitUntilReadToTheEnd(printer));
+    EXPECT_EQ(StatedCount(), printer.Received()) << "the stated count is what the printer got";
     EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
 }

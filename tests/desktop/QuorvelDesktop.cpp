@@ -94,6 +94,11 @@ bool QuorvelDesktop::WaitUntilGone(const QString& window)
                      "window " + window.toStdString() + " has gone");
 }
 
+bool QuorvelDesktop::Answer(const QString& window, const QStringList& keys)
+{
+    return Keys(window, keys) && WaitUntilGone(window);
+}
+
 bool QuorvelDesktop::WaitUntil(const std::function<bool()>& condition, const std::string& what)
 {
     const QDeadlineTimer deadline(kStepTimeoutMs);

@@ -59,6 +59,8 @@ public:
     // Keys are xdotool's names, each pressed and released (with its modifiers: "ctrl+a").
     [[nodiscard]] bool Keys(const QString& window, const QStringList& keys);
     [[nodiscard]] bool Type(const QString& window, const QString& text);
+    // Answers the window with the keys and waits until it has gone.
+    [[nodiscard]] bool Answer(const QString& window, const QStringList& keys);
     // Keys pressed as they come, to whichever window has the keyboard now: no
     // window is given it first.
     [[nodiscard]] bool KeysAsTheyCome(const QStringList& keys);

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -289,17 +290,21 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
         program.kill();
         program.waitForFinished();
     };
+    std::string failure;
+    // Performs the steps in turn; the first that fails kills the program.
+    const auto perform = [&](std::span<const qvtest::Step> steps) {
+        for (const qvtest::Step& step : steps)
+            if (!qvtest::Perform(step, display, program, failure)) {
+                kill();
+                return false;
+            }
+        return true;
+    };
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
     std::vector<qvtest::Step> edit = OpenAndClearSteps();
     edit.push_back({"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}});
-    std::string failure;
-    for (const qvtest::Step& step : edit)
-        if (!qvtest::Perform(step, display, program, failure))
-            break;
-    if (!failure.empty())
-        kill();
-    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(perform(edit)) << failure << "\n" << program.readAllStandardError().toStdString();
 
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the font is kept within two seconds";
@@ -314,12 +319,7 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
          {QStringLiteral("key"), QStringLiteral("alt+y")}},
         {"the recovered font shows, unsaved", qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck - Unsaved")), {}},
     };
-    for (const qvtest::Step& step : recover)
-        if (!qvtest::Perform(step, display, program, failure))
-            break;
-    if (!failure.empty())
-        kill();
-    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(perform(recover)) << failure << "\n" << program.readAllStandardError().toStdString();
     EXPECT_TRUE(RecoveryFonts(home).isEmpty()) << "the loaded copy is removed";
 
     // What the editor holds now is kept again by the next end: the font as it
@@ -349,12 +349,7 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
          {QStringLiteral("key"), QStringLiteral("alt+n")}},
         {"the empty font shows", qvtest::WholeTitle(QStringLiteral("Glyphora - (Unsaved font)")), {}},
     };
-    for (const qvtest::Step& step : discard)
-        if (!qvtest::Perform(step, display, program, failure))
-            break;
-    if (!failure.empty())
-        kill();
-    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(perform(discard)) << failure << "\n" << program.readAllStandardError().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return RecoveryFonts(home).isEmpty(); }, qvtest::kStepTimeoutMs))
         << "the discarded copy is removed";
     const qvtest::ProgramEnd end = qvtest::EndSession(program);

@@ -227,6 +227,25 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The names of the main window's commands. The documents' own windows are
+    // not the main window's: they come and go with them, so they are unloaded first.
+    QStringList CommandNames()
+    {
+        UnloadDocuments();
+        QStringList names;
+        for (const Command& command : Commands(*window))
+            names.append(command.name);
+        return names;
+    }
+
+    // Takes the main window's command of that name as it is now, closing what it opens.
+    void TakeCommandNamed(const QString& name)
+    {
+        for (const Command& command : Commands(*window))
+            if (command.name == name)
+                TakeClosingWhatOpens(command.take);
+    }
+
     // Closes what a command opened: modal windows while they wait, the others once it has returned.
     void TakeClosingWhatOpens(const std::function<void()>& take)
     {
@@ -307,20 +326,12 @@ protected:
 // with status 0 and the count it sent. A command added later is taken too.
 TEST_F(PrinterOwnerTest, EveryCommandDuringATransmitLeavesTheJobWholeOnItsOneConnection)
 {
-    // The documents' own windows are not the main window's: they come and go with them.
-    UnloadDocuments();
-    QStringList names;
-    for (const Command& command : Commands(*window))
-        names.append(command.name);
+    const QStringList names = CommandNames();
     ASSERT_GT(names.size(), 40) << "the window's commands were found";
     for (const QString& name : std::as_const(names)) {
         SCOPED_TRACE(name.toStdString());
         LoopbackPrinter printer(Holding());
-        const bool stepped = DuringAJob(printer, [&] {
-            for (const Command& command : Commands(*window))
-                if (command.name == name)
-                    TakeClosingWhatOpens(command.take);
-        });
+        const bool stepped = DuringAJob(printer, [&] { TakeCommandNamed(name); });
         ASSERT_TRUE(stepped);
         ASSERT_FALSE(window.isNull()) << "no command closes the program under the job";
         ExpectTheJobTrue(printer);
@@ -333,10 +344,7 @@ TEST_F(PrinterOwnerTest, EveryCommandDuringATransmitLeavesTheJobWholeOnItsOneCon
 // job has it.
 TEST_F(PrinterOwnerTest, EveryCommandDuringAnEmulationJobLeavesTheJobWhole)
 {
-    UnloadDocuments();
-    QStringList names;
-    for (const Command& command : Commands(*window))
-        names.append(command.name);
+    const QStringList names = CommandNames();
     ASSERT_GT(names.size(), 40) << "the window's commands were found";
     for (const QString& name : std::as_const(names)) {
         SCOPED_TRACE(name.toStdString());
@@ -345,9 +353,7 @@ TEST_F(PrinterOwnerTest, EveryCommandDuringAnEmulationJobLeavesTheJobWhole)
         const bool stepped = DuringAnEmulationJob(
             [&] {
                 fileQuestions.clear();
-                for (const Command& command : Commands(*window))
-                    if (command.name == name)
-                        TakeClosingWhatOpens(command.take);
+                TakeCommandNamed(name);
                 askedDuringTheJob = fileQuestions;
             },
             emulated);

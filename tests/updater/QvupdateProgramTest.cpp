@@ -102,6 +102,19 @@ QByteArray DestBelow(const QByteArray& first, int levels)
 // A small list whose one package is placed 50,000 folders deep.
 QByteArray DeepList() { return ListOf({DestBelow("a", 49999)}); }
 
+// The updater's environment on the private X server, in a home whose settings
+// name the server, which serves the list.
+QProcessEnvironment ListOnScreen(HttpResponder& server, const QByteArray& list, const QTemporaryDir& home,
+                                 const qvtest::PrivateXServer& display)
+{
+    server.Serve(QStringLiteral("/list.xml"), list);
+    EXPECT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
+    return environment;
+}
+
 } // namespace
 
 TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorInsteadOfWaiting)
@@ -156,15 +169,12 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndThe
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     QTemporaryDir home;
     HttpResponder server;
-    server.Serve(QStringLiteral("/list.xml"),
-                 "<Quorvel><quorvelupdatelist>"
-                 "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" Desc=\"Big fonts\"/>"
-                 "</quorvelupdatelist></Quorvel>");
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
-    QvupdateProgram program(environment);
+    QvupdateProgram program(ListOnScreen(server,
+                                         "<Quorvel><quorvelupdatelist>"
+                                         "<File Dest=\"Fonts\\Big\" UUID=\"0A\" Ver=\"1.0\" Type=\"SimpleFiles\" "
+                                         "Desc=\"Big fonts\"/>"
+                                         "</quorvelupdatelist></Quorvel>",
+                                         home, display));
     QDeadlineTimer deadline(60000);
     while (server.RequestCount(QStringLiteral("/list.xml")) == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -215,13 +225,8 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
     const qvtest::PrivateXServer display;
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     HttpResponder server;
-    server.Serve(QStringLiteral("/list.xml"), DeepList());
     QTemporaryDir home;
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
-    QvupdateProgram program(environment);
+    QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
 
     // The button's hint comes only from a window that took the list and waits for a choice.
     const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
@@ -252,13 +257,8 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionEndsTheUpdaterWhileABoxIsOpen)
     const qvtest::PrivateXServer display;
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     HttpResponder server;
-    server.Serve(QStringLiteral("/list.xml"), DeepList());
     QTemporaryDir home;
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
-    QvupdateProgram program(environment);
+    QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
     const QDeadlineTimer deadline(qvtest::kStepTimeoutMs);
     const qvtest::XdotoolOutcome box =
         qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("Quorvel Update")),
