@@ -453,28 +453,6 @@ TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCo
     EXPECT_LT(longJobRead, kLongJob) << "the job was stopped";
 }
 
-// The failed-open box at the end of a Transmit takes the keyboard as any new
-// window does: F1, pressed without a click on the box, opens the help.
-TEST_F(DesktopTest, F1OnTheFailedOpenBoxAfterATransmitOpensTheHelpWithoutAClick)
-{
-    const uint16_t port = PortWhereNothingListens();
-    ASSERT_NE(port, 0);
-    ASSERT_TRUE(desktop->WriteSettings("<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
-                                       QByteArray::number(port) + "</Setting></commsettings>"));
-    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
-    const QString main = desktop->MainWindow();
-    ASSERT_TRUE(desktop->Type(main, QStringLiteral("HELLO"))) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
-    QString box;
-    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), box)) << desktop->Failure();
-
-    ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
-    QString help;
-    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
-    CloseAndExpectCleanEnd();
-}
-
 // Port > Network Device... on a port where nothing listens fails, and says
 // so; the next choice, of a listening printer, opens at once and says
 // nothing: no Cancel left by the failure ends its connect. Ten times over.

@@ -46,10 +46,11 @@ public:
         return m_errors;
     }
 
-    // The end the program came to by itself.
+    // The end the program came to by itself. Under the sanitizers, on a
+    // loaded machine, a list of many thousand folders takes a while.
     qvtest::ProgramEnd WaitForEnd()
     {
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(120000);
         while (m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             m_process.waitForFinished(20);
