@@ -281,8 +281,9 @@ TEST_F(FullPage, AnUncutJobPastTheLongestPageLeavesNothingForTheNextPage)
     const QByteArray receipt = qvtest::ReceiptBytes(3);
     const EmuPrintout expected = FreshPage([](clsEmulator&) {}, receipt);
     // More lines than the longest page holds, without a cut.
+    const QByteArray line = "Hello World\r\n";
     const qsizetype sent = EmuPageImage::MaxLines / 20;
-    emulator->RecieveByteData(QByteArray("Hello World\r\n").repeated(sent) + "\x1E");
+    emulator->RecieveByteData(line.repeated(sent) + "\x1E");
     QList<EmuItem> lines;
     for (const EmuItem& item : recorder->items)
         if (item.text.contains(QStringLiteral("converted to text")))
@@ -291,7 +292,7 @@ TEST_F(FullPage, AnUncutJobPastTheLongestPageLeavesNothingForTheNextPage)
     ASSERT_GT(printed, 0);
     ASSERT_LT(printed, sent);
     // The line feed of the first line that did not fit is refused.
-    const int32_t refusedAt = int32_t(printed + 1) * 13;
+    const int32_t refusedAt = int32_t((printed + 1) * line.size());
     EXPECT_EQ(Warnings(recorder->items),
               QList<EmuItem>({PageTooLong(refusedAt, refusedAt), Dropped(sent - printed - 1)}));
     ASSERT_EQ(recorder->printouts.size(), 1);
