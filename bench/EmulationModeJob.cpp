@@ -13,7 +13,9 @@
 //   bench_emulation_mode [--uncut] [lines ...]    (default: 10000 200000)
 //
 // --uncut sends the lines as one page that is never cut, in place of
-// receipts of 60 lines each.
+// receipts of 60 lines each. The longest page the emulator holds takes some
+// 10,000 of them; the lines after it are refused by the full page, so a
+// larger count measures mostly the pace of a full page.
 
 #include "BenchResult.h"
 #include "ChildCommand.h"

@@ -29,11 +29,16 @@ void EmuPageImage::Clear()
     m_pageY = 0;
 }
 
+RaisedError EmuPageImage::TooLong()
+{
+    return RaisedError(RuntimeError::OutOfMemory, QStringLiteral("clsEmulator"),
+                       QStringLiteral("The page is longer than the emulator can hold."));
+}
+
 void EmuPageImage::Resize(int64_t lines)
 {
     if (lines > MaxLines)
-        throw RaisedError(RuntimeError::OutOfMemory, QStringLiteral("clsEmulator"),
-                          QStringLiteral("The page is longer than the emulator can hold."));
+        throw TooLong();
     m_bytes.resize(qsizetype(m_widthBytes) * lines, '\0');
     m_lines = int32_t(lines);
 }

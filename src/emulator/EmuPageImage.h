@@ -34,9 +34,13 @@ public:
     // Adds n lines (up to MaxLines) when PageY + n reaches the end of the image;
     // then, with advance, moves PageY down by n. Returns True when it had to grow.
     bool GrowPage(int32_t n, bool advance);
+    // Whether PageY + n lines stay within MaxLines.
+    bool HasRoomFor(int32_t n) const { return int64_t(m_pageY) + n <= MaxLines; }
     // Makes the image hold at least PageY + n lines, failing beyond MaxLines;
     // returns True when it grew.
     bool EnsurePageLines(int32_t n);
+    // The failure of a print that would go beyond MaxLines.
+    static RaisedError TooLong();
     void AdvancePage(int32_t n) { m_pageY += n; }
     void SetPageY(int32_t y) { m_pageY = y; }
 

@@ -79,9 +79,7 @@ void clsEmulator::ResetRunningState()
     m_blockRunStart = 0;
     m_blockRunStartY = -1;
     m_blockRunEndY = 0;
-    m_page.Clear();
-    GrowPage(m_headToCutter, true);
-    m_pageInProgress = false;
+    ClearPage();
     LoadStartState();
     UpdateFixedLength();
     m_parameters[130] = kPresenterSpeedFloor;
@@ -200,12 +198,19 @@ void clsEmulator::AbortCurrentPage()
     StartNewPage();
 }
 
-void clsEmulator::StartNewPage()
+void clsEmulator::ClearPage()
 {
     m_page.Clear();
     GrowPage(m_headToCutter, true);
-    m_newPage = true;
     m_pageInProgress = false;
+    m_pageFull = false;
+    m_droppedPrints = 0;
+}
+
+void clsEmulator::StartNewPage()
+{
+    ClearPage();
+    m_newPage = true;
 }
 
 bool clsEmulator::bolLEDStatus()

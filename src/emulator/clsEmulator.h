@@ -163,6 +163,8 @@ private:
     static QString HexByte(uint8_t value);
     void SetReplyBuffer(const QByteArray& reply);
     bool HasPrinterError(bool forLed = false) const;
+    // An empty page that begins with the head-to-cutter lines and takes print again.
+    void ClearPage();
     void StartNewPage();
 
     // Progress items: the first only while SendProgress is on.
@@ -175,7 +177,8 @@ private:
     // The input loop.
     void InterpretInput();
     bool InterpretCommand();
-    void ReportFailedCommand(const std::exception_ptr& failure);
+    void SkipFailedCommand(const std::exception_ptr& failure);
+    void ReportFailedCommand(const QString& description);
     void MakeRoomInInputQueue();
     void ReportTextRun();
     void DoControlCode(uint8_t code);
@@ -190,6 +193,8 @@ private:
     void CommitTextByte(uint8_t value);
     void CommitAttributes(uint8_t force);
     void RenderTextBuffer();
+    // The text goes as if its lines were printed, on a page that takes no more.
+    void DropText();
     void DiscardTextNoFont(bool silent);
 
     // Text rendering.
@@ -210,8 +215,8 @@ private:
     int32_t DrawTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t extra, int32_t startX);
     bool DropUnprintableItem(int32_t start, int32_t x, int32_t height);
     void DiscardTextNoWidth();
-    void PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x,
-                       int32_t& y);
+    [[nodiscard]] bool PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight,
+                                     int32_t x, int32_t& y);
 
     // Geometry.
     bool IsFixedPageMode() const { return m_parameters[36] == 0; }
@@ -239,7 +244,12 @@ private:
 
     // The page.
     void GrowPage(int32_t lines, bool advance);
-    void EnsurePageLines(int32_t lines);
+    // Makes the page hold `lines` more lines below PageY. A page that would grow
+    // past the longest page is full: it refuses this print and every later one
+    // until it ends; only the first refusal is reported, the others are counted.
+    [[nodiscard]] bool EnsurePageLines(int32_t lines);
+    // True, and the print counted as dropped, when the page is full.
+    [[nodiscard]] bool PageRefusesPrint();
     void AutocutAdvance();
     void FeedToMinimumPage();
     void ReportEject(int32_t pageLines, int32_t mm);
@@ -291,7 +301,7 @@ private:
     // a spill byte that lies beyond `room` dots is cleared.
     static RowPicture ShiftedRows(const QByteArray& source, int32_t sourceStride, int32_t height, int32_t width,
                                   int32_t shift, int32_t room);
-    void PlaceOnVariablePage(const RowPicture& picture, int32_t x);
+    [[nodiscard]] bool PlaceOnVariablePage(const RowPicture& picture, int32_t x);
     void DoPrintBitmap(int32_t escPos);
     void DoBitBlockTransfer(int32_t escPos);
     void DoPrintLogo(int32_t escPos);
@@ -378,6 +388,9 @@ private:
     EmuPageImage m_page{DefaultImageBufferWidth};
     bool m_newPage = true;
     bool m_pageInProgress = false;
+    // Set by the first print the page refused; the later ones are only counted.
+    bool m_pageFull = false;
+    int64_t m_droppedPrints = 0;
     bool m_carryOver = false;
     QByteArray m_carryOverLines;
     bool m_cutAwaitingEject = false;

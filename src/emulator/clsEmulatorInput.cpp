@@ -87,7 +87,7 @@ void clsEmulator::InterpretInput()
             m_input.Rewind();
             throw;
         } catch (...) {
-            ReportFailedCommand(std::current_exception());
+            SkipFailedCommand(std::current_exception());
         }
         m_input.Commit();
     }
@@ -95,13 +95,18 @@ void clsEmulator::InterpretInput()
 
 // A command that fails for any reason but short input is ended; the next
 // command starts with the byte after the failure, so the queue never stalls.
-void clsEmulator::ReportFailedCommand(const std::exception_ptr& failure)
+void clsEmulator::SkipFailedCommand(const std::exception_ptr& failure)
 {
     if (m_input.Pos() <= m_input.CommitPos() && m_input.BytesLeft() > 0)
         m_input.GetByte();
-    const ErrorReport report = ErrorReport::FromException(QStringLiteral("ClassEmu:InterpretInput"), failure);
-    ProgressAlways(QStringLiteral("The command failed and was skipped: ") + report.ErrorDescription,
-                   QStringLiteral("(None)"), int32_t(m_input.CommitPos()) + 1, InputPos(), KindWarning);
+    ReportFailedCommand(
+        ErrorReport::FromException(QStringLiteral("ClassEmu:InterpretInput"), failure).ErrorDescription);
+}
+
+void clsEmulator::ReportFailedCommand(const QString& description)
+{
+    ProgressAlways(QStringLiteral("The command failed and was skipped: ") + description, QStringLiteral("(None)"),
+                   int32_t(m_input.CommitPos()) + 1, InputPos(), KindWarning);
 }
 
 bool clsEmulator::InterpretCommand()
@@ -316,7 +321,8 @@ void clsEmulator::DoPartialCut()
                        QStringLiteral("mm of the paper will remain uncut). This may cause a jam."),
                    KindWarning);
     }
-    EnsurePageLines(m_headToCutter);
+    if (!EnsurePageLines(m_headToCutter))
+        return;
     const int32_t widthBytes = width / 8;
     m_page.PlaceBitmap(EmuTables::PartialCutMark(widthBytes, m_headToCutter), 0, widthBytes, m_headToCutter, left / 8,
                        m_page.PageY(), widthBytes);

@@ -18,10 +18,26 @@ void clsEmulator::GrowPage(int32_t lines, bool advance)
         m_pageInProgress = true;
 }
 
-void clsEmulator::EnsurePageLines(int32_t lines)
+bool clsEmulator::EnsurePageLines(int32_t lines)
 {
+    if (PageRefusesPrint())
+        return false;
+    if (!m_page.HasRoomFor(lines)) {
+        m_pageFull = true;
+        ReportFailedCommand(EmuPageImage::TooLong().Description());
+        return false;
+    }
     if (m_page.EnsurePageLines(lines))
         m_pageInProgress = true;
+    return true;
+}
+
+bool clsEmulator::PageRefusesPrint()
+{
+    if (!m_pageFull)
+        return false;
+    ++m_droppedPrints;
+    return true;
 }
 
 void clsEmulator::DoStartPageOperation()
@@ -119,6 +135,11 @@ void clsEmulator::FormFeed(bool commitLineFeed)
 void clsEmulator::HandOverPrintout()
 {
     m_cutAwaitingEject = false;
+    if (m_droppedPrints > 0)
+        ProgressAlways(QString::number(m_droppedPrints) +
+                           QStringLiteral(" more prints were dropped because the page is longer than the emulator can "
+                                          "hold."),
+                       QStringLiteral("(None)"), -1, -1, KindWarning);
     // The record holds the bytes read for this page; bytes already received for
     // the next page stay queued and go with that page.
     emit Printout(m_page.Bytes(), m_input.Bytes().left(m_input.Pos()), m_page.Lines());

@@ -116,12 +116,14 @@ clsEmulator::RowPicture clsEmulator::ShiftedRows(const QByteArray& source, int32
     return picture;
 }
 
-void clsEmulator::PlaceOnVariablePage(const RowPicture& picture, int32_t x)
+bool clsEmulator::PlaceOnVariablePage(const RowPicture& picture, int32_t x)
 {
-    EnsurePageLines(picture.Height);
+    if (!EnsurePageLines(picture.Height))
+        return false;
     m_page.PlaceBitmap(picture.Rows, 0, picture.Stride, picture.Height, LeftMarginDots() / 8 + x / 8, m_page.PageY(),
                        AvailableWidth() / 8);
     m_page.AdvancePage(picture.Height);
+    return true;
 }
 
 // Bytes that would land outside the fixed page are left out: a row ends at
@@ -209,7 +211,11 @@ void clsEmulator::ReportFixedPageArea(const QString& text, const QString& comman
 void clsEmulator::PrintFixedPage()
 {
     const int32_t top = m_page.PageY();
-    EnsurePageLines(m_fixedHeight);
+    // A page too full for it still takes the fixed page off the printer.
+    if (!EnsurePageLines(m_fixedHeight)) {
+        ReleaseFixedPage();
+        return;
+    }
     const int32_t left = LeftMarginDots();
     m_page.PlaceBitmap(m_fixedPage, 0, m_fixedWidth, m_fixedHeight, left / 8, top, m_fixedWidth);
     Progress(QStringLiteral("The allocated fixed page was printed."), QStringLiteral("(Fixed)"), -1, -1, KindFixedPrint,
@@ -222,8 +228,8 @@ void clsEmulator::PrintFixedPage()
                                     "represented by RAM."),
                  QStringLiteral("(Fixed)"), -1, -1, KindReceived, left, m_page.PageY(), left + m_fixedWidth * 8,
                  m_page.PageY() + missing);
-        EnsurePageLines(missing);
-        m_page.AdvancePage(missing);
+        if (EnsurePageLines(missing))
+            m_page.AdvancePage(missing);
     }
     ReleaseFixedPage();
 }
@@ -326,7 +332,8 @@ void clsEmulator::DoPrintBitmap(int32_t escPos)
                             notation, escPos, InputPos(), KindFixedDrawing, x, y, x + w, y + h);
         return;
     }
-    PlaceOnVariablePage(picture, x);
+    if (!PlaceOnVariablePage(picture, x))
+        return;
     const int32_t left = LeftMarginDots();
     Progress(QStringLiteral("Print bitmap, Variable Page, starting at position ") + QString::number(x) +
                  QStringLiteral("."),
@@ -341,7 +348,8 @@ void clsEmulator::DoBitBlockTransfer(int32_t escPos)
         throw EmuShortInput();
     const QByteArray data = m_input.GetBytes(qsizetype(width) * lines);
     const int32_t left = LeftMarginDots();
-    EnsurePageLines(lines);
+    if (!EnsurePageLines(lines))
+        return;
     m_page.PlaceBitmap(data, 0, width, lines, left / 8, m_page.PageY(), AvailableWidth() / 8);
     m_page.AdvancePage(lines);
     Progress(QStringLiteral("Bit block transfer (obsolete): ") + QString::number(lines) + QStringLiteral(" dot lines."),
@@ -383,7 +391,8 @@ void clsEmulator::DoPrintLogo(int32_t escPos)
                             KindFixedDrawing, x, y, x + w, y + h);
         return;
     }
-    PlaceOnVariablePage(picture, x);
+    if (!PlaceOnVariablePage(picture, x))
+        return;
     const int32_t left = LeftMarginDots();
     Progress(QStringLiteral("Print logotype, Variable Page: Logo number ") + QString::number(n) +
                  QStringLiteral(" starting at position ") + QString::number(x) + QStringLiteral("."),
@@ -448,7 +457,8 @@ void clsEmulator::DoRulerLine(int32_t escPos)
                             notation, escPos, InputPos(), KindFixedDrawing, x1, y1, x1 + w, y1 + h);
         return;
     }
-    PlaceOnVariablePage(picture, x1);
+    if (!PlaceOnVariablePage(picture, x1))
+        return;
     const int32_t left = LeftMarginDots();
     Progress(QStringLiteral("Ruler line, variable page mode: ") + operands + QStringLiteral("."), notation, escPos,
              InputPos(), KindReceived, left + x1, m_page.PageY() - h, left + x1 + w, m_page.PageY());
@@ -492,7 +502,8 @@ void clsEmulator::DoDotLineBlock(int32_t escPos)
                      QStringLiteral("<ESC>s"), escPos, InputPos(), KindWarning, left, m_page.PageY(), AvailableWidth(),
                      m_page.PageY());
     }
-    EnsurePageLines(1);
+    if (!EnsurePageLines(1))
+        return;
     m_page.PlaceBitmap(line, 0, int32_t(line.size()), 1, left / 8, m_page.PageY(), AvailableWidth() / 8);
     m_page.AdvancePage(1);
     m_blockRunEndY = m_page.PageY();

@@ -59,6 +59,10 @@ void clsEmulator::RenderTextBuffer()
         DiscardTextNoWidth();
         return;
     }
+    if (!IsFixedPageMode() && PageRefusesPrint()) {
+        DropText();
+        return;
+    }
     const bool rotated = (m_orientation & 1) != 0;
     int32_t x = rotated ? m_rotCursorX : m_cursorX;
     int32_t y = rotated ? m_rotCursorY : m_cursorY;
@@ -90,7 +94,12 @@ void clsEmulator::RenderTextBuffer()
         m_lineRows.SetWidthBytes(widthBytes);
         m_lineRows.EnsurePageLines(height);
         const int32_t endX = DrawTextLine(start, line, height, extra, startX);
-        PlaceTextLine(start, line, height, chainHeight, x, y);
+        if (!PlaceTextLine(start, line, height, chainHeight, x, y)) {
+            // The buffer's records were committed: dropped as if drawn, they leave the attributes where they end.
+            m_text.Current = m_text.Recorded;
+            DropText();
+            return;
+        }
         const bool chainGoesOn = line.AlignChained && line.End != m_text.Length() && !line.Overflow;
         start = line.End;
         if (!chainGoesOn) {
@@ -113,6 +122,16 @@ void clsEmulator::RenderTextBuffer()
     m_text.Empty();
 }
 
+void clsEmulator::DropText()
+{
+    m_text.Empty();
+    m_text.LineStart = m_text.Recorded;
+    for (EmuAttributes* set : {&m_text.Current, &m_text.Recorded, &m_text.LineStart})
+        (*set)[EmuAttributes::Alignment] = 0;
+    ((m_orientation & 1) != 0 ? m_rotCursorX : m_cursorX) = 0;
+    m_lineRows.Clear();
+}
+
 void clsEmulator::DiscardTextNoFont(bool silent)
 {
     const int32_t left = LeftMarginDots();
@@ -120,7 +139,8 @@ void clsEmulator::DiscardTextNoFont(bool silent)
     m_text.Empty();
     // The discarded records no longer stand between the line start and the end.
     m_text.LineStart = m_text.Recorded;
-    EnsurePageLines(kNoFontsAdvance);
+    if (!EnsurePageLines(kNoFontsAdvance))
+        return;
     m_page.PlaceBitmap(m_noFontsImage, 0, EmuTables::NoFontsWidthBytes, EmuTables::NoFontsLines, left / 8,
                        m_page.PageY(), AvailableWidth() / 8);
     m_page.AdvancePage(kNoFontsAdvance);
@@ -143,11 +163,11 @@ void clsEmulator::DiscardTextNoWidth()
         ((m_orientation & 1) != 0 ? m_rotCursorY : m_cursorY) += height;
         return;
     }
-    EnsurePageLines(height);
-    m_page.AdvancePage(height);
+    if (EnsurePageLines(height))
+        m_page.AdvancePage(height);
 }
 
-void clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x,
+bool clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t height, int32_t chainHeight, int32_t x,
                                 int32_t& y)
 {
     const int32_t lines = m_lineRows.Lines();
@@ -159,13 +179,14 @@ void clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t 
         chain = line.End < m_text.Length() ? QStringLiteral(" This line is align chained.")
                                            : QStringLiteral(" This line terminates an align chain.");
     if (!IsFixedPageMode()) {
-        EnsurePageLines(lines);
+        if (!EnsurePageLines(lines))
+            return false;
         const int32_t left = LeftMarginDots();
         m_page.PlaceBitmap(rows, 0, widthBytes, lines, left / 8, m_page.PageY(), AvailableWidth() / 8);
         Progress(QString::number(count) + QStringLiteral(" bytes of the text buffer was converted to text.") + chain,
                  QStringLiteral("(None)"), start + 1, line.End, KindTextBuffer, left, m_page.PageY(), left + line.Width,
                  m_page.PageY() + height);
-        return;
+        return true;
     }
     AllocateFixedPage();
     if (height + y > m_fixedHeight) {
@@ -186,6 +207,7 @@ void clsEmulator::PlaceTextLine(int32_t start, const LineMetrics& line, int32_t 
                             QStringLiteral(". ") + chain,
                         QStringLiteral("(None)"), start + 1, line.End, KindFixedText, x, y, line.Width,
                         y + std::max(chainHeight, height));
+    return true;
 }
 
 void clsEmulator::AllocateFixedPage()

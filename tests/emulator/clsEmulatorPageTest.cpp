@@ -1,5 +1,7 @@
+#include "EmuFlashFixture.h"
 #include "EmuRecorder.h"
 #include "EmuStateFiles.h"
+#include "support/ReceiptJob.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,111 @@ TEST_F(EmulatorPage, AFullPageRefusesPrintButCanStillBeCut)
     emulator.RecieveByteData("\x1E");
     ASSERT_EQ(recorder.printouts.size(), 2);
     EXPECT_EQ(recorder.printouts[1].lines, 600); // the failed text did not come back
+}
+
+// The failure reported for the print of the command between two positions of the page's input.
+EmuItem PageTooLong(int32_t start, int32_t end)
+{
+    return {QStringLiteral("The command failed and was skipped: The page is longer than the emulator can hold."), kNone,
+            start, end, clsEmulator::KindWarning};
+}
+
+EmuItem Dropped(qsizetype prints)
+{
+    return {QStringLiteral("%1 more prints were dropped because the page is longer than the emulator can hold.")
+                .arg(prints),
+            kNone, -1, -1, clsEmulator::KindWarning};
+}
+
+QList<EmuItem> Warnings(const QList<EmuItem>& items)
+{
+    QList<EmuItem> warnings;
+    for (const EmuItem& item : items)
+        if (item.kind == clsEmulator::KindWarning)
+            warnings.append(item);
+    return warnings;
+}
+
+// Pages on the built-in fonts that reach the longest page the emulator holds.
+class FullPage : public EmuFlashFixture {
+protected:
+    // The page of the bytes on an emulator that never had a full page.
+    static EmuPrintout FreshPage(const std::function<void(clsEmulator&)>& setup, const QByteArray& bytes)
+    {
+        clsEmulator fresh;
+        setup(fresh);
+        EmuRecorder freshRecorder(fresh);
+        fresh.RecieveByteData(bytes);
+        EXPECT_EQ(freshRecorder.printouts.size(), 1);
+        return freshRecorder.printouts.value(0);
+    }
+};
+
+TEST_F(FullPage, AnUncutJobPastTheLongestPageLeavesNothingForTheNextPage)
+{
+    const QByteArray receipt = qvtest::ReceiptBytes(3);
+    const EmuPrintout expected = FreshPage([](clsEmulator&) {}, receipt);
+    // More lines than the longest page holds, without a cut.
+    const QByteArray line = "Hello World\r\n";
+    const qsizetype sent = EmuPageImage::MaxLines / 20;
+    emulator->RecieveByteData(line.repeated(sent) + "\x1E");
+    QList<EmuItem> lines;
+    for (const EmuItem& item : recorder->items)
+        if (item.text.contains(QStringLiteral("converted to text")))
+            lines.append(item);
+    const qsizetype printed = lines.size();
+    ASSERT_GT(printed, 0);
+    ASSERT_LT(printed, sent);
+    // The line feed of the first line that did not fit is refused.
+    const int32_t refusedAt = int32_t((printed + 1) * line.size());
+    EXPECT_EQ(Warnings(recorder->items),
+              QList<EmuItem>({PageTooLong(refusedAt, refusedAt), Dropped(sent - printed - 1)}));
+    ASSERT_EQ(recorder->printouts.size(), 1);
+    // Every line that fitted, then the autocut lines.
+    EXPECT_EQ(recorder->printouts[0].lines, lines.last().y2 + 16);
+
+    recorder->Clear();
+    emulator->RecieveByteData(receipt);
+    EXPECT_EQ(Warnings(recorder->items), QList<EmuItem>());
+    EXPECT_EQ(recorder->Texts().filter("converted to text").size(), 3);
+    ASSERT_EQ(recorder->printouts.size(), 1);
+    EXPECT_EQ(recorder->printouts[0].lines, expected.lines);
+    EXPECT_EQ(recorder->printouts[0].image, expected.image);
+}
+
+TEST_F(FullPage, EveryKindOfPrintIsRefusedOnceThenCountedUntilTheCut)
+{
+    struct Case {
+        const char* name;
+        std::function<void(clsEmulator&)> setup;
+        QByteArray print;
+        int32_t start;
+        int32_t end; // of the command refused first
+    };
+    const auto variable = [](clsEmulator&) {};
+    const QList<Case> cases = {
+        {"text", variable, "A\n", 2, 2},
+        {"dot line", variable, "\x1Bs\x02\xFF\xFF", 1, 5},
+        {"partial cut", variable, "\x1F", 1, 1},
+        {"fixed page", [](clsEmulator& e) { e.SetParameter(36, 0); }, "A\n\x1Bp", 3, 4},
+    };
+    // The forced printout prints a fixed page that is still allocated.
+    const QByteArray nextPage = "B\n\x1Bp\x1E";
+    for (const Case& c : cases) {
+        const EmuPrintout expected = FreshPage(c.setup, nextPage);
+        Recreate();
+        c.setup(*emulator);
+        emulator->SetHeadToCutter(EmuPageImage::MaxLines);
+        emulator->AbortCurrentPage();
+        emulator->SetHeadToCutter(72);
+        emulator->SetSendProgress(false);
+        emulator->RecieveByteData(c.print + c.print + c.print + "\x1E" + nextPage);
+        EXPECT_EQ(recorder->items, QList<EmuItem>({PageTooLong(c.start, c.end), Dropped(2)})) << c.name;
+        ASSERT_EQ(recorder->printouts.size(), 2) << c.name;
+        EXPECT_EQ(recorder->printouts[0].lines, EmuPageImage::MaxLines) << c.name;
+        EXPECT_EQ(recorder->printouts[1].lines, expected.lines) << c.name;
+        EXPECT_EQ(recorder->printouts[1].image, expected.image) << c.name;
+    }
 }
 
 } // namespace
