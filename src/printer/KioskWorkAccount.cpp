@@ -2,9 +2,7 @@
 
 #include "comm/clsCommuncation.h"
 
-KioskWorkAccount::KioskWorkAccount(clsCommuncation& connection, Owner owner)
-    : m_connection(connection),
-      m_owner(owner)
+KioskWorkAccount::KioskWorkAccount(clsCommuncation& connection, Owner owner) : m_connection(connection), m_owner(owner)
 {
 }
 
