@@ -247,6 +247,12 @@ void clsCommuncation::Idle()
     // The transfer's own end has asked already where it succeeded; after a
     // failure a stall or loss is reported here, and only what arrived counts.
     (void)WaitForDelivery();
+    // Stopped output ends its connection and says what the printer took, also
+    // when the printer had caught up by the time of the stop: the printer
+    // reads the little a transfer leaves waiting long before a question
+    // about the stop is answered.
+    if (CancelPrint && m_interface == InterfaceTCPIP)
+        StopTcpOutput();
     m_transfer = false;
     objLogger->PurgeCache();
     objLogger->setCacheMode(false);

@@ -7,18 +7,21 @@
 #include "printer/frmUpload.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
-#include <limits>
-
 void frmMain::ShowKioskUpload()
 {
     // Opened by a running script, the window works inside the run: the run
-    // keeps its Cancel and the count of what it has sent so far.
+    // keeps its Cancel and counts the window's bytes with its own. A run
+    // already stopping opens nothing more.
     const bool insideRun = ScriptRunning();
-    const bool runCancelled = clsIO->CancelPrint;
-    const int32_t runBytes = clsIO->BytesWritten;
+    if (insideRun && clsIO->CancelPrint)
+        return;
+    // On its own the window counts its transfers from zero, as a run does.
+    if (!insideRun)
+        clsIO->BytesWritten = 0;
     frmUpload window(*clsIO, Globals()->objCurrentPrinter,
                      mdlPrinterDecFunctions::GetPrinterNameFromGUID(Globals()->objSettings->PrinterType()),
-                     std::make_unique<MRXPrinterMemory>(), this);
+                     std::make_unique<MRXPrinterMemory>(),
+                     insideRun ? KioskWorkAccount::Owner::Run : KioskWorkAccount::Owner::Window, this);
     // A transfer the window cancels keeps it open; the exchange still ends
     // before the window's loop returns.
     const PortWork open = Working(
@@ -30,10 +33,4 @@ void frmMain::ShowKioskUpload()
         },
         &window);
     window.exec();
-    if (!insideRun)
-        return;
-    clsIO->CancelPrint = clsIO->CancelPrint || runCancelled;
-    clsIO->BytesWritten = runBytes > std::numeric_limits<int32_t>::max() - clsIO->BytesWritten
-                              ? clsIO->BytesWritten
-                              : runBytes + clsIO->BytesWritten;
 }

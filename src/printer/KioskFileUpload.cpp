@@ -3,6 +3,7 @@
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
 #include "platform/MessageBox.h"
+#include "printer/KioskWorkAccount.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,9 +22,10 @@ void Inform(const QString& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Informa
 
 } // namespace
 
-KioskFileUpload::KioskFileUpload(clsCommuncation& connection, KioskUploadDisplay& display,
+KioskFileUpload::KioskFileUpload(clsCommuncation& connection, KioskWorkAccount& account, KioskUploadDisplay& display,
                                  std::function<int32_t()> family)
     : m_connection(connection),
+      m_account(account),
       m_display(display),
       m_family(std::move(family))
 {
@@ -74,7 +76,7 @@ int32_t KioskFileUpload::UploadFileWithProgressUpdate(QString& fileName, std::un
 
     if (m_family() == kMRXM3Family)
         RestoreAfterMRXM3();
-    m_connection.CancelPrint = false;
+    m_account.ClearCancel();
     m_display.TransferEnded();
     file.reset();
     fileName.clear();

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "printer/KioskFileUpload.h"
 #include "printer/KioskPrinterFunctions.h"
+#include "printer/KioskWorkAccount.h"
 #include "printer/UploadFileChecks.h"
 #include "printer/XmlStatusReader.h"
 #include "printer/clsMRXPrinterFileInterface.h"
@@ -47,9 +48,10 @@ bool ConfirmedAnyway()
 
 } // namespace
 
-KioskUploadProcedure::KioskUploadProcedure(clsCommuncation& connection, KioskFileUpload& upload,
-                                           XmlStatusReader& reader, Printer printer)
+KioskUploadProcedure::KioskUploadProcedure(clsCommuncation& connection, KioskWorkAccount& account,
+                                           KioskFileUpload& upload, XmlStatusReader& reader, Printer printer)
     : m_connection(connection),
+      m_account(account),
       m_upload(upload),
       m_reader(reader),
       m_printer(std::move(printer))
@@ -84,11 +86,11 @@ void KioskUploadProcedure::BeginUpload(const QString& typeKey, const QString& fi
     if (prepared == Prepared::Go && !m_connection.CancelPrint) {
         (void)m_upload.UploadFileWithProgressUpdate(name, file, false, true);
     } else {
-        m_connection.ResetCancelPrint();
+        m_account.ClearCancel();
         m_upload.Abandon(file);
     }
     if (prepared != Prepared::EndAtOnce)
-        m_connection.BytesWritten = 0;
+        m_account.ClearCount();
 }
 
 KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareFirmware(QFile& file)
@@ -232,9 +234,9 @@ void KioskUploadProcedure::Download(clsMRXPrinterFileInterface& files, clsSingle
             file.ClearData();
             break;
         }
-        m_connection.ResetCancelPrint();
+        m_account.ClearCancel();
     }
-    m_connection.BytesWritten = 0;
+    m_account.ClearCount();
 }
 
 KioskUploadProcedure::Prepared KioskUploadProcedure::PreparePVS(bool bootware)

@@ -17,6 +17,7 @@ class clsMRXPrinterFileInterface;
 class clsSettings;
 class clsSingleStoredFileByt;
 class KioskFileUpload;
+class KioskWorkAccount;
 class XmlStatusReader;
 
 class KioskUploadProcedure {
@@ -27,8 +28,8 @@ public:
         std::function<QString()> name;
     };
 
-    KioskUploadProcedure(clsCommuncation& connection, KioskFileUpload& upload, XmlStatusReader& reader,
-                         Printer printer);
+    KioskUploadProcedure(clsCommuncation& connection, KioskWorkAccount& account, KioskFileUpload& upload,
+                         XmlStatusReader& reader, Printer printer);
 
     // Uploads the file for the tree's type key ("firmware" or "l_firmware" and so on).
     void BeginUpload(const QString& typeKey, const QString& fileName);
@@ -50,6 +51,7 @@ private:
     std::optional<QString> VersionWarning(int32_t family, qint64 fileLength);
 
     clsCommuncation& m_connection;
+    KioskWorkAccount& m_account;
     KioskFileUpload& m_upload;
     XmlStatusReader& m_reader;
     Printer m_printer;

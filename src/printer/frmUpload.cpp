@@ -59,16 +59,18 @@ bool NodeIsUnder(const QTreeWidgetItem* node, const QString& key)
 } // namespace
 
 frmUpload::frmUpload(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, const QString& printerName,
-                     std::unique_ptr<clsMRXPrinterFileInterface> printerFiles, QWidget* parent)
+                     std::unique_ptr<clsMRXPrinterFileInterface> printerFiles, KioskWorkAccount::Owner owner,
+                     QWidget* parent)
     : QDialog(parent),
       m_connection(connection),
       m_printer(std::move(printer)),
       m_printerName(printerName),
       objPrinterCom(std::move(printerFiles)),
       objListFiles(std::make_unique<clsStoredFilesByt>()),
-      m_upload(connection, *this, [this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }),
+      m_account(connection, owner),
+      m_upload(connection, m_account, *this, [this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }),
       m_procedure(
-          connection, m_upload, objXMLProc,
+          connection, m_account, m_upload, objXMLProc,
           {[this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }, [this] { return m_printerName; }})
 {
     setWindowTitle(QStringLiteral("Transfer File"));
@@ -320,6 +322,7 @@ void frmUpload::cmdBegin_Click()
             BeginDownload();
         }
     });
+    CloseIfRunStopped();
 }
 
 void frmUpload::BeginUpload()
@@ -349,7 +352,7 @@ void frmUpload::BeginDownload()
                 file = listed;
     if (!file || !objPrinterCom) {
         platform::MsgBox(QStringLiteral("Internal Error: Could not find key within printer stored files collection."));
-        m_connection.BytesWritten = 0;
+        m_account.ClearCount();
         return;
     }
     cmdBegin->setText(kCancel);
@@ -360,9 +363,16 @@ void frmUpload::BeginDownload()
 void frmUpload::cmdFunction_Click()
 {
     mdlError::Trapped(QStringLiteral("UploadFile:btnErase.Click"), [&] {
-        KioskPrinterFunctions::RunPrinterFunction(m_connection, objXMLProc,
+        KioskPrinterFunctions::RunPrinterFunction(m_connection, m_account, objXMLProc,
                                                   m_printer ? m_printer->LegacyInterfaceEnum() : 0, TypeKey());
     });
+    CloseIfRunStopped();
+}
+
+void frmUpload::CloseIfRunStopped()
+{
+    if (m_account.RunStopped())
+        done(QDialog::Rejected);
 }
 
 void frmUpload::objPrinterCom_UploadProgress(int32_t lngProgress, int32_t lngTotal, bool bolReset, bool& bolCancel)

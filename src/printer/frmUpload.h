@@ -5,6 +5,7 @@
 
 #include "printer/KioskFileUpload.h"
 #include "printer/KioskUploadProcedure.h"
+#include "printer/KioskWorkAccount.h"
 #include "printer/XmlStatusReader.h"
 
 #include <QDialog>
@@ -26,9 +27,11 @@ class clsStoredFilesByt;
 class frmUpload final : public QDialog, private KioskUploadDisplay {
     Q_OBJECT
 public:
-    // Without a file interface the printer's directory cannot be read.
+    // Without a file interface the printer's directory cannot be read. A
+    // window a running script opens works inside its run (Owner::Run).
     frmUpload(clsCommuncation& connection, std::shared_ptr<clsPrinter> printer, const QString& printerName,
-              std::unique_ptr<clsMRXPrinterFileInterface> printerFiles, QWidget* parent = nullptr);
+              std::unique_ptr<clsMRXPrinterFileInterface> printerFiles,
+              KioskWorkAccount::Owner owner = KioskWorkAccount::Owner::Window, QWidget* parent = nullptr);
     ~frmUpload() override;
 
     // The node's key, as the tree keeps it.
@@ -74,6 +77,8 @@ private:
     // The key of the selected node's ancestor directly below a root (its own for such a node).
     QString TypeKey() const;
     void SetButtonsEnabled(std::initializer_list<QPushButton*> buttons, bool enabled);
+    // The run that opened the window was stopped: the window's work ends with it.
+    void CloseIfRunStopped();
 
     void TransferStarted(qint64 fileSize) override;
     void TransferProgress(qint64 sent, int32_t bar) override;
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<clsStoredFilesByt> objListFiles;
     std::unique_ptr<clsStoredFilesByt> objPrinterFiles;
     XmlStatusReader objXMLProc;
+    KioskWorkAccount m_account;
     KioskFileUpload m_upload;
     KioskUploadProcedure m_procedure;
     // The file last chosen in the open dialog.

@@ -324,6 +324,27 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
     }
 }
 
+// A stop that comes once the printer has read all it was given (the user
+// answered a question about the stop meanwhile) is a stop all the same: the
+// connection ends and the panel says what the printer took.
+TEST_F(ConnectionTcpLossTest, AStopAfterThePrinterCaughtUpStillTellsWhatItAcknowledged)
+{
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 0, 0});
+    UsePrinter(printer, true);
+    connection->ResetCancelPrint();
+    connection->BytesWritten = 0;
+    panel.lines.clear();
+    const QByteArray block = Pattern(64 * 1024);
+    connection->Busy();
+    ASSERT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
+    ASSERT_TRUE(WaitFor([&] { return printer.Received() == block.size(); }));
+    connection->CancelPrint = true;
+    connection->Idle();
+    EXPECT_EQ(AcknowledgedInPanel(panel.lines), block.size()) << qPrintable(panel.lines.join(u'|'));
+    EXPECT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the stopped output ended its connection";
+    EXPECT_EQ(connection->AcknowledgedBytes(), block.size());
+}
+
 TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
 {
     // Far longer in all than the time limit, but never that long without progress.

@@ -225,8 +225,11 @@ TEST_F(DesktopTest, AQuickCommandTypedIntoTheBoxReachesThePrinterOnReturnAndOnKe
     ASSERT_TRUE(desktop->WriteSettings(Settings(printer, kPanelColour)));
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
     const QString main = desktop->MainWindow();
-    const std::optional<QPoint> box = QuickCommandBox(desktop->Picture(main));
-    ASSERT_TRUE(box) << "the quick command box shows at the foot of the command panel";
+    // The window may show before its panels are drawn.
+    std::optional<QPoint> box;
+    ASSERT_TRUE(desktop->WaitUntil([&] { return (box = QuickCommandBox(desktop->Picture(main))).has_value(); },
+                                   "the quick command box shows at the foot of the command panel"))
+        << desktop->Failure();
 
     const struct {
         const char* key;

@@ -1,12 +1,17 @@
 // The Tools menu's first item and the toolbar's Upload button open the upload
 // window modally over the main window; with Ctrl held they send a chosen file
-// straight to the printer.
+// straight to the printer. A script opens the kiosk upload window inside its
+// run.
 
 #include "MainWindowFixture.h"
 
+#include "comm/PortStatusText.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
+#include "editor/frmEdit.h"
 #include "maintenance/upload/frmUploadFile.h"
+#include "printer/frmUpload.h"
+#include "support/PseudoTerminal.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrinters.h"
 
@@ -15,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +142,60 @@ TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
         EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Received() == "\x1b@upload"; }, 5000))
             << printer.Received().toStdString();
     }
+    Close(window);
+}
+
+// A script that opens the kiosk upload window and sends more afterwards: the
+// file sent from the window counts with the run, whose stated count is what
+// the serial printer read.
+TEST_F(UploadMenuTest, AKioskUploadInsideARunCountsWithTheRun)
+{
+    porttest::PseudoTerminal printer;
+    if (printer.SlavePath().isEmpty() || !printer.MakeRaw())
+        GTEST_SKIP() << "no pseudo-terminal";
+    QTemporaryDir folder;
+    const QString data = folder.filePath(QStringLiteral("slip.prn"));
+    const QByteArray slip(3000, 'U');
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(slip);
+    }
+    // The document the test ran is left unsaved when the program closes.
+    platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
+        return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
+    });
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->clsIO->setPollEnabled(false);
+    window->clsIO->CommSettings->TransmitPort = printer.SlavePath();
+    window->clsIO->ChangePortName(printer.SlavePath());
+    qvtest::ScriptedFileDialogs files;
+    files.Choose(data);
+    bool uploaded = false;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* upload = qobject_cast<frmUpload*>(QApplication::activeModalWidget());
+        if (!upload)
+            return;
+        user.stop();
+        for (const char* key : {"local", "l_rawdata"})
+            upload->ClickNode(upload->NodeByKey(QString::fromLatin1(key)));
+        qvtest::ClickOn(*upload->cmdBegin);
+        uploaded = upload->isVisible();
+        upload->close();
+    });
+    user.start();
+    window->CreateNewEditForm()->SetText(QStringLiteral("<STRING 1000 65><EXTERN 20489 0><STRING 500 66>"));
+    window->Transmit();
+    EXPECT_TRUE(uploaded) << "the window stays open after a whole upload";
+    const QByteArray read = printer.Read(1000 + slip.size() + 500);
+    EXPECT_EQ(read.count('A'), 1000);
+    EXPECT_EQ(read.count('U'), slip.size());
+    EXPECT_EQ(read.count('B'), 500);
+    EXPECT_EQ(window->StatusText(), PortStatusText::JobSent(read.size(), window->clsIO->GetFormedPortName()))
+        << "the stated count is what the printer read";
     Close(window);
 }
 

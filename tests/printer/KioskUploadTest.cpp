@@ -8,6 +8,7 @@
 #include "printer/KioskTestPrinter.h"
 #include "printer/KioskUploadList.h"
 #include "printer/KioskUploadProcedure.h"
+#include "printer/KioskWorkAccount.h"
 #include "printer/XmlStatusReader.h"
 
 #include "app/Startup.h"
@@ -66,9 +67,10 @@ protected:
         connection->setPollEnabled(false);
         // The printer's replies are in place before they are read; a short quiet time ends each read.
         connection->CommSettings->SerialReadTimeoutBase = 200;
-        upload = std::make_unique<KioskFileUpload>(*connection, *this, [this] { return family; });
+        account = std::make_unique<KioskWorkAccount>(*connection, KioskWorkAccount::Owner::Window);
+        upload = std::make_unique<KioskFileUpload>(*connection, *account, *this, [this] { return family; });
         procedure = std::make_unique<KioskUploadProcedure>(
-            *connection, *upload, reader,
+            *connection, *account, *upload, reader,
             KioskUploadProcedure::Printer{[this] { return family; }, [] { return QStringLiteral("Model K80"); }});
     }
     void TearDown() override
@@ -126,6 +128,7 @@ protected:
     QTemporaryDir folder;
     int32_t family = 2;
     XmlStatusReader reader;
+    std::unique_ptr<KioskWorkAccount> account;
     std::unique_ptr<KioskFileUpload> upload;
     std::unique_ptr<KioskUploadProcedure> procedure;
     QStringList shown;
@@ -636,11 +639,11 @@ TEST_F(KioskUploadTest, ThePrinterFunctionsSendTheirCommands)
         SCOPED_TRACE(c.type);
         answers = c.answers;
         asked.clear();
-        KioskPrinterFunctions::RunPrinterFunction(*connection, reader, c.family, QString::fromLatin1(c.type));
+        KioskPrinterFunctions::RunPrinterFunction(*connection, *account, reader, c.family, QString::fromLatin1(c.type));
         EXPECT_EQ(Received().toHex(), c.sent.toHex());
         EXPECT_EQ(Texts(), c.boxes);
     }
-    KioskPrinterFunctions::RunPrinterFunction(*connection, reader, KioskFileUpload::kPVSFamily,
+    KioskPrinterFunctions::RunPrinterFunction(*connection, *account, reader, KioskFileUpload::kPVSFamily,
                                               QStringLiteral("firmware"));
     const QByteArray asked11 = Received();
     EXPECT_FALSE(asked11.contains(Hex("1b5000"))) << "a PVS printer prints its configuration page instead";

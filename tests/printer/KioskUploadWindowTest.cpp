@@ -179,6 +179,44 @@ TEST_F(KioskUploadWindowTest, ALocalFileIsPickedAndSentAndTheNextCanBePickedAtOn
 
     window->cmdAdd->click();
     EXPECT_EQ(files.asked.size(), 2) << "the add button picks the next file";
+    EXPECT_EQ(connection->BytesWritten, 0) << "on its own the window counts each upload afresh";
+}
+
+// Opened by a running script, the window works inside the run: an upload adds
+// to what the run has counted, and the run's Cancel stays set, sends nothing
+// more and ends the window's work.
+TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCancel)
+{
+    porttest::PseudoTerminal terminal;
+    if (terminal.SlavePath().isEmpty() || !terminal.MakeRaw())
+        GTEST_SKIP() << "no pseudo-terminal";
+    UsePort(terminal.SlavePath(), true);
+    connection->setPollEnabled(false);
+    const QString path = folder.filePath(QStringLiteral("slip.prn"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("slip text\r\n");
+    file.close();
+    window = std::make_unique<frmUpload>(*connection, printer, QStringLiteral("Model K80"), nullptr,
+                                         KioskWorkAccount::Owner::Run);
+    window->show();
+    connection->BytesWritten = 500;
+
+    Click(QStringLiteral("local"));
+    Click(QStringLiteral("l_rawdata"));
+    files.Choose(path);
+    window->cmdBegin->click();
+    EXPECT_EQ(terminal.Read(11), QByteArray("slip text\r\n"));
+    EXPECT_EQ(connection->BytesWritten, 511);
+    EXPECT_TRUE(window->isVisible());
+
+    connection->CancelPrint = true;
+    files.Choose(path);
+    window->cmdBegin->click();
+    EXPECT_TRUE(terminal.ReadAvailable().isEmpty()) << "nothing goes out after the run's Cancel";
+    EXPECT_TRUE(connection->CancelPrint) << "only the run's end clears its Cancel";
+    EXPECT_EQ(connection->BytesWritten, 511);
+    EXPECT_FALSE(window->isVisible()) << "the window's work ends with the run";
 }
 
 TEST_F(KioskUploadWindowTest, APrinterFileIsDownloadedAndSaved)

@@ -12,6 +12,7 @@
 #include "printer/KioskFileUpload.h"
 #include "printer/KioskUploadList.h"
 #include "printer/KioskUploadProcedure.h"
+#include "printer/KioskWorkAccount.h"
 #include "printer/MRXPrinterMemory.h"
 #include "printer/XmlStatusReader.h"
 
@@ -133,8 +134,9 @@ TEST_F(PrinterMemoryTest, ADownloadedFileEqualsTheImageAndAWrongChecksumSavesNot
     const auto directory = memory.GetPrinterDirectory(message);
     ASSERT_NE(directory, nullptr);
     XmlStatusReader reader;
-    KioskFileUpload upload(*connection, *this, [] { return 4; });
-    KioskUploadProcedure procedure(*connection, upload, reader,
+    KioskWorkAccount account(*connection, KioskWorkAccount::Owner::Window);
+    KioskFileUpload upload(*connection, account, *this, [] { return 4; });
+    KioskUploadProcedure procedure(*connection, account, upload, reader,
                                    {[] { return 4; }, [] { return QStringLiteral("Model K80"); }});
     const struct {
         QString name;
