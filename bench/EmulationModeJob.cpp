@@ -9,10 +9,10 @@
 // trace marks them, and exe_process_* is the whole process from its fork to
 // its exit, the program's start and end included; emulation_mode_start gives
 // the whole process of a job of one receipt, what the program's start and end
-// cost. By processor time, exe_job_cpu_ratio counts what the job used beyond
-// that one-receipt run. Each way runs five times and keeps its fastest run;
-// the rates are given by the clock and by the processor time used, which a
-// machine busy with other work disturbs less.
+// cost; the trace line at the job's end gives the processor time the job
+// used. Each way runs five times and keeps its fastest run; the rates are
+// given by the clock and by the processor time used, which a machine busy
+// with other work disturbs less.
 //
 //   bench_emulation_mode [--uncut] [lines ...]    (default: 10000 200000)
 //
@@ -55,7 +55,7 @@ constexpr int64_t kDefaultLines[] = {10000, 200000};
 const QByteArray kUncutLine = "Hello World\r\n";
 // The program's trace lines at the start and the end of a command-line job.
 constexpr QByteArrayView kJobStarts = "Running the script of ";
-constexpr QByteArrayView kJobEnds = "The script's run has ended.";
+constexpr QByteArrayView kJobEnds = "The script's run has ended after ";
 
 // The job as the connection's blocks: whole receipts (or lines) up to a block,
 // made once and sent again, then the rest; so that even a job of millions of
@@ -172,6 +172,7 @@ struct Measured {
     double peakMiB = 0;
     // The job's own span inside the process, where the process marks it.
     double jobSeconds = 0;
+    double jobCpuSeconds = 0;
 };
 
 // The fastest of the runs; the highest peak.
@@ -184,6 +185,7 @@ template <typename RunOnce> Measured Best(RunOnce&& once)
         best.seconds = std::min(best.seconds, next.seconds);
         best.cpuSeconds = std::min(best.cpuSeconds, next.cpuSeconds);
         best.jobSeconds = std::min(best.jobSeconds, next.jobSeconds);
+        best.jobCpuSeconds = std::min(best.jobCpuSeconds, next.jobCpuSeconds);
         best.peakMiB = std::max(best.peakMiB, next.peakMiB);
     }
     return best;
@@ -224,8 +226,14 @@ Measured Inside(const QTemporaryDir& home, const char* way, int64_t lines, bool 
     return measured;
 }
 
-// The seconds between the trace lines that mark the job's start and end.
-std::optional<double> JobSpan(const QString& trace)
+struct JobSpan {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// The seconds between the trace lines that mark the job's start and end, and
+// the processor time that the end's line gives.
+std::optional<JobSpan> TracedJob(const QString& trace)
 {
     QFile file(trace);
     if (!file.open(QIODevice::ReadOnly))
@@ -241,8 +249,8 @@ std::optional<double> JobSpan(const QString& trace)
         const QByteArrayView message = QByteArrayView(text).sliced(space + 1);
         if (message.startsWith(kJobStarts))
             started = stamp;
-        else if (message == kJobEnds && started)
-            return stamp - *started;
+        else if (message.startsWith(kJobEnds) && started)
+            return JobSpan{stamp - *started, message.sliced(kJobEnds.size()).toByteArray().split(' ')[0].toDouble()};
     }
     return std::nullopt;
 }
@@ -265,9 +273,10 @@ Measured Program(const QTemporaryDir& home, const QByteArray& script)
                                 environment, trace.toStdString());
     const Clock::time_point start = Clock::now();
     Measured measured = Wait(program.Start(), start);
-    const std::optional<double> span = JobSpan(trace);
+    const std::optional<JobSpan> span = TracedJob(trace);
     measured.ok = measured.ok && span.has_value();
-    measured.jobSeconds = span.value_or(0);
+    measured.jobSeconds = span ? span->seconds : 0;
+    measured.jobCpuSeconds = span ? span->cpuSeconds : 0;
     return measured;
 }
 
@@ -299,6 +308,7 @@ int main(int argc, char** argv)
     bench::PrintResult("emulation_mode_start", {{"seconds", start.seconds},
                                                 {"cpu_seconds", start.cpuSeconds},
                                                 {"job_seconds", start.jobSeconds},
+                                                {"job_cpu_seconds", start.jobCpuSeconds},
                                                 {"peak_MiB", start.peakMiB}});
     int failures = start.ok ? 0 : 1;
     for (const int64_t lines : sizes) {
@@ -310,7 +320,7 @@ int main(int argc, char** argv)
         const double exeProcessRate = Rate(lines, exe.seconds);
         const double windowRate = Rate(lines, window.seconds);
         const double bareCpuRate = Rate(lines, bare.cpuSeconds);
-        const double exeJobCpuRate = Rate(lines - qvtest::kLinesPerReceipt, exe.cpuSeconds - start.cpuSeconds);
+        const double exeJobCpuRate = Rate(lines, exe.jobCpuSeconds);
         const double exeProcessCpuRate = Rate(lines, exe.cpuSeconds);
         const double windowCpuRate = Rate(lines, window.cpuSeconds);
         const auto ratio = [](double rate, double baseline) { return baseline > 0 ? rate / baseline : 0; };
@@ -332,6 +342,7 @@ int main(int argc, char** argv)
                             {"window_peak_MiB", window.peakMiB},
                             {"exe_seconds", exe.seconds},
                             {"exe_job_seconds", exe.jobSeconds},
+                            {"exe_job_cpu_seconds", exe.jobCpuSeconds},
                             {"ok", double(bare.ok && exe.ok && window.ok)}});
     }
     return failures == 0 ? 0 : 1;
