@@ -39,9 +39,7 @@ int main(int argc, char** argv)
     platform::DepthCountingApplication<QApplication> application(display ? argc : offscreen.Count(),
                                                                  display ? argv : offscreen.Values());
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    // Reading the icon's picture costs the start a few milliseconds; a run without a display shows no window.
-    if (display)
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     ErrorReporter::TrapUncaughtFailures();
     // The registry and its settings outlive no window: the last one closing ends the run.
