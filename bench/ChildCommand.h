@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -14,9 +15,12 @@ namespace bench {
 
 class ChildCommand {
 public:
-    ChildCommand(std::string folder, std::vector<std::string> arguments, const QProcessEnvironment& environment)
+    // errors, when given, is the file that takes the child's standard error.
+    ChildCommand(std::string folder, std::vector<std::string> arguments, const QProcessEnvironment& environment,
+                 std::string errors = {})
         : m_folder(std::move(folder)),
-          m_arguments(std::move(arguments))
+          m_arguments(std::move(arguments)),
+          m_errors(std::move(errors))
     {
         for (const QString& key : environment.keys())
             m_variables.push_back((key + u'=' + environment.value(key)).toStdString());
@@ -31,6 +35,11 @@ public:
     {
         const pid_t child = ::fork();
         if (child == 0) {
+            if (!m_errors.empty()) {
+                const int file = ::open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (file < 0 || ::dup2(file, STDERR_FILENO) < 0)
+                    ::_exit(127);
+            }
             if (::chdir(m_folder.c_str()) == 0)
                 ::execve(m_argv[0], m_argv.data(), m_envp.data());
             ::_exit(127);
@@ -50,6 +59,7 @@ private:
 
     std::string m_folder;
     std::vector<std::string> m_arguments;
+    std::string m_errors;
     std::vector<std::string> m_variables;
     std::vector<char*> m_argv;
     std::vector<char*> m_envp;

@@ -3,12 +3,16 @@
 // command-line run, "quorvel -EXE"; (c) the emulator window, shown offscreen.
 // Each runs in a process of its own, so that its peak resident set is its
 // own; the lines per second of (b) and (c) are given beside (a)'s, with their
-// ratios. They measure the pace of an emulator that has printed a page: the
-// runs inside send one receipt before the clock starts, and the run of (b)
-// is timed without what a job of one receipt costs the program, its start
-// included. Each way runs five times and keeps
-// its fastest run; the rates are given by the clock and by the processor
-// time used, which a machine busy with other work disturbs less.
+// ratios. (a) and (c) measure the pace of an emulator that has printed a
+// page: they send one receipt before the clock starts. (b) is given twice:
+// exe_job_* is the job's own span, from its start to its end as the program's
+// trace marks them, and exe_process_* is the whole process from its fork to
+// its exit, the program's start and end included; emulation_mode_start gives
+// the whole process of a job of one receipt, what the program's start and end
+// cost; the trace line at the job's end gives the processor time the job
+// used. Each way runs five times and keeps its fastest run; the rates are
+// given by the clock and by the processor time used, which a machine busy
+// with other work disturbs less.
 //
 //   bench_emulation_mode [--uncut] [lines ...]    (default: 10000 200000)
 //
@@ -40,6 +44,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,9 @@ using Clock = std::chrono::steady_clock;
 constexpr qsizetype kBlockBytes = 16 * 1024;
 constexpr int64_t kDefaultLines[] = {10000, 200000};
 const QByteArray kUncutLine = "Hello World\r\n";
+// The program's trace lines at the start and the end of a command-line job.
+constexpr QByteArrayView kJobStarts = "Running the script of ";
+constexpr QByteArrayView kJobEnds = "The script's run has ended after ";
 
 // The job as the connection's blocks: whole receipts (or lines) up to a block,
 // made once and sent again, then the rest; so that even a job of millions of
@@ -164,6 +172,9 @@ struct Measured {
     double seconds = 0;
     double cpuSeconds = 0;
     double peakMiB = 0;
+    // The job's own span inside the process, where the process marks it.
+    double jobSeconds = 0;
+    double jobCpuSeconds = 0;
 };
 
 // The fastest of the runs; the highest peak.
@@ -175,6 +186,8 @@ template <typename RunOnce> Measured Best(RunOnce&& once)
         best.ok = next.ok;
         best.seconds = std::min(best.seconds, next.seconds);
         best.cpuSeconds = std::min(best.cpuSeconds, next.cpuSeconds);
+        best.jobSeconds = std::min(best.jobSeconds, next.jobSeconds);
+        best.jobCpuSeconds = std::min(best.jobCpuSeconds, next.jobCpuSeconds);
         best.peakMiB = std::max(best.peakMiB, next.peakMiB);
     }
     return best;
@@ -215,6 +228,35 @@ Measured Inside(const QTemporaryDir& home, const char* way, int64_t lines, bool 
     return measured;
 }
 
+struct JobSpan {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// The seconds between the trace lines that mark the job's start and end, and
+// the processor time that the end's line gives.
+std::optional<JobSpan> TracedJob(const QString& trace)
+{
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<double> started;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray text = line.trimmed();
+        const qsizetype space = text.indexOf(' ');
+        bool valid = false;
+        const double stamp = text.left(space).toDouble(&valid);
+        if (!valid)
+            continue;
+        const QByteArrayView message = QByteArrayView(text).sliced(space + 1);
+        if (message.startsWith(kJobStarts))
+            started = stamp;
+        else if (message.startsWith(kJobEnds) && started)
+            return JobSpan{stamp - *started, message.sliced(kJobEnds.size()).toByteArray().split(' ')[0].toDouble()};
+    }
+    return std::nullopt;
+}
+
 Measured Program(const QTemporaryDir& home, const QByteArray& script)
 {
     JobDocument document;
@@ -224,10 +266,20 @@ Measured Program(const QTemporaryDir& home, const QByteArray& script)
     if (!file.open(QIODevice::WriteOnly) || file.write(document.objCollection().GetSaveReadyData()) <= 0)
         return Measured{};
     file.close();
+    // Qt stamps each trace line with the seconds since the process started, to the millisecond.
+    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvel.trace.debug=true"));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{message}"));
+    const QString trace = home.filePath(QStringLiteral("trace"));
     bench::ChildCommand program(home.path().toStdString(), {QUORVEL_BINARY, "-EXE", "-FILE", job.toStdString()},
-                                qvtest::ProgramEnvironment(home));
+                                environment, trace.toStdString());
     const Clock::time_point start = Clock::now();
-    return Wait(program.Start(), start);
+    Measured measured = Wait(program.Start(), start);
+    const std::optional<JobSpan> span = TracedJob(trace);
+    measured.ok = measured.ok && span.has_value();
+    measured.jobSeconds = span ? span->seconds : 0;
+    measured.jobCpuSeconds = span ? span->cpuSeconds : 0;
+    return measured;
 }
 
 double Rate(int64_t lines, double seconds) { return seconds > 0 ? double(lines) / seconds : 0; }
@@ -255,33 +307,44 @@ int main(int argc, char** argv)
             home, "<commsettings><Setting Name=\"TransmitPort\">Emulation Mode</Setting></commsettings>"))
         return 1;
     const Measured start = Best([&home] { return Program(home, qvtest::ReceiptScript(qvtest::kLinesPerReceipt)); });
-    bench::PrintResult("emulation_mode_start",
-                       {{"seconds", start.seconds}, {"cpu_seconds", start.cpuSeconds}, {"peak_MiB", start.peakMiB}});
+    bench::PrintResult("emulation_mode_start", {{"seconds", start.seconds},
+                                                {"cpu_seconds", start.cpuSeconds},
+                                                {"job_seconds", start.jobSeconds},
+                                                {"job_cpu_seconds", start.jobCpuSeconds},
+                                                {"peak_MiB", start.peakMiB}});
     int failures = start.ok ? 0 : 1;
     for (const int64_t lines : sizes) {
         const Measured bare = Best([&] { return Inside(home, "bare", lines, uncut); });
         const Measured exe = Best([&] { return Program(home, Script(lines, uncut)); });
         const Measured window = Best([&] { return Inside(home, "window", lines, uncut); });
         const double bareRate = Rate(lines, bare.seconds);
-        const double exeRate = Rate(lines - qvtest::kLinesPerReceipt, exe.seconds - start.seconds);
+        const double exeJobRate = Rate(lines, exe.jobSeconds);
+        const double exeProcessRate = Rate(lines, exe.seconds);
         const double windowRate = Rate(lines, window.seconds);
         const double bareCpuRate = Rate(lines, bare.cpuSeconds);
-        const double exeCpuRate = Rate(lines - qvtest::kLinesPerReceipt, exe.cpuSeconds - start.cpuSeconds);
+        const double exeJobCpuRate = Rate(lines, exe.jobCpuSeconds);
+        const double exeProcessCpuRate = Rate(lines, exe.cpuSeconds);
         const double windowCpuRate = Rate(lines, window.cpuSeconds);
+        const auto ratio = [](double rate, double baseline) { return baseline > 0 ? rate / baseline : 0; };
         failures += !bare.ok + !exe.ok + !window.ok;
         bench::PrintResult(uncut ? "emulation_mode_uncut" : "emulation_mode_receipts",
                            {{"lines", double(lines)},
                             {"bare_lines_per_s", bareRate},
-                            {"exe_lines_per_s", exeRate},
+                            {"exe_job_lines_per_s", exeJobRate},
+                            {"exe_process_lines_per_s", exeProcessRate},
                             {"window_lines_per_s", windowRate},
-                            {"exe_ratio", bareRate > 0 ? exeRate / bareRate : 0},
-                            {"window_ratio", bareRate > 0 ? windowRate / bareRate : 0},
-                            {"exe_cpu_ratio", bareCpuRate > 0 ? exeCpuRate / bareCpuRate : 0},
-                            {"window_cpu_ratio", bareCpuRate > 0 ? windowCpuRate / bareCpuRate : 0},
+                            {"exe_job_ratio", ratio(exeJobRate, bareRate)},
+                            {"exe_process_ratio", ratio(exeProcessRate, bareRate)},
+                            {"window_ratio", ratio(windowRate, bareRate)},
+                            {"exe_job_cpu_ratio", ratio(exeJobCpuRate, bareCpuRate)},
+                            {"exe_process_cpu_ratio", ratio(exeProcessCpuRate, bareCpuRate)},
+                            {"window_cpu_ratio", ratio(windowCpuRate, bareCpuRate)},
                             {"bare_peak_MiB", bare.peakMiB},
                             {"exe_peak_MiB", exe.peakMiB},
                             {"window_peak_MiB", window.peakMiB},
                             {"exe_seconds", exe.seconds},
+                            {"exe_job_seconds", exe.jobSeconds},
+                            {"exe_job_cpu_seconds", exe.jobCpuSeconds},
                             {"ok", double(bare.ok && exe.ok && window.ok)}});
     }
     return failures == 0 ? 0 : 1;

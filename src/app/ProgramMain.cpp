@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace ProgramMain {
 namespace {
@@ -188,9 +189,14 @@ int Main(QApplication& application, const QStringList& arguments)
         window->OfferDedication(QDate::currentDate());
         if (commandLine.Execute) {
             window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
+            // The trace marks the job's own span, apart from the program's start and end.
+            platform::DebugOutput(QStringLiteral("Running the script of %1.").arg(commandLine.FileValue));
+            const std::clock_t processorAtStart = std::clock();
             // A run during which an internal error was recorded did not do its job, whatever it sent.
             const bool succeeded =
                 !g_endRequested && window->ExecuteFile(commandLine.FileValue) && ErrorReporter::ReportCount() == 0;
+            platform::DebugOutput(QStringLiteral("The script's run has ended after %1 s of processor time.")
+                                      .arg(double(std::clock() - processorAtStart) / CLOCKS_PER_SEC, 0, 'f', 3));
             if (g_endRequested && g_mainWindow)
                 return endStartup(EndedBySignal(*g_mainWindow->clsIO));
             return endStartup(g_endRequested ? 128 + g_endSignal : succeeded ? 0 : 1);

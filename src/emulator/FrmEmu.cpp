@@ -50,6 +50,9 @@ constexpr int32_t kMaxShownLines = 16384;
 // Milliseconds: a screen shows no more than some sixty pictures a second.
 constexpr int kFrameMs = 16;
 constexpr int kStreamFrameMs = 64;
+// Milliseconds without a delivery that make a pause. A stream fast enough to
+// spend its time in the emulator delivers sooner and keeps its longer frames.
+constexpr int kPauseMs = 4;
 constexpr int32_t kNoticeColour = 0xFFC000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kLampOn = 0x00FFFF;
@@ -206,12 +209,18 @@ void FrmEmu::BuildControls()
         tmrFrame->setInterval(std::min(tmrFrame->interval() * 2, kStreamFrameMs));
         tmrFrame->start();
     });
-    // A stream that pauses is shown at once, not when its longer frame ends.
+    // A stream that pauses is shown at once, not when its longer frame ends,
+    // yet no sooner than a frame after the window last showed it.
     tmrQuiet->setSingleShot(true);
-    tmrQuiet->setInterval(kFrameMs);
     connect(tmrQuiet, &QTimer::timeout, this, [this] {
-        if (!std::exchange(m_frameHeld, false))
+        if (!m_frameHeld)
             return;
+        const qint64 early = kFrameMs - m_sinceShown.elapsed();
+        if (early > 0) {
+            tmrQuiet->start(int(early));
+            return;
+        }
+        m_frameHeld = false;
         ShowChanges();
         tmrFrame->setInterval(kFrameMs);
         tmrFrame->start();
@@ -276,7 +285,7 @@ void FrmEmu::ShowReported()
     }
     if (tmrFrame->isActive()) {
         m_frameHeld = true;
-        tmrQuiet->start();
+        tmrQuiet->start(kPauseMs);
         return;
     }
     ShowChanges();
@@ -285,6 +294,7 @@ void FrmEmu::ShowReported()
 
 void FrmEmu::ShowChanges()
 {
+    m_sinceShown.start();
     if (std::exchange(m_printoutsStale, false))
         ListPrintouts();
     const int rowsBefore = m_commands->rowCount();

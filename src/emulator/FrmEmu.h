@@ -7,6 +7,7 @@
 #include "RetainedPrintouts.h"
 #include "clsEmulator.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -161,8 +162,11 @@ private:
     QTimer* tmrShowTimer;
     // Runs for a frame after the window last showed what deliveries changed.
     QTimer* tmrFrame;
-    // Runs from the last delivery a frame holds: no delivery followed it for a frame.
+    // Runs from the last delivery a frame holds: the stream paused, or, when the
+    // window showed less than a frame ago, until a frame has passed since.
     QTimer* tmrQuiet;
     // Deliveries within the frame changed what the window is to show as the frame ends.
     bool m_frameHeld = false;
+    // Since the window last showed what deliveries changed.
+    QElapsedTimer m_sinceShown;
 };
