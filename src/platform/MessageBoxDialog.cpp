@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -71,23 +72,6 @@ QWindow* Topmost(QWindow* window)
     return window;
 }
 
-// A window the box blocks can still be handed the keyboard: when a job's
-// progress window maps just as the box shows, the window manager gives it the
-// keyboard, and the toolkit, passing it on to the modal window, names the
-// box's owner rather than the box (for a box modal to its owner only). The
-// owner takes no keys while the box blocks it, so every key would be lost:
-// the box asks for the keyboard back, as the toolkit does for a box modal to
-// the whole program.
-void TakeTheKeyboardBackFromBlockedWindows(QMessageBox& box)
-{
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow* focused) {
-        QWindow* own = box.windowHandle();
-        if (focused && own && focused != own && QApplication::activeModalWidget() == &box &&
-            !own->isAncestorOf(focused, QWindow::IncludeTransients) && Topmost(focused) == Topmost(own))
-            box.activateWindow();
-    });
-}
-
 // Room for the title bar's icon and its buttons, in title-bar heights.
 constexpr int kTitleBarControls = 5;
 
@@ -115,11 +99,7 @@ int ShowMessageBox(const MessageRequest& request)
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
-    // Modal to its owner only: the help its Help button opens stays usable.
-    if (box.parentWidget()) {
-        box.setWindowModality(Qt::WindowModal);
-        TakeTheKeyboardBackFromBlockedWindows(box);
-    }
+    MakeModalToItsOwner(box);
     const auto clicked = QMessageBox::StandardButton(box.exec());
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)
@@ -127,6 +107,26 @@ int ShowMessageBox(const MessageRequest& request)
     return buttons.last().answer;
 }
 } // namespace
+
+// A window the box blocks can still be handed the keyboard: when a job's
+// progress window maps just as the box shows, the window manager gives it the
+// keyboard, and the toolkit, passing it on to the modal window, names the
+// box's owner rather than the box (for a box modal to its owner only). The
+// owner takes no keys while the box blocks it, so every key would be lost:
+// the box asks for the keyboard back, as the toolkit does for a box modal to
+// the whole program.
+void MakeModalToItsOwner(QDialog& box)
+{
+    if (!box.parentWidget())
+        return;
+    box.setWindowModality(Qt::WindowModal);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow* focused) {
+        QWindow* own = box.windowHandle();
+        if (focused && own && focused != own && QApplication::activeModalWidget() == &box &&
+            !own->isAncestorOf(focused, QWindow::IncludeTransients) && Topmost(focused) == Topmost(own))
+            box.activateWindow();
+    });
+}
 
 int TitleWidth(const QWidget& box)
 {

@@ -393,7 +393,7 @@ TEST_F(DesktopTest, F1InAnErrorBoxOpensTheHelpBesideTheBox)
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Script Runtime Error")), box))
         << desktop->Failure();
 
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("F1")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
     QString help;
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
     ASSERT_NO_FATAL_FAILURE(ExpectBeside(help, box));
