@@ -135,9 +135,7 @@ int32_t frmMessageBox::Run()
 {
     m_answer = m_closeAnswer;
     m_toAll = false;
-    // Modal to its owner only: the help its Help button opens stays usable.
-    if (parentWidget())
-        setWindowModality(Qt::WindowModal);
+    platform::MakeModalToItsOwner(*this);
     exec();
     return m_answer;
 }

@@ -4,13 +4,14 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <QTimer>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -63,6 +64,14 @@ QMessageBox::Icon IconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The first of the window's owners, following parents and transient parents.
+QWindow* Topmost(QWindow* window)
+{
+    while (QWindow* owner = window->parent(QWindow::IncludeTransients))
+        window = owner;
+    return window;
+}
+
 // Room for the title bar's icon and its buttons, in title-bar heights.
 constexpr int kTitleBarControls = 5;
 
@@ -90,16 +99,7 @@ int ShowMessageBox(const MessageRequest& request)
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
-    // Modal to its owner only: the help its Help button opens stays usable.
-    if (box.parentWidget())
-        box.setWindowModality(Qt::WindowModal);
-    // Shown by work rather than by the user's last key or click, the box
-    // would leave the keyboard with the window under it: it asks for it as a
-    // new window does, once it shows.
-    QTimer::singleShot(0, &box, [&box] {
-        box.raise();
-        box.activateWindow();
-    });
+    MakeModalToItsOwner(box);
     const auto clicked = QMessageBox::StandardButton(box.exec());
     for (const ButtonAnswer& b : buttons)
         if (b.button == clicked)
@@ -107,6 +107,26 @@ int ShowMessageBox(const MessageRequest& request)
     return buttons.last().answer;
 }
 } // namespace
+
+// A window the box blocks can still be handed the keyboard: when a job's
+// progress window maps just as the box shows, the window manager gives it the
+// keyboard, and the toolkit, passing it on to the modal window, names the
+// box's owner rather than the box (for a box modal to its owner only). The
+// owner takes no keys while the box blocks it, so every key would be lost:
+// the box asks for the keyboard back, as the toolkit does for a box modal to
+// the whole program.
+void MakeModalToItsOwner(QDialog& box)
+{
+    if (!box.parentWidget())
+        return;
+    box.setWindowModality(Qt::WindowModal);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow* focused) {
+        QWindow* own = box.windowHandle();
+        if (focused && own && focused != own && QApplication::activeModalWidget() == &box &&
+            !own->isAncestorOf(focused, QWindow::IncludeTransients) && Topmost(focused) == Topmost(own))
+            box.activateWindow();
+    });
+}
 
 int TitleWidth(const QWidget& box)
 {

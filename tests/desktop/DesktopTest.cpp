@@ -181,6 +181,18 @@ protected:
         return stated.captured(1).toLongLong();
     }
 
+    // The help hides nothing of the box and stands at its side.
+    void ExpectBeside(const QString& help, const QString& box) const
+    {
+        const QRect boxFrame = desktop->Frame(box);
+        const QRect helpFrame = desktop->Frame(help);
+        ASSERT_TRUE(boxFrame.isValid() && helpFrame.isValid());
+        EXPECT_FALSE(boxFrame.intersects(helpFrame))
+            << "the help hides nothing of the box: " << Text(boxFrame) << " " << Text(helpFrame);
+        EXPECT_TRUE(helpFrame.top() < boxFrame.bottom() && boxFrame.top() < helpFrame.bottom())
+            << "the help stands at the box's side";
+    }
+
     void ExpectCleanEnd() const
     {
         const QByteArray errors = desktop->StandardError();
@@ -384,19 +396,47 @@ TEST_F(DesktopTest, F1InAnErrorBoxOpensTheHelpBesideTheBox)
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Script Runtime Error")), box))
         << desktop->Failure();
 
-    ASSERT_TRUE(desktop->Keys(box, {QStringLiteral("F1")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
     QString help;
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
-    const QRect boxFrame = desktop->Frame(box);
-    const QRect helpFrame = desktop->Frame(help);
-    ASSERT_TRUE(boxFrame.isValid() && helpFrame.isValid());
-    EXPECT_FALSE(boxFrame.intersects(helpFrame))
-        << "the help hides nothing of the box: " << Text(boxFrame) << " " << Text(helpFrame);
-    EXPECT_TRUE(helpFrame.top() < boxFrame.bottom() && boxFrame.top() < helpFrame.bottom())
-        << "the help stands at the box's side";
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(help, box));
 
     ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
     EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Quorvel Help"))));
+    CloseAndExpectCleanEnd();
+}
+
+// The box that tells of a transmitting port that failed to open shows at
+// once after Transmit, as the job's progress window is still coming up: it
+// has the keyboard as any new window has, without a click. F1 opens the help
+// beside it; Return and Escape answer it.
+TEST_F(DesktopTest, TheFailedOpenBoxAfterATransmitTakesF1ReturnAndEscapeWithoutAClick)
+{
+    const uint16_t deaf = PortWhereNothingListens();
+    ASSERT_NE(deaf, 0);
+    ASSERT_TRUE(desktop->WriteSettings("<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" +
+                                       QByteArray::number(deaf) + "</Setting></commsettings>"));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    const QString main = desktop->MainWindow();
+    ASSERT_TRUE(desktop->Type(main, QStringLiteral("HELLO"))) << desktop->Failure();
+    const QString failure = WholeTitle(QStringLiteral("Quorvel"));
+    QString box;
+
+    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(failure, box)) << desktop->Failure();
+    ASSERT_TRUE(desktop->KeysAsTheyCome({QStringLiteral("F1")})) << desktop->Failure();
+    QString help;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel Help")), help)) << desktop->Failure();
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(help, box));
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Return")})) << desktop->Failure();
+
+    for (const char* key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitForWindow(failure, box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->KeysAsTheyCome({QString::fromLatin1(key)})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntilGone(box)) << desktop->Failure();
+    }
     CloseAndExpectCleanEnd();
 }
 
