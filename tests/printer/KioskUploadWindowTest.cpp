@@ -68,7 +68,15 @@ protected:
         ASSERT_NE(node, nullptr) << key.toStdString();
         window->ClickNode(node);
     }
+    // A local raw-data file of 11 bytes; empty when it could not be written.
+    QString SlipFile() const
+    {
+        const QString path = folder.filePath(QStringLiteral("slip.prn"));
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(kSlip) == kSlip.size() && file.flush() ? path : QString();
+    }
 
+    static inline const QByteArray kSlip = QByteArrayLiteral("slip text\r\n");
     QTemporaryDir folder;
     std::shared_ptr<clsPrinter> printer = std::make_shared<clsPrinter>();
     CannedPrinterFiles* canned = nullptr;
@@ -158,17 +166,14 @@ TEST_F(KioskUploadWindowTest, ALocalFileIsPickedAndSentAndTheNextCanBePickedAtOn
         GTEST_SKIP() << "no pseudo-terminal";
     UsePort(terminal.SlavePath(), true);
     connection->setPollEnabled(false);
-    const QString path = folder.filePath(QStringLiteral("slip.prn"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("slip text\r\n");
-    file.close();
+    const QString path = SlipFile();
+    ASSERT_FALSE(path.isEmpty());
 
     Click(QStringLiteral("local"));
     Click(QStringLiteral("l_rawdata"));
     files.Choose(path);
     window->cmdBegin->click();
-    EXPECT_EQ(terminal.Read(11), QByteArray("slip text\r\n"));
+    EXPECT_EQ(terminal.Read(kSlip.size()), kSlip);
     EXPECT_EQ(window->cmdBegin->text(), QStringLiteral("Select File..."));
     EXPECT_TRUE(window->tvFiles->isEnabled());
     EXPECT_EQ(window->ProgressBar1->value(), 0);
@@ -192,11 +197,8 @@ TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCan
         GTEST_SKIP() << "no pseudo-terminal";
     UsePort(terminal.SlavePath(), true);
     connection->setPollEnabled(false);
-    const QString path = folder.filePath(QStringLiteral("slip.prn"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("slip text\r\n");
-    file.close();
+    const QString path = SlipFile();
+    ASSERT_FALSE(path.isEmpty());
     window = std::make_unique<frmUpload>(*connection, printer, QStringLiteral("Model K80"), nullptr,
                                          KioskWorkAccount::Owner::Run);
     window->show();
@@ -206,7 +208,7 @@ TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCan
     Click(QStringLiteral("l_rawdata"));
     files.Choose(path);
     window->cmdBegin->click();
-    EXPECT_EQ(terminal.Read(11), QByteArray("slip text\r\n"));
+    EXPECT_EQ(terminal.Read(kSlip.size()), kSlip);
     EXPECT_EQ(connection->BytesWritten, 511);
     EXPECT_TRUE(window->isVisible());
 
