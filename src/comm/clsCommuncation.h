@@ -110,8 +110,23 @@ public:
     // Switches polling off (false) and back on (true) around work that must not
     // be disturbed; the port is reopened under the new state.
     void TempDisablePolling(bool flag);
+    // While a run lives its Cancel is the run's: the requests, reads and
+    // windows of the run that clear a tool's Cancel when they end leave it
+    // set, so a stop pressed during any of them still ends the run.
+    class RunsCancel final {
+    public:
+        explicit RunsCancel(clsCommuncation& connection) : m_connection(connection) { ++m_connection.m_runs; }
+        ~RunsCancel() { --m_connection.m_runs; }
+        RunsCancel(const RunsCancel&) = delete;
+        RunsCancel& operator=(const RunsCancel&) = delete;
+
+    private:
+        clsCommuncation& m_connection;
+    };
     void ResetCancelPrint()
     {
+        if (m_runs > 0)
+            return;
         CancelPrint = false;
         m_openFailed = false;
     }
@@ -481,6 +496,7 @@ private:
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
     bool m_openFailed = false;
+    int m_runs = 0;
     // Between the outermost Busy and its Idle.
     bool m_transfer = false;
     // Busy calls not yet ended by Idle: a run nested in a transfer (a tool's

@@ -163,6 +163,44 @@ TEST_F(ScriptedConnectionTest, RepliesByCountEndTextAndLengthPrefix)
     EXPECT_EQ(received, 65535);
 }
 
+// A tool's request or read that ends clears the tool's Cancel for the next
+// one; inside a run the Cancel is the run's, and only the run's end clears it.
+TEST_F(ScriptedConnectionTest, RequestsAndReadsClearAToolsCancelButKeepARuns)
+{
+    UsePort(QStringLiteral("COM1:"), true);
+    connection->CommSettings->PollEnabled = false;
+    connection->CommSettings->SerialReadTimeoutBase = 20;
+    const auto request = [&] {
+        QByteArray reply;
+        int32_t received = 0;
+        return connection->WriteDataReplyByt("?", reply, 0, received, clsCommuncation::ReplyUntilQuiet);
+    };
+    const auto readNothing = [&] {
+        int32_t read = -1;
+        return connection->GetDataBlockByt(read, 4).isEmpty() && read == 0;
+    };
+
+    connection->CancelPrint = true;
+    EXPECT_EQ(request(), 1) << "a set Cancel sends nothing";
+    EXPECT_FALSE(connection->CancelPrint) << "a tool's request answers its Cancel";
+    connection->CancelPrint = true;
+    EXPECT_TRUE(readNothing());
+    EXPECT_FALSE(connection->CancelPrint) << "a tool's empty read answers its Cancel";
+
+    {
+        const clsCommuncation::RunsCancel run(*connection);
+        EXPECT_EQ(request(), 0);
+        connection->CancelPrint = true;
+        EXPECT_EQ(request(), 1);
+        EXPECT_TRUE(readNothing());
+        connection->ResetCancelPrint();
+        EXPECT_TRUE(connection->CancelPrint) << "the run's stop stays until the run ends";
+    }
+    connection->ResetCancelPrint();
+    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_EQ(port->sent.count('?'), 1) << "only the request made while nothing was cancelled went out";
+}
+
 TEST_F(ScriptedConnectionTest, ReadTilAndCountedReads)
 {
     UsePort(QStringLiteral("COM1:"), true);
