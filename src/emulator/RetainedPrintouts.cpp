@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
-RetainedPrintouts::RetainedPrintouts(int32_t capacity) : m_capacity(std::max(capacity, 1)) {}
+RetainedPrintouts::RetainedPrintouts(int32_t capacity, qsizetype byteBudget)
+    : m_capacity(std::max(capacity, 1)),
+      m_byteBudget(byteBudget)
+{
+}
+
+bool RetainedPrintouts::Full() const
+{
+    if (Count() > m_capacity)
+        return true;
+    qsizetype bytes = 0;
+    for (const auto& printout : m_printouts)
+        bytes += printout->Bytes();
+    return Count() > 1 && bytes > m_byteBudget;
+}
 
 void RetainedPrintouts::Resize(int32_t capacity)
 {
     m_capacity = std::max(capacity, 1);
-    while (Count() > m_capacity)
+    while (Full())
         m_printouts.pop_front();
 }
 

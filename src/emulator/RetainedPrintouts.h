@@ -1,6 +1,6 @@
 #pragma once
 // The emulator window's ring of retained printouts: the newest few, listed
-// from the oldest to the newest.
+// from the oldest to the newest, within a memory budget.
 
 #include "clsPrintout.h"
 
@@ -11,13 +11,19 @@
 
 class RetainedPrintouts {
 public:
-    // Holds at least one printout.
-    explicit RetainedPrintouts(int32_t capacity = 1);
+    // Thousands of ordinary receipts, or the newest eight or so of the
+    // longest pages the emulator holds at the default width: ninety-nine of
+    // those would otherwise hold gigabytes.
+    static constexpr qsizetype DefaultByteBudget = qsizetype(512) << 20;
+
+    // Holds at least one printout, the newest, whatever its size; older ones
+    // leave when the count or, together, their bytes would pass the bounds.
+    explicit RetainedPrintouts(int32_t capacity = 1, qsizetype byteBudget = DefaultByteBudget);
 
     int32_t Capacity() const { return m_capacity; }
     // The newest printouts that fit stay, in their order.
     void Resize(int32_t capacity);
-    // Files the printout as the newest; the oldest leaves when the ring is full.
+    // Files the printout as the newest; the oldest leave while the ring is full.
     void File(std::shared_ptr<clsPrintout> printout);
 
     int32_t Count() const { return int32_t(m_printouts.size()); }
@@ -27,6 +33,9 @@ public:
     QStringList Names() const;
 
 private:
+    bool Full() const;
+
     int32_t m_capacity;
+    qsizetype m_byteBudget;
     std::deque<std::shared_ptr<clsPrintout>> m_printouts;
 };

@@ -4,6 +4,13 @@
 
 clsPrintout::clsPrintout() : m_guid(mdlGeneral::GetGUID()), m_progress(std::make_shared<ProgressList>()) {}
 
+qsizetype clsPrintout::Bytes() const
+{
+    // An item with its two short texts and its shared pointer's control block.
+    constexpr qsizetype kItemBytes = 256;
+    return m_data.size() + m_image.size() + m_progress->size() * kItemBytes;
+}
+
 void clsPrintout::SetProgressList(std::shared_ptr<ProgressList> list)
 {
     m_progress = list ? std::move(list) : std::make_shared<ProgressList>();

@@ -32,6 +32,8 @@ public:
 
     int32_t LineCount = 0;
     const QString& GUID() const { return m_guid; }
+    // About what the printout holds in memory: its bytes, image and items.
+    qsizetype Bytes() const;
 
 private:
     QString m_guid;

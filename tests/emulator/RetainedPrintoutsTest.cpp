@@ -38,6 +38,27 @@ TEST(RetainedPrintouts, AFullRingKeepsTheNewestOldestFirst)
     EXPECT_EQ(ring.AtListIndex(-1), nullptr);
 }
 
+// Long pages leave before the count is reached once the ring's memory budget
+// is spent; the newest stays even when it alone is over the budget.
+TEST(RetainedPrintouts, TheOldestLeaveWhenTheirBytesPassTheBudget)
+{
+    const auto sized = [](const QString& name, qsizetype bytes) {
+        std::shared_ptr<clsPrintout> printout = Named(name);
+        printout->SetImageBuffer(QByteArray(bytes, '\0'));
+        return printout;
+    };
+    RetainedPrintouts ring(5, 1000);
+    for (const char* name : {"1", "2", "3"})
+        ring.File(sized(QString::fromLatin1(name), 400));
+    EXPECT_EQ(ring.Names(), QStringList({"2", "3"}));
+    ring.File(sized("small", 100));
+    EXPECT_EQ(ring.Names(), QStringList({"2", "3", "small"}));
+    ring.File(sized("huge", 5000));
+    EXPECT_EQ(ring.Names(), QStringList({"huge"}));
+    ring.Resize(3);
+    EXPECT_EQ(ring.Names(), QStringList({"huge"}));
+}
+
 // Shrinking a ring that has wrapped round keeps the newest printouts, not the ones filed first.
 TEST(RetainedPrintouts, ResizingKeepsTheNewest)
 {
