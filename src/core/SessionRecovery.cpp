@@ -3,12 +3,15 @@
 #include "ErrorRecord.h"
 #include "GeneralUtilities.h"
 #include "SettingsFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SessionEndSequence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+
+#include <limits>
 
 namespace SessionRecovery {
 namespace {
@@ -47,15 +50,13 @@ QList<LeftCopy> ReadRunFolder(const QString& folder)
     return copies;
 }
 
+// A FIFO or a device put in a copy's place must not hold up the start.
 std::optional<QByteArray> ReadWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    // No document the program holds reaches this size.
+    constexpr qint64 kMostCopyBytes = std::numeric_limits<int32_t>::max();
+    QString refusal;
+    return platform::ReadRegularFile(path, kMostCopyBytes, refusal);
 }
 } // namespace
 

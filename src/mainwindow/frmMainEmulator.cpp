@@ -183,4 +183,8 @@ void frmMain::SendFileDirectlyToEmulator()
             break;
         emulator->ReceieveByteData(block, int32_t(block.size()));
     }
+    // The emulator has what came before a failed read; the user learns that the rest did not come.
+    if (file.error() != QFileDevice::NoError)
+        platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, file.errorString()),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
 }

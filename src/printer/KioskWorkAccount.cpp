@@ -6,11 +6,7 @@ KioskWorkAccount::KioskWorkAccount(clsCommuncation& connection, Owner owner) : m
 {
 }
 
-void KioskWorkAccount::ClearCancel()
-{
-    if (!InsideRun())
-        m_connection.ResetCancelPrint();
-}
+void KioskWorkAccount::ClearCancel() { m_connection.ResetCancelPrint(); }
 
 void KioskWorkAccount::ClearCount()
 {

@@ -2,8 +2,9 @@
 // Whose Cancel and byte count the kiosk upload window's work uses. On its own
 // the window clears them after each transfer or printer function, for the
 // next. Opened by a running script, the window works inside the run: the
-// run's Cancel is cleared only by the run's end, and the run's count goes on
-// across the window's transfers, so what the run states is what it sent.
+// run's Cancel is cleared only by the run's end (the connection keeps it while
+// the run lives), and the run's count goes on across the window's transfers,
+// so what the run states is what it sent.
 
 class clsCommuncation;
 
@@ -14,7 +15,7 @@ public:
     KioskWorkAccount(clsCommuncation& connection, Owner owner);
 
     bool InsideRun() const { return m_owner == Owner::Run; }
-    // The window's step has answered its Cancel.
+    // The window's step has answered its Cancel; a run's stays set.
     void ClearCancel();
     // The window's step has shown its count.
     void ClearCount();

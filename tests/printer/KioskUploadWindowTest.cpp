@@ -199,6 +199,7 @@ TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCan
     connection->setPollEnabled(false);
     const QString path = SlipFile();
     ASSERT_FALSE(path.isEmpty());
+    const clsCommuncation::RunsCancel run(*connection);
     window = std::make_unique<frmUpload>(*connection, printer, QStringLiteral("Model K80"), nullptr,
                                          KioskWorkAccount::Owner::Run);
     window->show();
