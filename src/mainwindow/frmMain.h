@@ -278,6 +278,7 @@ private:
     void Form_Unload();
     void BuildReturnDataMenu();
     void BuildDocumentMenus();
+    void AddCtrlF4DocumentClose();
     void AddFileCommands(QMenu* file);
     void AddWorkspaceCommands(QMenu* file);
     void ShowWorkspaceButtons(bool shown);

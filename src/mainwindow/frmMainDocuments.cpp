@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -64,6 +65,7 @@ void frmMain::BuildDocumentMenus()
     file->addSeparator();
     file->addAction(QStringLiteral("Close &All"), this, &frmMain::CloseAllDocuments);
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    AddCtrlF4DocumentClose();
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     m_undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this] {
@@ -125,6 +127,22 @@ void frmMain::BuildDocumentMenus()
     RefusedDuringWork(m_runAction);
     tbrToolbar->insertSeparator(first);
     UpdateDocumentCommands();
+}
+
+// A document's frame closes on the desktop's own close keys (Ctrl+W here).
+// Ctrl+F4 is what users of other desktops press; where the desktop does not
+// bind it, it closes the current document the same way, question and all.
+// Where it does, a second binding would make the key ambiguous and dead.
+void frmMain::AddCtrlF4DocumentClose()
+{
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        return;
+    auto* close = new QShortcut(ctrlF4, this);
+    connect(close, &QShortcut::activated, mdiArea, [this] {
+        if (QMdiSubWindow* document = mdiArea->currentSubWindow())
+            document->close();
+    });
 }
 
 // The commands that act on a document are there only while one is active.

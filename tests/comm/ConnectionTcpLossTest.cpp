@@ -23,6 +23,12 @@ QByteArray Pattern(qsizetype size)
 
 const QString kWriteFailed = QStringLiteral("The system failed to write data");
 
+// The time limit of the checks whose printer reads slowly but never stops: a
+// loaded machine can hold the printer's thread back for some hundreds of
+// milliseconds, which a shorter limit would take for a stall. Their printers
+// read for several times this long in all.
+constexpr int kSlowReadingLimitMs = 1000;
+
 } // namespace
 
 class ConnectionTcpLossTest : public ConnectionFixture {
@@ -348,9 +354,9 @@ TEST_F(ConnectionTcpLossTest, AStopAfterThePrinterCaughtUpStillTellsWhatItAcknow
 TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
 {
     // Far longer in all than the time limit, but never that long without progress.
-    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 256, 0});
     UsePrinter(printer, true);
-    connection->CommSettings->TCPWriteTimeout = 250;
+    connection->CommSettings->TCPWriteTimeout = kSlowReadingLimitMs;
     const QByteArray block = Pattern(1 << 20);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
@@ -439,11 +445,11 @@ TEST_F(ConnectionTcpLossTest, ClosingFailsTheWriteWhenThePrinterResetsInPlaceOfI
 
 TEST_F(ConnectionTcpLossTest, ADirectWriteRunsAsLongAsThePrinterKeepsTakingBytes)
 {
-    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
+    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 512, 0});
     ASSERT_NE(printer.Port(), 0);
     platform::DevicePortIO io;
     // Far shorter than the whole write takes.
-    io.SetConnectTimeout(250);
+    io.SetConnectTimeout(kSlowReadingLimitMs);
     ASSERT_NE(io.OpenPortWithSettings(QStringLiteral("127.0.0.1:%1").arg(printer.Port()), QString()), 0);
     const QByteArray block = Pattern(2 << 20);
     EXPECT_EQ(io.SendBytes(block), block.size());
@@ -460,7 +466,7 @@ TEST_F(ConnectionTcpLossTest, ARunToAPrinterThatKeepsReadingSlowlyNeverRunsOutOf
 {
     LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
     UsePrinter(printer, true);
-    connection->CommSettings->TCPWriteTimeout = 250;
+    connection->CommSettings->TCPWriteTimeout = kSlowReadingLimitMs;
     const QByteArray data = Pattern(4 << 20);
     EXPECT_EQ(Run(data, 256 * 1024), -1);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -459,19 +460,26 @@ TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCo
     const QString question = WholeTitle(QStringLiteral("Quorvel"));
 
     ASSERT_TRUE(desktop->Type(main, QStringLiteral("<STRING %1 65>").arg(kShortJob))) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > 0; }, "the printer takes the job"))
-        << desktop->Failure();
-    ASSERT_TRUE(desktop->Click(main, *cross)) << desktop->Failure();
     QString box;
-    ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("n")})) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= kShortJob; }, "the whole job has been printed"))
-        << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return !desktop->Shows(WholeTitle(QStringLiteral(" Please wait..."))); },
-                                   "the run has ended"))
-        << desktop->Failure();
-    EXPECT_EQ(Stream(printer), QByteArray(kShortJob, 'A')) << "the job went whole";
+    // The tab's ×, then Ctrl+F4, which this desktop leaves to the program.
+    const std::function<bool()> closes[] = {[&] { return desktop->Click(main, *cross); },
+                                            [&] { return desktop->Keys(main, {QStringLiteral("ctrl+F4")}); }};
+    for (const auto& close : closes) {
+        const qsizetype before = printer.Received();
+        ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("F5")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() > before; }, "the printer takes the job"))
+            << desktop->Failure();
+        ASSERT_TRUE(close()) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitForWindow(question, box)) << desktop->Failure();
+        ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("n")})) << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return printer.Received() >= before + kShortJob; },
+                                       "the whole job has been printed"))
+            << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return !desktop->Shows(WholeTitle(QStringLiteral(" Please wait..."))); },
+                                       "the run has ended"))
+            << desktop->Failure();
+    }
+    EXPECT_EQ(Stream(printer), QByteArray(2 * kShortJob, 'A')) << "both jobs went whole";
     EXPECT_EQ(printer.Connections().size(), 1) << "on one connection";
 
     // The same document, now with the long job in place of the short one.
@@ -491,7 +499,7 @@ TEST_F(DesktopTest, TheRunningTabsCloseAsksNoKeepsTheJobAndYesStopsItWithATrueCo
     ASSERT_NO_FATAL_FAILURE(WaitUntilReadToTheEnd(printer));
 
     const qsizetype stated = StatedCount();
-    const qsizetype longJobRead = printer.Received() - kShortJob;
+    const qsizetype longJobRead = printer.Received() - 2 * kShortJob;
     EXPECT_EQ(stated, longJobRead) << "the stated count is what the printer got";
     EXPECT_LT(longJobRead, kLongJob) << "the job was stopped";
 }
