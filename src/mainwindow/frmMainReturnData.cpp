@@ -55,6 +55,20 @@ void KeepWithinLimit(QTextDocument& panel, int32_t limit)
     oldest.removeSelectedText();
 }
 
+// What the limit would drop at once never goes into the panel: a printer that
+// floods the port posts megabytes in one line, and laying them out only to
+// drop them holds the program up for many seconds.
+QString NewestWithinLimit(const QString& text, int32_t limit)
+{
+    if (limit <= 0 || text.size() <= limit)
+        return text;
+    QString newest = text.right(limit);
+    // Never half a character.
+    if (newest.front().isLowSurrogate())
+        newest.remove(0, 1);
+    return newest;
+}
+
 // A panel nobody sees (the window of a run from the command line) keeps only
 // this much of the newest text, whatever the user's limit: a printer that
 // never stops sending would otherwise fill the memory with it.
@@ -76,6 +90,11 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     format.setFontUnderline(bolFontUnderline);
     format.setForeground(platform::ColorFromStored(lngFontColor, txtReturnData->palette()));
 
+    const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr;
+    int32_t limit = settings ? settings->RDPLimit() : 0;
+    if (!isVisible() && (limit <= 0 || limit > kUnseenPanelLimit))
+        limit = kUnseenPanelLimit;
+
     QTextCursor cursor(txtReturnData->document());
     cursor.movePosition(QTextCursor::End);
     QTextBlockFormat block = cursor.blockFormat();
@@ -85,15 +104,10 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (bolForceCRLF)
         text += QLatin1Char('\n');
-    cursor.insertText(text, format);
-    if (const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr) {
-        int32_t limit = settings->RDPLimit();
-        if (!isVisible() && (limit <= 0 || limit > kUnseenPanelLimit))
-            limit = kUnseenPanelLimit;
-        KeepWithinLimit(*txtReturnData->document(), limit);
-        if (settings->LogWindow())
-            PanelLog(PanelLog::SessionLogFile()).Append(strData, bolForceCRLF);
-    }
+    cursor.insertText(NewestWithinLimit(text, limit), format);
+    KeepWithinLimit(*txtReturnData->document(), limit);
+    if (settings && settings->LogWindow())
+        PanelLog(PanelLog::SessionLogFile()).Append(strData, bolForceCRLF);
     cursor.movePosition(QTextCursor::End);
     txtReturnData->setTextCursor(cursor);
     txtReturnData->ensureCursorVisible();

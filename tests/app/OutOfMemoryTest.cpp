@@ -102,7 +102,9 @@ protected:
         environment.insert(QStringLiteral("QV_REFUSED_FROM"), QString::number(bytes));
     }
 
-    // Runs the program to its end or for a minute; whileRunning is called between the turns of the wait.
+    // Runs the program to its end or for three minutes (a run of some seconds
+    // can take a minute under the sanitizers on a loaded machine);
+    // whileRunning is called between the turns of the wait.
     ProgramRun Run(const QStringList& arguments, const std::function<void(QProcess&)>& whileRunning = {})
     {
         QProcess program;
@@ -112,7 +114,7 @@ protected:
         ProgramRun run;
         if (!program.waitForStarted())
             return run;
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(180000);
         while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             run.peakKilobytes = qMax(run.peakKilobytes, PeakKilobytes(program.processId()));

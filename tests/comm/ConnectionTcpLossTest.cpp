@@ -23,11 +23,11 @@ QByteArray Pattern(qsizetype size)
 
 const QString kWriteFailed = QStringLiteral("The system failed to write data");
 
-// The time limit of the checks whose printer reads slowly but never stops: a
-// loaded machine can hold the printer's thread back for some hundreds of
-// milliseconds, which a shorter limit would take for a stall. Their printers
-// read for several times this long in all.
-constexpr int kSlowReadingLimitMs = 1000;
+// The write time limit of these checks: a loaded machine can hold the
+// printer's thread back for some hundreds of milliseconds, which a shorter
+// limit would take for a stall. The slowly reading printers read for several
+// times this long in all.
+constexpr int kTimeLimitMs = 1000;
 
 } // namespace
 
@@ -37,7 +37,7 @@ protected:
     {
         ConnectionFixture::SetUp();
         Globals()->objMainWindow = &panel;
-        connection->CommSettings->TCPWriteTimeout = 300;
+        connection->CommSettings->TCPWriteTimeout = kTimeLimitMs;
         connection->CommSettings->PollEnabled = false;
     }
     void TearDown() override
@@ -76,7 +76,6 @@ TEST_F(ConnectionTcpLossTest, AStalledPrinterIsAWriteFailureAndNothingCountsAsWr
 {
     LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, 1024, 0, 0});
     // Nothing moves once the printer stalls, so any time limit ends the write.
-    connection->CommSettings->TCPWriteTimeout = 50;
     UsePrinter(printer, true);
     const QByteArray block = Pattern(16 << 20);
     answers = {platform::vbCancel};
@@ -288,7 +287,7 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
         connection->ResetCancelPrint();
         // As the owner starts each job.
         connection->BytesWritten = 0;
-        connection->CommSettings->TCPWriteTimeout = c.stop == Stop::CancelAnswer ? 200 : 60000;
+        connection->CommSettings->TCPWriteTimeout = c.stop == Stop::CancelAnswer ? kTimeLimitMs : 60000;
         asked.clear();
         panel.lines.clear();
         answers = {platform::vbCancel};
@@ -356,7 +355,7 @@ TEST_F(ConnectionTcpLossTest, APrinterThatKeepsReadingSlowlyNeverRunsOutOfTime)
     // Far longer in all than the time limit, but never that long without progress.
     LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 256, 0});
     UsePrinter(printer, true);
-    connection->CommSettings->TCPWriteTimeout = kSlowReadingLimitMs;
+    connection->CommSettings->TCPWriteTimeout = kTimeLimitMs;
     const QByteArray block = Pattern(1 << 20);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
@@ -393,7 +392,6 @@ TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
         UsePrinter(printer, true);
         connection->ResetCancelPrint();
         connection->BytesWritten = 0;
-        connection->CommSettings->TCPWriteTimeout = 200;
         asked.clear();
         // The printer reads again while the question is open.
         const platform::MessageBoxHandler scripted =
@@ -449,7 +447,7 @@ TEST_F(ConnectionTcpLossTest, ADirectWriteRunsAsLongAsThePrinterKeepsTakingBytes
     ASSERT_NE(printer.Port(), 0);
     platform::DevicePortIO io;
     // Far shorter than the whole write takes.
-    io.SetConnectTimeout(kSlowReadingLimitMs);
+    io.SetConnectTimeout(kTimeLimitMs);
     ASSERT_NE(io.OpenPortWithSettings(QStringLiteral("127.0.0.1:%1").arg(printer.Port()), QString()), 0);
     const QByteArray block = Pattern(2 << 20);
     EXPECT_EQ(io.SendBytes(block), block.size());
@@ -466,7 +464,7 @@ TEST_F(ConnectionTcpLossTest, ARunToAPrinterThatKeepsReadingSlowlyNeverRunsOutOf
 {
     LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 1024, 0});
     UsePrinter(printer, true);
-    connection->CommSettings->TCPWriteTimeout = kSlowReadingLimitMs;
+    connection->CommSettings->TCPWriteTimeout = kTimeLimitMs;
     const QByteArray data = Pattern(4 << 20);
     EXPECT_EQ(Run(data, 256 * 1024), -1);
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);

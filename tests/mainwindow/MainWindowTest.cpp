@@ -210,6 +210,10 @@ TEST_F(MainWindowTest, ThePanelKeepsTheNewestTextWithinItsSizeLimit)
     window->PostDataByt(QByteArray("ABCDEFGHIJ"), 10, QString(), QString(), clsFormatter::FormatUnchanged);
     EXPECT_EQ(window->txtReturnData->toPlainText().size(), 12);
     EXPECT_TRUE(window->txtReturnData->toPlainText().endsWith(QStringLiteral("ABCDEFGHIJ\n")));
+    // Longer alone than the limit: only its newest part goes in, never half a character.
+    window->AddText(QStringLiteral("ab\U0001F600") + QStringLiteral("0123456789"), QString(), 0, false, false, false, 0,
+                    0, true);
+    EXPECT_EQ(window->txtReturnData->toPlainText(), QStringLiteral("\n0123456789\n"));
 
     Globals()->objSettings->RDPLimit = 0;
     window->AddText(QStringLiteral("no limit now"), QString(), 0, false, false, false, 0, 0, true);

@@ -158,7 +158,10 @@ TEST_F(HttpsGetTest, AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
     constexpr qint64 kLimit = 64 * 1024 * 1024;
     ServerThread server(Trusted(), QStringLiteral("/file"), {200, {}, HttpResponder::Behaviour::Endless});
     HttpGet get;
-    const qint64 growth = MemoryGrowthDuring([&] { get.Run(RequestFor(server.Address(), kLimit)); });
+    HttpGet::Request request = RequestFor(server.Address(), kLimit);
+    // 64 MiB through TLS can take a minute under the sanitizers on a loaded machine.
+    request.deadlineMs = 300000;
+    const qint64 growth = MemoryGrowthDuring([&] { get.Run(request); });
     ASSERT_TRUE(get.Failed());
     EXPECT_EQ(get.FailureText(), QStringLiteral("The server sent more than the 67108864 bytes allowed."));
     EXPECT_TRUE(get.Body().isEmpty());
