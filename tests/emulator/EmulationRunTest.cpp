@@ -43,7 +43,8 @@ protected:
         program.setWorkingDirectory(home.path());
         program.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
         Ended ended;
-        ended.finished = program.waitForFinished(240000);
+        // Some seconds in the shipped build; minutes under the sanitizers on a loaded machine.
+        ended.finished = program.waitForFinished(600000);
         if (!ended.finished) {
             program.kill();
             program.waitForFinished();
