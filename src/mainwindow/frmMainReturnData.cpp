@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -73,6 +74,39 @@ QString NewestWithinLimit(const QString& text, int32_t limit)
 // this much of the newest text, whatever the user's limit: a printer that
 // never stops sending would otherwise fill the memory with it.
 constexpr int32_t kUnseenPanelLimit = 1 << 20;
+// A panel on screen keeps the user's limit up to this much; "no limit" means
+// this much too, as a printer that never stops sending would fill the memory.
+constexpr int32_t kSeenPanelLimit = 1 << 24;
+
+// The panel lays a paragraph out whole at every addition to it, so a printer
+// that sends megabytes without a line end would freeze the window: the panel
+// starts a new paragraph after this many characters.
+constexpr qsizetype kLongestParagraph = 16384;
+
+// The text with a paragraph end wherever a paragraph, counted on from the
+// panel's last one (lastParagraph characters long), would pass the longest.
+QString WithinLongestParagraph(const QString& text, qsizetype lastParagraph)
+{
+    QString broken;
+    qsizetype run = lastParagraph;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n')) {
+            run = 0;
+            continue;
+        }
+        // Never between the halves of a character.
+        if (run >= kLongestParagraph && !text.at(i).isLowSurrogate()) {
+            broken.append(QStringView(text).sliced(copied, i - copied)).append(QLatin1Char('\n'));
+            copied = i;
+            run = 0;
+        }
+        ++run;
+    }
+    if (broken.isEmpty())
+        return text;
+    return broken.append(QStringView(text).sliced(copied));
+}
 
 } // namespace
 
@@ -92,8 +126,9 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
 
     const clsSettings* settings = Globals() ? Globals()->objSettings.get() : nullptr;
     int32_t limit = settings ? settings->RDPLimit() : 0;
-    if (!isVisible() && (limit <= 0 || limit > kUnseenPanelLimit))
-        limit = kUnseenPanelLimit;
+    const int32_t ceiling = isVisible() ? kSeenPanelLimit : kUnseenPanelLimit;
+    if (limit <= 0 || limit > ceiling)
+        limit = ceiling;
 
     QTextCursor cursor(txtReturnData->document());
     cursor.movePosition(QTextCursor::End);
@@ -104,7 +139,7 @@ void frmMain::AddText(const QString& strData, const QString& strFontName, int16_
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (bolForceCRLF)
         text += QLatin1Char('\n');
-    cursor.insertText(NewestWithinLimit(text, limit), format);
+    cursor.insertText(WithinLongestParagraph(NewestWithinLimit(text, limit), cursor.block().length() - 1), format);
     KeepWithinLimit(*txtReturnData->document(), limit);
     if (settings && settings->LogWindow())
         PanelLog(PanelLog::SessionLogFile()).Append(strData, bolForceCRLF);

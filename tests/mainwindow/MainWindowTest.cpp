@@ -36,6 +36,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -218,6 +219,37 @@ TEST_F(MainWindowTest, ThePanelKeepsTheNewestTextWithinItsSizeLimit)
     Globals()->objSettings->RDPLimit = 0;
     window->AddText(QStringLiteral("no limit now"), QString(), 0, false, false, false, 0, 0, true);
     EXPECT_EQ(window->txtReturnData->toPlainText().size(), 25);
+    Close(window);
+}
+
+// A printer that sends without line ends would make one paragraph of
+// megabytes, laid out whole at every addition: the panel starts a new one
+// after 16,384 characters, never between the halves of a character, and
+// keeps every character.
+TEST_F(MainWindowTest, ThePanelBreaksAReplyWithoutLineEndsIntoParagraphsAndKeepsItAll)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    window->txtReturnData->clear();
+    Globals()->objSettings->RDPLimit = 0;
+    const QString first = QString(16383, u'a') + QStringLiteral("\U0001F600") + QString(30000, u'b');
+    const QString second = QString(20000, u'c');
+    window->AddText(first, QString(), 0, false, false, false, 0, 0, false);
+    window->AddText(second, QString(), 0, false, false, false, 0, 0, false);
+
+    const QTextDocument& panel = *window->txtReturnData->document();
+    QString kept;
+    for (QTextBlock block = panel.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        EXPECT_LE(text.size(), 16385) << "paragraph " << block.blockNumber();
+        if (!text.isEmpty()) {
+            EXPECT_FALSE(text.back().isHighSurrogate()) << "paragraph " << block.blockNumber();
+        }
+        kept += text;
+    }
+    EXPECT_EQ(kept, first + second);
+    // The second text went on in the first one's last paragraph.
+    EXPECT_EQ(panel.blockCount(), 5);
     Close(window);
 }
 
