@@ -186,6 +186,10 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             // system still held of it and the printer has closed in order:
             // what its acknowledgements counted of it goes again.
             if (result != 0) {
+                // A network printer lost before our close may have
+                // acknowledged the whole block, which then counted.
+                if (m_interface == InterfaceTCPIP)
+                    BytesWritten = writtenBefore;
                 ClosePorts(false);
             } else if (!ClosePortsInOrder()) {
                 delivered = false;

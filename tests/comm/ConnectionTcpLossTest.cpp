@@ -417,14 +417,24 @@ TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
 }
 
 // The printer acknowledges the last bytes and resets the connection before it
-// has read them: only its orderly close after ours says that it read them.
+// has read them: only its orderly close after ours says that it read them,
+// whether the reset comes at our close or while the block is still on its way.
 TEST_F(ConnectionTcpLossTest, ClosingFailsTheWriteWhenThePrinterResetsInPlaceOfItsClose)
 {
     const QByteArray block = Pattern(1000000);
-    for (const auto ending : {LoopbackPrinter::Ending::Reset, LoopbackPrinter::Ending::Close}) {
-        const bool reset = ending == LoopbackPrinter::Ending::Reset;
-        SCOPED_TRACE(reset ? "reset" : "orderly close");
-        LoopbackPrinter printer({ending, reset ? block.size() - 576 : block.size(), 0, 50});
+    const struct {
+        const char* what;
+        LoopbackPrinter::Ending ending;
+        int delayMs;
+    } cases[] = {
+        {"a reset at the close", LoopbackPrinter::Ending::Reset, 50},
+        {"a reset at once", LoopbackPrinter::Ending::Reset, 0},
+        {"an orderly close", LoopbackPrinter::Ending::Close, 50},
+    };
+    for (const auto& c : cases) {
+        const bool reset = c.ending == LoopbackPrinter::Ending::Reset;
+        SCOPED_TRACE(c.what);
+        LoopbackPrinter printer({c.ending, reset ? block.size() - 576 : block.size(), 0, c.delayMs});
         UsePrinter(printer, false);
         connection->ResetCancelPrint();
         connection->BytesWritten = 0;
