@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,10 +12,26 @@ namespace platform {
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
+// The signals the event loop has not read yet. A loop held up by a long piece
+// of work never reads them: the third then ends the program as the signal does
+// without a handler, so that nothing can make the program deaf to its end.
+std::atomic<int> g_unread{0};
+static_assert(std::atomic<int>::is_always_lock_free, "touched in a signal handler");
+constexpr int kUnreadLimit = 3;
+
 void OnSignal(int signal)
 {
-    const auto byte = char(signal);
     // Only async-signal-safe work here: the event loop does the rest.
+    if (g_unread.fetch_add(1) + 1 >= kUnreadLimit) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+        // Delivered as soon as this handler returns.
+        ::raise(signal);
+        return;
+    }
+    const auto byte = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 } // namespace
@@ -29,6 +46,7 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent), m_notifier(nullptr)
         int signal = 0;
         for (ssize_t got = 0; (got = ::read(g_signalPipe[0], buffer, sizeof buffer)) > 0;)
             signal = buffer[got - 1];
+        g_unread = 0;
         emit EndRequested(signal);
     });
     struct sigaction action {};
