@@ -3,7 +3,6 @@
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
 #include "platform/MessageBox.h"
-#include "printer/KioskWorkAccount.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,10 +21,9 @@ void Inform(const QString& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Informa
 
 } // namespace
 
-KioskFileUpload::KioskFileUpload(clsCommuncation& connection, KioskWorkAccount& account, KioskUploadDisplay& display,
+KioskFileUpload::KioskFileUpload(clsCommuncation& connection, KioskUploadDisplay& display,
                                  std::function<int32_t()> family)
     : m_connection(connection),
-      m_account(account),
       m_display(display),
       m_family(std::move(family))
 {
@@ -76,7 +74,7 @@ int32_t KioskFileUpload::UploadFileWithProgressUpdate(QString& fileName, std::un
 
     if (m_family() == kMRXM3Family)
         RestoreAfterMRXM3();
-    m_account.ClearCancel();
+    m_connection.ResetCancelPrint();
     m_display.TransferEnded();
     file.reset();
     fileName.clear();

@@ -12,7 +12,6 @@
 
 class QFile;
 class clsCommuncation;
-class KioskWorkAccount;
 
 // What a transfer shows while it runs; the upload window implements it.
 class KioskUploadDisplay {
@@ -37,8 +36,7 @@ public:
     static constexpr int32_t kPVSFamily = 11;
 
     // family answers the current printer's family code at each call.
-    KioskFileUpload(clsCommuncation& connection, KioskWorkAccount& account, KioskUploadDisplay& display,
-                    std::function<int32_t()> family);
+    KioskFileUpload(clsCommuncation& connection, KioskUploadDisplay& display, std::function<int32_t()> family);
     ~KioskFileUpload();
     KioskFileUpload(const KioskFileUpload&) = delete;
     KioskFileUpload& operator=(const KioskFileUpload&) = delete;
@@ -64,7 +62,6 @@ private:
     bool PausedAndCancelled(int32_t milliseconds);
 
     clsCommuncation& m_connection;
-    KioskWorkAccount& m_account;
     KioskUploadDisplay& m_display;
     std::function<int32_t()> m_family;
     // Kept from the first call on a MRXM3 printer until the settings are restored.

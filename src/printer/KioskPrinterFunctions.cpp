@@ -7,7 +7,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemErrors.h"
-#include "printer/KioskWorkAccount.h"
 #include "printer/XmlStatusReader.h"
 
 #include <QFileInfo>
@@ -24,7 +23,7 @@ namespace {
 const QString kLastSaveDownload = QStringLiteral("LastSaveDownload");
 
 // Asks the user to restart the printer, then sends the erase command.
-void Erase(clsCommuncation& connection, KioskWorkAccount& account, const QString& what, const QVariantList& command)
+void Erase(clsCommuncation& connection, const QString& what, const QVariantList& command)
 {
     if (MsgBox(QStringLiteral("Please turn the printer off, then back on, then click OK to proceed with the %1 "
                               "erasing procedure.")
@@ -33,7 +32,7 @@ void Erase(clsCommuncation& connection, KioskWorkAccount& account, const QString
         return;
     (void)connection.WriteByteSeq(command);
     if (connection.CancelPrint)
-        account.ClearCancel();
+        connection.ResetCancelPrint();
     else
         MsgBox(QStringLiteral("Please wait for the presenter to spin, then click OK."));
 }
@@ -55,20 +54,19 @@ QList<platform::FileDialogFilter> FiltersFor(const QString& typeKey)
     return {{QStringLiteral("Raw Data Files"), QStringLiteral("*.*")}};
 }
 
-void RunPrinterFunction(clsCommuncation& connection, KioskWorkAccount& account, XmlStatusReader& reader, int32_t family,
-                        const QString& typeKey)
+void RunPrinterFunction(clsCommuncation& connection, XmlStatusReader& reader, int32_t family, const QString& typeKey)
 {
     const QString type = BaseType(typeKey);
     if (type == QStringLiteral("fonts")) {
-        Erase(connection, account, QStringLiteral("font"), {0x1B, 0x26, 0x43});
+        Erase(connection, QStringLiteral("font"), {0x1B, 0x26, 0x43});
     } else if (type == QStringLiteral("logotype")) {
-        Erase(connection, account, QStringLiteral("logotype"), {0x1B, 0x26, 0x4C});
+        Erase(connection, QStringLiteral("logotype"), {0x1B, 0x26, 0x4C});
     } else if (type == QStringLiteral("firmware")) {
         if (family == 11)
             (void)reader.DoXMLConfigPage(false, false, false, QString(), QString(), 0);
         else
             (void)connection.WriteByteSeq({0x1B, 0x50, 0x00});
-        account.ClearCancel();
+        connection.ResetCancelPrint();
     }
 }
 

@@ -13,7 +13,6 @@
 class clsCommuncation;
 class clsSettings;
 class clsSingleStoredFileByt;
-class KioskWorkAccount;
 class XmlStatusReader;
 
 namespace KioskPrinterFunctions {
@@ -24,8 +23,7 @@ QString BaseType(const QString& typeKey);
 QList<platform::FileDialogFilter> FiltersFor(const QString& typeKey);
 
 // Runs the printer function of the type key's branch; other keys do nothing.
-void RunPrinterFunction(clsCommuncation& connection, KioskWorkAccount& account, XmlStatusReader& reader, int32_t family,
-                        const QString& typeKey);
+void RunPrinterFunction(clsCommuncation& connection, XmlStatusReader& reader, int32_t family, const QString& typeKey);
 
 // The file the user chose to send; empty when the dialog was cancelled.
 QString SelectOpenFile(const QString& typeKey);

@@ -86,7 +86,7 @@ void KioskUploadProcedure::BeginUpload(const QString& typeKey, const QString& fi
     if (prepared == Prepared::Go && !m_connection.CancelPrint) {
         (void)m_upload.UploadFileWithProgressUpdate(name, file, false, true);
     } else {
-        m_account.ClearCancel();
+        m_connection.ResetCancelPrint();
         m_upload.Abandon(file);
     }
     if (prepared != Prepared::EndAtOnce)
@@ -234,7 +234,7 @@ void KioskUploadProcedure::Download(clsMRXPrinterFileInterface& files, clsSingle
             file.ClearData();
             break;
         }
-        m_account.ClearCancel();
+        m_connection.ResetCancelPrint();
     }
     m_account.ClearCount();
 }

@@ -6,8 +6,6 @@ KioskWorkAccount::KioskWorkAccount(clsCommuncation& connection, Owner owner) : m
 {
 }
 
-void KioskWorkAccount::ClearCancel() { m_connection.ResetCancelPrint(); }
-
 void KioskWorkAccount::ClearCount()
 {
     if (!InsideRun())

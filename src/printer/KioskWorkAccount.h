@@ -1,10 +1,10 @@
 #pragma once
-// Whose Cancel and byte count the kiosk upload window's work uses. On its own
-// the window clears them after each transfer or printer function, for the
-// next. Opened by a running script, the window works inside the run: the
-// run's Cancel is cleared only by the run's end (the connection keeps it while
-// the run lives), and the run's count goes on across the window's transfers,
-// so what the run states is what it sent.
+// Whose byte count the kiosk upload window's work uses, and whether a Cancel
+// is the run's. On its own the window clears the count after each transfer,
+// for the next. Opened by a running script, the window works inside the run:
+// the run's count goes on across the window's transfers, so what the run
+// states is what it sent. (The connection itself keeps a run's Cancel set
+// until the run ends.)
 
 class clsCommuncation;
 
@@ -15,8 +15,6 @@ public:
     KioskWorkAccount(clsCommuncation& connection, Owner owner);
 
     bool InsideRun() const { return m_owner == Owner::Run; }
-    // The window's step has answered its Cancel; a run's stays set.
-    void ClearCancel();
     // The window's step has shown its count.
     void ClearCount();
     // Inside a run a Cancel stops the run, and with it the window's work: a

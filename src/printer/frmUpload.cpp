@@ -68,7 +68,7 @@ frmUpload::frmUpload(clsCommuncation& connection, std::shared_ptr<clsPrinter> pr
       objPrinterCom(std::move(printerFiles)),
       objListFiles(std::make_unique<clsStoredFilesByt>()),
       m_account(connection, owner),
-      m_upload(connection, m_account, *this, [this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }),
+      m_upload(connection, *this, [this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }),
       m_procedure(
           connection, m_account, m_upload, objXMLProc,
           {[this] { return m_printer ? m_printer->LegacyInterfaceEnum() : 0; }, [this] { return m_printerName; }})
@@ -363,7 +363,7 @@ void frmUpload::BeginDownload()
 void frmUpload::cmdFunction_Click()
 {
     mdlError::Trapped(QStringLiteral("UploadFile:btnErase.Click"), [&] {
-        KioskPrinterFunctions::RunPrinterFunction(m_connection, m_account, objXMLProc,
+        KioskPrinterFunctions::RunPrinterFunction(m_connection, objXMLProc,
                                                   m_printer ? m_printer->LegacyInterfaceEnum() : 0, TypeKey());
     });
     CloseIfRunStopped();

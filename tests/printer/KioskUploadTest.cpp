@@ -68,7 +68,7 @@ protected:
         // The printer's replies are in place before they are read; a short quiet time ends each read.
         connection->CommSettings->SerialReadTimeoutBase = 200;
         account = std::make_unique<KioskWorkAccount>(*connection, KioskWorkAccount::Owner::Window);
-        upload = std::make_unique<KioskFileUpload>(*connection, *account, *this, [this] { return family; });
+        upload = std::make_unique<KioskFileUpload>(*connection, *this, [this] { return family; });
         procedure = std::make_unique<KioskUploadProcedure>(
             *connection, *account, *upload, reader,
             KioskUploadProcedure::Printer{[this] { return family; }, [] { return QStringLiteral("Model K80"); }});
@@ -639,11 +639,11 @@ TEST_F(KioskUploadTest, ThePrinterFunctionsSendTheirCommands)
         SCOPED_TRACE(c.type);
         answers = c.answers;
         asked.clear();
-        KioskPrinterFunctions::RunPrinterFunction(*connection, *account, reader, c.family, QString::fromLatin1(c.type));
+        KioskPrinterFunctions::RunPrinterFunction(*connection, reader, c.family, QString::fromLatin1(c.type));
         EXPECT_EQ(Received().toHex(), c.sent.toHex());
         EXPECT_EQ(Texts(), c.boxes);
     }
-    KioskPrinterFunctions::RunPrinterFunction(*connection, *account, reader, KioskFileUpload::kPVSFamily,
+    KioskPrinterFunctions::RunPrinterFunction(*connection, reader, KioskFileUpload::kPVSFamily,
                                               QStringLiteral("firmware"));
     const QByteArray asked11 = Received();
     EXPECT_FALSE(asked11.contains(Hex("1b5000"))) << "a PVS printer prints its configuration page instead";

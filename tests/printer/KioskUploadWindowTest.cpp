@@ -68,6 +68,15 @@ protected:
         ASSERT_NE(node, nullptr) << key.toStdString();
         window->ClickNode(node);
     }
+    // The pseudo-terminal as the port, raw and unpolled; false where the system has none.
+    bool UseTerminal(porttest::PseudoTerminal& terminal)
+    {
+        if (terminal.SlavePath().isEmpty() || !terminal.MakeRaw())
+            return false;
+        UsePort(terminal.SlavePath(), true);
+        connection->setPollEnabled(false);
+        return true;
+    }
     // A local raw-data file of 11 bytes; empty when it could not be written.
     QString SlipFile() const
     {
@@ -162,10 +171,8 @@ TEST_F(KioskUploadWindowTest, ThePrinterBranchIsReadAtEveryClickAndNeverDoubles)
 TEST_F(KioskUploadWindowTest, ALocalFileIsPickedAndSentAndTheNextCanBePickedAtOnce)
 {
     porttest::PseudoTerminal terminal;
-    if (terminal.SlavePath().isEmpty() || !terminal.MakeRaw())
+    if (!UseTerminal(terminal))
         GTEST_SKIP() << "no pseudo-terminal";
-    UsePort(terminal.SlavePath(), true);
-    connection->setPollEnabled(false);
     const QString path = SlipFile();
     ASSERT_FALSE(path.isEmpty());
 
@@ -193,10 +200,8 @@ TEST_F(KioskUploadWindowTest, ALocalFileIsPickedAndSentAndTheNextCanBePickedAtOn
 TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCancel)
 {
     porttest::PseudoTerminal terminal;
-    if (terminal.SlavePath().isEmpty() || !terminal.MakeRaw())
+    if (!UseTerminal(terminal))
         GTEST_SKIP() << "no pseudo-terminal";
-    UsePort(terminal.SlavePath(), true);
-    connection->setPollEnabled(false);
     const QString path = SlipFile();
     ASSERT_FALSE(path.isEmpty());
     const clsCommuncation::RunsCancel run(*connection);

@@ -135,7 +135,7 @@ TEST_F(PrinterMemoryTest, ADownloadedFileEqualsTheImageAndAWrongChecksumSavesNot
     ASSERT_NE(directory, nullptr);
     XmlStatusReader reader;
     KioskWorkAccount account(*connection, KioskWorkAccount::Owner::Window);
-    KioskFileUpload upload(*connection, account, *this, [] { return 4; });
+    KioskFileUpload upload(*connection, *this, [] { return 4; });
     KioskUploadProcedure procedure(*connection, account, upload, reader,
                                    {[] { return 4; }, [] { return QStringLiteral("Model K80"); }});
     const struct {
