@@ -6,12 +6,10 @@
 #include "platform/FilePaths.h"
 #include "platform/PrivateSocketFolder.h"
 
-#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QStringEncoder>
 
-#include <cstdio>
 #include <functional>
 
 namespace ErrorRecord {
@@ -53,17 +51,6 @@ bool WriteText(platform::DurableFile& file, const QString& text)
     return true;
 }
 
-// Every missing level above the folder is made, private to the user.
-bool ParentMade(const QString& folder)
-{
-    try {
-        mdlGeneral::CreateFolderPath(QFileInfo(folder).absolutePath());
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Two windows may show the same name; the second copy gets a number instead of
 // overwriting the first.
 QString DistinctName(QSet<QString>& used, const QString& name)
@@ -97,35 +84,35 @@ QString AppendToLog(const QString& logFile, const QString& record)
     return platform::AppendPrivately(logFile, (record + QStringLiteral("\r\n")).toUtf8());
 }
 
-void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents)
+WrittenCopies WriteRecoveryCopies(const QString& top, const QString& folder, const QList<RecoveryDocument>& documents)
 {
-    const QString folderPath = platform::SystemPath(recoveryFolder);
+    WrittenCopies written;
     // The folder is the user's alone: one that is a link, or someone else's, takes nothing.
-    if (!ParentMade(folderPath) || !platform::PreparePrivateFolder(folderPath)) {
-        std::fprintf(stderr, "Quorvel: no recovery copy was written: %s is not a private folder of this user.\n",
-                     qUtf8Printable(folderPath));
-        return;
-    }
-    QString folder = folderPath;
-    mdlGeneral::AddTrailingBackslash(folder);
+    written.failure = platform::PreparePrivatePath(platform::SystemPath(top), platform::SystemPath(folder));
+    if (!written.failure.isEmpty())
+        return written;
+    QString prefix = platform::SystemPath(folder);
+    mdlGeneral::AddTrailingBackslash(prefix);
     const QString guid = mdlGeneral::GetGUID();
     QSet<QString> used;
-    QString failure;
+    const auto write = [&](const QString& path, const std::function<bool(platform::DurableFile&)>& content) {
+        QString failure;
+        if (WriteCopy(path, content, failure))
+            written.files.append(path);
+        else if (written.failure.isEmpty())
+            written.failure = failure;
+    };
     for (const RecoveryDocument& document : documents) {
-        const QString base = folder + guid + DistinctName(used, SafeNamePart(document.DisplayName));
-        (void)WriteCopy(
-            base + QStringLiteral(".txt"), [&](platform::DurableFile& file) { return WriteText(file, document.Text); },
-            failure);
+        const QString base = prefix + guid + DistinctName(used, SafeNamePart(document.DisplayName));
+        write(base + QStringLiteral(".txt"),
+              [&](platform::DurableFile& file) { return WriteText(file, document.Text); });
         QSet<QString> usedAttachments;
         for (const RecoveryDocument::Attachment& attachment : document.Attachments)
-            (void)WriteCopy(
-                base + QStringLiteral("(Resources)") + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) +
-                    QStringLiteral(".bin"),
-                [&](platform::DurableFile& file) { return file.write(attachment.Data) == attachment.Data.size(); },
-                failure);
+            write(base + QStringLiteral("(Resources)") + DistinctName(usedAttachments, SafeNamePart(attachment.Name)) +
+                      QStringLiteral(".bin"),
+                  [&](platform::DurableFile& file) { return file.write(attachment.Data) == attachment.Data.size(); });
     }
-    if (!failure.isEmpty())
-        std::fprintf(stderr, "Quorvel: a recovery copy could not be written: %s.\n", qUtf8Printable(failure));
+    return written;
 }
 
 } // namespace ErrorRecord

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ErrorRecord {
 
@@ -17,10 +18,19 @@ QString Build(const ErrorReport& report, const QString& loadedPrinter, const QSt
 // can be; empty when it was written, otherwise why not.
 [[nodiscard]] QString AppendToLog(const QString& logFile, const QString& record);
 
-// Writes every document's text (UTF-8) and attachments into the recovery
-// folder, all under one new GUID; names are made safe and distinct. A copy that
-// cannot be written whole is skipped and named on standard error; a folder that
-// is a link, or not the user's own, takes none.
-void WriteRecoveryCopies(const QString& recoveryFolder, const QList<RecoveryDocument>& documents);
+// What WriteRecoveryCopies left on the disk, and why not everything.
+struct WrittenCopies {
+    QStringList files;
+    // Empty when every copy is on the disk whole.
+    QString failure;
+};
+
+// Writes every document's text (UTF-8) and attachments into `folder`, all
+// under one new GUID; names are made safe and distinct. A copy that cannot be
+// written whole is skipped, and the first failure is given back. The folder,
+// and every level from `top` down to it, must be a private folder of the
+// user's own (see platform::PreparePrivatePath): otherwise nothing is written.
+[[nodiscard]] WrittenCopies WriteRecoveryCopies(const QString& top, const QString& folder,
+                                                const QList<RecoveryDocument>& documents);
 
 } // namespace ErrorRecord

@@ -95,9 +95,16 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
         std::fprintf(stderr, "Quorvel: the error could not be added to %s: %s.\n", qUtf8Printable(log),
                      qUtf8Printable(failure));
     const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
-    if (documents || !variant.recoveryNeedsRegistry)
-        ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
-                                         documents.value_or(QList<RecoveryDocument>()));
+    if (documents || !variant.recoveryNeedsRegistry) {
+        // Every copy that could be written stays: each may be all that is left of its document.
+        const ErrorRecord::WrittenCopies written = ErrorRecord::WriteRecoveryCopies(
+            folder, folder + QStringLiteral("Recovery"), documents.value_or(QList<RecoveryDocument>()));
+        if (!written.failure.isEmpty())
+            std::fprintf(stderr, "Quorvel: %s: %s.\n",
+                         written.files.isEmpty() ? "no recovery copy was written"
+                                                 : "a recovery copy could not be written",
+                         qUtf8Printable(written.failure));
+    }
     return record;
 }
 

@@ -2,7 +2,8 @@
 
 #include "ErrorRecord.h"
 #include "GeneralUtilities.h"
-#include "SettingsFile.h"
+#include "platform/DurableFile.h"
+#include "platform/PrivateSocketFolder.h"
 #include "platform/RegularFile.h"
 #include "platform/SessionEndSequence.h"
 
@@ -10,20 +11,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
-#include <limits>
+#include <sys/stat.h>
 
 namespace SessionRecovery {
 namespace {
 const QString kRunFolderPrefix = QStringLiteral("Session ");
 const QString kMarkName = QStringLiteral("session.lock");
 const QString kResourcesMark = QStringLiteral("(Resources)");
+const QStringList kCopyPatterns{QStringLiteral("*.txt"), QStringLiteral("*.bin")};
 // The writer puts a GUID of 32 hexadecimal digits before every name.
 constexpr qsizetype kGuidLength = 32;
 
+// Every entry of the names, links included: a link is named, never followed.
+QFileInfoList Entries(const QString& folder, const QStringList& patterns)
+{
+    return QDir(folder).entryInfoList(patterns, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
 QStringList CopyFiles(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.txt"), QStringLiteral("*.bin")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList(kCopyPatterns, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
 }
 
 void RemoveFiles(const QString& folder, const QStringList& names)
@@ -32,56 +43,102 @@ void RemoveFiles(const QString& folder, const QStringList& names)
         QFile::remove(folder + QLatin1Char('/') + name);
 }
 
-QList<LeftCopy> ReadRunFolder(const QString& folder)
+// The temporaries a copy's write leaves when the run is killed in the middle
+// of it: once the run's mark is taken over, nobody writes them any more.
+void RemoveTemporaries(const QString& folder)
+{
+    const QRegularExpression temporary(
+        QStringLiteral("^[0-9a-fA-F]{%1}.*\\.(txt|bin)%2[A-Za-z0-9]{6}$")
+            .arg(kGuidLength)
+            .arg(QRegularExpression::escape(QLatin1String(platform::DurableFile::kTemporaryMark))));
+    const QDir run(folder);
+    for (const QString& name : run.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (temporary.match(name).hasMatch())
+            QFile::remove(run.filePath(name));
+}
+
+QList<LeftCopy> ReadRunFolder(const QString& folder, QStringList& refusals)
 {
     QList<LeftCopy> copies;
-    const QStringList files = CopyFiles(folder);
-    for (const QString& file : files) {
-        if (!file.endsWith(QStringLiteral(".txt")) || file.size() <= kGuidLength + 4)
+    QFileInfoList files;
+    for (const QFileInfo& entry : Entries(folder, kCopyPatterns)) {
+        if (entry.isSymLink() || !entry.isFile())
+            refusals.append(entry.filePath() + QStringLiteral(" is not read: it is no file of its own"));
+        else
+            files.append(entry);
+    }
+    for (const QFileInfo& file : files) {
+        const QString name = file.fileName();
+        if (!name.endsWith(QStringLiteral(".txt")) || name.size() <= kGuidLength + 4)
             continue;
-        const QString base = file.chopped(4);
-        LeftCopy copy{base.mid(kGuidLength), folder + QLatin1Char('/') + file, {}};
+        const QString base = name.chopped(4);
+        LeftCopy copy{base.mid(kGuidLength), file.filePath(), {}};
         const QString resourcePrefix = base + kResourcesMark;
-        for (const QString& other : files)
-            if (other.startsWith(resourcePrefix) && other.endsWith(QStringLiteral(".bin")))
-                copy.resources.append({other.mid(resourcePrefix.size()).chopped(4), folder + QLatin1Char('/') + other});
+        for (const QFileInfo& other : files) {
+            const QString otherName = other.fileName();
+            if (otherName.startsWith(resourcePrefix) && otherName.endsWith(QStringLiteral(".bin")))
+                copy.resources.append({otherName.mid(resourcePrefix.size()).chopped(4), other.filePath()});
+        }
         copies.append(copy);
     }
     return copies;
 }
 
 // A FIFO or a device put in a copy's place must not hold up the start.
-std::optional<QByteArray> ReadWhole(const QString& path)
+std::optional<QByteArray> ReadWhole(const QString& path, QString& refusal)
 {
-    // No document the program holds reaches this size.
-    constexpr qint64 kMostCopyBytes = std::numeric_limits<int32_t>::max();
-    QString refusal;
-    return platform::ReadRegularFile(path, kMostCopyBytes, refusal);
+    QString why;
+    std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMostCopyBytes, why);
+    if (!bytes)
+        refusal = path + QStringLiteral(": ") + why;
+    return bytes;
+}
+
+bool EntryExists(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 } // namespace
 
-RunCopies::RunCopies(QString recoveryFolder) : m_recoveryFolder(std::move(recoveryFolder)) {}
+QString RecoveryFolder(const QString& configurationFolder)
+{
+    return QDir::cleanPath(configurationFolder) + QStringLiteral("/Recovery");
+}
+
+RunCopies::RunCopies(QString configurationFolder) : m_configurationFolder(std::move(configurationFolder)) {}
 
 RunCopies::~RunCopies() = default;
 
-void RunCopies::Keep(const QList<RecoveryDocument>& documents)
+QString RunCopies::Keep(const QList<RecoveryDocument>& documents)
 {
     if (m_folder.isEmpty()) {
         if (documents.isEmpty())
-            return;
-        const QString folder = m_recoveryFolder + QLatin1Char('/') + kRunFolderPrefix + mdlGeneral::GetGUID();
-        try {
-            mdlGeneral::CreateFolderPath(folder);
-        } catch (...) {
-            return;
-        }
+            return {};
+        const QString folder =
+            RecoveryFolder(m_configurationFolder) + QLatin1Char('/') + kRunFolderPrefix + mdlGeneral::GetGUID();
+        if (QString refusal = platform::PreparePrivatePath(m_configurationFolder, folder); !refusal.isEmpty())
+            return refusal;
+        // Unmarked, the folder would look like an ended run's to another start.
         m_mark = platform::ClaimForThisRun(folder + QLatin1Char('/') + kMarkName);
+        if (!m_mark) {
+            QDir().rmdir(folder);
+            return folder + QStringLiteral(" could not be marked as this run's");
+        }
         m_folder = folder;
     }
-    // The new copies stand before the former ones go: some copy is there at every moment.
     const QStringList former = CopyFiles(m_folder);
-    ErrorRecord::WriteRecoveryCopies(m_folder, documents);
+    const ErrorRecord::WrittenCopies written =
+        ErrorRecord::WriteRecoveryCopies(m_configurationFolder, m_folder, documents);
+    if (!written.failure.isEmpty()) {
+        // A part of the work is no copy of it: the former copies are all the next start is to find.
+        for (const QString& file : written.files)
+            QFile::remove(file);
+        return former.isEmpty() ? written.failure
+                                : written.failure + QStringLiteral("; the copies kept before stay in ") + m_folder;
+    }
     RemoveFiles(m_folder, former);
+    return {};
 }
 
 void RunCopies::Discard()
@@ -94,18 +151,30 @@ void RunCopies::Discard()
     m_folder.clear();
 }
 
-LeftCopies::LeftCopies(const QString& recoveryFolder)
+LeftCopies::LeftCopies(const QString& configurationFolder)
 {
+    const QString recoveryFolder = RecoveryFolder(configurationFolder);
+    if (!EntryExists(recoveryFolder))
+        return;
+    if (QString refusal = platform::PreparePrivatePath(configurationFolder, recoveryFolder); !refusal.isEmpty()) {
+        m_refusals.append(refusal);
+        return;
+    }
     const QDir recovery(recoveryFolder);
-    for (const QString& run : recovery.entryList({kRunFolderPrefix + QLatin1Char('*')}, QDir::Dirs, QDir::Name)) {
-        const QString folder = recovery.filePath(run);
+    for (const QFileInfo& entry : Entries(recoveryFolder, {kRunFolderPrefix + QLatin1Char('*')})) {
+        const QString folder = entry.filePath();
+        if (QString refusal = platform::PreparePrivatePath(configurationFolder, folder); !refusal.isEmpty()) {
+            m_refusals.append(refusal);
+            continue;
+        }
         std::unique_ptr<QLockFile> mark = platform::ClaimForThisRun(folder + QLatin1Char('/') + kMarkName);
         if (!mark)
             continue;
-        const QList<LeftCopy> copies = ReadRunFolder(folder);
+        RemoveTemporaries(folder);
+        const QList<LeftCopy> copies = ReadRunFolder(folder, m_refusals);
         if (copies.isEmpty()) {
             mark.reset();
-            recovery.rmdir(run);
+            recovery.rmdir(entry.fileName());
             continue;
         }
         m_copies.append(copies);
@@ -115,14 +184,20 @@ LeftCopies::LeftCopies(const QString& recoveryFolder)
 
 LeftCopies::~LeftCopies() = default;
 
-std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy)
+std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& refusal)
 {
-    const std::optional<QByteArray> text = ReadWhole(copy.textFile);
+    const std::optional<QByteArray> text = ReadWhole(copy.textFile, refusal);
     if (!text)
         return std::nullopt;
-    RecoveryDocument document{copy.name, QString::fromUtf8(*text), {}};
+    // Stateless: a sequence cut off at the end is an error too, not a wait for more bytes.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    RecoveryDocument document{copy.name, decoder.decode(*text), {}};
+    if (decoder.hasError()) {
+        refusal = copy.textFile + QStringLiteral(" is no UTF-8 text");
+        return std::nullopt;
+    }
     for (const auto& [name, file] : copy.resources) {
-        const std::optional<QByteArray> data = ReadWhole(file);
+        const std::optional<QByteArray> data = ReadWhole(file, refusal);
         if (!data)
             return std::nullopt;
         document.Attachments.append({name, *data});

@@ -3,11 +3,15 @@
 // or the system ended it. Each run keeps its copies in a folder of its own
 // inside the recovery folder, marked as its own while it lives; a later start
 // takes over the folders of runs that have ended and offers their copies.
+// Every level from the configuration folder down must be a private folder of
+// the user's own: nothing is kept in, read through or removed through a link
+// or a folder of someone else's.
 
 #include "ErrorRecordSources.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -17,24 +21,34 @@ class QLockFile;
 
 namespace SessionRecovery {
 
+// The most a copy's file may hold to be opened: the editor takes a text of this
+// size in lines of ordinary length, while hundreds of megabytes bring the
+// window's text layout down.
+inline constexpr qint64 kMostCopyBytes = qint64(64) << 20;
+
+// "Recovery" in the configuration folder.
+QString RecoveryFolder(const QString& configurationFolder);
+
 // This run's copies.
 class RunCopies {
 public:
-    explicit RunCopies(QString recoveryFolder);
+    explicit RunCopies(QString configurationFolder);
     ~RunCopies();
     RunCopies(const RunCopies&) = delete;
     RunCopies& operator=(const RunCopies&) = delete;
 
     // Replaces this run's copies with copies of the documents, written as the
-    // error reporter writes its copies.
-    void Keep(const QList<RecoveryDocument>& documents);
+    // error reporter writes its copies. The former copies go only once every
+    // new one is on the disk whole; otherwise the new ones go and the former
+    // stay. Empty when the documents are kept, otherwise why not.
+    [[nodiscard]] QString Keep(const QList<RecoveryDocument>& documents);
     // The user has saved or discarded every document: the copies go.
     void Discard();
     // Empty until the first copies are kept.
     const QString& Folder() const { return m_folder; }
 
 private:
-    QString m_recoveryFolder;
+    QString m_configurationFolder;
     QString m_folder;
     std::unique_ptr<QLockFile> m_mark;
 };
@@ -50,19 +64,24 @@ struct LeftCopy {
 // The copies that ended runs left, taken over by this start until it ends.
 class LeftCopies {
 public:
-    explicit LeftCopies(const QString& recoveryFolder);
+    explicit LeftCopies(const QString& configurationFolder);
     ~LeftCopies();
     LeftCopies(const LeftCopies&) = delete;
     LeftCopies& operator=(const LeftCopies&) = delete;
 
     const QList<LeftCopy>& Copies() const { return m_copies; }
-    // Empty when the copy cannot be read whole.
-    static std::optional<RecoveryDocument> Read(const LeftCopy& copy);
+    // What was not read, and why: a link, or a folder not the user's own.
+    const QStringList& Refusals() const { return m_refusals; }
+    // The document when every file of the copy is a regular file of at most
+    // kMostCopyBytes, read whole, and its text is UTF-8; otherwise empty, and
+    // refusal says why.
+    static std::optional<RecoveryDocument> Read(const LeftCopy& copy, QString& refusal);
     // Removes the copy's files; a run folder left with none goes too.
     void Remove(const LeftCopy& copy);
 
 private:
     QList<LeftCopy> m_copies;
+    QStringList m_refusals;
     std::vector<std::unique_ptr<QLockFile>> m_marks;
 };
 

@@ -53,41 +53,45 @@ int Ask(const QString& record)
     return AbortOperation;
 }
 
-// The log and the recovery copy hold the user's work: their folder is the user's alone.
-bool PrepareLogFolder()
+// The log and the recovery copy hold the user's work: their folder is the
+// user's alone. Empty when it is, otherwise why not.
+QString PrepareLogFolderPath()
 {
-    return QDir().mkpath(QFileInfo(ErrorLogFolder()).absolutePath()) &&
-           platform::PreparePrivateFolder(ErrorLogFolder());
+    if (!QDir().mkpath(QFileInfo(ErrorLogFolder()).absolutePath()))
+        return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
+    return platform::PreparePrivatePath(ErrorLogFolder(), ErrorLogFolder());
 }
 
 // Returns the failure's text, empty when the record was written.
 QString AppendToLog(const QString& record)
 {
-    if (!PrepareLogFolder())
-        return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
+    if (const QString refusal = PrepareLogFolderPath(); !refusal.isEmpty())
+        return refusal;
     const QString failure = platform::AppendPrivately(ErrorLogPath(), record.toUtf8());
     return failure.isEmpty() ? failure : ErrorLogPath() + QStringLiteral(" could not be written: ") + failure;
 }
 
+// The font goes where Try to Save and Terminate leaves it; standard error says when it cannot.
+void KeepRecoveryFont()
+{
+    if (const QString failure = SaveRecoveryCopy(RecoveryFontPath()); !failure.isEmpty())
+        std::fprintf(stderr, "Glyphora: the recovery copy could not be written: %s.\n", qUtf8Printable(failure));
+}
+
 } // namespace
 
-bool SaveRecoveryCopy(const QString& path)
+QString SaveRecoveryCopy(const QString& path)
 {
-    if (!PrepareLogFolder())
-        return false;
-    // A link in the copy's place would carry the font out of the private folder.
-    if (QFileInfo(path).isSymLink()) {
-        std::fprintf(stderr, "Glyphora: the recovery copy %s was not written: it is a link.\n", qUtf8Printable(path));
-        return false;
-    }
+    // A folder that is a link or someone else's, or a link in the copy's place, would carry the font out.
+    if (const QString refusal = PrepareLogFolderPath(); !refusal.isEmpty())
+        return refusal;
+    if (QFileInfo(path).isSymLink())
+        return path + QStringLiteral(" is a symbolic link");
     // Written from the font as it is held: a copy of it may be just what memory lacks.
     platform::DurableFile file(path);
-    if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit()) {
-        std::fprintf(stderr, "Glyphora: the recovery copy %s could not be written: %s.\n", qUtf8Printable(path),
-                     qUtf8Printable(file.Reason()));
-        return false;
-    }
-    return true;
+    if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit())
+        return path + QStringLiteral(": ") + file.Reason();
+    return {};
 }
 
 QString ErrorRecord(const ErrorReport& report, const QDateTime& when)
@@ -131,7 +135,7 @@ Outcome GlobalErrorHandler(const ErrorReport& report)
     case TryToResume:
         return Outcome::Resume;
     case TryToSaveAndTerminate:
-        (void)SaveRecoveryCopy(RecoveryFontPath());
+        KeepRecoveryFont();
         End()(1);
         return Outcome::Leave;
     default:
@@ -182,7 +186,7 @@ void TrapUncaughtFailures()
         try {
             (void)AppendToLog(record);
             if (DeclareModule::FontMade())
-                (void)SaveRecoveryCopy(RecoveryFontPath());
+                KeepRecoveryFont();
         } catch (...) {
             std::fputs("Glyphora: the font could not be kept.\n", stderr);
         }

@@ -32,8 +32,9 @@ QString ErrorLogPath();
 // Where Try to Save and Terminate leaves the font before the program ends.
 QString RecoveryFontPath();
 // Writes the font as it is held, privately, to a recovery file in the log's
-// folder; false when it could not be written.
-[[nodiscard]] bool SaveRecoveryCopy(const QString& path);
+// folder, replacing the file only with a complete one. Empty when it is
+// written, otherwise why not.
+[[nodiscard]] QString SaveRecoveryCopy(const QString& path);
 
 // Shows the record and returns the user's choice; the window installs the real one.
 using ErrorPrompt = std::function<int(const QString& record)>;

@@ -7,6 +7,7 @@
 #include "frmSplash.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionEndSequence.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -166,8 +167,9 @@ FrmMain::SavePrompt FrmMain::PromptSaveChanges()
 {
     if (!m_font.FontChanged)
         return SavePrompt::Proceed;
-    const int answer = platform::MsgBox(QStringLiteral("The current font you are editing has been edited but not "
-                                                       "saved. Do you want to save it now?"),
+    const QString question =
+        QStringLiteral("The current font you are editing has been edited but not saved. Do you want to save it now?");
+    const int answer = platform::MsgBox(m_sessionEnd ? m_sessionEnd->WithQuestionNote(question) : question,
                                         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
     if (answer == platform::vbNo)
         return SavePrompt::Proceed;

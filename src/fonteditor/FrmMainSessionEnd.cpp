@@ -5,7 +5,9 @@
 
 #include "ErrorHandler.h"
 #include "FontFile.h"
+#include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateSocketFolder.h"
 #include "platform/SessionEndSequence.h"
 #include "platform/SessionEndWindows.h"
 
@@ -13,16 +15,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
-
-#include <cstdio>
 
 namespace {
 // How often a close without the question looks whether the open windows went.
 constexpr int kClosePollMs = 50;
 
 QString MarkOf(const QString& recoveryFile) { return recoveryFile + QStringLiteral(".lock"); }
+
+// A run ended in the middle of a keep leaves the keep's temporary behind; once
+// its run's mark is taken over, nobody writes it any more.
+void RemoveTemporariesOfEndedRuns(const QDir& folder)
+{
+    const QRegularExpression temporary(
+        QStringLiteral("^(recovery-[0-9a-f-]{36}\\.gyf)%1[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(QLatin1String(platform::DurableFile::kTemporaryMark))));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = temporary.match(name);
+        if (match.hasMatch() && platform::ClaimForThisRun(MarkOf(folder.filePath(match.captured(1)))))
+            QFile::remove(folder.filePath(name));
+    }
+}
 } // namespace
 
 void FrmMain::WatchSessionEnd()
@@ -32,14 +47,13 @@ void FrmMain::WatchSessionEnd()
     m_sessionEnd = new platform::SessionEndSequence(
         {[this] {
              if (!m_font.FontChanged)
-                 return;
+                 return QString();
              if (m_recoveryFile.isEmpty()) {
                  m_recoveryFile = GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-") +
                                   QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".gyf");
                  m_recoveryMark = platform::ClaimForThisRun(MarkOf(m_recoveryFile));
              }
-             if (!GlyphoraError::SaveRecoveryCopy(m_recoveryFile))
-                 std::fprintf(stderr, "Glyphora: the font could not be kept in %s.\n", qUtf8Printable(m_recoveryFile));
+             return GlyphoraError::SaveRecoveryCopy(m_recoveryFile);
          },
          [this] {
              platform::CloseOpenQuestions();
@@ -69,9 +83,20 @@ void FrmMain::EndSession()
 
 void FrmMain::OfferRecoveredFont()
 {
+    const QString folderPath = GlyphoraError::ErrorLogFolder();
+    if (!QFileInfo::exists(folderPath) && !QFileInfo(folderPath).isSymLink())
+        return;
+    // Nothing is read or removed through a link or in a folder of someone else's.
+    if (const QString refusal = platform::PreparePrivatePath(folderPath, folderPath); !refusal.isEmpty()) {
+        platform::MsgBox(QStringLiteral("No recovered font is read: %1.").arg(refusal), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, QStringLiteral("Recovered Font"));
+        return;
+    }
+    const QDir folder(folderPath);
+    RemoveTemporariesOfEndedRuns(folder);
     // The newest first: one font is open at a time, the others wait for later starts.
-    const QDir folder(GlyphoraError::ErrorLogFolder());
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("recovery*.gyf")}, QDir::Files, QDir::Time)) {
+    for (const QFileInfo& file :
+         folder.entryInfoList({QStringLiteral("recovery*.gyf")}, QDir::Files | QDir::NoSymLinks, QDir::Time)) {
         const std::unique_ptr<QLockFile> mark = platform::ClaimForThisRun(MarkOf(file.filePath()));
         if (!mark)
             continue;

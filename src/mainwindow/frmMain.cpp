@@ -27,6 +27,7 @@
 #include "options/frmOptions.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionEndSequence.h"
 #include "platform/UsbPrinters.h"
 #include "platform/WindowUnits.h"
 #include "printer/XmlStatusReader.h"
@@ -327,9 +328,10 @@ bool frmMain::OfferToSaveDocuments(bool close)
         if (editor->Changed() && !editor->IsREOObject()) {
             if (!answeredForAll) {
                 bool toAll = false;
-                answer = platform::MsgBoxToAll(
-                    QStringLiteral("Do you want to save changes to %1?").arg(editor->DisplayName()),
-                    QStringLiteral("Save Changes"), toAll);
+                const QString question =
+                    QStringLiteral("Do you want to save changes to %1?").arg(editor->DisplayName());
+                answer = platform::MsgBoxToAll(m_sessionEnd ? m_sessionEnd->WithQuestionNote(question) : question,
+                                               QStringLiteral("Save Changes"), toAll);
                 answeredForAll = toAll;
             }
             if (answer == platform::vbCancel)

@@ -21,31 +21,29 @@ namespace {
 // How often a close without questions looks whether the work has unwound.
 constexpr int kUnwindPollMs = 50;
 
-QString RecoveryFolder() { return mdlGeneral::GetConfigurationFolder() + QStringLiteral("Recovery"); }
+QString Listed(const QStringList& lines) { return QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")); }
 } // namespace
 
 void frmMain::WatchSessionEnd()
 {
     if (m_sessionEnd)
         return;
-    m_recoveryCopies = std::make_unique<SessionRecovery::RunCopies>(RecoveryFolder());
-    m_sessionEnd = new platform::SessionEndSequence({[this] {
-                                                         if (Globals())
-                                                             m_recoveryCopies->Keep(Globals()->UnsavedDocuments());
-                                                     },
-                                                     [this] {
-                                                         if (!Busy()) {
-                                                             close();
-                                                             return;
-                                                         }
-                                                         m_closeWhenIdle = true;
-                                                         m_busy.StopAll();
-                                                         if (QWidget* question = QApplication::activeModalWidget())
-                                                             question->close();
-                                                     },
-                                                     [this] { CloseWithoutQuestions(); },
-                                                     {}},
-                                                    this);
+    m_recoveryCopies = std::make_unique<SessionRecovery::RunCopies>(mdlGeneral::GetConfigurationFolder());
+    m_sessionEnd = new platform::SessionEndSequence(
+        {[this] { return Globals() ? m_recoveryCopies->Keep(Globals()->UnsavedDocuments()) : QString(); },
+         [this] {
+             if (!Busy()) {
+                 close();
+                 return;
+             }
+             m_closeWhenIdle = true;
+             m_busy.StopAll();
+             if (QWidget* question = QApplication::activeModalWidget())
+                 question->close();
+         },
+         [this] { CloseWithoutQuestions(); },
+         {}},
+        this);
     platform::FollowSessionManager(*m_sessionEnd, [this] { return RequestClose(); });
     // A close the user answered has saved or discarded every document: no copy is left for the next start.
     connect(this, &frmMain::Unloaded, m_sessionEnd, [this] {
@@ -79,36 +77,55 @@ void frmMain::CloseWithoutQuestions()
 
 void frmMain::OfferRecoveryCopies()
 {
-    const QString folder = RecoveryFolder();
-    SessionRecovery::LeftCopies left(folder);
-    if (left.Copies().isEmpty())
-        return;
+    SessionRecovery::LeftCopies left(mdlGeneral::GetConfigurationFolder());
+    const QString folder =
+        QDir::toNativeSeparators(SessionRecovery::RecoveryFolder(mdlGeneral::GetConfigurationFolder()));
+    // Each copy is read before the offer, so that it names what cannot be opened whole.
+    QList<std::pair<SessionRecovery::LeftCopy, RecoveryDocument>> readable;
     QStringList names;
-    for (const SessionRecovery::LeftCopy& copy : left.Copies())
-        names.append(copy.name);
+    QStringList refused = left.Refusals();
+    for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
+        QString refusal;
+        if (std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal)) {
+            readable.append({copy, std::move(*document)});
+            names.append(copy.name);
+        } else {
+            refused.append(refusal);
+        }
+    }
+    const QString refusedNote =
+        refused.isEmpty() ? QString()
+                          : QStringLiteral("\r\n\r\nThese are not opened and stay as they are:") + Listed(refused);
+    if (readable.isEmpty()) {
+        if (!refused.isEmpty())
+            platform::MsgBox(QStringLiteral("Quorvel found recovery copies it cannot open.") + refusedNote,
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                             QStringLiteral("Recovery Copies"));
+        return;
+    }
     const int answer = platform::MsgBox(
         QStringLiteral("Quorvel was ended before these documents had been saved: %1. Their recovery copies are kept "
                        "in %2.\r\n\r\nOpen them now? No discards the copies; Cancel keeps them for the next start.")
-            .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(folder)),
+                .arg(names.join(QStringLiteral(", ")), folder) +
+            refusedNote,
         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question, QStringLiteral("Recovery Copies"));
     if (answer == platform::vbNo) {
-        for (const SessionRecovery::LeftCopy& copy : left.Copies())
+        for (const auto& [copy, document] : readable)
             left.Remove(copy);
         return;
     }
     if (answer != platform::vbYes)
         return;
     QStringList unread;
-    for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
-        const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy);
-        frmEdit* editor = document ? CreateNewEditForm() : nullptr;
+    for (const auto& [copy, document] : readable) {
+        frmEdit* editor = CreateNewEditForm();
         if (!editor) {
             unread.append(copy.name);
             continue;
         }
-        editor->SetText(document->Text);
+        editor->SetText(document.Text);
         bool resourcesKept = true;
-        for (const RecoveryDocument::Attachment& attachment : document->Attachments) {
+        for (const RecoveryDocument::Attachment& attachment : document.Attachments) {
             QString name = attachment.Name;
             QString key;
             resourcesKept &= editor->Resources().EasyAddResourceByDataByt(attachment.Data, name, QString(), key) >= 0;
@@ -122,6 +139,6 @@ void frmMain::OfferRecoveryCopies()
     }
     if (!unread.isEmpty())
         platform::MsgBox(QStringLiteral("These recovery copies could not be opened whole and stay in %1: %2.")
-                             .arg(QDir::toNativeSeparators(folder), unread.join(QStringLiteral(", "))),
+                             .arg(folder, unread.join(QStringLiteral(", "))),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Recovery Copies"));
 }

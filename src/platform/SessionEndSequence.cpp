@@ -1,5 +1,6 @@
 #include "SessionEndSequence.h"
 
+#include <QCoreApplication>
 #include <QLockFile>
 
 #include <cstdio>
@@ -32,24 +33,58 @@ void SessionEndSequence::Request()
         return;
     }
     m_requested = true;
-    m_steps.keepUnsavedWork();
+    KeepWork();
     m_answerBound.start();
     m_steps.close();
 }
 
 bool SessionEndSequence::CommitData(bool interactionAllowed, const std::function<bool()>& ask)
 {
-    m_steps.keepUnsavedWork();
+    KeepWork();
     return !interactionAllowed || ask();
+}
+
+QString SessionEndSequence::QuestionNote() const
+{
+    const QString program = QCoreApplication::applicationName();
+    if (!m_keepFailure.isEmpty())
+        return QStringLiteral("No recovery copy of the unsaved work could be kept (%2): what is not saved now is lost "
+                              "when %1 ends.")
+            .arg(program, m_keepFailure);
+    if (!m_requested)
+        return {};
+    return QStringLiteral("%1 was asked to end and has kept recovery copies of the unsaved work. Without an answer "
+                          "within %2 seconds, or at a second request, it ends without further questions, even after "
+                          "Cancel; the next start offers the copies.")
+        .arg(program)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(m_answerBound.intervalAsDuration()).count());
+}
+
+QString SessionEndSequence::WithQuestionNote(const QString& question) const
+{
+    const QString note = QuestionNote();
+    return note.isEmpty() ? question : question + QStringLiteral("\r\n\r\n") + note;
+}
+
+bool SessionEndSequence::KeepWork()
+{
+    m_keepFailure = m_steps.keepUnsavedWork();
+    if (m_keepFailure.isEmpty())
+        return true;
+    std::fprintf(stderr, "%s: no recovery copy could be kept: %s.\n",
+                 qUtf8Printable(QCoreApplication::applicationName()), qUtf8Printable(m_keepFailure));
+    return false;
 }
 
 void SessionEndSequence::EndWithoutQuestions()
 {
     if (m_withoutQuestions)
         return;
-    m_withoutQuestions = true;
     m_answerBound.stop();
-    m_steps.keepUnsavedWork();
+    // Without a copy an end would lose the work: the question stays, telling why.
+    if (!KeepWork())
+        return;
+    m_withoutQuestions = true;
     m_unwindBound.start();
     m_steps.endWithoutQuestions();
 }

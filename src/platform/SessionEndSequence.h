@@ -3,9 +3,12 @@
 // may be there to answer a question, and whoever asked follows up with a kill
 // when its patience runs out: the unsaved work is kept first, before anything
 // shows. Then the program closes as it always does, questions included; a
-// second request, or no answer within the bound, ends it without them.
+// second request, or no answer within the bound, ends it without them, but
+// only once the work is kept: otherwise the question stays for the user, who
+// is told what an end would lose.
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -21,8 +24,9 @@ class SessionEndSequence final : public QObject {
 public:
     struct Steps {
         // Keeps what is unsaved where the next start finds it; runs again on a
-        // later request, as the work may have changed meanwhile.
-        std::function<void()> keepUnsavedWork;
+        // later request, as the work may have changed meanwhile. Empty when the
+        // work is kept (or nothing is unsaved), otherwise why not.
+        std::function<QString()> keepUnsavedWork;
         // The program's own close, with its questions.
         std::function<void()> close;
         // Stops running work and closes without questions; the end may follow
@@ -48,8 +52,17 @@ public:
     [[nodiscard]] bool CommitData(bool interactionAllowed, const std::function<bool()>& ask);
 
     bool EndsWithoutQuestions() const { return m_withoutQuestions; }
+    // What the close's question adds: why the work could not be kept, or,
+    // while an end is requested, when the program ends anyway. Empty when
+    // nothing was asked.
+    QString QuestionNote() const;
+    // The question with the note below it.
+    QString WithQuestionNote(const QString& question) const;
 
 private:
+    // False when the work could not be kept; standard error then says why.
+    bool KeepWork();
+    // Ends without questions once the work is kept; otherwise the question stays.
     void EndWithoutQuestions();
 
     Steps m_steps;
@@ -57,6 +70,8 @@ private:
     QTimer m_unwindBound;
     bool m_requested = false;
     bool m_withoutQuestions = false;
+    // Why the last keep failed; empty when it kept the work.
+    QString m_keepFailure;
 };
 
 // Marks what is kept for the next start (recovery copies) as this run's, so

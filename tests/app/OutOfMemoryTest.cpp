@@ -296,7 +296,7 @@ TEST_F(OutOfMemoryTest, ALinkedRecoveryFolderAndALogWithASecondNameTakeNothing)
         << run.standardError.toStdString();
     EXPECT_TRUE(
         run.standardError.contains(("no recovery copy was written: " + ConfigurationFile(QStringLiteral("Recovery")) +
-                                    " is not a private folder of this user.")
+                                    " is not a private folder of this user: it is a symbolic link.")
                                        .toUtf8()))
         << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains("Error Description: Out of memory")) << run.standardError.toStdString();

@@ -1,13 +1,21 @@
 #include "core/SessionRecovery.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +34,51 @@ const RecoveryDocument kScript{
     {{QStringLiteral("logo.pcx"), QByteArray("\x00\x01\xff", 3)}, {QStringLiteral("font"), QByteArray("FONT")}}};
 const RecoveryDocument kPlain{QStringLiteral("Data Window 2"), QStringLiteral("second"), {}};
 
+// Every file below the folder's run folders, by name, with what it holds.
+QMap<QString, QByteArray> Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : Files(folder)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return contents;
+}
+
+// The copies' texts and stored files among the names.
+QStringList CopyFiles(const QStringList& names)
+{
+    return names.filter(QRegularExpression(QStringLiteral("\\.(txt|bin)$")));
+}
+
+// Every file below the folder, at any depth.
+QStringList AllFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.append(QDir(folder).relativeFilePath(entries.next()));
+    files.sort();
+    return files;
+}
+
+bool Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The folder of a run that kept the documents and then ended.
+QString EndedRun(const QString& configuration, const QList<RecoveryDocument>& documents)
+{
+    SessionRecovery::RunCopies run(configuration);
+    EXPECT_EQ(run.Keep(documents), QString());
+    return run.Folder();
+}
+
+// A name the writer gives a copy: 32 hexadecimal digits, then the document's name.
+QString CopyName(const QString& name) { return QString(32, QLatin1Char('a')) + name; }
+
 } // namespace
 
 // A run's copies are its own while it lives; once it has ended a new start
@@ -33,21 +86,23 @@ const RecoveryDocument kPlain{QStringLiteral("Data Window 2"), QStringLiteral("s
 // goes with its last copy.
 TEST(SessionRecoveryTest, CopiesOfAnEndedRunAreFoundWholeAndGoOnceOpenedOrDiscarded)
 {
-    QTemporaryDir recovery;
+    QTemporaryDir configuration;
+    const QString recovery = SessionRecovery::RecoveryFolder(configuration.path());
     {
-        SessionRecovery::RunCopies run(recovery.path());
-        run.Keep({kScript, kPlain});
+        SessionRecovery::RunCopies run(configuration.path());
+        ASSERT_EQ(run.Keep({kScript, kPlain}), QString());
         ASSERT_FALSE(run.Folder().isEmpty());
-        EXPECT_TRUE(SessionRecovery::LeftCopies(recovery.path()).Copies().isEmpty())
+        EXPECT_TRUE(SessionRecovery::LeftCopies(configuration.path()).Copies().isEmpty())
             << "the copies of a living run are not offered";
     }
 
-    SessionRecovery::LeftCopies left(recovery.path());
+    SessionRecovery::LeftCopies left(configuration.path());
+    EXPECT_EQ(left.Refusals(), QStringList());
     ASSERT_EQ(left.Copies().size(), 2);
     std::optional<RecoveryDocument> script;
     for (const SessionRecovery::LeftCopy& copy : left.Copies())
-        if (copy.name == kScript.DisplayName)
-            script = SessionRecovery::LeftCopies::Read(copy);
+        if (QString refusal; copy.name == kScript.DisplayName)
+            script = SessionRecovery::LeftCopies::Read(copy, refusal);
     ASSERT_TRUE(script.has_value());
     EXPECT_EQ(script->Text, kScript.Text);
     ASSERT_EQ(script->Attachments.size(), 2);
@@ -57,39 +112,199 @@ TEST(SessionRecoveryTest, CopiesOfAnEndedRunAreFoundWholeAndGoOnceOpenedOrDiscar
         ASSERT_NE(kept, script->Attachments.cend()) << attachment.Name.toStdString();
         EXPECT_EQ(kept->Data, attachment.Data);
     }
-    EXPECT_TRUE(SessionRecovery::LeftCopies(recovery.path()).Copies().isEmpty())
+    EXPECT_TRUE(SessionRecovery::LeftCopies(configuration.path()).Copies().isEmpty())
         << "copies a start has taken over are not offered to another";
 
     left.Remove(left.Copies().at(0));
-    EXPECT_EQ(Files(recovery.path()).filter(QStringLiteral(".txt")).size(), 1);
+    EXPECT_EQ(Files(recovery).filter(QStringLiteral(".txt")).size(), 1);
     left.Remove(left.Copies().at(1));
-    EXPECT_TRUE(QDir(recovery.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-        << Files(recovery.path()).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(recovery).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << Files(recovery).join(u' ').toStdString();
 }
 
 // A later request replaces the copies, so that the next start offers the
 // latest state once; the user's own answer to the close leaves nothing.
 TEST(SessionRecoveryTest, KeepingAgainReplacesTheCopiesAndDiscardLeavesNothing)
 {
-    QTemporaryDir recovery;
-    SessionRecovery::RunCopies run(recovery.path());
-    run.Keep({});
-    EXPECT_TRUE(QDir(recovery.path()).isEmpty()) << "nothing unsaved, nothing kept";
+    QTemporaryDir configuration;
+    const QString recovery = SessionRecovery::RecoveryFolder(configuration.path());
+    SessionRecovery::RunCopies run(configuration.path());
+    EXPECT_EQ(run.Keep({}), QString());
+    EXPECT_TRUE(QDir(configuration.path()).isEmpty()) << "nothing unsaved, nothing kept";
 
-    run.Keep({kScript});
+    ASSERT_EQ(run.Keep({kScript}), QString());
     RecoveryDocument changed = kScript;
     changed.Text = QStringLiteral("changed since");
     changed.Attachments.clear();
-    run.Keep({changed});
-    const QStringList files = Files(recovery.path());
+    ASSERT_EQ(run.Keep({changed}), QString());
+    const QStringList files = Files(recovery);
     ASSERT_EQ(files.filter(QStringLiteral(".txt")).size(), 1) << files.join(u' ').toStdString();
     EXPECT_TRUE(files.filter(QStringLiteral(".bin")).isEmpty()) << files.join(u' ').toStdString();
-    QFile text(recovery.filePath(files.filter(QStringLiteral(".txt")).constFirst()));
+    QFile text(recovery + QLatin1Char('/') + files.filter(QStringLiteral(".txt")).constFirst());
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("changed since"));
     text.close();
 
     run.Discard();
-    EXPECT_TRUE(QDir(recovery.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-        << Files(recovery.path()).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(recovery).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << Files(recovery).join(u' ').toStdString();
+}
+
+// A copy is replaced only by a complete new one: when the disk takes no more,
+// the new copies go, the former ones stay byte for byte, and the caller is told
+// the system's reason. A first keep that fails leaves no part of a copy.
+TEST(SessionRecoveryTest, AKeepThatFailsLeavesTheFormerCopiesAsTheyWereAndSaysWhy)
+{
+    QTemporaryDir configuration;
+    const QString recovery = SessionRecovery::RecoveryFolder(configuration.path());
+    RecoveryDocument grown = kPlain;
+    grown.Text = QString(256 * 1024, QLatin1Char('x'));
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+    SessionRecovery::RunCopies run(configuration.path());
+    ASSERT_EQ(run.Keep({kScript, kPlain}), QString());
+    const QMap<QString, QByteArray> kept = Contents(recovery);
+    ASSERT_EQ(CopyFiles(kept.keys()).size(), 4) << QStringList(kept.keys()).join(u' ').toStdString();
+    {
+        const qvtest::FileSizeLimit limit(64 * 1024);
+        const QString failure = run.Keep({kScript, grown});
+        EXPECT_TRUE(failure.contains(tooLarge)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("the copies kept before stay"))) << failure.toStdString();
+    }
+    EXPECT_EQ(Contents(recovery), kept);
+
+    QTemporaryDir fresh;
+    SessionRecovery::RunCopies first(fresh.path());
+    {
+        const qvtest::FileSizeLimit limit(64 * 1024);
+        EXPECT_TRUE(first.Keep({kScript, grown}).contains(tooLarge));
+    }
+    EXPECT_EQ(CopyFiles(Files(SessionRecovery::RecoveryFolder(fresh.path()))), QStringList());
+}
+
+// One rule for every level from the configuration folder down: a link, or a
+// folder of another user's, takes no copy and gives none to a start, and
+// nothing behind it is read or removed.
+TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
+{
+    struct Case {
+        const char* what;
+        // Lays out the configuration folder below `root` and an ended run's
+        // copy below `outside` or in the folder refused; false when it cannot.
+        std::function<bool(const QString& root, const QString& outside)> make;
+        bool keepRefused;
+        bool needsRoot;
+    };
+    QString planted;
+    const auto plantRun = [&](const QString& recovery) {
+        const QString run = recovery + QStringLiteral("/Session planted");
+        planted = run + QLatin1Char('/') + CopyName(QStringLiteral("theirs.txt"));
+        return QDir().mkpath(run) && Write(planted, "theirs");
+    };
+    const auto config = [](const QString& root) { return root + QStringLiteral("/config"); };
+    const Case cases[] = {
+        {"the recovery folder is a link",
+         [&](const QString& root, const QString& outside) {
+             return QDir().mkpath(config(root)) && plantRun(outside) &&
+                    QFile::link(outside, config(root) + QStringLiteral("/Recovery"));
+         },
+         true, false},
+        {"the configuration folder is a link",
+         [&](const QString& root, const QString& outside) {
+             return plantRun(outside + QStringLiteral("/Recovery")) && QFile::link(outside, config(root));
+         },
+         true, false},
+        {"a run folder is a link",
+         [&](const QString& root, const QString& outside) {
+             return QDir().mkpath(config(root) + QStringLiteral("/Recovery")) && plantRun(outside) &&
+                    QFile::link(outside + QStringLiteral("/Session planted"),
+                                config(root) + QStringLiteral("/Recovery/Session linked"));
+         },
+         false, false},
+        {"the recovery folder is another user's, open to all",
+         [&](const QString& root, const QString&) {
+             const QString recovery = config(root) + QStringLiteral("/Recovery");
+             return plantRun(recovery) && ::chown(QFile::encodeName(recovery).constData(), 65534, 65534) == 0 &&
+                    ::chmod(QFile::encodeName(recovery).constData(), 0777) == 0;
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": only root can give a folder to another user\n";
+            continue;
+        }
+        QTemporaryDir root;
+        QTemporaryDir outside;
+        ASSERT_TRUE(c.make(root.path(), outside.path())) << c.what;
+        const QString configuration = config(root.path());
+        const QStringList outsideBefore = AllFiles(outside.path());
+
+        SessionRecovery::LeftCopies left(configuration);
+        EXPECT_TRUE(left.Copies().isEmpty()) << c.what;
+        ASSERT_EQ(left.Refusals().size(), 1) << c.what << ": " << left.Refusals().join(u'|').toStdString();
+        EXPECT_TRUE(left.Refusals().constFirst().contains(QStringLiteral("is not a private folder of this user")))
+            << c.what << ": " << left.Refusals().constFirst().toStdString();
+        // What a No to the offer does.
+        for (const SessionRecovery::LeftCopy& copy : left.Copies())
+            left.Remove(copy);
+
+        SessionRecovery::RunCopies run(configuration);
+        const QString failure = run.Keep({kPlain});
+        if (c.keepRefused) {
+            EXPECT_TRUE(failure.contains(QStringLiteral("is not a private folder of this user")))
+                << c.what << ": " << failure.toStdString();
+            EXPECT_TRUE(run.Folder().isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(QFile::exists(planted)) << c.what << ": the planted copy stays";
+        EXPECT_EQ(AllFiles(outside.path()), outsideBefore) << c.what << ": nothing is written behind a link";
+    }
+}
+
+// A start opens only what the editor takes whole: a copy larger than the bound,
+// or one whose text is not the UTF-8 the writer wrote, is named with the reason
+// and left on the disk; a copy's file that is a link is neither read nor
+// removed; the temporaries of a write the run did not live to finish go.
+TEST(SessionRecoveryTest, AStartOffersOnlyCopiesItCanOpenWholeAndLeavesTheOthers)
+{
+    QTemporaryDir configuration;
+    QTemporaryDir outside;
+    const QString run = EndedRun(configuration.path(), {kPlain});
+    ASSERT_FALSE(run.isEmpty());
+    const QString large = run + QLatin1Char('/') + CopyName(QStringLiteral("large.txt"));
+    QFile largeFile(large);
+    ASSERT_TRUE(largeFile.open(QIODevice::WriteOnly) && largeFile.resize(SessionRecovery::kMostCopyBytes + 1));
+    largeFile.close();
+    const QString latin1 = run + QLatin1Char('/') + CopyName(QStringLiteral("latin1.txt"));
+    ASSERT_TRUE(Write(latin1, "caf\xe9 cr\xe8me br\xfbl\xe9"));
+    const QString secret = outside.filePath(QStringLiteral("secret"));
+    ASSERT_TRUE(Write(secret, "not a copy"));
+    const QString linked = run + QLatin1Char('/') + CopyName(QStringLiteral("linked.txt"));
+    ASSERT_TRUE(QFile::link(secret, linked));
+    const QString temporary = run + QLatin1Char('/') + CopyName(QStringLiteral("cut.txt.qvsave.Ab12Cd"));
+    ASSERT_TRUE(Write(temporary, "half a cop"));
+    const QString someones = run + QStringLiteral("/notes.txt.qvsave.Ab12Cd");
+    ASSERT_TRUE(Write(someones, "not ours"));
+
+    SessionRecovery::LeftCopies left(configuration.path());
+    EXPECT_FALSE(QFile::exists(temporary)) << "the ended run's unfinished write goes";
+    EXPECT_TRUE(QFile::exists(someones)) << "a name the writer does not make stays";
+    ASSERT_EQ(left.Refusals().size(), 1) << left.Refusals().join(u'|').toStdString();
+    EXPECT_TRUE(left.Refusals().constFirst().startsWith(linked)) << left.Refusals().constFirst().toStdString();
+
+    QMap<QString, QString> refusals;
+    for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
+        QString refusal;
+        const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal);
+        EXPECT_EQ(document.has_value(), refusal.isEmpty()) << copy.name.toStdString();
+        refusals.insert(copy.name, refusal);
+        if (document)
+            left.Remove(copy);
+    }
+    ASSERT_EQ(QStringList(refusals.keys()), QStringList({"Data Window 2", "large", "latin1"}));
+    EXPECT_EQ(refusals.value(QStringLiteral("Data Window 2")), QString());
+    EXPECT_EQ(refusals.value(QStringLiteral("large")), large + QStringLiteral(": it holds more than 64 MiB"));
+    EXPECT_EQ(refusals.value(QStringLiteral("latin1")), latin1 + QStringLiteral(" is no UTF-8 text"));
+    for (const QString& kept : {large, latin1, linked, secret})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }

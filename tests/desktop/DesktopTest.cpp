@@ -18,10 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -589,6 +594,46 @@ bool KeepsWithin(const QuorvelDesktop& desktop, const QString& text, int ms)
     return true;
 }
 
+// How often standard error says that no copy could be kept.
+qsizetype KeepFailures(const QuorvelDesktop& desktop)
+{
+    return desktop.StandardError().count("Quorvel: no recovery copy could be kept: ");
+}
+
+// A small file system of its own mounted on a folder for the test's length.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted =
+            QDir().mkpath(folder) && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return m_mounted; }
+
+    // Writes a file until the file system takes no more.
+    bool Fill() const
+    {
+        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 // Told to end while a document holds unsaved text, the program keeps the text
@@ -619,6 +664,70 @@ TEST_F(DesktopTest, ASignalKeepsTheUnsavedTextAndTheNextStartOpensItIntact)
     ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
     ExpectCleanEnd();
     EXPECT_TRUE(KeptTexts(*desktop).isEmpty()) << "the user's answers leave no copy behind";
+}
+
+// A recovery folder the user cannot write keeps nothing: standard error says
+// so, and neither the second signal nor the bound end the program and the
+// text with it: the question stands until the user answers it.
+TEST_F(DesktopTest, WithoutARecoveryCopyASecondSignalLeavesTheQuestionStanding)
+{
+    const QString recovery = desktop->HomePath(QStringLiteral("config/Norvale/Quorvel/Recovery"));
+    ASSERT_TRUE(QDir().mkpath(recovery));
+    const QByteArray folder = QFile::encodeName(recovery);
+    // Root writes in any folder: its folder is given to another user, as a run under sudo leaves it the other way.
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+    else
+        ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), QStringLiteral("unsaved text"))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 1; }, "standard error says why"))
+        << desktop->Failure() << desktop->StandardError().toStdString();
+    EXPECT_TRUE(desktop->StandardError().contains(folder)) << desktop->StandardError().toStdString();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 2 || !desktop->Running(); },
+                                   "the second signal tries to keep the text again"))
+        << desktop->Failure();
+    EXPECT_TRUE(desktop->Running()) << "the text is not lost by the second signal";
+    EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Save Changes")))) << "the question stands";
+
+    ASSERT_TRUE(desktop->Answer(question, {QStringLiteral("alt+n")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
+    ExpectCleanEnd();
+}
+
+// A later keep that meets a full disk leaves the copy the first one kept: the
+// next start still finds the text, and the program waits at its question.
+TEST_F(DesktopTest, AKeepThatMeetsAFullDiskLeavesTheFormerCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const SmallFileSystem disk(desktop->HomePath(QStringLiteral("config/Norvale/Quorvel/Recovery")));
+    if (!disk.Mounted())
+        GTEST_SKIP() << "this machine mounts no file system for the test: " << std::strerror(errno);
+    const QString text = QStringLiteral("unsaved text two");
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), text)) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    EXPECT_TRUE(KeepsWithin(*desktop, text, 2000)) << KeptTexts(*desktop).join(u'|').toStdString();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
+
+    ASSERT_TRUE(disk.Fill());
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 1 || !desktop->Running(); },
+                                   "the second signal tries to keep the text again"))
+        << desktop->Failure();
+    const QByteArray errors = desktop->StandardError();
+    EXPECT_TRUE(errors.contains(std::strerror(ENOSPC))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("the copies kept before stay")) << errors.toStdString();
+    EXPECT_TRUE(KeepsWithin(*desktop, text, 0)) << "the former copy stays";
+    EXPECT_TRUE(desktop->Running()) << "the program waits at its question";
+    desktop->Kill();
 }
 
 // With nothing unsaved there is nothing to ask: the program ends at once.

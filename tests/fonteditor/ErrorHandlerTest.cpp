@@ -1,11 +1,15 @@
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -120,6 +124,36 @@ TEST(ErrorHandlerTest, TheLogAndTheRecoveryCopyAreTheUsersAloneWhateverTheUmask)
     Handling abort(GlyphoraError::AbortOperation);
     GlyphoraError::Trap(QStringLiteral("Edit:Cut"), [] { throw std::runtime_error("broken"); });
     EXPECT_EQ(mode(GlyphoraError::ErrorLogPath()), 0600u);
+}
+
+// The recovery file is replaced only by a complete one: a write the disk does
+// not take leaves the former file as it was and says why; a data folder that
+// is a link takes nothing.
+TEST(ErrorHandlerTest, AFailedKeepLeavesTheFormerRecoveryFontAndALinkedFolderTakesNone)
+{
+    const QString folder = GlyphoraError::ErrorLogFolder();
+    QDir(folder).removeRecursively();
+    const QString path = folder + QStringLiteral("/recovery-keep.gyf");
+    ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(path), QString());
+    const QByteArray kept = ReadAll(path);
+    ASSERT_FALSE(kept.isEmpty());
+    DeclareModule::Font().Dot(3, 4, 65) = 255;
+    {
+        const qvtest::FileSizeLimit limit(kept.size() / 2);
+        const QString failure = GlyphoraError::SaveRecoveryCopy(path);
+        EXPECT_TRUE(failure.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << failure.toStdString();
+    }
+    DeclareModule::Font().Dot(3, 4, 65) = 0;
+    EXPECT_EQ(ReadAll(path), kept);
+
+    QTemporaryDir outside;
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside.path(), folder));
+    const QString failure = GlyphoraError::SaveRecoveryCopy(path);
+    EXPECT_TRUE(failure.contains(QStringLiteral("is not a private folder of this user: it is a symbolic link")))
+        << failure.toStdString();
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    QFile::remove(folder);
 }
 
 TEST(ErrorHandlerTest, SystemErrorTexts)

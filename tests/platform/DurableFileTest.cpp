@@ -1,4 +1,5 @@
 #include "platform/DurableFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -33,27 +32,6 @@ QStringList Others(const QString& folder, const QStringList& named)
         entries.removeAll(name);
     return entries;
 }
-
-// Writes beyond this many bytes fail for the whole process while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_before.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int);
-};
 
 } // namespace
 
@@ -92,7 +70,7 @@ TEST(DurableFileTest, AFailureLeavesTheOldFileAsItWasAndSaysWhy)
     const QByteArray old(100, 'o');
     Write(target, old);
     {
-        const FileSizeLimit limit(10);
+        const qvtest::FileSizeLimit limit(10);
         platform::DurableFile file(target);
         ASSERT_TRUE(file.Open());
         EXPECT_EQ(file.write(QByteArray(50, 'n')), -1);

@@ -18,10 +18,15 @@ namespace {
 
 struct Recorded {
     QStringList steps;
+    // Why the keep fails; empty while it keeps the work.
+    QString keepFailure;
     platform::SessionEndSequence::Steps Steps()
     {
-        return {[this] { steps << QStringLiteral("keep"); }, [this] { steps << QStringLiteral("close"); },
-                [this] { steps << QStringLiteral("without questions"); },
+        return {[this] {
+                    steps << QStringLiteral("keep");
+                    return keepFailure;
+                },
+                [this] { steps << QStringLiteral("close"); }, [this] { steps << QStringLiteral("without questions"); },
                 [this] { steps << QStringLiteral("end process"); }};
     }
 };
@@ -42,9 +47,12 @@ TEST(SessionEndSequenceTest, TheWorkIsKeptFirstAndASecondRequestEndsWithoutQuest
 {
     Recorded recorded;
     platform::SessionEndSequence sequence(recorded.Steps(), nullptr, 1h, 1h);
+    EXPECT_EQ(sequence.QuestionNote(), QString()) << "nothing asked, nothing to add";
     sequence.Request();
     EXPECT_EQ(recorded.steps, QStringList({"keep", "close"}));
     EXPECT_FALSE(sequence.EndsWithoutQuestions());
+    EXPECT_TRUE(sequence.QuestionNote().contains(QStringLiteral("within 3600 seconds")))
+        << "the question says that the end comes even so: " << sequence.QuestionNote().toStdString();
 
     sequence.Request();
     sequence.Request();
@@ -60,6 +68,36 @@ TEST(SessionEndSequenceTest, AQuestionLeftUnansweredEndsWithoutQuestionsAndAStuc
     ASSERT_TRUE(SpinUntil([&] { return recorded.steps.contains(QStringLiteral("end process")); }))
         << recorded.steps.join(u',').toStdString();
     EXPECT_EQ(recorded.steps, QStringList({"keep", "close", "keep", "without questions", "end process"}));
+}
+
+// Without a copy an end would lose the work: neither a second request nor the
+// bound ends the program while the keep fails; the question says why, and the
+// end goes on once a later keep succeeds.
+TEST(SessionEndSequenceTest, WorkThatCouldNotBeKeptHoldsTheEndAtTheQuestion)
+{
+    Recorded recorded;
+    recorded.keepFailure = QStringLiteral("/home/user/Recovery: Permission denied");
+    platform::SessionEndSequence sequence(recorded.Steps(), nullptr, 20ms, 20ms);
+    sequence.Request();
+    EXPECT_TRUE(sequence.QuestionNote().contains(recorded.keepFailure)) << sequence.QuestionNote().toStdString();
+    EXPECT_TRUE(sequence.QuestionNote().contains(QStringLiteral("is lost"))) << sequence.QuestionNote().toStdString();
+    sequence.Request();
+    EXPECT_EQ(recorded.steps, QStringList({"keep", "close", "keep"}));
+    EXPECT_FALSE(sequence.EndsWithoutQuestions());
+
+    recorded.steps.clear();
+    platform::SessionEndSequence bounded(recorded.Steps(), nullptr, 20ms, 20ms);
+    bounded.Request();
+    ASSERT_TRUE(SpinUntil([&] { return recorded.steps.size() == 3; })) << recorded.steps.join(u',').toStdString();
+    EXPECT_EQ(recorded.steps, QStringList({"keep", "close", "keep"})) << "the bound tried once more";
+    EXPECT_FALSE(bounded.EndsWithoutQuestions());
+
+    recorded.keepFailure.clear();
+    recorded.steps.clear();
+    bounded.Request();
+    ASSERT_TRUE(SpinUntil([&] { return recorded.steps.contains(QStringLiteral("end process")); }))
+        << recorded.steps.join(u',').toStdString();
+    EXPECT_EQ(recorded.steps, QStringList({"keep", "without questions", "end process"}));
 }
 
 TEST(SessionEndSequenceTest, TheSessionManagersRequestKeepsTheWorkAndAsksOnlyWhenAllowed)
