@@ -308,3 +308,19 @@ TEST(SessionRecoveryTest, AStartOffersOnlyCopiesItCanOpenWholeAndLeavesTheOthers
     for (const QString& kept : {large, latin1, linked, secret})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }
+
+// Without root: the system's folder open to everyone is another user's, and takes no copy.
+TEST(SessionRecoveryTest, AsAUserAFolderOpenToAllTakesNoCopy)
+{
+    const QString shared = QStringLiteral("/tmp");
+    if (::geteuid() == 0 || QFileInfo(shared).ownerId() == ::geteuid())
+        GTEST_SKIP() << "the folder is this user's own here";
+    SessionRecovery::RunCopies run(shared);
+    const QString failure = run.Keep({kPlain});
+    EXPECT_EQ(failure, shared + QStringLiteral(" is not a private folder of this user: it belongs to user %1")
+                                    .arg(QFileInfo(shared).ownerId()));
+    EXPECT_TRUE(run.Folder().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SessionRecovery::RecoveryFolder(shared)) &&
+                 QFileInfo(SessionRecovery::RecoveryFolder(shared)).ownerId() == ::geteuid());
+    EXPECT_TRUE(SessionRecovery::LeftCopies(shared).Copies().isEmpty());
+}

@@ -689,10 +689,9 @@ TEST_F(DesktopTest, WithoutARecoveryCopyASecondSignalLeavesTheQuestionStanding)
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question)) << desktop->Failure();
 
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 2 || !desktop->Running(); },
+    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 2; },
                                    "the second signal tries to keep the text again"))
         << desktop->Failure();
-    EXPECT_TRUE(desktop->Running()) << "the text is not lost by the second signal";
     EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Save Changes")))) << "the question stands";
 
     ASSERT_TRUE(desktop->Answer(question, {QStringLiteral("alt+n")})) << desktop->Failure();
@@ -719,14 +718,13 @@ TEST_F(DesktopTest, AKeepThatMeetsAFullDiskLeavesTheFormerCopy)
 
     ASSERT_TRUE(disk.Fill());
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 1 || !desktop->Running(); },
-                                   "the second signal tries to keep the text again"))
+    ASSERT_TRUE(desktop->WaitUntil([&] { return desktop->StandardError().contains(std::strerror(ENOSPC)); },
+                                   "the second signal meets the full disk"))
         << desktop->Failure();
     const QByteArray errors = desktop->StandardError();
-    EXPECT_TRUE(errors.contains(std::strerror(ENOSPC))) << errors.toStdString();
     EXPECT_TRUE(errors.contains("the copies kept before stay")) << errors.toStdString();
     EXPECT_TRUE(KeepsWithin(*desktop, text, 0)) << "the former copy stays";
-    EXPECT_TRUE(desktop->Running()) << "the program waits at its question";
+    EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Save Changes")))) << "the program waits at its question";
     desktop->Kill();
 }
 
