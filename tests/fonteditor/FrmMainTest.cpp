@@ -21,16 +21,19 @@
 #include "fonteditor/frmSplash.h"
 #include "platform/FileDialog.h"
 #include "platform/FontDialog.h"
+#include "platform/SessionEndSequence.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -257,6 +260,47 @@ TEST(FrmMainTest, OpenAndSaveGoThroughTheFileAndTheSavePrompt)
     editor.Command(QStringLiteral("&Open"))->trigger();
     EXPECT_EQ(SetDots(editor.font, 0), (Dots{{1, 1}}));
     platform::SetFileDialogHandler(previous);
+}
+
+// A start reads a recovered font only as a file of the user's own folder: a
+// recovery file that is a link is neither offered nor removed, and the keep's
+// temporary that an ended run left goes, while a running copy's stays.
+TEST(FrmMainTest, TheRecoveredFontIsNeverReadThroughALinkAndAnEndedRunsTemporaryGoes)
+{
+    const QString folder = GlyphoraError::ErrorLogFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTemporaryDir outside;
+    const QString theirs = outside.filePath(QStringLiteral("theirs.gyf"));
+    {
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(GyfFile::Encode(FontDocument())), GyfFile::FileSize);
+    }
+    const QString linked = folder + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000001.gyf");
+    ASSERT_TRUE(QFile::link(theirs, linked));
+    const QString ended = folder + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000002.gyf");
+    const QString endedTemporary = ended + QStringLiteral(".qvsave.Ab12Cd");
+    const QString running = folder + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000003.gyf");
+    const QString runningTemporary = running + QStringLiteral(".qvsave.Ab12Cd");
+    for (const QString& temporary : {endedTemporary, runningTemporary}) {
+        QFile file(temporary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::unique_ptr<QLockFile> runningMark = platform::ClaimForThisRun(running + QStringLiteral(".lock"));
+    ASSERT_TRUE(runningMark);
+
+    Editor editor;
+    {
+        fonttest::MessageLog messages(platform::vbNo);
+        editor.window.OfferRecoveredFont();
+        EXPECT_EQ(messages.texts, QStringList()) << "nothing is offered";
+    }
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_TRUE(QFile::exists(theirs));
+    EXPECT_FALSE(QFile::exists(endedTemporary));
+    EXPECT_TRUE(QFile::exists(runningTemporary));
+    QDir(folder).removeRecursively();
 }
 
 // A font handed over on the command line (a double click in the file manager).
