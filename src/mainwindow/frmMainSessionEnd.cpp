@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 // How often a close without questions looks whether the work has unwound.
 constexpr int kUnwindPollMs = 50;
@@ -80,24 +82,28 @@ void frmMain::OfferRecoveryCopies()
     SessionRecovery::LeftCopies left(mdlGeneral::GetConfigurationFolder());
     const QString folder =
         QDir::toNativeSeparators(SessionRecovery::RecoveryFolder(mdlGeneral::GetConfigurationFolder()));
+    // A refused folder or link may hold nothing at all: the start names it without holding up the window.
+    for (const QString& refusal : left.Refusals())
+        std::fprintf(stderr, "Quorvel: %s: nothing in it is read.\n", qUtf8Printable(refusal));
     // Each copy is read before the offer, so that it names what cannot be opened whole.
     QList<std::pair<SessionRecovery::LeftCopy, RecoveryDocument>> readable;
     QStringList names;
-    QStringList refused = left.Refusals();
+    QStringList unreadable;
     for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
         QString refusal;
         if (std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal)) {
             readable.append({copy, std::move(*document)});
             names.append(copy.name);
         } else {
-            refused.append(refusal);
+            unreadable.append(refusal);
         }
     }
+    const QStringList refused = left.Refusals() + unreadable;
     const QString refusedNote =
         refused.isEmpty() ? QString()
                           : QStringLiteral("\r\n\r\nThese are not opened and stay as they are:") + Listed(refused);
     if (readable.isEmpty()) {
-        if (!refused.isEmpty())
+        if (!unreadable.isEmpty())
             platform::MsgBox(QStringLiteral("Quorvel found recovery copies it cannot open.") + refusedNote,
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
                              QStringLiteral("Recovery Copies"));

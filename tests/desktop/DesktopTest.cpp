@@ -692,7 +692,8 @@ TEST_F(DesktopTest, WithoutARecoveryCopyASecondSignalLeavesTheQuestionStanding)
     ASSERT_TRUE(desktop->WaitUntil([&] { return KeepFailures(*desktop) == 2; },
                                    "the second signal tries to keep the text again"))
         << desktop->Failure();
-    EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Save Changes")))) << "the question stands";
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question))
+        << "the question stands: " << desktop->Failure();
 
     ASSERT_TRUE(desktop->Answer(question, {QStringLiteral("alt+n")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
@@ -724,7 +725,8 @@ TEST_F(DesktopTest, AKeepThatMeetsAFullDiskLeavesTheFormerCopy)
     const QByteArray errors = desktop->StandardError();
     EXPECT_TRUE(errors.contains("the copies kept before stay")) << errors.toStdString();
     EXPECT_TRUE(KeepsWithin(*desktop, text, 0)) << "the former copy stays";
-    EXPECT_TRUE(desktop->Shows(WholeTitle(QStringLiteral("Save Changes")))) << "the program waits at its question";
+    EXPECT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question))
+        << "the program waits at its question: " << desktop->Failure();
     desktop->Kill();
 }
 
