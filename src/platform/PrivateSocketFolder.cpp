@@ -16,8 +16,11 @@ namespace {
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Empty when the level is, or now is, a private folder of this user.
-QString PrepareLevel(const QString& path)
+// Empty when the level is, or now is, a folder of this user's own that nobody
+// else may change. A level that only holds the private folders keeps the
+// rights its user gave it (the program's own folder may hold the settings),
+// but it must not be open to others' writes; a private level is closed to others.
+QString PrepareLevel(const QString& path, bool closeToOthers)
 {
     const QByteArray native = QFile::encodeName(path);
     const QString refused = path + QStringLiteral(" is not a private folder of this user: ");
@@ -33,6 +36,8 @@ QString PrepareLevel(const QString& path)
         return refused + QStringLiteral("it is no folder");
     if (info.st_uid != ::geteuid())
         return refused + QStringLiteral("it belongs to user %1").arg(info.st_uid);
+    if (!closeToOthers)
+        return (info.st_mode & 0022) == 0 ? QString() : refused + QStringLiteral("others may write in it");
     if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return refused + SystemReason(errno);
     return {};
@@ -40,7 +45,7 @@ QString PrepareLevel(const QString& path)
 
 } // namespace
 
-bool PreparePrivateFolder(const QString& path) { return PrepareLevel(path).isEmpty(); }
+bool PreparePrivateFolder(const QString& path) { return PrepareLevel(path, true).isEmpty(); }
 
 QString PreparePrivatePath(const QString& top, const QString& path)
 {
@@ -53,7 +58,7 @@ QString PreparePrivatePath(const QString& top, const QString& path)
     for (qsizetype step = -1; step < below.size(); ++step) {
         if (step >= 0)
             level += QLatin1Char('/') + below.at(step);
-        if (QString refusal = PrepareLevel(level); !refusal.isEmpty())
+        if (QString refusal = PrepareLevel(level, step >= 0 || first == last); !refusal.isEmpty())
             return refusal;
     }
     return {};

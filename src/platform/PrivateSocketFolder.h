@@ -18,9 +18,11 @@ bool PreparePrivateFolder(const QString& path);
 
 // The same rule for every level from `top` down to `path` (a folder at or
 // below `top`): each missing level is made, and each level must be a real
-// folder of this user's own, closed to others. Nothing is followed: a symbolic
-// link at any level is refused. Empty when the user's private files may be
-// kept in `path`, otherwise why not, naming the level at fault.
+// folder of this user's own; the levels below `top` are closed to others, and
+// `top` itself, when above `path`, keeps its rights but must not be open to
+// others' writes. Nothing is followed: a symbolic link at any level is
+// refused. Empty when the user's private files may be kept in `path`,
+// otherwise why not, naming the level at fault.
 [[nodiscard]] QString PreparePrivatePath(const QString& top, const QString& path);
 
 // The user id of the process at the other end of a connected local socket.

@@ -221,6 +221,12 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
                                 config(root) + QStringLiteral("/Recovery/Session linked"));
          },
          false, false},
+        {"the configuration folder is open to others' writes",
+         [&](const QString& root, const QString&) {
+             return plantRun(config(root) + QStringLiteral("/Recovery")) &&
+                    ::chmod(QFile::encodeName(config(root)).constData(), 0777) == 0;
+         },
+         true, false},
         {"the recovery folder is another user's, open to all",
          [&](const QString& root, const QString&) {
              const QString recovery = config(root) + QStringLiteral("/Recovery");
