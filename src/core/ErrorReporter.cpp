@@ -6,6 +6,7 @@
 #include "clsMainWindowServices.h"
 #include "mdlError.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionEnd.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -95,9 +96,12 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
         std::fprintf(stderr, "Quorvel: the error could not be added to %s: %s.\n", qUtf8Printable(log),
                      qUtf8Printable(failure));
     const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
-    if (documents || !variant.recoveryNeedsRegistry)
+    if (documents || !variant.recoveryNeedsRegistry) {
+        // Written whole, whatever signals arrive meanwhile.
+        const platform::SessionEnd::KeepingWork keeping;
         ErrorRecord::WriteRecoveryCopies(folder + QStringLiteral("Recovery"),
                                          documents.value_or(QList<RecoveryDocument>()));
+    }
     return record;
 }
 

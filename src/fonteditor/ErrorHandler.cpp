@@ -5,6 +5,7 @@
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateSocketFolder.h"
+#include "platform/SessionEnd.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,9 @@ bool SaveRecoveryCopy(const QString& path)
         std::fprintf(stderr, "Glyphora: the recovery copy %s was not written: it is a link.\n", qUtf8Printable(path));
         return false;
     }
-    // Written from the font as it is held: a copy of it may be just what memory lacks.
+    // Written from the font as it is held: a copy of it may be just what memory
+    // lacks. Written whole, whatever signals arrive meanwhile.
+    const platform::SessionEnd::KeepingWork keeping;
     platform::DurableFile file(path);
     if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit()) {
         std::fprintf(stderr, "Glyphora: the recovery copy %s could not be written: %s.\n", qUtf8Printable(path),

@@ -1,5 +1,7 @@
 #include "SessionEndSequence.h"
 
+#include "SessionEnd.h"
+
 #include <QLockFile>
 
 #include <cstdio>
@@ -32,14 +34,14 @@ void SessionEndSequence::Request()
         return;
     }
     m_requested = true;
-    m_steps.keepUnsavedWork();
+    KeepUnsavedWork();
     m_answerBound.start();
     m_steps.close();
 }
 
 bool SessionEndSequence::CommitData(bool interactionAllowed, const std::function<bool()>& ask)
 {
-    m_steps.keepUnsavedWork();
+    KeepUnsavedWork();
     return !interactionAllowed || ask();
 }
 
@@ -49,9 +51,15 @@ void SessionEndSequence::EndWithoutQuestions()
         return;
     m_withoutQuestions = true;
     m_answerBound.stop();
-    m_steps.keepUnsavedWork();
+    KeepUnsavedWork();
     m_unwindBound.start();
     m_steps.endWithoutQuestions();
+}
+
+void SessionEndSequence::KeepUnsavedWork()
+{
+    const SessionEnd::KeepingWork keeping;
+    m_steps.keepUnsavedWork();
 }
 
 std::unique_ptr<QLockFile> ClaimForThisRun(const QString& lockPath)

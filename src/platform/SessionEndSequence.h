@@ -51,6 +51,7 @@ public:
 
 private:
     void EndWithoutQuestions();
+    void KeepUnsavedWork();
 
     Steps m_steps;
     QTimer m_answerBound;
