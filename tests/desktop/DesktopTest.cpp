@@ -744,10 +744,10 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
 }
 
 // A signal while the start asks how to open the file named on its command
-// line ends the program as it would at any later moment.
-TEST_F(DesktopTest, ASignalWhileTheStartAsksHowToOpenTheNamedFileEndsTheProgram)
+// line ends the run as at any later moment: the question goes, and the close
+// asks whether to save what the start opened.
+TEST_F(DesktopTest, ASignalWhileTheStartAsksHowToOpenTheNamedFileEndsTheRun)
 {
-    constexpr int kEndMs = 15000;
     const QString path = desktop->HomePath(QStringLiteral("damaged.qvc"));
     {
         QFile file(path);
@@ -758,9 +758,6 @@ TEST_F(DesktopTest, ASignalWhileTheStartAsksHowToOpenTheNamedFileEndsTheProgram)
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Select File Import Option")), question))
         << desktop->Failure();
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
-    const bool ended = desktop->EndsWithin(kEndMs);
-    if (!ended)
-        desktop->Kill();
-    ASSERT_TRUE(ended) << "one signal ends the program within " << kEndMs << " ms";
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
     ExpectCleanEnd();
 }

@@ -464,9 +464,11 @@ TEST_F(GlyphoraRunTest, ASignalWhileTheNamedFontOpensEndsTheProgramAndAFifoIsRef
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
 
+    const QString box = qvtest::WholeTitle(QStringLiteral("Glyphora"));
     const qvtest::Step loaded[] = {
-        {"the import options show; then OK", options, {QStringLiteral("Return")}},
-        {"the font is refused", qvtest::WholeTitle(QStringLiteral("Glyphora")), {}},
+        {"the preview finds no font; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the import options show; then OK", options, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the font is refused", box, {}},
     };
     const std::unique_ptr<QProcess> fifoProgram = run(fifo, loaded, failure);
     fifoProgram->kill();
