@@ -240,7 +240,7 @@ int Main(QApplication& application, const QStringList& arguments)
         if (splash)
             splash->bolForceStayOpen = false;
         // Once the start is over, a signal ends the run as it would any other time. One that came while the
-        // document opened, whose questions it cancelled, ends it now in the same order, with nothing offered first.
+        // document opened, whose questions it closed, ends it now in the same order, with nothing offered first.
         QTimer::singleShot(0, window, g_endRequested ? &frmMain::EndSession : &frmMain::OfferRecoveryCopies);
     } catch (...) {
         // A command-line run has no window to carry on in: it ends here, whatever the answer.

@@ -735,7 +735,7 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
     ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
     QString copy = kept.first();
     EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == text) << "the copy holds the document: " << kept.first().size();
-    EXPECT_EQ(CopyTemporaries(*desktop), QStringList());
+    EXPECT_TRUE(CopyTemporaries(*desktop).isEmpty()) << CopyTemporaries(*desktop).join(u' ').toStdString();
 
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
     QString offer;

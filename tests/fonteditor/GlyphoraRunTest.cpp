@@ -410,8 +410,8 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
     if (!program.waitForFinished(qvtest::kStepTimeoutMs))
         kill();
     ASSERT_TRUE(writing) << "the first signal keeps the font";
-    EXPECT_EQ(RecoveryFonts(home), QList<QByteArray>{unsaved}) << "the copy is whole";
-    EXPECT_EQ(RecoveryTemporaries(home), QStringList());
+    EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the copy is whole";
+    EXPECT_TRUE(RecoveryTemporaries(home).isEmpty()) << RecoveryTemporaries(home).join(u' ').toStdString();
 
     program.start(QStringLiteral(GLYPHORA_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
@@ -460,9 +460,12 @@ TEST_F(GlyphoraRunTest, ASignalWhileTheNamedFontOpensEndsTheProgramAndAFifoIsRef
         program->waitForFinished();
     }
     EXPECT_TRUE(failure.empty()) << failure;
-    ASSERT_TRUE(ended) << "one signal ends the program";
-    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
+    EXPECT_TRUE(ended) << "one signal ends the program";
+    if (ended) {
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
+    }
+    failure.clear();
 
     const QString box = qvtest::WholeTitle(QStringLiteral("Glyphora"));
     const qvtest::Step loaded[] = {
