@@ -239,8 +239,9 @@ int Main(QApplication& application, const QStringList& arguments)
         }
         if (splash)
             splash->bolForceStayOpen = false;
-        // Asked once the start is over: a signal meanwhile then ends the run as it would any other time.
-        QTimer::singleShot(0, window, &frmMain::OfferRecoveryCopies);
+        // Once the start is over, a signal ends the run as it would any other time. One that came while the
+        // document opened, whose questions it closed, ends it now in the same order, with nothing offered first.
+        QTimer::singleShot(0, window, g_endRequested ? &frmMain::EndSession : &frmMain::OfferRecoveryCopies);
     } catch (...) {
         // A command-line run has no window to carry on in: it ends here, whatever the answer.
         if (mdlError::ReportCurrentException(QStringLiteral("General:Main")) != mdlError::ResumeCaller ||

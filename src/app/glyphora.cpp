@@ -61,9 +61,15 @@ int main(int argc, char** argv)
     splash.raise();
     splash.StartHangTimer();
     splash.bolForceStayOpen = false;
-    QTimer::singleShot(0, &window, &FrmMain::OfferRecoveredFont);
-    // A font handed over by the desktop (a double click on the file).
-    if (const QStringList named = QApplication::arguments().mid(1); !named.isEmpty())
-        window.OpenNamedFile(named.first());
+    // A font handed over by the desktop (a double click on the file) opens from
+    // the event loop, as a font chosen later does: an end of the session while
+    // the open asks its questions then ends the program as it would later.
+    QTimer::singleShot(0, &window, [&window, named = QApplication::arguments().mid(1)] {
+        if (!named.isEmpty())
+            window.OpenNamedFile(named.first());
+        // Nobody is asked once the session has closed the window.
+        if (window.isVisible())
+            window.OfferRecoveredFont();
+    });
     return QApplication::exec();
 }

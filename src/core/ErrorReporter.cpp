@@ -6,6 +6,7 @@
 #include "clsMainWindowServices.h"
 #include "mdlError.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionEnd.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -96,7 +97,9 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
                      qUtf8Printable(failure));
     const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
     if (documents || !variant.recoveryNeedsRegistry) {
-        // Every copy that could be written stays: each may be all that is left of its document.
+        // Every copy that could be written stays: each may be all that is left of its document. Written
+        // whole, whatever signals arrive meanwhile.
+        const platform::SessionEnd::KeepingWork keeping;
         const ErrorRecord::WrittenCopies written = ErrorRecord::WriteRecoveryCopies(
             folder, folder + QStringLiteral("Recovery"), documents.value_or(QList<RecoveryDocument>()));
         if (!written.failure.isEmpty())

@@ -41,6 +41,21 @@ int32_t SystemError(QFileDevice::FileError error)
     return error == QFileDevice::ResourceError ? platform::ERROR_DISK_FULL : platform::ERROR_GEN_FAILURE;
 }
 
+// Opens the file for reading: ERROR_SUCCESS, or why not. A FIFO or a device is
+// refused before it can hold the open up.
+int32_t OpenRegular(QFile& file)
+{
+    switch (platform::OpenRegularFile(file)) {
+    case platform::RegularFileOpen::NotRegular:
+        return platform::ERROR_ACCESS_DENIED;
+    case platform::RegularFileOpen::Failed:
+        return SystemError(QFileDevice::OpenError);
+    case platform::RegularFileOpen::Opened:
+        break;
+    }
+    return platform::ERROR_SUCCESS;
+}
+
 FileLoadProgressFactory& ProgressFactory()
 {
     static FileLoadProgressFactory factory;
@@ -137,14 +152,8 @@ int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)
 {
     errno = 0;
     QFile file(platform::SystemPath(fileName));
-    switch (platform::OpenRegularFile(file)) {
-    case platform::RegularFileOpen::NotRegular:
-        return platform::ERROR_ACCESS_DENIED;
-    case platform::RegularFileOpen::Failed:
-        return SystemError(QFileDevice::OpenError);
-    case platform::RegularFileOpen::Opened:
-        break;
-    }
+    if (const int32_t error = OpenRegular(file); error != platform::ERROR_SUCCESS)
+        return error;
     if (file.size() > kLargestSize)
         return platform::ERROR_NOT_ENOUGH_MEMORY;
     QByteArray read = file.readAll();
@@ -172,8 +181,8 @@ QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool sho
     };
     errno = 0;
     QFile file(platform::SystemPath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(platform::SystemErrorText(SystemError(file.error())));
+    if (const int32_t error = OpenRegular(file); error != platform::ERROR_SUCCESS)
+        return failed(platform::SystemErrorText(error));
     if (size < 0) {
         if (file.size() > kLargestSize)
             return failed(platform::SystemErrorText(platform::ERROR_NOT_ENOUGH_MEMORY));

@@ -4,8 +4,8 @@
 #include "documents/DocumentResources.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -52,12 +52,12 @@ void ButtonSetupScript::SetName(const QString& name)
 
 ButtonSetupScript::IconChoice ButtonSetupScript::ChooseIcon(const QString& fileName, QString& errorText)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText = file.errorString();
+    // No picture a button shows comes near this size.
+    constexpr qint64 kLargestIcon = qint64(16) << 20;
+    const std::optional<QByteArray> read = platform::ReadRegularFile(fileName, kLargestIcon, errorText);
+    if (!read)
         return IconChoice::Unreadable;
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     if (m_pictures.PictureFromRes(bytes).isNull())
         return IconChoice::NoPicture;
     m_newIcon = bytes;

@@ -5,6 +5,7 @@
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateSocketFolder.h"
+#include "platform/SessionEnd.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,9 @@ QString SaveRecoveryCopy(const QString& path)
         return refusal;
     if (QFileInfo(path).isSymLink())
         return path + QStringLiteral(" is a symbolic link");
-    // Written from the font as it is held: a copy of it may be just what memory lacks.
+    // Written from the font as it is held: a copy of it may be just what memory
+    // lacks. Written whole, whatever signals arrive meanwhile.
+    const platform::SessionEnd::KeepingWork keeping;
     platform::DurableFile file(path);
     if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit())
         return path + QStringLiteral(": ") + file.Reason();

@@ -3,9 +3,8 @@
 #include "ErrorHandler.h"
 #include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -166,20 +165,15 @@ bool ReadFontFile(FontDocument& font, const QString& path)
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    // A pipe or a device named in place of a file would hold the open or the read up.
-    const QFileInfo info(path);
-    const bool opened = (!info.exists() || info.isFile()) && file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        platform::MsgBox(QStringLiteral("The font file could not be read: ") + (info.exists() && !info.isFile()
-                                                                                    ? QStringLiteral("it is not a file")
-                                                                                    : file.errorString()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    // One byte more than a font file holds lets the decoder tell a longer file from a whole one.
+    QString refusal;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, GyfFile::FileSize + 1, refusal);
+    if (!bytes) {
+        platform::MsgBox(QStringLiteral("The font file could not be read: ") + refusal, platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
         return false;
     }
-    // One byte more than a font file holds tells a longer file from a whole one.
-    const QByteArray bytes = file.read(GyfFile::FileSize + 1);
-    const QString refusal = GyfFile::Decode(bytes, font);
+    refusal = GyfFile::Decode(*bytes, font);
     if (!refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::MsgButtons::OK);
         return false;

@@ -2,8 +2,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
-
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -228,17 +227,15 @@ bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, cons
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
     font.FontChanged = true;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(HvfFile::LargestFile);
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    QString refusal;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
+    if (!bytes) {
         font.ClearFont();
         platform::MsgBox(QStringLiteral("The font failed to load because of a disk error."), platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation);
         return false;
     }
-    const QString refusal = HvfFile::Decode(bytes, font, rowOneIsTop, progress);
+    refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;
     platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

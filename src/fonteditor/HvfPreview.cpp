@@ -1,7 +1,6 @@
 #include "HvfPreview.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
 
 namespace HvfPreview {
 
@@ -60,12 +59,8 @@ CharacterView DrawCharacter(const QByteArray& bytes, const Header& header, int c
 
 QByteArray ReadFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(HvfFile::LargestFile);
+    QString refusal;
+    return platform::ReadRegularFile(path, HvfFile::LargestFile, refusal).value_or(QByteArray());
 }
 
 } // namespace HvfPreview

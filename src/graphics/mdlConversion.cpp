@@ -3,11 +3,14 @@
 #include "core/RaisedError.h"
 #include "core/mdlError.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace mdlConversion {
@@ -44,8 +47,16 @@ std::optional<QByteArray> ReadStart(const QString& Path, qint64 Limit)
         return std::nullopt;
     }
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("Conversion"), file.errorString());
+    switch (platform::OpenRegularFile(file)) {
+    case platform::RegularFileOpen::NotRegular:
+        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("Conversion"),
+                          QStringLiteral("it is not a regular file"));
+    case platform::RegularFileOpen::Failed:
+        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("Conversion"),
+                          QString::fromLocal8Bit(std::strerror(errno)));
+    case platform::RegularFileOpen::Opened:
+        break;
+    }
     const QByteArray bytes = file.read(Limit);
     if (file.error() != QFileDevice::NoError)
         throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("Conversion"), file.errorString());

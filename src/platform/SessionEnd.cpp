@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -18,21 +19,27 @@ int g_signalPipe[2] = {-1, -1};
 std::atomic<int> g_unread{0};
 static_assert(std::atomic<int>::is_always_lock_free, "touched in a signal handler");
 constexpr int kUnreadLimit = 3;
+// How many KeepingWork scopes are open; signals are not counted meanwhile.
+std::atomic<int> g_keeping{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 void OnSignal(int signal)
 {
-    // Only async-signal-safe work here: the event loop does the rest.
-    if (g_unread.fetch_add(1) + 1 >= kUnreadLimit) {
+    // Only async-signal-safe work here: the event loop does the rest. The
+    // interrupted code may be about to read errno.
+    const int interruptedErrno = errno;
+    if (g_keeping.load() == 0 && g_unread.fetch_add(1) + 1 >= kUnreadLimit) {
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
         sigemptyset(&fallback.sa_mask);
         ::sigaction(signal, &fallback, nullptr);
         // Delivered as soon as this handler returns.
         ::raise(signal);
-        return;
+    } else {
+        const auto byte = char(signal);
+        [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
     }
-    const auto byte = char(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = interruptedErrno;
 }
 } // namespace
 
@@ -68,6 +75,14 @@ SessionEnd::~SessionEnd()
             ::close(fd);
         fd = -1;
     }
+}
+
+SessionEnd::KeepingWork::KeepingWork() { ++g_keeping; }
+
+SessionEnd::KeepingWork::~KeepingWork()
+{
+    if (--g_keeping == 0)
+        g_unread = 0;
 }
 
 } // namespace platform

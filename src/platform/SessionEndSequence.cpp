@@ -1,5 +1,7 @@
 #include "SessionEndSequence.h"
 
+#include "SessionEnd.h"
+
 #include <QCoreApplication>
 #include <QLockFile>
 
@@ -68,7 +70,10 @@ QString SessionEndSequence::WithQuestionNote(const QString& question) const
 
 bool SessionEndSequence::KeepWork()
 {
-    m_keepFailure = m_steps.keepUnsavedWork();
+    {
+        const SessionEnd::KeepingWork keeping;
+        m_keepFailure = m_steps.keepUnsavedWork();
+    }
     if (m_keepFailure.isEmpty())
         return true;
     std::fprintf(stderr, "%s: no recovery copy could be kept: %s.\n",

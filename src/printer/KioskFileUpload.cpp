@@ -3,10 +3,14 @@
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QVariantList>
+
+#include <cerrno>
+#include <cstring>
 
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -38,12 +42,18 @@ int32_t KioskFileUpload::UploadFileWithProgressUpdate(QString& fileName, std::un
     if (!file) {
         auto opened = std::make_unique<QFile>(fileName);
         const bool exists = !fileName.isEmpty() && mdlFileFunctions::FileExists(fileName);
-        if (!exists || !opened->open(QIODevice::ReadOnly)) {
+        const platform::RegularFileOpen state =
+            exists ? platform::OpenRegularFile(*opened) : platform::RegularFileOpen::Failed;
+        if (state != platform::RegularFileOpen::Opened) {
+            const QString reason = state == platform::RegularFileOpen::NotRegular
+                                       ? QStringLiteral("it is not a regular file")
+                                   : exists ? QString::fromLocal8Bit(std::strerror(errno))
+                                            : QString();
             if (!fileName.isEmpty() && showMessages)
                 Exclaim('"' + fileName +
                         QStringLiteral("\" could not be opened. Please make sure the file is not in use by another "
                                        "program. (") +
-                        (exists ? opened->errorString() : QString()) + ')');
+                        reason + ')');
             fileName.clear();
             return FileMissing;
         }

@@ -7,6 +7,7 @@
 #include "core/FileFunctions.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "printer/FixedParameterFiles.h"
 #include "printer/clsPrinter.h"
 
@@ -372,7 +373,7 @@ void frmParameters::OpenSettingsFile()
     FixedParameterTable::Bytes values{};
     FixedParameterState::Choices choices{};
     const auto result =
-        file.open(QIODevice::ReadOnly)
+        platform::OpenRegularFile(file) == platform::RegularFileOpen::Opened
             ? FixedParameterFiles::ReadSettingsFile(file.read(64 * 1024), m_printerName, values, choices)
             : FixedParameterFiles::ReadResult::Damaged;
     if (result == FixedParameterFiles::ReadResult::OtherPrinter) {

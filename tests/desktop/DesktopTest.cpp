@@ -6,6 +6,8 @@
 #include "QuorvelDesktop.h"
 
 #include "comm/LoopbackPrinter.h"
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "support/Xdotool.h"
 
 #include <QDeadlineTimer>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -781,4 +784,89 @@ TEST_F(DesktopTest, ASecondSignalEndsWithoutFurtherQuestionsAndTheStoppedJobStat
     ASSERT_NO_FATAL_FAILURE(WaitUntilReadToTheEnd(printer));
     EXPECT_EQ(StatedCount(), printer.Received()) << "the stated count is what the printer got";
     EXPECT_LT(printer.Received(), kJobBytes) << "the job was stopped";
+}
+
+namespace {
+
+// A collection file holding the script, as the program saves one.
+bool WriteCollection(const QString& path, const QString& script)
+{
+    FakeCollectionForm form;
+    form.script = script;
+    clsQuorvelCollection collection;
+    collection.SetForm(&form);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(collection.GetSaveReadyData()) > 0;
+}
+
+// The recovery folders of the runs, and what a write of a copy leaves in them while it runs.
+QStringList RunFolders(const QuorvelDesktop& desktop)
+{
+    const QDir recovery(desktop.HomePath(QStringLiteral("config/Norvale/Quorvel/Recovery")));
+    QStringList folders;
+    for (const QString& run : recovery.entryList({QStringLiteral("Session *")}, QDir::Dirs))
+        folders.append(recovery.filePath(run));
+    return folders;
+}
+
+QStringList CopyTemporaries(const QuorvelDesktop& desktop)
+{
+    QStringList temporaries;
+    for (const QString& folder : RunFolders(desktop))
+        temporaries += QDir(folder).entryList({QStringLiteral("*.qvsave.*")}, QDir::Files | QDir::Hidden);
+    return temporaries;
+}
+
+} // namespace
+
+// A burst of end signals while a large unsaved document is kept does not cut
+// the copy short: it is whole before anything can end the program, no
+// temporary is left as its only trace, and the next start offers it.
+TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextStart)
+{
+    // Large enough that writing the copy takes far longer than the burst's first signals.
+    const QString text = (QString(99, u'a') + u'\n').repeated(240'000);
+    const QString path = desktop->HomePath(QStringLiteral("large.qvc"));
+    ASSERT_TRUE(WriteCollection(path, text));
+    ASSERT_TRUE(desktop->Start({QStringLiteral("-FILE"), path})) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), QStringLiteral("x"))) << desktop->Failure();
+    QString changed;
+    ASSERT_TRUE(desktop->WaitForWindow(QStringLiteral("\\* large\\.qvc"), changed)) << desktop->Failure();
+
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    // The copy is being written once its run's folder shows: the burst lands inside the write.
+    const bool writing = desktop->WaitUntil([&] { return !RunFolders(*desktop).isEmpty(); }, "the copy is written");
+    desktop->Burst(SIGTERM, 100, std::chrono::milliseconds(1));
+    if (!desktop->EndsWithin(QuorvelDesktop::kStepTimeoutMs))
+        desktop->Kill();
+    ASSERT_TRUE(writing) << desktop->Failure();
+    const QStringList kept = KeptTexts(*desktop);
+    ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
+    QString copy = kept.first();
+    EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == text) << "the copy holds the document: " << kept.first().size();
+    EXPECT_TRUE(CopyTemporaries(*desktop).isEmpty()) << CopyTemporaries(*desktop).join(u' ').toStdString();
+
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    QString offer;
+    EXPECT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Recovery Copies")), offer)) << desktop->Failure();
+    desktop->Kill();
+}
+
+// A signal while the start asks how to open the file named on its command
+// line ends the run as at any later moment: the question goes, and the close
+// asks whether to save what the start opened.
+TEST_F(DesktopTest, ASignalWhileTheStartAsksHowToOpenTheNamedFileEndsTheRun)
+{
+    const QString path = desktop->HomePath(QStringLiteral("damaged.qvc"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no collection") > 0);
+    }
+    ASSERT_TRUE(desktop->Launch({QStringLiteral("-FILE"), path})) << desktop->Failure();
+    QString question;
+    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Select File Import Option")), question))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
+    ExpectCleanEnd();
 }

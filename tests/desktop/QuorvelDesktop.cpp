@@ -54,8 +54,14 @@ bool QuorvelDesktop::WriteSettings(const QByteArray& branches)
     return qvtest::WriteProgramSettings(m_home, branches);
 }
 
+bool QuorvelDesktop::Start(const QStringList& arguments)
+{
+    return Launch(arguments) && Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow},
+                                        "the main window takes the keyboard");
+}
+
 // Qt's own dialogs, as on any desktop, whatever desktop the tests run under.
-bool QuorvelDesktop::Start()
+bool QuorvelDesktop::Launch(const QStringList& arguments)
 {
     QProcessEnvironment environment = qvtest::ProgramEnvironment(m_home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -66,16 +72,14 @@ bool QuorvelDesktop::Start()
     m_program.setWorkingDirectory(m_home.path());
     m_program.setStandardOutputFile(QProcess::nullDevice());
     m_program.setStandardErrorFile(HomePath(kStandardError));
-    m_program.start(QStringLiteral(QUORVEL_BINARY), {});
+    m_program.start(QStringLiteral(QUORVEL_BINARY), arguments);
     if (!m_program.waitForStarted())
         return Fail("the program did not start");
     // The main window names its document; the splash window, which stands in
     // front of it for a while after the start, has the program's name alone.
     return WaitForWindow(QStringLiteral("^Quorvel - "), m_mainWindow) &&
            WaitUntil([this] { return !Shows(qvtest::WholeTitle(QStringLiteral("Quorvel"))); },
-                     "the splash window has gone") &&
-           Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow},
-                   "the main window takes the keyboard");
+                     "the splash window has gone");
 }
 
 bool QuorvelDesktop::WaitForWindow(const QString& pattern, QString& window)
@@ -202,6 +206,11 @@ bool QuorvelDesktop::Signal(int signal)
                                         "the program listens for signal " + std::to_string(signal)))
         return false;
     return ::kill(pid_t(processId), signal) == 0 || Fail("the signal could not be sent");
+}
+
+void QuorvelDesktop::Burst(int signal, int count, std::chrono::microseconds spacing)
+{
+    qvtest::SendBurst(m_program.processId(), signal, count, spacing);
 }
 
 void QuorvelDesktop::Kill()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -41,8 +42,10 @@ public:
     // Without one it starts as on a new installation.
     [[nodiscard]] bool WriteSettings(const QByteArray& branches);
 
-    // Starts the program and waits for its main window, which it makes active.
-    [[nodiscard]] bool Start();
+    // Starts the program with the arguments and waits for its main window.
+    [[nodiscard]] bool Launch(const QStringList& arguments);
+    // The same, and makes the main window active.
+    [[nodiscard]] bool Start(const QStringList& arguments = {});
     const QString& MainWindow() const { return m_mainWindow; }
 
     // Waits for a shown window whose title matches the pattern (see
@@ -82,6 +85,8 @@ public:
     bool Running() const { return m_program.state() != QProcess::NotRunning; }
     // Sends the signal once the program listens for it (SIGKILL at once).
     [[nodiscard]] bool Signal(int signal);
+    // Sends the signal that often, spacing apart, however the program fares meanwhile.
+    void Burst(int signal, int count, std::chrono::microseconds spacing);
     // Kills the program as whoever sent the signal does when its patience ends.
     void Kill();
     // Whether the program ends within the time.

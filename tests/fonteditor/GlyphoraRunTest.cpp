@@ -5,6 +5,7 @@
 #include "FontDots.h"
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FontFile.h"
+#include "fonteditor/HvfFile.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
@@ -17,11 +18,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +259,13 @@ QList<QByteArray> RecoveryFonts(const QTemporaryDir& home)
     return fonts;
 }
 
+// What a write of a recovery file leaves while it runs: the temporary beside it.
+QStringList RecoveryTemporaries(const QTemporaryDir& home)
+{
+    return QDir(home.filePath(QStringLiteral("data/Norvale/Glyphora")))
+        .entryList({QStringLiteral("recovery*.qvsave.*")}, QDir::Files | QDir::Hidden);
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer deadline(ms);
@@ -358,4 +370,111 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
     EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
     EXPECT_TRUE(RecoveryFonts(home).isEmpty());
+}
+
+// A burst of end signals while the unsaved font is kept does not cut the copy
+// short: it is whole before anything can end the program, no temporary is
+// left as its only trace, and the next start offers it.
+TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
+{
+    StartScreenWithFont();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FontDocument cleared = written;
+    cleared.Dot(5, 7, 0) = 0;
+    const QByteArray unsaved = GyfFile::Encode(cleared);
+
+    QProcess program;
+    OnScreen(program);
+    const auto kill = [&program] {
+        program.kill();
+        program.waitForFinished();
+    };
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    std::string failure;
+    std::vector<qvtest::Step> edit = OpenAndClearSteps();
+    edit.push_back({"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}});
+    for (const qvtest::Step& step : edit)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    if (!failure.empty())
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+
+    // The font is being kept once its temporary shows: the burst lands inside the write.
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool writing = WaitUntil(
+        [&] { return !RecoveryTemporaries(home).isEmpty() || !RecoveryFonts(home).isEmpty(); }, qvtest::kStepTimeoutMs);
+    qvtest::SendBurst(program.processId(), SIGTERM, 100, std::chrono::microseconds(300));
+    if (!program.waitForFinished(qvtest::kStepTimeoutMs))
+        kill();
+    ASSERT_TRUE(writing) << "the first signal keeps the font";
+    EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the copy is whole";
+    EXPECT_TRUE(RecoveryTemporaries(home).isEmpty()) << RecoveryTemporaries(home).join(u' ').toStdString();
+
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qvtest::Step offer{"the kept font is offered", qvtest::WholeTitle(QStringLiteral("Recovered Font")), {}};
+    EXPECT_TRUE(qvtest::Perform(offer, display, program, failure)) << failure;
+    kill();
+}
+
+// A start with a font named on the command line, as the desktop starts the
+// editor, meets the end of the session as a later moment does: one signal
+// while the import options wait ends the program. A FIFO named as a font is
+// refused when it is loaded: nothing waits for a writer.
+TEST_F(GlyphoraRunTest, ASignalWhileTheNamedFontOpensEndsTheProgramAndAFifoIsRefused)
+{
+    StartScreenWithFont();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString printerFont = home.filePath(QStringLiteral("printer.hvf"));
+    {
+        FontDocument font = written;
+        const HvfFile::ExportResult exported = HvfFile::Encode(font, {}, [](int) { return false; });
+        QFile file(printerFont);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(exported.Bytes) == exported.Bytes.size());
+    }
+    const QString fifo = home.filePath(QStringLiteral("x.hvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString options = qvtest::WholeTitle(QStringLiteral("Import HVF Options"));
+    const auto run = [&](const QString& named, std::span<const qvtest::Step> steps, std::string& failure) {
+        auto program = std::make_unique<QProcess>();
+        OnScreen(*program);
+        program->start(QStringLiteral(GLYPHORA_BINARY), {named});
+        if (program->waitForStarted())
+            for (const qvtest::Step& step : steps)
+                if (!qvtest::Perform(step, display, *program, failure))
+                    break;
+        return program;
+    };
+
+    std::string failure;
+    const qvtest::Step asked[] = {{"the import options show", options, {}}};
+    const std::unique_ptr<QProcess> program = run(printerFont, asked, failure);
+    ::kill(pid_t(program->processId()), SIGTERM);
+    const bool ended = program->waitForFinished(15000);
+    if (!ended) {
+        program->kill();
+        program->waitForFinished();
+    }
+    EXPECT_TRUE(failure.empty()) << failure;
+    EXPECT_TRUE(ended) << "one signal ends the program";
+    if (ended) {
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
+    }
+    failure.clear();
+
+    const QString box = qvtest::WholeTitle(QStringLiteral("Glyphora"));
+    const qvtest::Step loaded[] = {
+        {"the preview finds no font; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the import options show; then OK", options, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the font is refused", box, {}},
+    };
+    const std::unique_ptr<QProcess> fifoProgram = run(fifo, loaded, failure);
+    fifoProgram->kill();
+    fifoProgram->waitForFinished();
+    EXPECT_TRUE(failure.empty()) << failure;
 }

@@ -11,8 +11,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 namespace qvtest {
 
@@ -58,6 +60,17 @@ inline bool CatchesSignal(qint64 processId, int signal)
             return valid && ((caught >> (signal - 1)) & 1U) != 0;
         }
     return false;
+}
+
+// An impatient session's end: the signal sent that often, spacing apart. A
+// program that ends meanwhile stays a zombie until it is waited for, so that
+// no other process can take its number.
+inline void SendBurst(qint64 processId, int signal, int count, std::chrono::microseconds spacing)
+{
+    for (int sent = 0; sent < count; ++sent) {
+        ::kill(pid_t(processId), signal);
+        std::this_thread::sleep_for(spacing);
+    }
 }
 
 struct ProgramEnd {

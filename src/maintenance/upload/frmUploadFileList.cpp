@@ -11,6 +11,7 @@
 #include "platform/CodePage1252.h"
 #include "platform/InputBox.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SpecialFolders.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ QString frmUploadFile::DefaultDescription(const QString& kind, const QString& fi
     const QString title = QFileInfo(fileName).fileName();
     if (kind == UploadKinds::kFont) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(kFontNameOffset))
+        if (platform::OpenRegularFile(file) != platform::RegularFileOpen::Opened || !file.seek(kFontNameOffset))
             return title;
         return platform::FromCp1252(file.read(kFontNameLength));
     }

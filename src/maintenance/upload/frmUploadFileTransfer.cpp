@@ -9,6 +9,7 @@
 #include "core/mdlError.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemErrors.h"
 #include "printer/clsPrinter.h"
 #include "script/clsScriptProcessor.h"
@@ -105,9 +106,12 @@ int32_t frmUploadFile::UploadFileWithProgressUpdate(QString& FilePath, std::uniq
         if (!FileHandle) {
             errno = 0;
             auto file = std::make_unique<QFile>(FilePath);
-            if (!file->open(QIODevice::ReadOnly)) {
+            const platform::RegularFileOpen opened = platform::OpenRegularFile(*file);
+            if (opened != platform::RegularFileOpen::Opened) {
                 if (Interactive) {
-                    const int32_t code = errno != 0 ? platform::WinErrorFromErrno(errno) : 0;
+                    const int32_t code = opened == platform::RegularFileOpen::NotRegular ? platform::ERROR_ACCESS_DENIED
+                                         : errno != 0 ? platform::WinErrorFromErrno(errno)
+                                                      : 0;
                     const QString reason =
                         code != 0 ? platform::SystemErrorText(code) : file->errorString() + QStringLiteral(". ");
                     platform::MsgBox(QStringLiteral("An error occurred accessing the file \"") + FilePath +

@@ -1,9 +1,9 @@
 #include "BootFiles.h"
 
 #include "core/GeneralUtilities.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -19,10 +19,8 @@ constexpr qsizetype kLargestImage = std::numeric_limits<int32_t>::max() - 1;
 // without being read whole; nothing when it is missing or unreadable.
 std::optional<QByteArray> ReadUpTo(const QString& fileName, qsizetype limit)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return std::nullopt;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty() || platform::OpenRegularFile(file) != platform::RegularFileOpen::Opened)
         return std::nullopt;
     // The read sizes its buffer to what is asked, so ask no more than the file holds.
     return file.read(std::min(limit, file.size()) + 1);
