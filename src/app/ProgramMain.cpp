@@ -70,7 +70,7 @@ void EndSession(int signal)
     g_endRequested = true;
     g_endSignal = signal;
     if (g_mainWindow)
-        g_mainWindow->clsIO->CancelPrint = true;
+        g_mainWindow->clsIO->RequestCancelPrint();
     if (QWidget* question = QApplication::activeModalWidget())
         question->close();
 }

@@ -39,7 +39,7 @@ clsCommuncation::clsCommuncation(std::unique_ptr<platform::PortIOInterface> io, 
 {
     connect(m_io.get(), &platform::PortIOInterface::StatusChanged, this, &clsCommuncation::OnPortStatus);
     connect(m_io.get(), &platform::PortIOInterface::DataArrived, this, &clsCommuncation::ProcessPendingData);
-    m_io->SetWriteCancel([this] { return CancelPrint; });
+    m_io->SetWriteCancel([this] { return CancelPrint(); });
     connect(m_joiner, &IncomingJoiner::Joined, this, &clsCommuncation::PostJoined);
     connect(m_parReadTimer, &QTimer::timeout, this, &clsCommuncation::ProcessPendingData);
     connect(m_readinessTimer, &QTimer::timeout, this, &clsCommuncation::OnReadinessTimeout);
@@ -123,7 +123,7 @@ bool clsCommuncation::ShutDownPorts()
         return false;
     // Closing the program stops output to a network printer at once.
     if (m_interface == InterfaceTCPIP && m_io->UnsentCount() > 0)
-        CancelPrint = true;
+        RequestCancelPrint();
     ClosePorts(false);
     (void)bolRestorePorts();
     return true;
@@ -200,7 +200,7 @@ void clsCommuncation::OnReadinessTimeout()
     const ConnectionOwnership::OwnersTurn turn(m_ownership);
     // A readiness wait has lasted a whole interval: the user decides.
     if (DoError(ErrorWriteFailed) != AnswerRetry) {
-        CancelPrint = true;
+        RequestCancelPrint();
         m_readinessTimer->stop();
     }
 }
@@ -251,7 +251,7 @@ void clsCommuncation::Idle()
     // when the printer had caught up by the time of the stop: the printer
     // reads the little a transfer leaves waiting long before a question
     // about the stop is answered.
-    if (CancelPrint && m_interface == InterfaceTCPIP)
+    if (CancelPrint() && m_interface == InterfaceTCPIP)
         StopTcpOutput();
     m_transfer = false;
     objLogger->PurgeCache();

@@ -71,7 +71,6 @@ public:
 
     int32_t BytesWritten = 0;
     bool bolPortIsOpen = false;
-    bool CancelPrint = false;
     std::shared_ptr<clsCommuncationSettings> CommSettings;
     std::unique_ptr<clsDataLogger> objLogger;
     // The wait display of the script progress window; not owned, may be unset.
@@ -123,14 +122,18 @@ public:
     private:
         clsCommuncation& m_connection;
     };
+    // Anyone may ask the work on the connection to stop; only the connection
+    // clears the request, and while a run lives only the run's end does.
+    void RequestCancelPrint() { m_cancelPrint = true; }
+    bool CancelPrint() const { return m_cancelPrint; }
     void ResetCancelPrint()
     {
         if (m_runs > 0)
             return;
-        CancelPrint = false;
+        m_cancelPrint = false;
         m_openFailed = false;
     }
-    // CancelPrint was set because the port failed to open, not by a user.
+    // The Cancel was requested because the port failed to open, not by a user.
     bool FailedToOpen() const { return m_openFailed; }
     bool StartupPorts();
     bool ShutDownPorts();
@@ -495,6 +498,7 @@ private:
     bool m_pollingWasOn = false;
     // The last close could not deliver everything the system held.
     bool m_closeLostBytes = false;
+    bool m_cancelPrint = false;
     bool m_openFailed = false;
     int m_runs = 0;
     // Between the outermost Busy and its Idle.

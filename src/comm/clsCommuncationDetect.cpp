@@ -75,7 +75,7 @@ clsCommuncation::ProbeSerialPort(const QString& port, const QList<DetectableDesc
                     m_io->SendBytes(detection::kSerialProbe) != detection::kSerialProbe.size())
                     continue;
                 m_io->DelayMs(kAnswerWaitMs);
-                if (CancelPrint) {
+                if (CancelPrint()) {
                     cancelled = true;
                     return found;
                 }
@@ -124,7 +124,7 @@ QList<clsDetectedPrinter> clsCommuncation::ProbeParallelPort(const QString& port
     if (m_io->OpenPort(port, QString()) == 0 ||
         (m_io->ParallelLineState() & platform::PortIOInterface::ParallelBusy) != 0)
         return {};
-    if (CancelPrint) {
+    if (CancelPrint()) {
         cancelled = true;
         return {};
     }
@@ -209,10 +209,10 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
         const auto total = int32_t(candidates.size());
         for (int32_t done = 0; done < total && !cancelled; ++done) {
             const auto& [port, probe] = candidates[done];
-            // The status text names the port; a handler may set CancelPrint to end the search.
+            // The status text names the port; a handler may request the Cancel that ends the search.
             emit StatusMessage(
                 QStringLiteral("Asking %1 for a printer (%2 of %3)...").arg(port).arg(done + 1).arg(total));
-            if (CancelPrint) {
+            if (CancelPrint()) {
                 cancelled = true;
                 break;
             }
@@ -230,7 +230,7 @@ bool clsCommuncation::AutoDetectPrinter(int32_t enuDesiredInterface, const QStri
         m_io->ReleasePort();
         ClosePorts(true);
         (void)QueryOpenPorts(true);
-        CancelPrint = false;
+        ResetCancelPrint();
         return chosen;
     });
 }

@@ -80,7 +80,7 @@ bool clsCommuncation::CheckDriverReady(const QString& printerName)
                                 platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Exclamation,
                                 QStringLiteral("Quorvel - Printer Driver Offline"))) {
             case platform::vbAbort:
-                CancelPrint = true;
+                RequestCancelPrint();
                 return false;
             case platform::vbRetry:
                 ++retries;
@@ -189,7 +189,7 @@ bool clsCommuncation::MoveDriverFromPort(const QString& printerName, const QStri
     CommSettings->SaveDriverName = printerName;
     CommSettings->SavePortName = device;
     CommSettings->PortShifted = true;
-    CancelPrint = false;
+    ResetCancelPrint();
     return true;
 }
 
@@ -270,7 +270,7 @@ void clsCommuncation::ApplyPortOccupiedChoice(PortOccupiedChoice choice, const Q
         (void)MoveDriverFromPort(printerName, portText);
         break;
     case PortOccupiedChoice::CancelPort:
-        CancelPrint = true;
+        RequestCancelPrint();
         break;
     }
 }

@@ -129,7 +129,7 @@ clsCommuncation::PortLending clsCommuncation::LendPortFromDriver(const QString& 
         return PortLending::Refused;
     }
     emit PortOccupied(port, printerName);
-    if (CancelPrint) {
+    if (CancelPrint()) {
         m_io->ReleasePort();
         return PortLending::Refused;
     }
@@ -210,7 +210,7 @@ bool clsCommuncation::GiveUp(bool quiet)
     bolPortIsOpen = false;
     emit PortStatusChange();
     if (!quiet) {
-        CancelPrint = true;
+        RequestCancelPrint();
         m_openFailed = true;
     }
     return false;
@@ -271,7 +271,7 @@ void clsCommuncation::ClosePorts(bool explicitClose)
         m_usbWatchTimer->stop();
         // The port I/O control ends a connection at once after a cancel; the
         // user hears what the printer took of output that was cut short.
-        const bool stopped = m_interface == InterfaceTCPIP && CancelPrint && (m_transfer || m_io->UnsentCount() > 0);
+        const bool stopped = m_interface == InterfaceTCPIP && CancelPrint() && (m_transfer || m_io->UnsentCount() > 0);
         m_io->ClosePort();
         if (m_interface == InterfaceUSB) {
             FreeUSBPort();

@@ -84,7 +84,7 @@ QString clsCommuncation::ReadTil(const QString& endStr, int32_t endStrLen, int32
             QString result;
             platform::BoundedWait wait(TimeOut);
             wait.WakeEvery(kWaitTickMs);
-            wait.EndWhen([this] { return CancelPrint; });
+            wait.EndWhen([this] { return CancelPrint(); });
             wait.Until([&] {
                 const QByteArray byte = AskEmulator(1);
                 if (byte.isEmpty())
@@ -172,7 +172,7 @@ QByteArray clsCommuncation::GetAllDataByt(int32_t& timeLimitMs)
         // The limit counts from the start: everything that arrives within it is taken.
         platform::BoundedWait wait(timeLimitMs);
         wait.WakeEvery(kWaitTickMs);
-        wait.EndWhen([this] { return CancelPrint; });
+        wait.EndWhen([this] { return CancelPrint(); });
         wait.Until([&] {
             readSize = qMin(readSize, kHeldReplyLimit - int32_t(collected.size()));
             if (readSize > 0) {
@@ -231,11 +231,11 @@ int32_t clsCommuncation::WriteDataReplyByt(const QByteArray& bytIn, QByteArray& 
     int32_t result = 1;
     mdlError::Trapped(QStringLiteral("clsIO:WriteDataReplyByt"), [&] {
         (void)ExplicitOpenPorts();
-        if (CancelPrint)
+        if (CancelPrint())
             return;
         PortCleanup(false);
         DataHold(true);
-        if (WriteDataByt(bytIn, int32_t(bytIn.size()), false, false) == 1 || CancelPrint)
+        if (WriteDataByt(bytIn, int32_t(bytIn.size()), false, false) == 1 || CancelPrint())
             return;
         // The reply's time runs from when the printer has the request, not
         // from when it joined what the printer has still to read.
@@ -329,7 +329,7 @@ bool clsCommuncation::WaitWithProgress(int32_t limitMs, const std::function<bool
     bool finished = false;
     platform::BoundedWait wait(limitMs);
     wait.WakeEvery(kWaitTickMs);
-    wait.EndWhen([this] { return CancelPrint; });
+    wait.EndWhen([this] { return CancelPrint(); });
     wait.Until([&] {
         if (done()) {
             finished = true;

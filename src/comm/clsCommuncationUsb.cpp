@@ -46,7 +46,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
     const auto reopen = [&] {
         ClosePorts(false);
         m_io->DelayMs(kUsbReopenPauseMs);
-        return OpenWritePort(true) && !CancelPrint;
+        return OpenWritePort(true) && !CancelPrint();
     };
     // The node of a failed write answers nothing more: Retry opens it again.
     // True when the printer is open again for the rest.
@@ -60,18 +60,18 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
                                                .arg(mdlError::GetErrorText(code)),
                                            platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical);
             if (answer == platform::vbAbort)
-                CancelPrint = true;
+                RequestCancelPrint();
             if (answer != platform::vbRetry)
                 return false;
             if (reopen())
                 return true;
-            if (CancelPrint)
+            if (CancelPrint())
                 return false;
         }
     };
     for (;;) {
         Pump(noPump);
-        if (CancelPrint)
+        if (CancelPrint())
             break;
         const QByteArray rest = block.mid(sent);
         const int32_t taken = qBound(0, m_io->QueueBytes(rest), int32_t(rest.size()));
@@ -80,7 +80,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
         sent += taken;
         if (sent == block.size())
             return WriteOutcome::Delivered;
-        if (CancelPrint)
+        if (CancelPrint())
             break;
         const int error = m_io->LastUsbWriteError();
         if (error == 0) {
@@ -94,7 +94,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToUsb(const QByteArray& bloc
             Trace(QStringLiteral("USBRETRY:%1").arg(block.size()));
             if (reopen())
                 continue;
-            if (CancelPrint)
+            if (CancelPrint())
                 break;
         }
         if (!askAfterFailure(error))

@@ -97,7 +97,7 @@ int16_t clsCommuncation::DoError(int32_t code)
             const bool retry = ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel,
                                            platform::MsgIcon::Critical) == platform::vbRetry;
             if (!retry)
-                CancelPrint = true;
+                RequestCancelPrint();
             const bool network = m_interface == InterfaceTCPIP;
             ClosePorts(false);
             // A network printer that is given up on is connected again by
@@ -148,7 +148,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
             }
             platform::MsgBox(QStringLiteral("There was an error writing to file. The error was: %1")
                                  .arg(m_file ? m_file->errorString() : QStringLiteral("No file is open.")));
-            CancelPrint = true;
+            RequestCancelPrint();
             return true;
         case InterfaceEmulation:
             emit EmulationDataOutByt(block, lngDataLen);
@@ -179,7 +179,7 @@ int32_t clsCommuncation::WriteDataByt(const QByteArray& bytInData, int32_t lngDa
     if (finished) {
         TraceMade([&] {
             return QStringLiteral("WriteDatabyt:OUTPOINT:%1")
-                .arg(CancelPrint ? QStringLiteral("True") : QStringLiteral("False"));
+                .arg(CancelPrint() ? QStringLiteral("True") : QStringLiteral("False"));
         });
         if (!CommSettings->LeavePortsOpen()) {
             // The block counts only once the close has delivered what the
@@ -217,7 +217,7 @@ bool clsCommuncation::ClosePortsInOrder()
     // Nothing goes again, whatever the answer: a network printer is connected
     // again by the next write, not now only to be closed unused.
     (void)ShowMessage(kWriteFailedText, platform::MsgButtons::RetryCancel, platform::MsgIcon::Critical);
-    CancelPrint = true;
+    RequestCancelPrint();
     return false;
 }
 
@@ -243,7 +243,7 @@ void clsCommuncation::ReportUnsentAtClose(int32_t unsent, bool stopped)
 
 void clsCommuncation::StopTcpOutput()
 {
-    CancelPrint = true;
+    RequestCancelPrint();
     // The next write connects again, if there is one.
     ClosePorts(false);
 }
@@ -296,7 +296,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
             return WriteOutcome::NotDelivered;
         }
         if (!AskTcpReconnect(asked)) {
-            CancelPrint = true;
+            RequestCancelPrint();
             return WriteOutcome::NotDelivered;
         }
     }
@@ -306,9 +306,9 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
         m_readinessTimer->start(CommSettings->TCPWriteTimeout());
         platform::BoundedWait wait(platform::BoundedWait::NoLimit);
         wait.WakeEvery(kWaitTickMs);
-        wait.Until([&] { return CancelPrint || (m_io->TCPState() & platform::PortIOInterface::TCPReady); });
+        wait.Until([&] { return CancelPrint() || (m_io->TCPState() & platform::PortIOInterface::TCPReady); });
         m_readinessTimer->stop();
-        if (CancelPrint) {
+        if (CancelPrint()) {
             SetWaitHandshake(false);
             return WriteOutcome::NotDelivered;
         }
@@ -316,7 +316,7 @@ clsCommuncation::WriteOutcome clsCommuncation::WriteToTcp(const QByteArray& bloc
             if (ShowMessage(kNotReadyQuestion, platform::MsgButtons::RetryCancel, platform::MsgIcon::None) !=
                 platform::vbRetry) {
                 SetWaitHandshake(false);
-                CancelPrint = true;
+                RequestCancelPrint();
                 return WriteOutcome::NotDelivered;
             }
             ClosePorts(false);
@@ -358,7 +358,7 @@ int32_t clsCommuncation::WaitForDelivery()
         if (sent)
             return 0;
         // A cancel ends the wait where it stands, without a question.
-        if (CancelPrint) {
+        if (CancelPrint()) {
             StopTcpOutput();
             return 1;
         }
@@ -416,7 +416,7 @@ bool clsCommuncation::ParallelStatusAllowsWrite(bool noPump)
         ClosePorts(false);
         (void)ExplicitOpenPorts();
         if (answer == platform::vbAbort)
-            CancelPrint = true;
+            RequestCancelPrint();
         return false;
     }
 }
@@ -455,7 +455,7 @@ bool clsCommuncation::WriteWithOwnHandshake(const QByteArray& block, bool noPump
                 if (!m_readinessTimer->isActive())
                     m_readinessTimer->start();
                 SetWaitHandshake(true);
-                if (CancelPrint) {
+                if (CancelPrint()) {
                     cancelled = true;
                     return true;
                 }
@@ -477,7 +477,7 @@ bool clsCommuncation::WriteWithOwnHandshake(const QByteArray& block, bool noPump
             m_readinessTimer->start(); // the time limit starts anew from this byte
         }
         lastAnswer = m_io->SendByte(uint8_t(block.at(i)));
-        if (CancelPrint) {
+        if (CancelPrint()) {
             LogOutput(block.left(i + 1));
             m_readinessTimer->stop();
             return false;
@@ -502,14 +502,14 @@ bool clsCommuncation::LowLevelWrite(const QByteArray& data, bool noPump)
                 m_tcpLedger.Handed(taken, int32_t(remaining.size()), int32_t(data.size()));
             Pump(noPump);
             if (taken >= remaining.size()) {
-                if (!CancelPrint)
+                if (!CancelPrint())
                     LogOutput(remaining);
                 return true;
             }
             if (taken > 0)
                 LogOutput(remaining.left(taken));
             // A cancel ends the write where it stands, without a question.
-            if (CancelPrint) {
+            if (CancelPrint()) {
                 if (m_interface == InterfaceTCPIP)
                     StopTcpOutput();
                 return false;
@@ -646,9 +646,9 @@ bool clsCommuncation::WaitForCTSFlipFlop(int32_t timeLimitMs)
             if (!(m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend))
                 wentOff = true;
             pulse = wentOff && (m_io->SerialLineState() & platform::PortIOInterface::SerialClearToSend);
-            return pulse || CancelPrint;
+            return pulse || CancelPrint();
         });
-        return pulse && !CancelPrint;
+        return pulse && !CancelPrint();
     });
 }
 

@@ -14,7 +14,7 @@ public:
     virtual bool ScriptRunning() const = 0;
     // Sets bolPauseScript.
     virtual void PauseScript() = 0;
-    // Sets the connection's CancelPrint.
+    // Requests the connection's Cancel.
     virtual void CancelPrint() = 0;
     // Caption of one item of a menu item array ("mnuTools", "mnuReturnData").
     virtual void SetMenuCaption(const QString& menu, int index, const QString& caption) = 0;

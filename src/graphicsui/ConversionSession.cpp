@@ -358,7 +358,7 @@ void ConversionSession::EraseAllLogotypes(clsCommuncation& io)
                          platform::MsgButtons::OKCancel, platform::MsgIcon::Information) != platform::vbOK)
         return;
     // A transfer that failed or was cancelled leaves nothing to wait for.
-    if (!Send(io, QByteArray("\x1B\x26\x4C", 3)) || io.CancelPrint) {
+    if (!Send(io, QByteArray("\x1B\x26\x4C", 3)) || io.CancelPrint()) {
         io.ResetCancelPrint();
         return;
     }

@@ -45,7 +45,7 @@ void ScriptIdleCheck::IdleCheck(bool& Cancel)
             Cancel = true;
     }
     // Ctrl+Break and the progress window's Cancel set only the connection's flag.
-    if (m_connection.CancelPrint)
+    if (m_connection.CancelPrint())
         Cancel = true;
 }
 

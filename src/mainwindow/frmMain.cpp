@@ -459,9 +459,9 @@ void frmMain::StopWorkForClose()
     // A tool window outside the account of work asks its own question; a kept
     // window that did not cancel its exchange means the user chose to go on.
     QWidget* tool = QApplication::activeModalWidget();
-    const bool cancelledBefore = clsIO->CancelPrint;
+    const bool cancelledBefore = clsIO->CancelPrint();
     tool->close();
-    if (!tool->isVisible() || clsIO->CancelPrint != cancelledBefore)
+    if (!tool->isVisible() || clsIO->CancelPrint() != cancelledBefore)
         m_closeWhenIdle = true;
 }
 
@@ -485,7 +485,7 @@ bool frmMain::ScriptRunning() const { return objScriptProcessor && objScriptProc
 
 void frmMain::PauseScript() { m_idleCheck->bolPauseScript = true; }
 
-void frmMain::CancelPrint() { clsIO->CancelPrint = true; }
+void frmMain::CancelPrint() { clsIO->RequestCancelPrint(); }
 
 // Items are found by the number they carry, as the menus of later tools add them.
 void frmMain::SetMenuCaption(const QString& menu, int index, const QString& caption)

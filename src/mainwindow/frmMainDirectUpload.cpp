@@ -58,7 +58,7 @@ void frmMain::BuildDirectUploads()
 int32_t frmMain::UploadStoredFile(clsSingleStoredFileByt& storedFile, const QString& caption)
 {
     // A running script hands the file over: the upload is its work, inside the run's.
-    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
+    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->RequestCancelPrint(); });
     const int32_t kept = storedFile.GeneralLongValue();
     // A window that refuses the file without sending it leaves this result:
     // nothing sent must not pass for sent.
@@ -80,7 +80,7 @@ int32_t frmMain::UploadFileDirectly(const QString& fileName)
 
 int32_t frmMain::SendFileDirectly(const QString& fileName)
 {
-    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->CancelPrint = true; });
+    const PortWork uploading = Working(BusyState::Work::DirectUpload, [this] { clsIO->RequestCancelPrint(); });
     QString name = fileName;
     return LoadFileIntoStoredFile(
         UploadHost(), name, QStringLiteral("Upload File - ") + mdlFileFunctions::RemovePath(fileName), QByteArray(), 0);
@@ -121,6 +121,6 @@ void frmMain::PrintTestSlip(int32_t kind)
     clsSingleStoredFileByt sent = *slip;
     // Nor does a cancel left by earlier work end the slip.
     clsIO->ResetCancelPrint();
-    const PortWork printing = Working(BusyState::Work::TestSlip, [this] { clsIO->CancelPrint = true; });
+    const PortWork printing = Working(BusyState::Work::TestSlip, [this] { clsIO->RequestCancelPrint(); });
     SendStoredFileToUploadWindow(UploadHost(), sent, script::commands::TestSlipCaption(kind, slip->Name()));
 }

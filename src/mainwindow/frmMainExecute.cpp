@@ -52,7 +52,7 @@ int32_t frmMain::RunFramed(BusyState::Work work, const std::function<int32_t(cls
     SetStatusText(QString());
     int32_t status = 0;
     {
-        const PortWork running = Working(work, [this] { clsIO->CancelPrint = true; });
+        const PortWork running = Working(work, [this] { clsIO->RequestCancelPrint(); });
         const clsCommuncation::RunsCancel runsCancel(*clsIO);
         UpdateDocumentCommands();
         status = run(printer.get());

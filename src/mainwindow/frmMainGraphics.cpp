@@ -30,7 +30,7 @@ void frmMain::BuildGraphicsCommands()
     connect(page, &QAction::triggered, this, [this] {
         if (RefusedWhileBusy(kSendRefusal))
             return;
-        const PortWork printing = Working(BusyState::Work::ConfigurationPage, [this] { clsIO->CancelPrint = true; });
+        const PortWork printing = Working(BusyState::Work::ConfigurationPage, [this] { clsIO->RequestCancelPrint(); });
         XmlStatusReader reader;
         reader.objCommObject = clsIO.get();
         (void)reader.DoXMLConfigPage(false, false, false, QString(), QString(), 0);

@@ -13,7 +13,7 @@ void frmMain::ShowKioskUpload()
     // keeps its Cancel and counts the window's bytes with its own. A run
     // already stopping opens nothing more.
     const bool insideRun = ScriptRunning();
-    if (insideRun && clsIO->CancelPrint)
+    if (insideRun && clsIO->CancelPrint())
         return;
     // On its own the window counts its transfers from zero, as a run does.
     if (!insideRun)

@@ -18,7 +18,7 @@ void frmMain::ShowNodeBrowser()
         BusyState::Work::PrinterMemoryRead,
         [this, &window, &stopped] {
             stopped = true;
-            clsIO->CancelPrint = true;
+            clsIO->RequestCancelPrint();
             window.reject();
         },
         &window);
@@ -42,7 +42,7 @@ void frmMain::ShowTagManager()
     const PortWork reading = Working(
         BusyState::Work::PrinterMemoryRead,
         [this, &window] {
-            clsIO->CancelPrint = true;
+            clsIO->RequestCancelPrint();
             window.reject();
         },
         &window);

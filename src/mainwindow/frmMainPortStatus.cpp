@@ -156,14 +156,14 @@ void frmMain::DetectPrinter()
     progress.setAutoReset(false);
     progress.setValue(0);
     // A port's own probe stops at the cancel too.
-    connect(&progress, &QProgressDialog::canceled, this, [this] { clsIO->CancelPrint = true; });
+    connect(&progress, &QProgressDialog::canceled, this, [this] { clsIO->RequestCancelPrint(); });
     const QMetaObject::Connection following =
         connect(clsIO.get(), &clsCommuncation::StatusMessage, &progress, [this, &progress](const QString& text) {
             if (!text.isEmpty())
                 progress.setLabelText(text);
             QCoreApplication::processEvents();
             if (progress.wasCanceled())
-                clsIO->CancelPrint = true;
+                clsIO->RequestCancelPrint();
         });
     bool cancelled = false;
     {

@@ -83,7 +83,7 @@ void frmMain::ReopenTransmitPort()
                 Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection));
         return;
     }
-    const PortWork reopening = Working(BusyState::Work::PortReopen, [this] { clsIO->CancelPrint = true; });
+    const PortWork reopening = Working(BusyState::Work::PortReopen, [this] { clsIO->RequestCancelPrint(); });
     clsIO->ClosePorts(false);
     clsIO->QueryOpenPorts(false);
 }

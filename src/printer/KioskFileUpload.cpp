@@ -127,24 +127,24 @@ KioskFileUpload::Sent KioskFileUpload::SendBlocks(QFile& file, qint64 size)
     QByteArray block(blockSize, '\0');
     qint64 sent = 0;
     int32_t bar = 0;
-    while (sent < size && !m_connection.CancelPrint) {
+    while (sent < size && !m_connection.CancelPrint()) {
         const qint64 got = file.read(block.data(), blockSize);
         if (got <= 0)
             break;
         sent += got;
         // A block that did not go out leaves a hole: nothing after it may follow.
         if (m_connection.WriteDataByt(block, int32_t(got), false, false) != 0)
-            return m_connection.CancelPrint ? Sent::Cancelled : Sent::Refused;
+            return m_connection.CancelPrint() ? Sent::Cancelled : Sent::Refused;
         bar = int32_t(qMin<qint64>(kBarMaximum, sent * kBarMaximum / size));
         m_display.TransferProgress(sent, bar);
         QCoreApplication::processEvents();
     }
-    return m_connection.CancelPrint ? Sent::Cancelled : Sent::Whole;
+    return m_connection.CancelPrint() ? Sent::Cancelled : Sent::Whole;
 }
 
 void KioskFileUpload::Closing(int32_t family, bool showMessages)
 {
-    if (m_connection.CancelPrint)
+    if (m_connection.CancelPrint())
         return;
     if (family == kMRXM3Family) {
         MonitorFirmwareLoad();
@@ -185,7 +185,7 @@ void KioskFileUpload::MonitorFirmwareLoad()
             return;
     }
     if (!m_connection.WaitForCTSFlipFlop(65000)) {
-        MsgBox(m_connection.CancelPrint
+        MsgBox(m_connection.CancelPrint()
                    ? kAborted
                    : QStringLiteral("The printer did not signal that the firmware had started properly."));
         return;
@@ -203,7 +203,7 @@ bool KioskFileUpload::ReplyIs(const QByteArray& awaited)
 bool KioskFileUpload::PausedAndCancelled(int32_t milliseconds)
 {
     m_connection.Sleep(milliseconds);
-    if (!m_connection.CancelPrint)
+    if (!m_connection.CancelPrint())
         return false;
     MsgBox(kAborted);
     return true;

@@ -31,7 +31,7 @@ void Erase(clsCommuncation& connection, const QString& what, const QVariantList&
                MsgButtons::OKCancel, MsgIcon::Information) != platform::vbOK)
         return;
     (void)connection.WriteByteSeq(command);
-    if (connection.CancelPrint)
+    if (connection.CancelPrint())
         connection.ResetCancelPrint();
     else
         MsgBox(QStringLiteral("Please wait for the presenter to spin, then click OK."));

@@ -83,7 +83,7 @@ void KioskUploadProcedure::BeginUpload(const QString& typeKey, const QString& fi
             prepared = Prepared::End;
         }
     }
-    if (prepared == Prepared::Go && !m_connection.CancelPrint) {
+    if (prepared == Prepared::Go && !m_connection.CancelPrint()) {
         (void)m_upload.UploadFileWithProgressUpdate(name, file, false, true);
     } else {
         m_connection.ResetCancelPrint();
@@ -107,7 +107,7 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareFirmware(QFile& file
         prepared = UploadFileChecks::CRC32FrameMatches(bytes) ? PreparePVS(bootware)
                                                               : PrepareOrdinary(bytes, bootware, family);
     }
-    if (prepared == Prepared::Go && m_connection.CancelPrint)
+    if (prepared == Prepared::Go && m_connection.CancelPrint())
         return Prepared::End;
     return prepared;
 }
@@ -120,7 +120,7 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareMRXM3()
     if (m_connection.GetAllDataByt(timeLimit) != kMRXM3Ready) {
         MsgBox(QStringLiteral("The printer did not specify that it was ready to receive firmware. Load process "
                               "aborted."));
-        m_connection.CancelPrint = true;
+        m_connection.RequestCancelPrint();
     }
     return Prepared::Go;
 }
@@ -160,9 +160,9 @@ KioskUploadProcedure::Prepared KioskUploadProcedure::PrepareOrdinary(const QByte
         const std::optional<QString> warning = VersionWarning(family, bytes.size());
         if (warning && platform::MsgBoxStyled(*warning, kQuestionStyle,
                                               QStringLiteral("Firmware Load Incompatibility")) != platform::vbYes)
-            m_connection.CancelPrint = true;
+            m_connection.RequestCancelPrint();
     }
-    if (!m_connection.CancelPrint)
+    if (!m_connection.CancelPrint())
         Send(kFirmwareStart);
     return Prepared::Go;
 }
@@ -229,7 +229,7 @@ void KioskUploadProcedure::Download(clsMRXPrinterFileInterface& files, clsSingle
             break;
         default:
             // A read the user cancelled needs no word; a failed one does.
-            if (!m_connection.CancelPrint)
+            if (!m_connection.CancelPrint())
                 MsgBox(QStringLiteral("The file could not be read from the printer. Download aborted."));
             file.ClearData();
             break;

@@ -12,4 +12,4 @@ void KioskWorkAccount::ClearCount()
         m_connection.BytesWritten = 0;
 }
 
-bool KioskWorkAccount::RunStopped() const { return InsideRun() && m_connection.CancelPrint; }
+bool KioskWorkAccount::RunStopped() const { return InsideRun() && m_connection.CancelPrint(); }

@@ -60,7 +60,7 @@ void ConnectionNodePort::Pause(int32_t milliseconds) { m_connection.Sleep(millis
 
 bool ConnectionNodePort::TakeCancel()
 {
-    if (!m_connection.CancelPrint)
+    if (!m_connection.CancelPrint())
         return false;
     m_connection.ResetCancelPrint();
     return true;

@@ -308,7 +308,7 @@ void frmUpload::cmdBegin_Click()
     mdlError::Trapped(QStringLiteral("UploadFile:cmdBegin.Click"), [&] {
         const QString caption = cmdBegin->text();
         if (caption == kCancel) {
-            m_connection.CancelPrint = true;
+            m_connection.RequestCancelPrint();
         } else if (caption == kSelectFile) {
             m_openFileName = KioskPrinterFunctions::SelectOpenFile(TypeKey());
             if (m_openFileName.isEmpty())
@@ -390,13 +390,13 @@ void frmUpload::objPrinterCom_UploadProgress(int32_t lngProgress, int32_t lngTot
         lblUploadProgress->setText(ByteCount(lngProgress));
         QCoreApplication::processEvents();
     }
-    bolCancel = m_connection.CancelPrint;
+    bolCancel = m_connection.CancelPrint();
 }
 
 void frmUpload::reject()
 {
     if (cmdBegin->text() == kCancel) {
-        m_connection.CancelPrint = true;
+        m_connection.RequestCancelPrint();
         return;
     }
     QDialog::reject();

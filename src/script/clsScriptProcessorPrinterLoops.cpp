@@ -105,7 +105,11 @@ int32_t clsScriptProcessor::ExecLoopPrinters(ParsedCommand& record)
     if (!end)
         return status;
     QList<clsDetectedPrinter> printers;
-    if (!m_connection->AutoDetectPrinter(mask, filter, false, printers) || printers.isEmpty()) {
+    const bool found = m_connection->AutoDetectPrinter(mask, filter, false, printers);
+    // A search the user stopped ends the run rather than skipping the block.
+    if (m_connection->CancelPrint())
+        return CancelStatus();
+    if (!found || printers.isEmpty()) {
         m_readPosition = end->behind;
         return StatusPositionSet;
     }

@@ -43,7 +43,7 @@ void ExchangeDialog::closeEvent(QCloseEvent* event)
 {
     Stopping();
     if (m_busy) {
-        m_connection.CancelPrint = true;
+        m_connection.RequestCancelPrint();
         m_closeRequested = true;
         event->ignore();
         return;

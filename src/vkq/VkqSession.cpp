@@ -97,7 +97,7 @@ void VkqSession::Do(const QString& name)
     RunOnce(m_busy, QStringLiteral("VKQ:cmdDo"), [&] {
         emit ControlsEnabled(false);
         if (CheckCarried({name})) {
-            if (Write(DoCommand(name)) && !m_io.CancelPrint)
+            if (Write(DoCommand(name)) && !m_io.CancelPrint())
                 Status(QStringLiteral("The command was successfully sent to the printer."), kGreen);
             else
                 ReportUnwritten();
@@ -193,13 +193,13 @@ void VkqSession::ReadSettingList(QByteArray& collected)
 {
     ReplyHold held(m_io);
     if (!Write(AllcvCommand()))
-        m_io.CancelPrint = true;
+        m_io.RequestCancelPrint();
     emit ListReading(true);
     const int32_t readSize = m_io.CurrentBlockSize();
     int32_t misses = 0;
     for (;;) {
         QCoreApplication::processEvents();
-        if (m_io.CancelPrint)
+        if (m_io.CancelPrint())
             break;
         QByteArray piece;
         int32_t read = 0;
@@ -242,7 +242,7 @@ void VkqSession::RefreshList()
         m_tree.Clear();
         emit TreeChanged();
         int32_t colour = kGreen;
-        if (m_io.CancelPrint) {
+        if (m_io.CancelPrint()) {
             m_tree.AddMessage(QStringLiteral("The operation was canceled by the user."));
             m_io.ResetCancelPrint();
             Status(kFailedList, kRed);

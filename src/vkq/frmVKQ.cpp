@@ -311,7 +311,7 @@ void frmVKQ::Run(const std::function<void()>& work)
 void frmVKQ::cmdCloseWindow_Click()
 {
     if (m_reading)
-        m_io.CancelPrint = true;
+        m_io.RequestCancelPrint();
     else
         close();
 }
@@ -338,7 +338,7 @@ bool frmVKQ::RefuseCloseWhileBusy()
     // unless the list was being read, which the close only cancels.
     if (!m_reading && !m_session->Busy())
         return false;
-    m_io.CancelPrint = true;
+    m_io.RequestCancelPrint();
     m_closePending = !m_reading;
     return true;
 }

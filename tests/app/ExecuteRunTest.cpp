@@ -9,6 +9,7 @@
 #include "documents/clsQuorvelCollection.h"
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
+#include "support/LoopbackListener.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -285,6 +288,81 @@ TEST_F(ExecuteRunTest, ASignalWhileThePrinterReadsNothingTellsWhatItReceives)
         EXPECT_EQ(told.captured(1).toLongLong(), printer.Received());
         EXPECT_GT(printer.Received(), 0);
     }
+}
+
+namespace {
+
+// A network printer that keeps its side of the first connection open once the
+// program has ended its own, until the program connects again: only a stop
+// ends the program's wait for that close before its limit. Every later
+// connection is read to its end.
+class HoldingPrinter {
+public:
+    uint16_t Port() const { return m_listener.Port(); }
+    // The program has ended the first connection, and the printer holds it.
+    bool Holding() const { return m_holding; }
+    QByteArray Received() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    void Serve(int fd, const std::atomic<bool>& stop)
+    {
+        char buffer[4096];
+        while (!stop) {
+            if (!LoopbackListener::Ready(fd))
+                continue;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            std::lock_guard lock(m_mutex);
+            m_received.append(buffer, got);
+        }
+        if (m_served++ > 0)
+            return;
+        m_holding = true;
+        while (!stop && !m_listener.ConnectionWaiting())
+            ;
+    }
+
+    std::atomic<int> m_served{0};
+    std::atomic<bool> m_holding{false};
+    mutable std::mutex m_mutex;
+    QByteArray m_received;
+    LoopbackListener m_listener{[this](int fd, const std::atomic<bool>& stop) { Serve(fd, stop); }};
+};
+
+} // namespace
+
+// A signal while DETECT searches stops the run there: the search's own end
+// never clears the run's stop, and nothing after it reaches the printer. The
+// search begins by closing the printer's connection; the printer holds its
+// side, so the signal comes while the search waits for it.
+TEST_F(ExecuteRunTest, ASignalDuringDetectionEndsTheRunWithNothingMoreSent)
+{
+    HoldingPrinter holding;
+    ASSERT_NE(holding.Port(), 0) << "no loopback listener";
+    // Long enough that only the stop ends the wait for the held close.
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<commsettings><Setting Name=\"TransmitPort\">TCP/IP:127.0.0.1:" + QByteArray::number(holding.Port()) +
+                  "</Setting><Setting Name=\"TCPWriteTimeout\">65535</Setting></commsettings>"));
+    const QString job = WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("AAAA<DETECT 1 '*'>BBBB<CR><LF>"));
+    bool signalled = false;
+
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, [&](QProcess& program) {
+        if (!signalled && holding.Holding()) {
+            signalled = true;
+            ::kill(pid_t(program.processId()), SIGTERM);
+        }
+    });
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(signalled) << "the search closed the printer's connection";
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("the run was cancelled by signal 15")) << run.standardError.toStdString();
+    EXPECT_FALSE(holding.Received().contains("BBBB")) << holding.Received().toStdString();
 }
 
 // The run closes its port in order at its end: only the printer's own close

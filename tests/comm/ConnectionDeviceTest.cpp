@@ -88,7 +88,7 @@ TEST_F(ConnectionSerialTest, DeviceThatVanishesGivesTheWriteFailureInsteadOfAHan
     terminal.CloseMaster();
     answers = {platform::vbCancel};
     EXPECT_EQ(connection->WriteDataByt(QByteArray(64, 'x'), 64, false, false), 1);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
         << qPrintable(asked.at(0).text);
@@ -101,7 +101,7 @@ TEST_F(ConnectionSerialTest, CancelEndsTheWaitForAStalledDeviceAtOnce)
     UsePort(terminal.SlavePath(), true);
     // Nobody reads the far end: the line fills and the device stalls.
     const QByteArray block(4 << 20, 'x');
-    QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
+    QTimer::singleShot(100, [&] { connection->RequestCancelPrint(); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
@@ -119,7 +119,7 @@ TEST_F(ConnectionFixtureTest, UnknownSerialPortShowsTheOpenFailure)
         << qPrintable(asked.at(0).text);
     EXPECT_TRUE(asked.at(0).text.endsWith(
         QStringLiteral(". You may need to select a different port in the Options dialog window.")));
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
     EXPECT_EQ(connection->CurrentInterface(), clsCommuncation::InterfaceNone);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ConnectionTcpTest, RefusedAndMalformedAddressesFailWithTheOpenMessage)
         EXPECT_EQ(connection->WriteDataByt("x", 1, false, true), 1) << qPrintable(address);
         ASSERT_EQ(asked.size(), 1) << qPrintable(address);
         EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The transmitting port failed to open.")));
-        EXPECT_TRUE(connection->CancelPrint);
+        EXPECT_TRUE(connection->CancelPrint());
     }
 }
 
@@ -198,20 +198,20 @@ TEST_F(ConnectionTcpTest, AChoiceAfterAFailedOneOpensAndKeepsOnlyTheRunningWorks
         connection->ChangePortName(refused);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked.at(0).text.contains(QStringLiteral("refused"))) << asked.at(0).text.toStdString();
-        EXPECT_TRUE(connection->CancelPrint);
+        EXPECT_TRUE(connection->CancelPrint());
 
         asked.clear();
         connection->CommSettings->TransmitPort = PortString();
         connection->ChangePortName(PortString());
         EXPECT_TRUE(connection->bolPortIsOpen);
         EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
     }
 
     const ConnectionOwnership::Claim work(connection->Ownership(), QStringLiteral("A job is running."));
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     connection->ChangePortName(PortString());
-    EXPECT_TRUE(connection->CancelPrint) << "the running work's Cancel stays until its end";
+    EXPECT_TRUE(connection->CancelPrint()) << "the running work's Cancel stays until its end";
 }
 
 namespace {
@@ -236,7 +236,7 @@ TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlo
     QTimer drain;
     QObject::connect(&drain, &QTimer::timeout, [&] {
         if (terminal.ReadAvailable().size() >= cancelAfter)
-            connection->CancelPrint = true;
+            connection->RequestCancelPrint();
     });
     drain.start(0);
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
@@ -247,11 +247,11 @@ TEST_F(ConnectionSerialTest, ALargeBlockArrivesByteExactAndCancelStopsTheNextBlo
     const int32_t blockSize = connection->CurrentBlockSize();
     cancelAfter = block.size() / 4;
     qsizetype offset = 0;
-    while (offset < block.size() && !connection->CancelPrint) {
+    while (offset < block.size() && !connection->CancelPrint()) {
         (void)connection->WriteDataByt(block.mid(offset, blockSize), blockSize, false, false);
         offset += blockSize;
     }
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
     EXPECT_LT(offset, block.size());
     drain.stop();
     // The cancel may cut the block it finds short, and nothing after it goes.
@@ -291,7 +291,7 @@ TEST_F(ConnectionTcpTest, AMegabyteArrivesAndAPeerLostInsideABlockStopsTheWriteW
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.at(0).text.startsWith(QStringLiteral("The system failed to write data")))
         << qPrintable(asked.at(0).text);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
     EXPECT_TRUE(large.startsWith(firstConnection));
     EXPECT_FALSE(connection->bolPortIsOpen) << "the next write connects again, none is made only to be reset";
     EXPECT_TRUE(secondConnection.isEmpty()) << "nothing of the block goes out again";

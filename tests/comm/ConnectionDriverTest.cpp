@@ -13,6 +13,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <optional>
+
 class ConnectionDriverTest : public ConnectionFixture {
 protected:
     void SetUp() override
@@ -73,7 +75,7 @@ TEST_F(ConnectionDriverTest, AStoppedQueueAsksAndAMissingOneIsReported)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, "Quorvel - Printer Driver Offline");
     EXPECT_EQ(asked[0].buttons, platform::MsgButtons::AbortRetryIgnore);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
 
     // Retry looks again eleven times without asking, then asks again; Ignore
     // opens the port, and the block is checked once more before it goes.
@@ -217,7 +219,7 @@ TEST_F(ConnectionDriverTest, AQueueOnTheSerialPortAsksWhetherToUseTheDriverOrLea
     UsePort(terminal.SlavePath(), true);
     EXPECT_EQ(connection->ExplicitOpenPorts(), clsCommuncation::OpenFailed);
     EXPECT_EQ(occupied.size(), 2);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
 
     // A quiet open never asks; with the check switched off the port opens as it is.
     occupied.clear();
@@ -256,6 +258,25 @@ TEST_F(ConnectionDriverTest, AMovedQueueIsRememberedAndPutBack)
     EXPECT_FALSE(connection->CommSettings->PortShifted());
     EXPECT_TRUE(connection->bolRestorePorts()) << "nothing left to put back";
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// A queue moved off its port while a run lives leaves the run's stop to the
+// run; a move of its own clears the Cancel that was left.
+TEST_F(ConnectionDriverTest, AMoveInsideARunLeavesTheRunsStop)
+{
+    for (const bool insideRun : {false, true}) {
+        SCOPED_TRACE(insideRun ? "inside a run" : "on its own");
+        connection->RequestCancelPrint();
+        {
+            std::optional<clsCommuncation::RunsCancel> run;
+            if (insideRun)
+                run.emplace(*connection);
+            ASSERT_TRUE(connection->MoveDriverFromPort("qvtest", "LPT1:"));
+            EXPECT_EQ(connection->CancelPrint(), insideRun);
+        }
+        EXPECT_TRUE(connection->bolRestorePorts());
+        connection->ResetCancelPrint();
+    }
 }
 
 TEST_F(ConnectionDriverTest, ARestoreThatFailsIsTriedAgainAndAGoneQueueIsForgotten)

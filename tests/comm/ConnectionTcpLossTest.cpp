@@ -82,7 +82,7 @@ TEST_F(ConnectionTcpLossTest, AStalledPrinterIsAWriteFailureAndNothingCountsAsWr
     EXPECT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 1);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed)) << qPrintable(asked.at(0).text);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
     EXPECT_EQ(connection->BytesWritten, 0);
     EXPECT_EQ(printer.Connections().value(0), block.left(1024));
 }
@@ -127,7 +127,7 @@ TEST_F(ConnectionTcpLossTest, AResetOrAStallStopsTheRunAndOnlyTheBlocksThePrinte
                 EXPECT_GE(stopped, c.deliveredBlocks);
             else
                 EXPECT_EQ(stopped, c.deliveredBlocks);
-            EXPECT_TRUE(connection->CancelPrint);
+            EXPECT_TRUE(connection->CancelPrint());
             ASSERT_EQ(asked.size(), 1);
             EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
             EXPECT_EQ(connection->BytesWritten, c.deliveredBlocks * c.blockSize);
@@ -164,7 +164,7 @@ TEST_F(ConnectionTcpLossTest, OnABlockBoundaryAResetStopsTheRunAndAnOrderlyClose
             EXPECT_EQ(result, 1);
             ASSERT_EQ(asked.size(), 1);
             EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
-            EXPECT_TRUE(connection->CancelPrint);
+            EXPECT_TRUE(connection->CancelPrint());
             EXPECT_EQ(connection->BytesWritten, blockSize);
             EXPECT_TRUE(printer.Connections().join() == data.left(blockSize)) << "the second block was not sent again";
         } else {
@@ -215,7 +215,7 @@ TEST_F(ConnectionTcpLossTest, CancelEndsAWriteToASlowPrinterAtOnce)
         connection->BytesWritten = 0;
         connection->CommSettings->TCPWriteTimeout = 60000;
         const QByteArray block = Pattern(16 << 20);
-        QTimer::singleShot(100, [&] { connection->CancelPrint = true; });
+        QTimer::singleShot(100, [&] { connection->RequestCancelPrint(); });
         QElapsedTimer clock;
         clock.start();
         if (inRun)
@@ -299,14 +299,14 @@ TEST_F(ConnectionTcpLossTest, StoppingTheOutputDiscardsWhatWasQueuedAndTellsWhat
                 return;
             stopper.stop();
             if (c.stop == Stop::CancelRequest)
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
             else
                 connection->ShutDownPorts();
         });
         if (c.stop != Stop::CancelAnswer)
             stopper.start();
         connection->Busy();
-        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += blockSize) {
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint(); offset += blockSize) {
             const QByteArray block = data.mid(offset, blockSize);
             if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
                 break;
@@ -343,7 +343,7 @@ TEST_F(ConnectionTcpLossTest, AStopAfterThePrinterCaughtUpStillTellsWhatItAcknow
     connection->Busy();
     ASSERT_EQ(connection->WriteDataByt(block, int32_t(block.size()), false, false), 0);
     ASSERT_TRUE(WaitFor([&] { return printer.Received() == block.size(); }));
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     connection->Idle();
     EXPECT_EQ(AcknowledgedInPanel(panel.lines), block.size()) << qPrintable(panel.lines.join(u'|'));
     EXPECT_TRUE(WaitFor([&] { return printer.Finished() == 1; })) << "the stopped output ended its connection";
@@ -408,7 +408,7 @@ TEST_F(ConnectionTcpLossTest, RetryWaitsAgainOnTheSameConnection)
         platform::SetMessageBoxHandler(scripted);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
         EXPECT_EQ(connection->BytesWritten, data.size());
         EXPECT_TRUE(WaitFor([&] { return printer.Received() >= data.size(); }));
         EXPECT_TRUE(printer.Connections() == QList<QByteArray>{data}) << "one connection, nothing sent twice";
@@ -447,7 +447,7 @@ TEST_F(ConnectionTcpLossTest, ClosingFailsTheWriteWhenThePrinterResetsInPlaceOfI
         if (reset) {
             EXPECT_TRUE(asked.at(0).text.startsWith(kWriteFailed));
         }
-        EXPECT_EQ(connection->CancelPrint, reset);
+        EXPECT_EQ(connection->CancelPrint(), reset);
     }
 }
 
@@ -513,12 +513,12 @@ TEST_F(ConnectionTcpLossTest, ACancelStatesWhatASlowPrinterReadAndNothingThatArr
         stopper.setInterval(5);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             if (printer.Received() >= 20000 && (c.behaviour.ending == LoopbackPrinter::Ending::None || printer.Ended()))
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
         });
         stopper.start();
         connection->Busy();
         qsizetype offered = 0;
-        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += c.blockSize) {
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint(); offset += c.blockSize) {
             const QByteArray block = data.mid(offset, c.blockSize);
             offered += block.size();
             if (connection->WriteDataByt(block, int32_t(block.size()), false, false) != 0)
@@ -564,14 +564,14 @@ TEST_F(ConnectionTcpLossTest, NothingToDiscardEndsTheConnectionInOrderAndNoneIsM
         stopper.setInterval(5);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             if (printer.Received() == data.size())
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
         });
         if (c.cancelled)
             stopper.start();
         connection->Busy();
-        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint; offset += 64 * 1024)
+        for (qsizetype offset = 0; offset < data.size() && !connection->CancelPrint(); offset += 64 * 1024)
             (void)connection->WriteDataByt(data.mid(offset, 64 * 1024), 64 * 1024, false, false);
-        ASSERT_TRUE(WaitFor([&] { return !c.cancelled || connection->CancelPrint; }));
+        ASSERT_TRUE(WaitFor([&] { return !c.cancelled || connection->CancelPrint(); }));
         connection->Idle();
         stopper.stop();
         if (c.then == Then::ProgramClose) {

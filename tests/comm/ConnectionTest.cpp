@@ -110,13 +110,13 @@ TEST_F(ConnectionTest, NoPortSelectedAsksForOneUnlessQuiet)
     UsePort(QString(), true);
     EXPECT_EQ(connection->QueryOpenPorts(true), clsCommuncation::OpenFailed);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_FALSE(connection->CancelPrint) << "a quiet open leaves the cancel request alone";
+    EXPECT_FALSE(connection->CancelPrint()) << "a quiet open leaves the cancel request alone";
 
     EXPECT_EQ(connection->QueryOpenPorts(false), clsCommuncation::OpenFailed);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).title, QStringLiteral("Please Select a Communications Port"));
     EXPECT_EQ(beforeMessageBoxes, 1);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
 }
 
 TEST_F(ConnectionTest, DoErrorAnswersAndFollowUps)
@@ -139,7 +139,7 @@ TEST_F(ConnectionTest, DoErrorAnswersAndFollowUps)
         answers = {c.answer};
         beforeMessageBoxes = 0;
         EXPECT_EQ(connection->DoError(c.code), c.result) << c.code;
-        EXPECT_EQ(connection->CancelPrint, c.cancels) << c.code;
+        EXPECT_EQ(connection->CancelPrint(), c.cancels) << c.code;
         EXPECT_EQ(asked.size(), c.shows ? 1 : 0) << c.code;
         EXPECT_EQ(beforeMessageBoxes, c.shows ? 1 : 0) << c.code;
     }

@@ -109,7 +109,7 @@ TEST_F(ConnectionUsbTest, APrinterThatIsGoneOrVanishesIsReportedWithoutAHang)
     EXPECT_EQ(connection->WriteDataByt(QByteArray(32, 'x'), 32, false, false), 1);
     ASSERT_EQ(asked.size(), 1) << "the printer is looked for once without a question";
     EXPECT_TRUE(asked[0].text.startsWith("Quorvel was not able to send data to the USB Printer."));
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
 
     connection->ClosePorts(false);
     sys.RemovePrinter("lp0");
@@ -296,7 +296,7 @@ TEST_F(ConnectionUsbTest, AFailedWriteReopensOnceThenAsksAndNothingGoesTwice)
         }
         const QByteArray got = received();
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(connection->CancelPrint, c.cancelled);
+        EXPECT_EQ(connection->CancelPrint(), c.cancelled);
         EXPECT_EQ(got.size() == job.size(), c.whole) << got.size();
         EXPECT_TRUE(got == job.left(got.size())) << "the job's start, nothing twice and nothing skipped";
         EXPECT_EQ(connection->BytesWritten, got.size()) << "what the printers took, and only that";

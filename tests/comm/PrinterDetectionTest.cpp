@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QString kKioskGuid = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
@@ -114,15 +116,28 @@ TEST_F(PrinterDetectionTest, ProgressNamesThePortAndACancelEndsTheSearchBeforeIt
     QStringList asked;
     QObject::connect(connection.get(), &clsCommuncation::StatusMessage, [&](const QString& text) {
         asked << text;
-        connection->CancelPrint = true;
+        connection->RequestCancelPrint();
     });
-    QList<clsDetectedPrinter> found;
-
-    EXPECT_FALSE(connection->AutoDetectPrinter(clsCommuncation::InterfaceSerial, QStringLiteral("*"), true, found));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Asking %1 for a printer (1 of 2)...").arg(first.SlavePath())});
-    EXPECT_EQ(first.Enquiries() + second.Enquiries(), 0) << "no port was asked after the cancel";
-    EXPECT_TRUE(found.isEmpty());
-    EXPECT_FALSE(connection->CancelPrint) << "the next run starts afresh";
+    // A search of its own leaves no Cancel behind; a run's search leaves the
+    // run's stop to the run, which must end without sending another byte.
+    for (const bool insideRun : {false, true}) {
+        SCOPED_TRACE(insideRun ? "inside a run" : "on its own");
+        asked.clear();
+        QList<clsDetectedPrinter> found;
+        {
+            std::optional<clsCommuncation::RunsCancel> run;
+            if (insideRun)
+                run.emplace(*connection);
+            EXPECT_FALSE(
+                connection->AutoDetectPrinter(clsCommuncation::InterfaceSerial, QStringLiteral("*"), true, found));
+            EXPECT_EQ(connection->CancelPrint(), insideRun);
+        }
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Asking %1 for a printer (1 of 2)...").arg(first.SlavePath())});
+        EXPECT_EQ(first.Enquiries() + second.Enquiries(), 0) << "no port was asked after the cancel";
+        EXPECT_TRUE(found.isEmpty());
+        connection->ResetCancelPrint();
+        EXPECT_FALSE(connection->CancelPrint()) << "the next run starts afresh";
+    }
 }
 
 QByteArray FileBytes(const QString& path)

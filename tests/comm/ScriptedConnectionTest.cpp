@@ -61,14 +61,14 @@ TEST_F(ScriptedConnectionTest, ParallelStatusAsksWithTheTextOfTheFirstBitAfterOn
         EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel - Printer Status Error"));
         EXPECT_EQ(asked.at(0).buttons, platform::MsgButtons::AbortRetryIgnore);
         EXPECT_GE(port->opened - opened, 2) << "a silent reconnect, then the reopen after Ignore";
-        EXPECT_FALSE(connection->CancelPrint) << "Ignore skips the block only";
+        EXPECT_FALSE(connection->CancelPrint()) << "Ignore skips the block only";
     }
     EXPECT_TRUE(port->sent.isEmpty());
 
     port->parallelLineState = 64;
     answers = {platform::vbAbort};
     EXPECT_EQ(connection->WriteDataByt("data", 4, false, true), 1);
-    EXPECT_TRUE(connection->CancelPrint);
+    EXPECT_TRUE(connection->CancelPrint());
 
     port->parallelLineState = 0;
     connection->ResetCancelPrint();
@@ -99,7 +99,7 @@ TEST_F(ScriptedConnectionTest, OwnSerialHandshakeWaitsForClearToSendAndResendsAR
 
     port->serialLineState = 0;
     port->takeByte = nullptr;
-    QTimer::singleShot(20, [this] { connection->CancelPrint = true; });
+    QTimer::singleShot(20, [this] { connection->RequestCancelPrint(); });
     EXPECT_EQ(connection->WriteDataByt("XY", 2, false, false), 1) << "a cancel ends the wait";
 }
 
@@ -180,24 +180,24 @@ TEST_F(ScriptedConnectionTest, RequestsAndReadsClearAToolsCancelButKeepARuns)
         return connection->GetDataBlockByt(read, 4).isEmpty() && read == 0;
     };
 
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     EXPECT_EQ(request(), 1) << "a set Cancel sends nothing";
-    EXPECT_FALSE(connection->CancelPrint) << "a tool's request answers its Cancel";
-    connection->CancelPrint = true;
+    EXPECT_FALSE(connection->CancelPrint()) << "a tool's request answers its Cancel";
+    connection->RequestCancelPrint();
     EXPECT_TRUE(readNothing());
-    EXPECT_FALSE(connection->CancelPrint) << "a tool's empty read answers its Cancel";
+    EXPECT_FALSE(connection->CancelPrint()) << "a tool's empty read answers its Cancel";
 
     {
         const clsCommuncation::RunsCancel run(*connection);
         EXPECT_EQ(request(), 0);
-        connection->CancelPrint = true;
+        connection->RequestCancelPrint();
         EXPECT_EQ(request(), 1);
         EXPECT_TRUE(readNothing());
         connection->ResetCancelPrint();
-        EXPECT_TRUE(connection->CancelPrint) << "the run's stop stays until the run ends";
+        EXPECT_TRUE(connection->CancelPrint()) << "the run's stop stays until the run ends";
     }
     connection->ResetCancelPrint();
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_EQ(port->sent.count('?'), 1) << "only the request made while nothing was cancelled went out";
 }
 

@@ -291,7 +291,7 @@ TEST_F(ConversionSessionTest, AnUploadStopsAtTheFirstSendThatFails)
     session.bolOptionsSet = true;
     session.Upload(*connection);
     EXPECT_FALSE(AskedTexts().contains(QStringLiteral("Please wait for the presenter motor to spin, then click OK.")));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(ConversionSessionTest, LogotypeMaintenanceCommands)

@@ -63,7 +63,7 @@ TEST_F(BeginUploadTest, RefusedFamilySendsNothingAndLeavesNoCancel)
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked[0].text, QString::fromLatin1(c.message));
         EXPECT_EQ(asked[0].icon, platform::MsgIcon::Critical);
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
     }
     EXPECT_TRUE(printer->Received().isEmpty());
 }
@@ -71,9 +71,9 @@ TEST_F(BeginUploadTest, RefusedFamilySendsNothingAndLeavesNoCancel)
 TEST_F(BeginUploadTest, CancelDuringThePreparationSendsNoFileAndClearsTheCancel)
 {
     StartPrinter();
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     EXPECT_FALSE(Prepare(QStringLiteral("Raw Data"), 4));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST_F(FirmwareLoadMonitorTest, Mrxm3LoadStopsAtTheFirstStageThatFails)
         auto options = Options();
         options.stageShown = [&](Stage stage) {
             if (stage == Stage::Received && c.cancelAfterReceipt)
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
         };
         EXPECT_FALSE(Monitor().MonitorMrxm3Load(options)) << c.name;
         ASSERT_EQ(asked.size(), 1) << c.name;

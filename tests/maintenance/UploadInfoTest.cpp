@@ -205,15 +205,15 @@ TEST_F(UploadInfoTest, HousekeepingCommandsReachThePrinter)
         sent += c.received;
         EXPECT_EQ(ReceivedAtLeast(sent.size()), sent) << c.action;
         EXPECT_EQ(asked.size(), c.messages) << c.action;
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
     }
     ASSERT_EQ(asked.size(), 0);
 
     asked.clear();
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     PrinterHousekeeping::Run(PrinterHousekeeping::EraseFonts, *connection, reader);
     EXPECT_TRUE(asked.isEmpty()) << "a cancelled erase asks for no presenter spin";
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(UploadInfoTest, TheCurrentFirmwareComesFromTheVersionReply)

@@ -65,7 +65,7 @@ TEST_F(UploadTransferTest, StoredDataArrivesWholeInBlocksWithTheProgressOfEach)
         EXPECT_THAT(progress, ::testing::ElementsAreArray(c.progress)) << c.size;
         EXPECT_EQ(printer.Read(c.size), data) << c.size;
     }
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(UploadTransferTest, AFileIsSentFromDiskUpToItsSize)
@@ -93,20 +93,20 @@ TEST_F(UploadTransferTest, ACancelStopsBetweenBlocksAndIsCleared)
     UploadTransfer::Observer observer = Recording();
     observer.progress = [&](qint64 sent) {
         progress << sent;
-        connection->CancelPrint = true;
+        connection->RequestCancelPrint();
     };
     EXPECT_EQ(Transfer().SendData(data, 4, observer), UploadTransfer::Outcome::Cancelled);
     EXPECT_EQ(progress, QList<qint64>({4}));
     EXPECT_EQ(printer.Read(4), data.left(4)) << "the block under way is finished";
     EXPECT_EQ(printer.ReadAvailable(), QByteArray()) << "no other block follows";
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 
     progress.clear();
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     EXPECT_EQ(Transfer().SendData(data, 4, Recording()), UploadTransfer::Outcome::Cancelled);
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(printer.ReadAvailable(), QByteArray()) << "a cancel before the first block sends nothing";
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_GT(idles, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(UploadTransferTest, AStopWhileABlockWaitsOnThePrinterIsACancelNotAFailure
     QTimer::singleShot(100, [&] { transfer.Cancel(); });
     EXPECT_EQ(transfer.SendData(Pattern(16 << 20), 1 << 20, Recording()), UploadTransfer::Outcome::Cancelled);
     EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(UploadTransferTest, AWriteThePrinterDoesNotTakeEndsTheTransferAsFailed)
@@ -128,7 +128,7 @@ TEST_F(UploadTransferTest, AWriteThePrinterDoesNotTakeEndsTheTransferAsFailed)
     answers = {platform::vbCancel, platform::vbCancel, platform::vbCancel};
     EXPECT_EQ(Transfer().SendData(Pattern(12), 4, Recording()), UploadTransfer::Outcome::WriteFailed);
     EXPECT_TRUE(progress.isEmpty());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_EQ(UploadTransfer::ResultCode(UploadTransfer::Outcome::WriteFailed), 4);
 }
 

@@ -66,7 +66,7 @@ TEST_F(frmUploadFileBeginTest, FontGoesOutBehindItsAnnounceCommand)
     EXPECT_EQ(asked[0].text, QStringLiteral("Please wait for the presenter motor to spin, then click OK."));
     EXPECT_EQ(window->cmdBegin->text(), QStringLiteral("Begin Upload"));
     EXPECT_EQ(connection->BytesWritten, 0);
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(frmUploadFileBeginTest, NothingSelectedOnlyAsks)
@@ -91,7 +91,7 @@ TEST_F(frmUploadFileBeginTest, RefusedFontLeavesTheFileUnsent)
     EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(" does not support font uploading.")));
     EXPECT_TRUE(printer->Received().isEmpty());
     EXPECT_EQ(window->cmdBegin->text(), QStringLiteral("Begin Upload"));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(frmUploadFileBeginTest, Mrxm3FirmwareLoadIsFollowedToTheRestart)

@@ -385,7 +385,7 @@ TEST_F(frmUploadFileTest, ClosingDuringATransferCancelsItAndClosesAfterIt)
     EscapeAtFirstPause();
     EXPECT_EQ(window->UploadFileWithProgressUpdate(path, handle, false, true), 1);
     EXPECT_TRUE(window->isVisible()) << "the window stays while the caller's handler runs";
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(terminal.ReadAvailable(), QByteArray());
     EXPECT_TRUE(asked.isEmpty()) << "Escape asks nothing";
@@ -468,7 +468,7 @@ TEST_F(frmUploadFileTest, StoredFilesAreUploadedDirectlyWithTheirResultCode)
     EscapeAtFirstPause();
     EXPECT_EQ(SendStoredFileToUploadWindow(host, file, QStringLiteral("Test Slip")), 2);
     EXPECT_EQ(terminal.ReadAvailable(), QByteArray());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     QString button;
     AtFirstPause([&](frmUploadFile& upload) {
         button = upload.cmdBegin->text();

@@ -451,7 +451,7 @@ TEST_F(CloseDuringRunTest, SavingBeforeTerminatingDuringARunSavesAndClosesNothin
         acted = true;
         saved = window->SaveForTerminate();
         runningAfter = window->objScriptProcessor->Running();
-        window->clsIO->CancelPrint = true;
+        window->clsIO->RequestCancelPrint();
     });
     saver.start();
     window->Transmit();
@@ -590,9 +590,9 @@ TEST_F(CloseDuringRunTest, EveryActionDuringWorkAsksRefusesOrWaits)
                 action.act(*window);
                 told = asked;
                 answers.clear();
-                stopped = window->clsIO->CancelPrint;
+                stopped = window->clsIO->CancelPrint();
                 // The work that goes on is ended here, so that the next case can start.
-                window->clsIO->CancelPrint = true;
+                window->clsIO->RequestCancelPrint();
             });
             actor.start();
             // A run leaves the cancel that ended it standing; an upload would take it as its own.

@@ -69,7 +69,7 @@ TEST_F(ScriptIdleCheckTest, PauseAsksAndCancelEndsTheRun)
     idle->bolPauseScript = true;
     EXPECT_EQ(Run("<65><66>", 1), script::ErrCanceled);
 
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     EXPECT_EQ(Run("<65><66>", 1), script::ErrCanceled) << "the progress window's Cancel";
 }
 
@@ -132,7 +132,7 @@ TEST_F(ScriptIdleCheckTest, ACancelIsReportedAsACancelAndAFailedOpenAsTheDevices
         stopper.setInterval(5);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             if (printer.Received() - before >= c.cancelAt)
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
         });
         stopper.start();
         EXPECT_EQ(processor.ElementsIn(QString::fromLatin1(line.left(95)) + QStringLiteral("<CR><LF>"), nullptr,

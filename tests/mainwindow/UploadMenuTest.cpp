@@ -136,7 +136,7 @@ TEST_F(UploadMenuTest, AnUploadAfterAFailedJobSendsTheFile)
         printer.ClearReceived();
         usePort(nobody);
         SendQuickCommand(*window, QStringLiteral("A"));
-        ASSERT_TRUE(window->clsIO->CancelPrint) << "the failed job left its cancel";
+        ASSERT_TRUE(window->clsIO->CancelPrint()) << "the failed job left its cancel";
         usePort(printer.PortNumber());
         way.upload();
         EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Received() == "\x1b@upload"; }, 5000))

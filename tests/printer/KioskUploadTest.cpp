@@ -295,7 +295,7 @@ TEST_F(KioskUploadTest, ABlockThatDoesNotGoOutEndsTheUpload)
     ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("The transmitting port failed to open.")));
     EXPECT_EQ(shown.last(), QStringLiteral("end"));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(KioskUploadTest, ACancelStopsAfterTheBlockAndAMRXM3PrinterGetsItsSettingsBack)
@@ -306,14 +306,14 @@ TEST_F(KioskUploadTest, ACancelStopsAfterTheBlockAndAMRXM3PrinterGetsItsSettings
     onProgress = [this] {
         EXPECT_FALSE(connection->PollEnabled()) << "no polling while the file goes out";
         EXPECT_TRUE(connection->CommSettings->LeavePortsOpen());
-        connection->CancelPrint = true;
+        connection->RequestCancelPrint();
     };
     EXPECT_EQ(Upload(WriteFile(QStringLiteral("firmware.bin"), Pattern(2000))), KioskFileUpload::FileSent);
     EXPECT_EQ(Received(), Pattern(512)) << "one block, then the cancel";
     EXPECT_TRUE(asked.isEmpty()) << "no monitor after a cancel";
     EXPECT_TRUE(connection->PollEnabled());
     EXPECT_FALSE(connection->CommSettings->LeavePortsOpen());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(KioskUploadTest, TheMRXM3MonitorFollowsTheFirmwareLoadToItsEnd)
@@ -351,7 +351,7 @@ TEST_F(KioskUploadTest, TheMRXM3MonitorFollowsTheFirmwareLoadToItsEnd)
         int looks = 0;
         port->lineState = [&] {
             if (c.cancelAtBurn)
-                connection->CancelPrint = true;
+                connection->RequestCancelPrint();
             return ++looks == 1 ? 0 : platform::PortIOInterface::SerialClearToSend;
         };
         EXPECT_EQ(Upload(WriteFile(QStringLiteral("firmware.bin"), bytes)), KioskFileUpload::FileSent);
@@ -360,7 +360,7 @@ TEST_F(KioskUploadTest, TheMRXM3MonitorFollowsTheFirmwareLoadToItsEnd)
         EXPECT_TRUE(shown.contains(QStringLiteral("Please wait while the Quorvel monitors your firmware upload.")));
         EXPECT_TRUE(connection->PollEnabled()) << "polling is back on";
         EXPECT_FALSE(connection->CommSettings->LeavePortsOpen()) << "ports are closed after use again";
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
         printer.Read(0);
     }
 }
@@ -481,7 +481,7 @@ TEST_F(KioskUploadTest, EachTypeAndFamilySendsItsPreparationBeforeTheFile)
             if (text.startsWith(question))
                 text = question;
         EXPECT_EQ(texts, c.boxes);
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
         EXPECT_EQ(connection->BytesWritten, 0);
     }
 }
@@ -499,7 +499,7 @@ TEST_F(KioskUploadTest, AMRXM3PrinterMustSayItWaitsForFirmware)
                   "The printer did not specify that it was ready to receive firmware. Load process aborted.")});
     EXPECT_TRUE(connection->PollEnabled()) << "a refused load gives the settings back at once";
     EXPECT_FALSE(connection->CommSettings->LeavePortsOpen());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(KioskUploadTest, ABootwareFileOnASlowSerialLineOffersTheBootRate)

@@ -218,11 +218,11 @@ TEST_F(KioskUploadWindowTest, InsideARunAnUploadAddsToTheRunsCountAndKeepsItsCan
     EXPECT_EQ(connection->BytesWritten, 511);
     EXPECT_TRUE(window->isVisible());
 
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     files.Choose(path);
     window->cmdBegin->click();
     EXPECT_TRUE(terminal.ReadAvailable().isEmpty()) << "nothing goes out after the run's Cancel";
-    EXPECT_TRUE(connection->CancelPrint) << "only the run's end clears its Cancel";
+    EXPECT_TRUE(connection->CancelPrint()) << "only the run's end clears its Cancel";
     EXPECT_EQ(connection->BytesWritten, 511);
     EXPECT_FALSE(window->isVisible()) << "the window's work ends with the run";
 }

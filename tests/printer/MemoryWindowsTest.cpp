@@ -118,7 +118,7 @@ TEST_F(MemoryWindowsTest, TheUploadWindowListsThePrintersFilesAndDownloadsThem)
     EXPECT_TRUE(asked.isEmpty()) << Texts().join('|').toStdString();
     EXPECT_EQ(files.asked.size(), 1);
     EXPECT_EQ(window.cmdBegin->text(), QStringLiteral("Begin Download"));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(MemoryWindowsTest, TheNodeBrowserShowsANodeAndSavesItAsAOneBitBmp)

@@ -182,12 +182,12 @@ TEST_F(NodeWalkTest, ACancelClosesTheWindowAfterTheNode)
     printer.Put(0x200, Node(0, 0, 2, 0));
     afterCommand = [this] {
         if (printer.memoryCommands.size() == 5)
-            connection->CancelPrint = true;
+            connection->RequestCancelPrint();
     };
     const NodeWalk::Outcome outcome = Walk();
     EXPECT_EQ(outcome.message, QStringLiteral("Quorvel could not get node information. Process aborted."));
     EXPECT_TRUE(outcome.closeWindow);
     EXPECT_TRUE(rows.isEmpty());
-    EXPECT_FALSE(connection->CancelPrint) << "the cancel is taken back";
+    EXPECT_FALSE(connection->CancelPrint()) << "the cancel is taken back";
     EXPECT_EQ(printer.memoryCommands.size(), 5) << "nothing asked after the node";
 }

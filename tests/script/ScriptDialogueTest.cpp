@@ -142,7 +142,7 @@ TEST_F(ScriptDialogueTest, ACancelEndsEveryWaitAtOnce)
         AnsweringPrinter printer(false);
         Connect(printer);
         JumpingClock clock;
-        clock.After(200, [this] { connection->CancelPrint = true; });
+        clock.After(200, [this] { connection->RequestCancelPrint(); });
         EXPECT_EQ(Run(QStringLiteral("<ESC>") + wait + QStringLiteral("AFTER")), ErrCanceled) << wait.toStdString();
         EXPECT_LT(clock.NowMs(), 1000) << wait.toStdString();
         connection->ResetCancelPrint();
@@ -255,7 +255,7 @@ TEST_F(ScriptDialogueTest, ARunThatFailsOrIsCancelledPutsBackWhatItCapturedAndDi
         ASSERT_EQ(Run(QStringLiteral("<CONFIGSET 'Retries' '3' 1><CONFIGSET 'BaudRate' '9600' 1>")), 0);
         JumpingClock clock;
         if (c.cancelled)
-            clock.After(200, [this] { connection->CancelPrint = true; });
+            clock.After(200, [this] { connection->RequestCancelPrint(); });
 
         const int32_t status = Run(QLatin1String(c.script));
 

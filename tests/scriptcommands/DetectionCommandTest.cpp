@@ -77,6 +77,23 @@ TEST_F(DetectionCommandTest, DetectFindsThePrinterMovesTheTransmitPortAndAsksFor
               Outcome(ErrWidthNotSupported, 3));
 }
 
+// A search stopped inside a run ends the command as cancelled: it neither
+// delivers "not found" nor goes on to the width.
+TEST_F(DetectionCommandTest, AStopDuringTheSearchEndsTheCommandAsCancelled)
+{
+    qvtest::FakeKioskPrinter printer(B9600, "KIOSK K80");
+    connection->SetDetectSerialPorts({printer.SlavePath()});
+    QObject::connect(connection.get(), &clsCommuncation::StatusMessage, [this] { connection->RequestCancelPrint(); });
+    const clsCommuncation::RunsCancel run(*connection);
+
+    EXPECT_EQ(Run(ExecDetect, {FakeCommandServices::Number(1), "", "80", FakeCommandServices::Number(1)}, true).first,
+              ErrCanceled);
+    EXPECT_TRUE(services.output.isEmpty());
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(printer.Enquiries(), 0);
+    EXPECT_TRUE(connection->CancelPrint()) << "the run's stop stays for the run";
+}
+
 TEST_F(DetectionCommandTest, PingWantsATcpIpPortAndDataItCanCarry)
 {
     EXPECT_EQ(Run(ExecPing, {}, false), Outcome(ErrInvalidForPortType, 0));

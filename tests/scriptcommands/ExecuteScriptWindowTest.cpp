@@ -46,16 +46,16 @@ TEST_F(ExecuteScriptWindowTest, CancelAndCloseSetTheCancelFlagAndTheWindowStays)
     frmExecuteScript window(*connection, &main);
     window.Show();
     window.cmdCancel->click();
-    EXPECT_TRUE(connection->CancelPrint);
-    connection->CancelPrint = false;
+    EXPECT_TRUE(connection->CancelPrint());
+    connection->ResetCancelPrint();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(connection->CancelPrint);
-    connection->CancelPrint = false;
+    EXPECT_TRUE(connection->CancelPrint());
+    connection->ResetCancelPrint();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &escape);
     EXPECT_TRUE(window.isVisible()) << "Escape leaves the window with its Cancel while the run ends";
-    EXPECT_TRUE(connection->CancelPrint) << "Escape cancels as the Cancel button does";
+    EXPECT_TRUE(connection->CancelPrint()) << "Escape cancels as the Cancel button does";
 
     main.setEnabled(false);
     window.SetBufferCaption(QStringLiteral("5 bytes written."));

@@ -148,6 +148,27 @@ TEST_F(PrinterLoopsTest, ACancelWhileThePassIsSentStillReturnsToTheUsersPrinter)
     ExpectHome();
 }
 
+// A stop during the search, seen by the host's check as the window's is,
+// ends the run as cancelled: no block runs and nothing after the search is sent.
+TEST_F(PrinterLoopsTest, AStopDuringTheSearchEndsTheRunWithNothingMoreSent)
+{
+    QObject::connect(connection.get(), &clsCommuncation::StatusMessage, [this] { connection->RequestCancelPrint(); });
+    QObject::connect(&processor, &clsScriptProcessor::IdleCheck,
+                     [this](bool& cancel) { cancel = cancel || connection->CancelPrint(); });
+    for (const char* script : {"a<LOOPPRINTERS 1 '*'>b<ENDLOOPPRINTERS>c", "a<DETECT 1 '*'>c"}) {
+        SCOPED_TRACE(script);
+        {
+            const clsCommuncation::RunsCancel run(*connection);
+            EXPECT_EQ(Run(script), ErrCanceled);
+        }
+        connection->ResetCancelPrint();
+        EXPECT_FALSE(home.ReadAvailable().contains('c'));
+        EXPECT_TRUE(requests.isEmpty()) << "no printer was switched to";
+    }
+    for (const auto& printer : printers)
+        EXPECT_EQ(printer->Enquiries(), 0) << "no port was asked after the stop";
+}
+
 TEST_F(PrinterLoopsTest, ARefusedProfileEndsTheRunMarkingTheFilterAndStillReturns)
 {
     refuse = 0x5001;

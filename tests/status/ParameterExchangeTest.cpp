@@ -613,7 +613,7 @@ TEST_F(ParameterExchangeTest, AStoreElsewhereOrOneThatFailsKeepsTheChangesWaitin
     {
         PtyParameterPrinter printer({});
         Use(printer);
-        connection->CancelPrint = true;
+        connection->RequestCancelPrint();
         EXPECT_EQ(
             ParameterStore(*session).Store(),
             (StatusReport{QStringLiteral("Communication error trying to store the parameters."), StatusColour::Red}));

@@ -124,10 +124,10 @@ TEST_F(StatusExchangeTest, ARejectedOrCancelledEnquirySendsNothing)
     EXPECT_EQ(Ask(QStringLiteral("<ESC><NOSUCHNAME>"), 2), StatusEnquiry::Outcome::NotConverted);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Could not convert the query into to binary format. (")));
     EXPECT_TRUE(message.endsWith(QStringLiteral(").")));
-    connection->CancelPrint = true;
+    connection->RequestCancelPrint();
     EXPECT_EQ(Ask(QStringLiteral("<ESC><ENQ><1>"), 2), StatusEnquiry::Outcome::Cancelled);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_TRUE(printer.Received().isEmpty());
 }
 

@@ -221,6 +221,6 @@ TEST_F(StatusWindowsTest, ClosingDuringAnExchangeCancelsItAndClosesAfterIt)
     window.show();
     ASSERT_TRUE(WaitFor([&] { return !window.isVisible(); }, 8000));
     EXPECT_TRUE(closedDuringExchange) << "the window stays until its exchange has returned";
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     EXPECT_LT(clock.elapsed(), 8000);
 }

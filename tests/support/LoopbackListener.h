@@ -49,6 +49,8 @@ public:
 
     // 0 when the listener could not be set up.
     uint16_t Port() const { return m_port; }
+    // Whether a further connection waits to be served.
+    bool ConnectionWaiting() const { return Ready(m_listener); }
     // Whether the descriptor has input within a few milliseconds.
     static bool Ready(int fd)
     {

@@ -192,7 +192,7 @@ TEST_F(VkqSessionTest, AFailedWriteIsReportedAndClearsTheCancel)
         exchange();
         EXPECT_EQ(session->StatusText(), QStringLiteral("The command could not be written to the printer."));
         EXPECT_EQ(colours, QList<int32_t>({kYellow}));
-        EXPECT_FALSE(connection->CancelPrint);
+        EXPECT_FALSE(connection->CancelPrint());
     }
 }
 
@@ -235,11 +235,11 @@ TEST_F(VkqSessionTest, SilentCutEndlessAndGarbledListsEndAndLeaveATreeOrAMessage
 TEST_F(VkqSessionTest, ACancelEndsTheListReadAndIsCleared)
 {
     printer.Answer(R"(! U1 getvar "allcv")", VkqPrinter::Reply{RecordedAllcv(), 10, 50});
-    QTimer::singleShot(300, [this] { connection->CancelPrint = true; });
+    QTimer::singleShot(300, [this] { connection->RequestCancelPrint(); });
     session->RefreshList();
     EXPECT_EQ(RootTexts(), QStringList({"The operation was canceled by the user."}));
     EXPECT_EQ(session->StatusText(), QStringLiteral("Failed to retrieve values from the printer."));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(VkqSessionTest, CustomEntriesAreAddedCheckedAndRemoved)

@@ -129,7 +129,7 @@ TEST_F(frmVKQTest, ClosingWhileTheListIsReadCancelsTheReadAndKeepsTheWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->cmdCloseWindow->text(), QStringLiteral("Close Window"));
     EXPECT_EQ(window->tvVKQ->topLevelItem(0)->text(0), QStringLiteral("The operation was canceled by the user."));
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
     window->cmdCloseWindow->click();
     EXPECT_FALSE(window->isVisible());
 }
@@ -142,7 +142,7 @@ TEST_F(frmVKQTest, ClosingDuringAGetWaitsForTheExchangeAndThenCloses)
     QTimer::singleShot(200, window.get(), [this] { window->reject(); });
     window->cmdGet->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(connection->CancelPrint);
+    EXPECT_FALSE(connection->CancelPrint());
 }
 
 TEST_F(frmVKQTest, InsertWritesTheChosenCommandIntoTheActiveScript)

@@ -64,7 +64,7 @@ bool BeginUpload::Prepare(const QString& kind, int32_t family, const QString& pr
                Sent::Written;
     }
     // A cancel during the preparation, or a failed command, sends nothing.
-    if (send && !m_io.CancelPrint)
+    if (send && !m_io.CancelPrint())
         return true;
     m_io.ResetCancelPrint();
     return false;
@@ -74,7 +74,7 @@ BeginUpload::Sent BeginUpload::Announce(clsCommuncation& io, const QByteArray& b
 {
     const bool written = io.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0;
     // A cancel, or a failure the connection has already put to the user, ends quietly.
-    if (io.CancelPrint)
+    if (io.CancelPrint())
         return Sent::Cancelled;
     if (written)
         return Sent::Written;

@@ -148,7 +148,7 @@ bool FirmwareLoadMonitor::MonitorMrxm3Load(const Mrxm3Options& options)
         return false;
     show(Mrxm3Stage::Stored);
     if (!m_io.WaitForCTSFlipFlop(options.startSignalLimitMs)) {
-        MsgBox(options.watchCancel && m_io.CancelPrint
+        MsgBox(options.watchCancel && m_io.CancelPrint()
                    ? kAborted
                    : QStringLiteral("The printer did not signal that the firmware had started properly."));
         return false;
@@ -169,7 +169,7 @@ bool FirmwareLoadMonitor::Expect(const QByteArray& reply, const QString& failure
 
 bool FirmwareLoadMonitor::Cancelled(const Mrxm3Options& options)
 {
-    if (!options.watchCancel || !m_io.CancelPrint)
+    if (!options.watchCancel || !m_io.CancelPrint())
         return false;
     MsgBox(kAborted);
     return true;

@@ -276,7 +276,7 @@ FirmwarePreparation::Outcome FirmwarePreparation::Application(int32_t family, qs
         QByteArray version;
         int32_t read = 0;
         m_io.ReadBytes(version, 2, read);
-        if (m_io.CancelPrint)
+        if (m_io.CancelPrint())
             return Outcome::Continue;
         if (NeedsIncompatibilityQuestion(family, version, imageSize) &&
             platform::MsgBoxStyled(IncompatibilityText(version), kIncompatibilityStyle,

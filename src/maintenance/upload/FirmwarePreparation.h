@@ -40,7 +40,7 @@ public:
     // bootLoadPending is the window's flag that the load monitor reads.
     FirmwarePreparation(clsCommuncation& io, XmlStatusReader& xml, bool& bootLoadPending);
 
-    // Continue: the caller sends the file unless CancelPrint was set meanwhile.
+    // Continue: the caller sends the file unless a Cancel was requested meanwhile.
     // Stop: no transfer; the user has been told why or chose it.
     [[nodiscard]] Outcome Run(int32_t family, const QString& path);
 

@@ -45,7 +45,7 @@ void PrinterHousekeeping::Run(Action action, clsCommuncation& connection, XmlSta
         const QByteArray bytes = CommandBytes(action);
         // A failed write leaves the cancel flag set, as a cancel does: the presenter will not spin.
         const bool written = connection.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0;
-        if (connection.CancelPrint || !written) {
+        if (connection.CancelPrint() || !written) {
             connection.ResetCancelPrint();
             return;
         }

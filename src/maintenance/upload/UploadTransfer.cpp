@@ -17,7 +17,7 @@ UploadTransfer::UploadTransfer(clsCommuncation& io) : m_io(io) {}
 void UploadTransfer::Cancel()
 {
     m_cancelAsked = true;
-    m_io.CancelPrint = true;
+    m_io.RequestCancelPrint();
 }
 
 UploadTransfer::Outcome UploadTransfer::Send(qint64 total, int32_t blockSize,
@@ -32,13 +32,13 @@ UploadTransfer::Outcome UploadTransfer::Send(qint64 total, int32_t blockSize,
     const auto idle = [&] {
         if (observer.idle)
             observer.idle();
-        return m_io.CancelPrint;
+        return m_io.CancelPrint();
     };
     const auto finished = [&](Outcome outcome) {
         // What is still on its way is waited for, or after a cancel stopped
         // and told; the cancel is cleared only then.
         if (m_io.WaitForDelivery() != 0 && outcome == Outcome::Complete)
-            outcome = m_io.CancelPrint ? Outcome::Cancelled : Outcome::WriteFailed;
+            outcome = m_io.CancelPrint() ? Outcome::Cancelled : Outcome::WriteFailed;
         m_io.Idle();
         m_io.ResetCancelPrint();
         return outcome;

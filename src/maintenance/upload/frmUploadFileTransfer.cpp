@@ -53,7 +53,7 @@ void frmUploadFile::CancelTransfer()
     if (m_transfer)
         m_transfer->Cancel();
     else
-        m_host.io.CancelPrint = true;
+        m_host.io.RequestCancelPrint();
 }
 
 void frmUploadFile::SetListControlsEnabled(bool enabled)

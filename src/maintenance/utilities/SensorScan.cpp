@@ -43,7 +43,7 @@ bool AskForWholeImage(clsCommuncation& connection, const QByteArray& request, bo
 
 bool Send(clsCommuncation& connection, const QByteArray& bytes)
 {
-    return connection.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0 && !connection.CancelPrint;
+    return connection.WriteDataByt(bytes, int32_t(bytes.size()), false, false) == 0 && !connection.CancelPrint();
 }
 
 // The connection posts what it receives again however the scan ends.
@@ -143,7 +143,7 @@ std::optional<QByteArray> ScanSteps(clsCommuncation& connection, const StepScan&
     for (int32_t tries = kBlockReads; collected.size() < scan.steps && tries >= 1; --tries) {
         int32_t read = 0;
         const QByteArray block = connection.GetDataBlockByt(read, scan.steps - int32_t(collected.size()));
-        if (connection.CancelPrint) {
+        if (connection.CancelPrint()) {
             connection.ResetCancelPrint();
             return std::nullopt;
         }

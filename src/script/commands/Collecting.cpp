@@ -150,7 +150,7 @@ int32_t CollectReply(clsScriptCommandServices& Services, clsCommuncation& connec
         }
         if (condition.kind == EndCondition::SinceLast && anyArrived && now - lastArrival >= condition.count)
             done = true;
-        if (connection.CancelPrint) {
+        if (connection.CancelPrint()) {
             result = ErrCanceled;
             return true;
         }

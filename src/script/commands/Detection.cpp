@@ -35,6 +35,9 @@ int32_t ExecDetect(clsScriptCommandServices& Services, ParsedCommand& record, in
     const QString wanted = filter.size() >= 2 ? platform::FromCp1252(filter) : QStringLiteral("*");
     QList<clsDetectedPrinter> printers;
     const bool found = connection->AutoDetectPrinter(mask, wanted, connect, printers);
+    // A search the user stopped found nothing: the run ends, it does not go on with "not found".
+    if (const int32_t cancelled = CancelledOr(*connection, 0); cancelled != 0)
+        return cancelled;
     if (found && connect) {
         QByteArray none;
         if (const int32_t result = Services.HostRequest(RequestSelectWidth, width, none); result != 0)

@@ -76,7 +76,7 @@ int32_t WaitForTune(clsScriptCommandServices& Services)
     wait.Until([&] {
         if (!sound.MidiPlaying())
             return true;
-        cancelled = (connection && connection->CancelPrint) || Services.HostCancels();
+        cancelled = (connection && connection->CancelPrint()) || Services.HostCancels();
         if (cancelled)
             return true;
         const auto percent = std::lround(sound.MidiPercentDone());

@@ -49,7 +49,7 @@ clsCommuncation* RunConnection(clsScriptCommandServices& Services, const ParsedC
 
 int32_t CancelledOr(const clsCommuncation& connection, int32_t status)
 {
-    return connection.CancelPrint ? ErrCanceled : status;
+    return connection.CancelPrint() ? ErrCanceled : status;
 }
 
 int32_t ExecWaitForData(clsScriptCommandServices& Services, ParsedCommand& record, int32_t& Status)

@@ -123,7 +123,7 @@ void frmExecuteScript::ShowWaitHandshake(bool visible) { chkWaitHS->setVisible(v
 
 // The operation notices the flag at its next check and ends; the window stays
 // until then.
-void frmExecuteScript::Cancel() { m_connection.CancelPrint = true; }
+void frmExecuteScript::Cancel() { m_connection.RequestCancelPrint(); }
 
 void frmExecuteScript::reject() { Cancel(); }
 
