@@ -155,7 +155,7 @@ int32_t clsREOManager::LoadFolder(const QString& strGroupKey)
     if (!listing) {
         const int32_t error = platform::WinErrorFromErrno(errno);
         platform::MsgBox(QStringLiteral("Quorvel could not index the files stored at '") + path +
-                         QStringLiteral(" because the following error occured: ") + platform::SystemErrorText(error));
+                         QStringLiteral(" because the following error occurred: ") + platform::SystemErrorText(error));
         return AccessoryResult::WindowsError;
     }
     ::closedir(listing);

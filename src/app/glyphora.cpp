@@ -18,23 +18,22 @@ int main(int argc, char** argv)
     if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::Glyphora, argc, argv))
         return *answered;
     // Decided before the application object exists: Qt ends the program when
-    // the display it looks for is missing, and the editor has nothing to do without one.
-    if (const platform::DisplayOffer offer = platform::OfferedDisplay();
-        offer.state != platform::DisplayOffer::Reachable) {
-        if (offer.state == platform::DisplayOffer::NoneNamed)
-            std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n",
-                       stderr);
-        else
-            std::fprintf(stderr,
-                         "Glyphora needs a display to show its window, and the display named by %s cannot be "
-                         "reached.\n",
-                         qUtf8Printable(offer.named));
+    // the display it looks for is missing or cannot be used, and waits for
+    // ever on one that does not answer; the editor has nothing to do without one.
+    const platform::DisplayOffer offer = platform::OfferedDisplay();
+    if (offer.state == platform::DisplayOffer::NoneNamed) {
+        std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n", stderr);
+        return 1;
+    }
+    if (offer.state == platform::DisplayOffer::Unreachable) {
+        std::fprintf(stderr, "Glyphora needs a display to show its window, and %s.\n", qUtf8Printable(offer.problem));
         return 1;
     }
     // Before anything can fail: making the application and loading its icon
     // take memory too.
     GlyphoraError::TrapUncaughtFailures();
-    QApplication application(argc, argv);
+    platform::PlatformArguments arguments(argc, argv, offer.platform);
+    QApplication application(arguments.Count(), arguments.Values());
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

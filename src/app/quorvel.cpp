@@ -15,11 +15,11 @@ int main(int argc, char** argv)
     if (const auto answered = CommandLineHelp::Answer(CommandLineHelp::Program::Quorvel, argc, argv))
         return *answered;
     // Decided before the application object exists: Qt ends the program when
-    // the display it looks for is missing or does not answer. A run from the
-    // command line needs none; the window does.
+    // the display it looks for is missing or cannot be used, and waits for
+    // ever on one that does not answer. A run from the command line needs
+    // none; the window does.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     const bool display = offer.state == platform::DisplayOffer::Reachable;
-    platform::OffscreenArguments offscreen(argc, argv);
     if (!display) {
         QStringList given;
         for (int i = 1; i < argc; ++i)
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         if (!StartupCommandLine::Parse(given).Execute) {
             const QString missing = offer.state == platform::DisplayOffer::NoneNamed
                                         ? QStringLiteral("the environment names none (DISPLAY)")
-                                        : QStringLiteral("the display named by %1 cannot be reached").arg(offer.named);
+                                        : offer.problem;
             std::fprintf(stderr,
                          "Quorvel needs a display to show its window, and %s. A script runs without one by "
                          "\"quorvel -EXE -FILE <file>\".\n",
@@ -35,9 +35,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    platform::PlatformArguments arguments(argc, argv, display ? offer.platform : QByteArrayLiteral("offscreen"));
     // The connection tells its owner's calls from others by how deep in event deliveries they come.
-    platform::DepthCountingApplication<QApplication> application(display ? argc : offscreen.Count(),
-                                                                 display ? argv : offscreen.Values());
+    platform::DepthCountingApplication<QApplication> application(arguments.Count(), arguments.Values());
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

@@ -26,18 +26,16 @@ int main(int argc, char** argv)
     // Before anything can fail: memory that runs out is recorded and ends the
     // updater with status 1, as in the other programs.
     ErrorReporter::TrapUncaughtFailures();
-    // Without a display, or with one that does not answer, the updater still
-    // fetches the list and says how that went; Qt would end it for want of
-    // the display it looks for.
+    // Without a display, or with one that does not answer or cannot be used,
+    // the updater still fetches the list and says how that went; Qt would end
+    // it for want of the display it looks for, or wait for ever on one that
+    // does not answer.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     const bool display = offer.state == platform::DisplayOffer::Reachable;
     if (offer.state == platform::DisplayOffer::Unreachable)
-        std::fprintf(stderr,
-                     "QVUpdate: the display named by %s cannot be reached; the list is fetched without a "
-                     "window.\n",
-                     qUtf8Printable(offer.named));
-    platform::OffscreenArguments offscreen(argc, argv);
-    QApplication application(display ? argc : offscreen.Count(), display ? argv : offscreen.Values());
+        std::fprintf(stderr, "QVUpdate: %s; the list is fetched without a window.\n", qUtf8Printable(offer.problem));
+    platform::PlatformArguments arguments(argc, argv, display ? offer.platform : QByteArrayLiteral("offscreen"));
+    QApplication application(arguments.Count(), arguments.Values());
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
@@ -73,7 +71,7 @@ int main(int argc, char** argv)
         messenger =
             std::make_unique<platform::InstanceMessenger>(platform::InstanceMessenger::ProcessIdentifier(), folder);
     frmUpdate window(settings, messenger.get());
-    window.SetShownWhileLoading(platform::HasDisplay());
+    window.SetOnScreen(platform::HasDisplay());
     QObject::connect(&instance, &SingleInstance::Activate, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.raise();

@@ -32,7 +32,11 @@ int32_t ErrorOf(const QFile& file)
 
 CaptureSession::CaptureSession(clsCommuncation& connection) : m_connection(connection) {}
 
-CaptureSession::~CaptureSession() { Stop(); }
+CaptureSession::~CaptureSession()
+{
+    int32_t unreported = 0;
+    (void)Stop(unreported);
+}
 
 bool CaptureSession::ValidFileName(const QString& fileName)
 {
@@ -49,16 +53,32 @@ QString CaptureSession::TargetPath(const QString& fileName)
 
 bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNumber)
 {
-    Stop();
+    Abandon();
     const QFileInfo target(TargetPath(fileName));
     if (!QDir().mkpath(target.absolutePath())) {
         errorNumber = platform::ERROR_PATH_NOT_FOUND;
         return false;
     }
+    const QString path = target.absoluteFilePath();
+    if (!append) {
+        // A link is refused as in an append, not followed to the file it names.
+        if (target.isSymLink() || platform::IsIrregularFile(path)) {
+            errorNumber = platform::ERROR_ACCESS_DENIED;
+            return false;
+        }
+        m_replacement = std::make_unique<platform::DurableFile>(path);
+        if (!m_replacement->Open(platform::kPrivateFile)) {
+            errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
+            m_replacement.reset();
+            return false;
+        }
+        m_output = m_replacement.get();
+        return true;
+    }
     errno = 0;
-    switch (platform::OpenPrivateFile(m_file, target.absoluteFilePath(),
-                                      append ? platform::PrivateWrite::Append : platform::PrivateWrite::Replace)) {
+    switch (platform::OpenPrivateFile(m_appended, path, platform::PrivateWrite::Append)) {
     case platform::RegularFileOpen::Opened:
+        m_output = &m_appended;
         return true;
     case platform::RegularFileOpen::NotRegular:
         errorNumber = platform::ERROR_ACCESS_DENIED;
@@ -88,7 +108,7 @@ bool CaptureSession::Send(const QByteArray& request)
 bool CaptureSession::Step(int32_t& errorNumber)
 {
     bool notTestable = false;
-    if (!m_file.isOpen() || !m_connection.DataAvailableToRead(notTestable))
+    if (!m_output || !m_connection.DataAvailableToRead(notTestable))
         return true;
     int32_t count = 0;
     const QByteArray block = m_connection.GetDataBlockByt(count, m_blockSize);
@@ -96,8 +116,8 @@ bool CaptureSession::Step(int32_t& errorNumber)
     if (received.isEmpty())
         return true;
     errno = 0;
-    if (m_file.write(received) != received.size() || !m_file.flush()) {
-        errorNumber = ErrorOf(m_file);
+    if (m_output->write(received) != received.size()) {
+        errorNumber = m_replacement ? platform::WinErrorFromErrno(m_replacement->Error()) : ErrorOf(m_appended);
         return false;
     }
     m_total += int32_t(received.size());
@@ -110,9 +130,20 @@ bool CaptureSession::Step(int32_t& errorNumber)
     return true;
 }
 
-void CaptureSession::Stop()
+bool CaptureSession::Stop(int32_t& errorNumber)
 {
-    m_file.close();
+    const bool kept = !m_replacement || m_replacement->Commit();
+    if (!kept)
+        errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
+    Abandon();
+    return kept;
+}
+
+void CaptureSession::Abandon()
+{
+    m_output = nullptr;
+    m_replacement.reset();
+    m_appended.close();
     if (m_holding)
         m_connection.DataHold(false);
     m_holding = false;

@@ -4,20 +4,22 @@
 // order, with the count and the data rate for the display.
 
 #include "clsTransferSpeed.h"
+#include "platform/DurableFile.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class clsCommuncation;
 
 class CaptureSession {
 public:
     explicit CaptureSession(clsCommuncation& connection);
-    // A session still capturing stops: the file is closed and the main window
-    // sees incoming data again.
+    // A session still capturing stops as Stop does: what it took is kept and
+    // the main window sees incoming data again.
     ~CaptureSession();
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
@@ -28,10 +30,12 @@ public:
     // The file a name stands for: either separator divides folders.
     static QString TargetPath(const QString& fileName);
 
-    // Creates the missing folders and opens the file, keeping what it holds
-    // with append, else empty. The file is the user's alone; a link, a FIFO or
-    // a device in its place is refused as access denied. False with the
-    // Windows error number on failure.
+    // Creates the missing folders and opens the file. With append what it
+    // holds is kept and the capture goes after it; otherwise the capture goes
+    // to a new file that takes the old one's place only when the capture ends
+    // whole (Stop), so that the old capture survives a failed one. The file is
+    // the user's alone; a link, a FIFO or a device in its place is refused as
+    // access denied. False with the Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
     // Keeps the connection's incoming data for the capture and sends the
     // request; false when the write failed, and the hold is let go again.
@@ -39,10 +43,18 @@ public:
     // Reads at most one block of what has arrived into the file; false with
     // the Windows error number when the file could not take it.
     [[nodiscard]] bool Step(int32_t& errorNumber);
-    // Closes the file and lets go of the incoming data; the counters restart.
-    void Stop();
+    // Ends the capture and keeps what it took: the file is closed, a new
+    // capture takes the old one's place, and the incoming data is let go; the
+    // counters restart. False with the Windows error number when the new
+    // capture could not be put in place (or failed before): the old file then
+    // stays as it was.
+    [[nodiscard]] bool Stop(int32_t& errorNumber);
+    // Ends a capture that failed or never began: a new capture is dropped and
+    // the old file stays as it was (appended bytes stay where they are); the
+    // incoming data is let go and the counters restart.
+    void Abandon();
 
-    bool IsOpen() const { return m_file.isOpen(); }
+    bool IsOpen() const { return m_output != nullptr; }
     int32_t Total() const { return m_total; }
     // "1234 bytes" and "2.5kb/s", as the window shows them.
     QString BytesText() const;
@@ -50,7 +62,10 @@ public:
 
 private:
     clsCommuncation& m_connection;
-    QFile m_file;
+    // The file appended to, or the new capture that replaces the old one.
+    QFile m_appended;
+    std::unique_ptr<platform::DurableFile> m_replacement;
+    QIODevice* m_output = nullptr;
     int32_t m_total = 0;
     int32_t m_blockSize = 0;
     bool m_holding = false;

@@ -7,6 +7,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 // A redirect chain longer than this is taken for a loop.
@@ -172,6 +174,19 @@ QString HttpGet::HeaderText() const
 
 void HttpGet::OnReadyRead()
 {
+    // Nothing may leave a slot through the toolkit: a body the memory cannot
+    // hold ends the transfer like any other failure.
+    try {
+        TakeArrived();
+    } catch (const std::bad_alloc&) {
+        Stop(QStringLiteral("When the file '%1' on host '%2' was requested, the program ran out of memory while "
+                            "receiving it.")
+                 .arg(m_reply->url().path().mid(1), HostName()));
+    }
+}
+
+void HttpGet::TakeArrived()
+{
     if (m_failed || !m_reply->isOpen())
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -230,7 +245,10 @@ void HttpGet::OnFinished()
     } else if (status.isValid() && status.toInt() != 200) {
         FailWithStatus();
     } else if (IsConnectionFailure(error)) {
-        Fail(QStringLiteral("The connection to the internet failed to open."));
+        // A refused port, a name nobody knows and a network out of reach each
+        // want their own remedy: the system's reason names which.
+        Fail(QStringLiteral("The connection to the server %1 failed to open: %2.")
+                 .arg(reply->url().authority(), reply->errorString()));
     } else if (!status.isValid()) {
         Fail(error == QNetworkReply::OperationCanceledError
                  ? QStringLiteral("When the file '%1' on host '%2' was requested, the server did not answer within "

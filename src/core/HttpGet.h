@@ -71,6 +71,9 @@ signals:
 
 private:
     void OnReadyRead();
+    // Takes what has arrived into the body; throws std::bad_alloc when the
+    // memory for it is refused.
+    void TakeArrived();
     void OnProgress(qint64 received, qint64 total);
     void OnDeadline();
     // Fails the transfer and stops it at once.

@@ -22,7 +22,7 @@ int32_t Remove(const QStringList& savedFiles, const QDateTime& now)
     for (const QString& saved : savedFiles) {
         // A save writes beside the file a link names, so its leftovers lie there.
         const QFileInfo target(platform::FollowedLink(saved));
-        const QString prefix = target.fileName() + QLatin1String(platform::DurableFile::kTemporaryMark);
+        const QString prefix = platform::DurableFile::TemporaryPrefix(target.filePath());
         // Only a name that no one but a save makes: every other file beside it is someone's.
         const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(prefix) +
                                            QStringLiteral("[A-Za-z0-9]{6}$"));

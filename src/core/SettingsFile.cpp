@@ -69,6 +69,23 @@ void TellNoAccess(const QString& path)
                                        "will now exit."));
 }
 
+// Why the folder cannot take the settings file: what stands in the file's
+// place is no file, the folder itself is missing, or the access is lacking.
+void TellFolderUnusable(const QString& path)
+{
+    if (platform::IsIrregularFile(path))
+        TellCannotUse(path, QStringLiteral("The configuration file stored at '%1' is not a regular file. Quorvel is "
+                                           "not designed to operate with no access to a settings file. Move it "
+                                           "away and start Quorvel again. Quorvel will now exit."));
+    else if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        TellCannotUse(path, QStringLiteral("The folder of the configuration file stored at '%1' is missing. Quorvel "
+                                           "is not designed to operate with no access to a settings file. Create "
+                                           "the folder, or remove the link that leads there, and start Quorvel "
+                                           "again. Quorvel will now exit."));
+    else
+        TellNoAccess(path);
+}
+
 // Copies the file's bytes to a new private file under the name, which nobody
 // may have taken; errno says why not.
 bool CopyPrivately(const QString& path, const QString& aside)
@@ -308,7 +325,7 @@ bool LoadSettings(bool& bolSettingFileWasJustCreated, bool bolDontSave)
         const QString path = platform::FollowedLink(SettingsFilePath());
         // A reload writes nothing: only the start needs the folder to take the file.
         if (!bolDontSave && !FolderUsable(path)) {
-            TellNoAccess(path);
+            TellFolderUnusable(path);
             return false;
         }
         bolSettingFileWasJustCreated = !QFileInfo::exists(path);

@@ -18,7 +18,7 @@ using SaveLoadSteps::NamePart;
 
 namespace {
 
-const QString kNoReader = QStringLiteral(" No file file reader in this application knew how to decode this file");
+const QString kNoReader = QStringLiteral(" No file reader in this application knew how to decode this file");
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
@@ -53,9 +53,9 @@ int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& fr
     processor.SetFormat(format);
     const int32_t result = processor.SaveFile(frmEditForm);
     if (result == SaveLoadFailed) {
-        platform::MsgBox(QStringLiteral("The file could not be saved to disk because an error occurred. The error "
-                                        "was: %1. The save operation has been aborted.")
-                             .arg(processor.LastErrorDesc()));
+        platform::MsgBox(QStringLiteral("The file %1 could not be saved to disk because an error occurred. The "
+                                        "error was: %2. The save operation has been aborted.")
+                             .arg(frmEditForm.Filename(), processor.LastErrorDesc()));
         CopyProcessorError(processor);
     }
     return result;
@@ -78,9 +78,9 @@ int32_t clsSaveLoadManager::HandleExport(bool& bolExplicitExportAs, SaveLoadForm
     processor.SetFormat(format);
     const int32_t result = processor.ExportFile(frmEditForm);
     if (result == SaveLoadFailed) {
-        platform::MsgBox(QStringLiteral("The file could not be exported to disk because an error occurred. The "
-                                        "error was: %1. The export operation has been aborted.")
-                             .arg(processor.LastErrorDesc()));
+        platform::MsgBox(QStringLiteral("The file %1 could not be exported to disk because an error occurred. The "
+                                        "error was: %2. The export operation has been aborted.")
+                             .arg(frmEditForm.ExportName(), processor.LastErrorDesc()));
         CopyProcessorError(processor);
     }
     return result;

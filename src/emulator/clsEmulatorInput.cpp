@@ -179,7 +179,7 @@ void clsEmulator::DoControlCode(uint8_t code)
         FormFeed(true);
         break;
     case CR:
-        Progress(QStringLiteral("Cartridge return.") +
+        Progress(QStringLiteral("Carriage return.") +
                      (m_parameters[33] == 0 ? QStringLiteral(" Ignored per N33.") : QString()),
                  QStringLiteral("<CR>"), pos, pos, KindReceived);
         DoCarriageReturn();

@@ -202,10 +202,10 @@ void clsEmulator::ReportPresenterRule()
         first =
             QStringLiteral("Per N45, this page will be retracted if not taken within %1 seconds.").arg(timeout * 10);
     else if (rule == 2)
-        first = QStringLiteral("Per N45, this page will be will not be retracted. No eject will occur if not taken "
+        first = QStringLiteral("Per N45, this page will not be retracted. No eject will occur if not taken "
                                "when a new page is printed.");
     else
-        first = QStringLiteral("Per N45, this page will be will not be retracted by a timeout.");
+        first = QStringLiteral("Per N45, this page will not be retracted by a timeout.");
     static const std::array<QString, 3> second = {
         QStringLiteral("This page will be ejected if not taken by the time a new page is printed."),
         QStringLiteral("This page will be retracted if not taken by the time a new page is printed."),

@@ -24,7 +24,7 @@ void Critical(const QString& text) { platform::MsgBox(text, platform::MsgButtons
 QString RefusalText(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("The emulated printer state ") + fileName +
-           QStringLiteral(" is does not appear to be a printer state file, it will not be used ") + reason;
+           QStringLiteral(" does not appear to be a printer state file, it will not be used ") + reason;
 }
 
 QString ImageRefusal(EmuStateFile::ImageResult result, const QString& fileName)

@@ -128,7 +128,7 @@ Outcome GlobalErrorHandler(const ErrorReport& report)
     const QString record = ErrorRecord(report, QDateTime::currentDateTime());
     const QString failure = AppendToLog(record);
     if (!failure.isEmpty()) {
-        platform::MsgBox(QStringLiteral("An error occured in the Global Error Handler. The error was ") + failure +
+        platform::MsgBox(QStringLiteral("An error occurred in the Global Error Handler. The error was ") + failure +
                              QStringLiteral(". Glyphora will now exit."),
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
         End()(1);

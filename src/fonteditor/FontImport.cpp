@@ -61,7 +61,7 @@ FontImport::Outcome FontImport::Convert(const Settings& settings, std::array<int
     }
     // The canvas measures of the extent, in the mapping the sampling uses.
     const QString tooLarge = QStringLiteral(
-        "Some charcters in the imported font will be too %1 for the viewable area. The result will be either the font "
+        "Some characters in the imported font will be too %1 for the viewable area. The result will be either the font "
         "being cut off, or the bounds of the font being set incorrectly. Do you wish to continue the import?");
     if ((stepX * rightmost > m_font.MaxX && hooks.Confirm && !hooks.Confirm(tooLarge.arg(QStringLiteral("wide")))) ||
         (stepY * lowest > m_font.MaxY && hooks.Confirm && !hooks.Confirm(tooLarge.arg(QStringLiteral("tall"))))) {
@@ -86,7 +86,7 @@ FontImport::Outcome FontImport::Convert(const Settings& settings, std::array<int
                              : measured <= 8
                                  ? QStringLiteral("Estimating Ti..")
                                  : TimeLeft(secondsSpent / measured * double(qsizetype(codes.size()) - done - 1) + 1);
-        progress(QStringLiteral("Charcter: %1 of 255").arg(c), time);
+        progress(QStringLiteral("Character: %1 of 255").arg(c), time);
         if (stepStops(c, nullptr)) {
             stopped = true;
             break;

@@ -66,10 +66,10 @@ QString Bind(FontDocument& font, const BindSettings& settings, const CharacterPr
     const int n = settings.N;
     if (settings.Option == BindOption::SetWidth && (n < 0 || n > font.MaxX))
         return QStringLiteral("You cannot set the selected bound to negitive values, or values greater than the total "
-                              "width of the charcter.");
+                              "width of the character.");
     if (settings.Option == BindOption::SetHeight && (n < 0 || n > font.MaxY))
         return QStringLiteral("You cannot set the selected bound to negitive values, or values greater than the total "
-                              "height of the charcter.");
+                              "height of the character.");
     if ((settings.Option == BindOption::AdjustWidth || settings.Option == BindOption::AdjustHeight) && n == 0)
         return QString();
 
@@ -146,7 +146,7 @@ QString SetFontName(FontDocument& font, const QString& name, double fontNumber, 
 {
     FontRecord& record = font.Record;
     if (name.size() > qsizetype(record.Name.size()))
-        return QStringLiteral("The length of the name of the font may not exceed 27 charcters including spaces. "
+        return QStringLiteral("The length of the name of the font may not exceed 27 characters including spaces. "
                               "Please adjust the name and click OK again.");
     const QByteArray text = name.trimmed().toLatin1();
     record.Name.fill('\0');
@@ -159,7 +159,7 @@ QString SetFontName(FontDocument& font, const QString& name, double fontNumber, 
     record.FontNumber = uint8_t(number);
     const long charSet = std::lround(charSetNumber);
     if (charSet < 0 || charSet > 255)
-        return QStringLiteral("The value for the charcter set number is invalid. Select a number from 0 to 255.");
+        return QStringLiteral("The value for the character set number is invalid. Select a number from 0 to 255.");
     record.CharSetNumber = uint8_t(charSet);
     return QString();
 }

@@ -57,7 +57,7 @@ FrmBetterImport::FrmBetterImport(QWidget* parent)
 
     auto* select = Named(new QPushButton(QStringLiteral("&Select Font"), this), "BtnSelect");
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Charcter:"), CmbChars);
+    form->addRow(QStringLiteral("Character:"), CmbChars);
     form->addRow(QStringLiteral("Font:"), txtSetName);
     form->addRow(QStringLiteral("Style:"), txtStyle);
     form->addRow(QStringLiteral("Size:"), txtPitch);

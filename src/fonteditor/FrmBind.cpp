@@ -26,14 +26,14 @@ FrmBind::FrmBind(FontDocument& font, QWidget* parent)
     : QDialog(parent),
       txtData(Named(new QLineEdit(QStringLiteral("0"), this), "txtData")),
       ChkIva(Named(new QCheckBox(QStringLiteral("If calculation makes bound invaild, do not apply"), this), "ChkIva")),
-      ChkZeroUdef(Named(new QCheckBox(QStringLiteral("Undefine Charcters with Zero Height"), this), "ChkZeroUdef")),
-      ChkNonDefined(Named(new QCheckBox(QStringLiteral("Ignore undefined charcters"), this), "ChkNonDefined")),
+      ChkZeroUdef(Named(new QCheckBox(QStringLiteral("Undefine Characters with Zero Height"), this), "ChkZeroUdef")),
+      ChkNonDefined(Named(new QCheckBox(QStringLiteral("Ignore undefined characters"), this), "ChkNonDefined")),
       txtRange(Named(new QLineEdit(QStringLiteral("0-255"), this), "txtRange")),
       m_font(font)
 {
     setWindowTitle(QStringLiteral("Bind and Optimize"));
-    const char* captions[] = {"Bind to each charcter width plus..",
-                              "Bind to fixed width based on charcter set plus...",
+    const char* captions[] = {"Bind to each character width plus..",
+                              "Bind to fixed width based on character set plus...",
                               "Adjust the exsting vertical bound by...",
                               "Adjust the exsting horizantal bound by...",
                               "Optimize Height (Ignores ASCII 32)",
@@ -50,7 +50,7 @@ FrmBind::FrmBind(FontDocument& font, QWidget* parent)
     form->addRow(txtData);
     for (QCheckBox* option : {ChkIva, ChkZeroUdef, ChkNonDefined})
         form->addRow(option);
-    form->addRow(QStringLiteral("Range of charcters to process:"), txtRange);
+    form->addRow(QStringLiteral("Range of characters to process:"), txtRange);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* execute =
         Named(buttons->addButton(QStringLiteral("Execute"), QDialogButtonBox::ActionRole), "cmdExecute");

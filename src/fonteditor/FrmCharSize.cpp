@@ -24,7 +24,7 @@ FrmCharSize::FrmCharSize(FontDocument& font, QWidget* parent)
       txtY(Named(new QLineEdit(QStringLiteral("63"), this), "txtY")),
       m_font(font)
 {
-    setWindowTitle(QStringLiteral("Charcter Canvas Size"));
+    setWindowTitle(QStringLiteral("Character Canvas Size"));
     auto* group = new QGroupBox(QStringLiteral("Canvas Size"), this);
     auto* form = new QFormLayout(group);
     for (QRadioButton* option : {optLarge, optMedium, optSmall, optCustom})

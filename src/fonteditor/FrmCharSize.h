@@ -1,5 +1,5 @@
 #pragma once
-// "Charcter Canvas Size": chooses the part of every character that may be edited.
+// "Character Canvas Size": chooses the part of every character that may be edited.
 
 #include <QDialog>
 

@@ -140,7 +140,7 @@ FrmCompare::FrmCompare(QWidget* parent) : QDialog(parent), lstChars(Named(new QL
     auto* group = new QGroupBox(QStringLiteral("Compare Fonts"), this);
     auto* columns = new QHBoxLayout(group);
     auto* characters = new QVBoxLayout;
-    characters->addWidget(new QLabel(QStringLiteral("Select a Charcter:"), this));
+    characters->addWidget(new QLabel(QStringLiteral("Select a Character:"), this));
     characters->addWidget(lstChars);
     columns->addLayout(characters);
     for (const auto& side : m_sides)

@@ -81,7 +81,7 @@ void FrmEdit::UpdateTitle()
 {
     const int c = m_font.CurrentChar;
     const QString character = c == 0 ? QString() : QString(QChar(c));
-    setWindowTitle(QStringLiteral("Charcter %1 (%2) at %3%").arg(c).arg(character).arg(Zoom * 100));
+    setWindowTitle(QStringLiteral("Character %1 (%2) at %3%").arg(c).arg(character).arg(Zoom * 100));
 }
 
 void FrmEdit::resizeEvent(QResizeEvent* event)

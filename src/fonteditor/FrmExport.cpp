@@ -22,7 +22,7 @@
 FrmExport::FrmExport(FontDocument& font, QWidget* parent)
     : QDialog(parent),
       txtFileName(Named(new QLineEdit(QStringLiteral("Untitled.HVF"), this), "txtFileName")),
-      chkForever0(Named(new QCheckBox(QStringLiteral("Always Start Charcter at 0"), this), "chkForever0")),
+      chkForever0(Named(new QCheckBox(QStringLiteral("Always Start Character at 0"), this), "chkForever0")),
       chk1013(Named(new QCheckBox(QStringLiteral("Leave 10 && 13 Intact"), this), "chk1013")),
       ChkOp(Named(new QCheckBox(QStringLiteral("Unoptimize font for 0-32"), this), "ChkOp")),
       TxTe(Named(new QPlainTextEdit(this), "TxTe")),

@@ -23,7 +23,7 @@ FrmFontName::FrmFontName(FontDocument& font, QWidget* parent)
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Name of font as displayed in printer:"), txtFontName);
     form->addRow(QStringLiteral("Font Number:"), txtNum1);
-    form->addRow(QStringLiteral("Charcter Set Number:"), txtNum2);
+    form->addRow(QStringLiteral("Character Set Number:"), txtNum2);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = Named(buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole), "cmdOk");
     QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);

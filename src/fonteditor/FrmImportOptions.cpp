@@ -27,7 +27,7 @@ FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
       lblCWide(Named(new QLabel(this), "lblCWide")),
       lblYH(Named(new QLabel(this), "lblYH")),
       lblYS(Named(new QLabel(this), "lblYS")),
-      lblEmpty(Named(new QLabel(QStringLiteral("Charcter is Empty (Undefined)"), this), "lblEmpty")),
+      lblEmpty(Named(new QLabel(QStringLiteral("Character is Empty (Undefined)"), this), "lblEmpty")),
       TxtCharView(Named(new QPlainTextEdit(this), "TxtCharView")),
       Check2(Named(new QCheckBox(QStringLiteral("Y_S of one means zero"), this), "Check2")),
       Check3(Named(new QCheckBox(QStringLiteral("Y_S of Zero means undefined"), this), "Check3")),
@@ -52,7 +52,7 @@ FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
         QStringLiteral("Because there are so many varaints of the HVF format, and there is no way to detect what "
                        "varaint you are loading, you must select options that will tell this application how to "
                        "decode the font file so that it appears properly on your screen.  Adjust the options below "
-                       "until the charcters you see below look like they should. "),
+                       "until the characters you see below look like they should. "),
         this);
     explanation->setWordWrap(true);
     auto* font = new QFormLayout;
@@ -65,7 +65,7 @@ FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
     font->addRow(QStringLiteral("Y_S:"), lblYS);
     font->addRow(lblEmpty);
     auto* characters = new QVBoxLayout;
-    characters->addWidget(new QLabel(QStringLiteral("Charcter:"), this));
+    characters->addWidget(new QLabel(QStringLiteral("Character:"), this));
     characters->addWidget(lstChars);
     auto* options = new QVBoxLayout;
     for (QWidget* option : std::initializer_list<QWidget*>{Option1, Option2, Check2, Check3, Check4, Check5})

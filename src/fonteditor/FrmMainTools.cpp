@@ -59,7 +59,7 @@ void FrmMain::AddFontMenu()
             return;
         }
         QApplication::beep();
-        platform::MsgBox(QStringLiteral("Charcter %1 has a point at %2,%3 that is outside the bounds.")
+        platform::MsgBox(QStringLiteral("Character %1 has a point at %2,%3 that is outside the bounds.")
                              .arg(stray->Char)
                              .arg(stray->X)
                              .arg(stray->Y));

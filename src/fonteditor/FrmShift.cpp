@@ -22,20 +22,20 @@ FrmShift::FrmShift(FontDocument& font, QWidget* parent)
     : QDialog(parent),
       txtHS(Named(new QLineEdit(QStringLiteral("0"), this), "txtHS")),
       txtVS(Named(new QLineEdit(QStringLiteral("0"), this), "txtVS")),
-      chkNonDefined(Named(new QCheckBox(QStringLiteral("Ignore Undefined Charcters"), this), "chkNonDefined")),
-      chkWrap(Named(new QCheckBox(QStringLiteral("Wrap Charcter Data"), this), "chkWrap")),
+      chkNonDefined(Named(new QCheckBox(QStringLiteral("Ignore Undefined Characters"), this), "chkNonDefined")),
+      chkWrap(Named(new QCheckBox(QStringLiteral("Wrap Character Data"), this), "chkWrap")),
       txtRange(Named(new QLineEdit(QStringLiteral("0-255"), this), "txtRange")),
       m_font(font)
 {
-    setWindowTitle(QStringLiteral("Shift Charcters"));
+    setWindowTitle(QStringLiteral("Shift Characters"));
     chkNonDefined->setChecked(true);
-    auto* group = new QGroupBox(QStringLiteral("Shift Charcters"), this);
+    auto* group = new QGroupBox(QStringLiteral("Shift Characters"), this);
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Horizantal Shift:"), txtHS);
     form->addRow(QStringLiteral("Vertical Shift:"), txtVS);
     form->addRow(chkNonDefined);
     form->addRow(chkWrap);
-    form->addRow(QStringLiteral("Charcter Range:"), txtRange);
+    form->addRow(QStringLiteral("Character Range:"), txtRange);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* execute =
         Named(buttons->addButton(QStringLiteral("E&xecute"), QDialogButtonBox::ActionRole), "cmdExecute");

@@ -1,5 +1,5 @@
 #pragma once
-// "Shift Charcters": moves the dots of a range of characters at once.
+// "Shift Characters": moves the dots of a range of characters at once.
 
 #include <QDialog>
 

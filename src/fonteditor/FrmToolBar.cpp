@@ -65,7 +65,7 @@ FrmToolBar::FrmToolBar(FontDocument& font, DrawingTools& drawing, CanvasTools& t
     });
     connect(ChkLineDraw, &QCheckBox::toggled, this, [this](bool on) { m_tools.LineDraw = on; });
 
-    lblFunction = Named(new QLabel(QStringLiteral("Shift Charcter"), this), "lblFunction");
+    lblFunction = Named(new QLabel(QStringLiteral("Shift Character"), this), "lblFunction");
     layout->addWidget(lblFunction);
     HScroll = Named(new QScrollBar(Qt::Horizontal, this), "HScroll");
     VScroll = Named(new QScrollBar(Qt::Vertical, this), "VScroll");
@@ -82,7 +82,7 @@ FrmToolBar::FrmToolBar(FontDocument& font, DrawingTools& drawing, CanvasTools& t
     arrows->addWidget(chkWrap, 1, 0);
     layout->addLayout(arrows);
 
-    ChkIsDefined = Named(new QCheckBox(QStringLiteral("Charcter is Defined"), this), "ChkIsDefined");
+    ChkIsDefined = Named(new QCheckBox(QStringLiteral("Character is Defined"), this), "ChkIsDefined");
     connect(ChkIsDefined, &QCheckBox::clicked, this, [this](bool on) {
         m_font.SetDefined(m_font.CurrentChar, on);
         m_font.MarkChanged();
@@ -159,7 +159,7 @@ void FrmToolBar::OptBtns_Click(int index)
     }
     SelectTool(index);
     if (index == CanvasTools::Draw) {
-        lblFunction->setText(QStringLiteral("Shift Charcter"));
+        lblFunction->setText(QStringLiteral("Shift Character"));
         return;
     }
     chkWrap->setEnabled(false);

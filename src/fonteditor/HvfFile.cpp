@@ -28,10 +28,11 @@ namespace HvfFile {
 
 bool AskUndefineZeroHeight(int c)
 {
-    return platform::MsgBox(QStringLiteral("Charcter %1 has no height but is not undefined. Do you want to undefine it "
-                                           "now and continue with the export?")
-                                .arg(c),
-                            platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
+    return platform::MsgBox(
+               QStringLiteral("Character %1 has no height but is not undefined. Do you want to undefine it "
+                              "now and continue with the export?")
+                   .arg(c),
+               platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::vbYes;
 }
 
 ExportResult Encode(FontDocument& font, const ExportOptions& options, const UndefineQuestion& undefineZeroHeight,
@@ -44,8 +45,8 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
     constexpr int Space = 32;
     if (options.Unoptimize && !font.IsDefined(Space)) {
         log << QStringLiteral("Error: Space undefined.");
-        result.Refusal = QStringLiteral("The space charcter is undefined and the 0-31 deoptimize option is enabled. "
-                                        "Charcter 32 must be defined to use this option.");
+        result.Refusal = QStringLiteral("The space character is undefined and the 0-31 deoptimize option is enabled. "
+                                        "Character 32 must be defined to use this option.");
         return result;
     }
 
@@ -56,7 +57,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         int lastColumn = font.Width(boxChar) - 1;
         int lastRow = font.Height(boxChar) - 1;
         if (!font.IsDefined(c)) {
-            log << QStringLiteral("Charcter:%1 BeginY:0 EndY:%2 Width:%3")
+            log << QStringLiteral("Character:%1 BeginY:0 EndY:%2 Width:%3")
                        .arg(c)
                        .arg(spaceBox ? lastRow + 1 : 0)
                        .arg(spaceBox ? lastColumn + 1 : 0);
@@ -74,12 +75,12 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         }
         // A box beyond the dot arrays cannot be stored in the entry's bytes.
         if (lastRow < top || lastRow > FontDocument::BufferMaxY - 1 || lastColumn > FontDocument::BufferMaxX) {
-            log << QStringLiteral("Bad bounds on charcter %1").arg(c) + Bounds(top, lastRow);
-            result.Refusal = QStringLiteral("Invaild Bounds on charcter %1. Please check and export again.").arg(c);
+            log << QStringLiteral("Bad bounds on character %1").arg(c) + Bounds(top, lastRow);
+            result.Refusal = QStringLiteral("Invaild Bounds on character %1. Please check and export again.").arg(c);
             return result;
         }
         entries[size_t(c)] = {lastColumn + 1, std::max(top, 0), top == -1 ? 1 : lastRow - top + 1};
-        log << QStringLiteral("Charcter:%1 BeginY:%2 EndY:%3 Width:%4").arg(c).arg(top).arg(lastRow).arg(lastColumn);
+        log << QStringLiteral("Character:%1 BeginY:%2 EndY:%3 Width:%4").arg(c).arg(top).arg(lastRow).arg(lastColumn);
     }
 
     log << QStringLiteral("Building Header...");
@@ -97,7 +98,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
     if (byteWide == 0) {
         log << QStringLiteral("Error - Font is blank!");
         result.Refusal = QStringLiteral("There is no data in this font to export to HVF. Fonts cannot be blank in HVF "
-                                        "format. Please define at least one charcter and try again.");
+                                        "format. Please define at least one character and try again.");
         return result;
     }
     log << QStringLiteral("ByteWide:%1 MaxWide:%2 MaxHigh:%3").arg(byteWide).arg(widest).arg(bottom + 1);
@@ -117,7 +118,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         e[2] = char(entry.YH);
     }
 
-    log << QStringLiteral("Building Charcter Tables...");
+    log << QStringLiteral("Building Character Tables...");
     char* row = p + BitmapOffset;
     for (int c = 0; c < FontDocument::CharCount; ++c) {
         if (progress)

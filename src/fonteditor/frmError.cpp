@@ -19,7 +19,7 @@ frmError::frmError(QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
-        QStringLiteral("A fatal error has occured in the Glyphora application.  An error log has been generated "
+        QStringLiteral("A fatal error has occurred in the Glyphora application.  An error log has been generated "
                        "(errlog.txt) in the folder %1. You can view information about the error below, and select "
                        "how you would like to proceed.")
             .arg(GlyphoraError::ErrorLogFolder()),

@@ -2,6 +2,8 @@
 // The quick command box's history: the commands sent from it, the latest
 // first, kept as the settings file's "quickcommandlist".
 
+#include "core/SettingsFile.h"
+
 #include <QStringList>
 
 #include <cstdint>
@@ -13,9 +15,11 @@ public:
     static constexpr qsizetype kMaxCommands = 25;
     // The format of data dropped or pasted into the box without Shift.
     static constexpr int32_t kPasteFormat = 10;
-    // The longest command the box takes: a settings file keeps far longer ones,
-    // and a line longer than this is no command anyone types or reads.
-    static constexpr int kMaxCommandLength = 1 << 20;
+    // The longest command the box takes, in the UTF-16 units a line edit
+    // counts: the history keeps it in the settings file, whose values are
+    // bounded in UTF-8 bytes, and a unit takes at most three of them (a pair
+    // four for two), so that every command the box takes is kept.
+    static constexpr int kMaxCommandLength = int(mdlGeneral::kMaxSettingValueLength / 3);
 
     // Dropped or pasted text as the box takes it: its bytes written in the
     // notation of that formatter format.

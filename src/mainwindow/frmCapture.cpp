@@ -11,6 +11,7 @@
 #include "script/clsScriptProcessor.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -165,7 +166,7 @@ void frmCapture::StartCapture()
     // A script that failed or a request that did not go out ends the capture:
     // nothing would ever arrive, and the main window must see its data again.
     if (status != 0) {
-        StopCapture();
+        AbandonCapture();
         QTextCursor cursor = txtEdit->textCursor();
         cursor.setPosition(m_interpreter.LastErrorLocation());
         cursor.setPosition(m_interpreter.LastErrorLocation() + m_interpreter.LastErrorLength(),
@@ -176,7 +177,7 @@ void frmCapture::StartCapture()
         return;
     }
     if (!m_session.Send(request.left(length))) {
-        StopCapture();
+        AbandonCapture();
         return;
     }
     txtEdit->setEnabled(false);
@@ -187,10 +188,8 @@ void frmCapture::tmrCapture_Timer()
 {
     int32_t error = 0;
     if (!m_session.Step(error)) {
-        StopCapture();
-        platform::MsgBox(QStringLiteral("A system occurred while Quorvel was trying to write the captured data to "
-                                        "disk. The capture has been aborted. ") +
-                         mdlError::GetErrorText(error));
+        AbandonCapture();
+        TellWriteFailed(error);
         return;
     }
     lblBytes->setText(m_session.BytesText());
@@ -199,8 +198,30 @@ void frmCapture::tmrCapture_Timer()
 
 void frmCapture::StopCapture()
 {
+    int32_t error = 0;
+    const bool kept = m_session.Stop(error);
+    ShowStopped();
+    if (!kept)
+        TellWriteFailed(error);
+}
+
+void frmCapture::AbandonCapture()
+{
+    m_session.Abandon();
+    ShowStopped();
+}
+
+void frmCapture::TellWriteFailed(int32_t error)
+{
+    platform::MsgBox(QStringLiteral("A system error occurred while Quorvel was trying to write the captured data to "
+                                    "the file %1. The capture has been aborted. ")
+                         .arg(QDir::toNativeSeparators(CaptureSession::TargetPath(txtFileName->text()))) +
+                     mdlError::GetErrorText(error));
+}
+
+void frmCapture::ShowStopped()
+{
     tmrCapture->stop();
-    m_session.Stop();
     cmdStart->setText(kStart);
     cmdSelectFileName->setEnabled(true);
     txtEdit->setEnabled(true);

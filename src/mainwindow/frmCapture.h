@@ -52,7 +52,12 @@ private:
     void cmdStart_Click();
     void tmrCapture_Timer();
     void StartCapture();
+    // Ends the capture and keeps what it took; a file that could not take it is named in a box.
     void StopCapture();
+    // Ends a capture that failed or never began: the file is left as it was.
+    void AbandonCapture();
+    void TellWriteFailed(int32_t error);
+    void ShowStopped();
     // Asks before a running capture is stopped by closing; false keeps the window.
     bool MayClose();
     bool Capturing() const;

@@ -238,7 +238,7 @@ void frmMain::SaveLastPostedData()
         return;
     QString error;
     if (!m_returnData->SaveLastPosted(answer.fileName, error))
-        platform::MsgBox(QStringLiteral("The file could not be saved to disk because an error occurred. The error "
-                                        "was: ") +
-                         error + QStringLiteral(". The save operation has been aborted."));
+        platform::MsgBox(QStringLiteral("The file %1 could not be saved to disk because an error occurred. The "
+                                        "error was: %2. The save operation has been aborted.")
+                             .arg(answer.fileName, error));
 }

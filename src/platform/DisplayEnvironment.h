@@ -1,7 +1,9 @@
 #pragma once
 // What the environment offers the windows before Qt chooses its platform,
-// which ends the program when the display it looks for is missing.
+// which ends the program when the display it looks for is missing, and waits
+// for ever on one that accepts a connection and never answers.
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -15,25 +17,39 @@ struct DisplayOffer {
         NoneNamed,
     };
     State state = NoneNamed;
-    // The display that did not answer, for a message: "DISPLAY (:97)".
-    QString named;
+    // For Reachable: the platform Qt must take ("xcb", "wayland") when only
+    // that one can start; empty when Qt's own choice starts.
+    QByteArray platform;
+    // For Unreachable, why no named display can be used, as a clause for a
+    // message: "the display named by DISPLAY (:97) cannot be reached".
+    QString problem;
 };
 
-// Whether the display the environment names can be opened: a connection is
-// made and dropped again (X11 for DISPLAY, the compositor's socket for
-// WAYLAND_DISPLAY). QT_QPA_PLATFORM set counts as reachable: the user chose.
+// How long a display server has to answer a connection before it counts as
+// not answering.
+inline constexpr int kDisplayAnswerMs = 2000;
+
+// Whether a display the environment names can be used: its platform plugin is
+// installed and its server answers the start of a connection within
+// kDisplayAnswerMs (X11 for DISPLAY, the compositor for WAYLAND_DISPLAY).
+// QT_QPA_PLATFORM set counts as reachable: the user chose.
 DisplayOffer OfferedDisplay();
 
-// The program's arguments with the platform that needs no display chosen,
-// for a program that has work to do without one; argv[argc] stays null.
-class OffscreenArguments {
+// The program's arguments with a platform chosen ("offscreen" for a program
+// that has work to do without a display); argv[argc] stays null. Qt takes the
+// switch out of the arguments again, so that the program never sees it.
+class PlatformArguments {
 public:
-    OffscreenArguments(int argc, char** argv);
+    // An empty platform leaves the arguments as they are.
+    PlatformArguments(int argc, char** argv, const QByteArray& platform);
+    PlatformArguments(const PlatformArguments&) = delete;
+    PlatformArguments& operator=(const PlatformArguments&) = delete;
 
     int& Count() { return m_count; }
     char** Values() { return m_values.data(); }
 
 private:
+    QByteArray m_platform;
     std::vector<char*> m_values;
     int m_count;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +42,19 @@ mode_t ModeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
-bool SyncFolder(const QByteArray& path)
+// The letters mkostemp puts in place of "XXXXXX".
+constexpr qsizetype kUniqueLetters = 6;
+
+// Done once the file is replaced, so its outcome changes nothing: a rename the
+// folder never recorded leaves the old file under the name after a power cut,
+// and either is whole.
+void SyncFolder(const QByteArray& path)
 {
     const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        return false;
-    // Some file systems have nothing to sync for a folder, and say so.
-    const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
-    const int error = errno;
+        return;
+    ::fsync(folder);
     ::close(folder);
-    errno = error;
-    return synced;
 }
 
 // Gives the temporary the name only when nobody has taken it.
@@ -67,6 +70,15 @@ bool PutInPlace(const QByteArray& temporary, const QByteArray& target)
 }
 
 } // namespace
+
+QString DurableFile::TemporaryPrefix(const QString& fileName)
+{
+    constexpr qsizetype kRoom = NAME_MAX - qsizetype(sizeof kTemporaryMark - 1) - kUniqueLetters;
+    QString name = QFileInfo(fileName).fileName();
+    while (QFile::encodeName(name).size() > kRoom)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return name + QLatin1String(kTemporaryMark);
+}
 
 DurableFile::DurableFile(const QString& fileName) : m_target(FollowedLink(fileName)) {}
 
@@ -95,7 +107,8 @@ bool DurableFile::Start(int mode)
     }
     if (mode < 0)
         mode = int(NewFileMode());
-    m_temporary = target + kTemporaryMark + "XXXXXX";
+    m_temporary = QFile::encodeName(QFileInfo(m_target).absolutePath() + QLatin1Char('/') + TemporaryPrefix(m_target)) +
+                  QByteArray(kUniqueLetters, 'X');
     m_descriptor = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_descriptor < 0) {
         m_temporary.clear();
@@ -126,8 +139,7 @@ bool DurableFile::Finish(bool replace)
         return Fail(errno);
     m_temporary.clear();
     QIODevice::close();
-    if (!SyncFolder(QFile::encodeName(QFileInfo(m_target).absolutePath())))
-        return Fail(errno);
+    SyncFolder(QFile::encodeName(QFileInfo(m_target).absolutePath()));
     return true;
 }
 

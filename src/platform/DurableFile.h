@@ -10,8 +10,12 @@ namespace platform {
 
 class DurableFile final : public QIODevice {
 public:
-    // Every temporary's name is the target's name, this, and six letters or digits.
+    // Every temporary's name is TemporaryPrefix, then six letters or digits.
     static constexpr char kTemporaryMark[] = ".qvsave.";
+    // How the temporaries of a save of the file begin: its name, shortened by
+    // whole characters where the temporary's name would pass what a folder
+    // entry holds, and kTemporaryMark.
+    static QString TemporaryPrefix(const QString& fileName);
 
     // fileName: the file to replace or create; a symbolic link in its place
     // is followed, so that the link stays and its target is replaced.
@@ -26,8 +30,8 @@ public:
     // As Open, with these permissions for the finished file.
     [[nodiscard]] bool Open(QFileDevice::Permissions permissions);
     // Syncs the data, gives the temporary the file's name and syncs the
-    // folder. False when anything written or done since Open failed: the old
-    // file is then as it was, and the temporary gone.
+    // folder. False when anything written or done up to the rename failed:
+    // the old file is then as it was, and the temporary gone.
     [[nodiscard]] bool Commit();
     // As Commit, for a file that must not exist yet: whatever stands under its
     // name is left as it is, and the result is false (EEXIST).

@@ -11,6 +11,9 @@
 namespace platform {
 namespace {
 
+// As many links in a row as the system follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
 int OpenFlags(PrivateWrite how)
 {
     // Non-blocking, so that a FIFO in its place cannot hold the open; no
@@ -70,17 +73,39 @@ RegularFileOpen OpenPrivateHandle(const QString& fileName, PrivateWrite how, int
     return RegularFileOpen::Opened;
 }
 
+// Part of a record is none, and a log made only for it is none either: the
+// file an append failed on is left as it was before, or removed when the
+// append made it.
+void TakeBack(int handle, const QByteArray& name, bool existed, const struct stat& opened)
+{
+    struct stat named {};
+    if (!existed && ::lstat(name.constData(), &named) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev) {
+        ::unlink(name.constData());
+        return;
+    }
+    while (::ftruncate(handle, opened.st_size) != 0 && errno == EINTR) {
+    }
+}
+
 } // namespace
 
 QString SystemPath(const QString& fileName) { return QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 QString FollowedLink(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.isSymLink())
-        return info.absoluteFilePath();
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? QFileInfo(info.symLinkTarget()).absoluteFilePath() : target;
+    const QString named = QFileInfo(fileName).absoluteFilePath();
+    // Link by link, so that a chain whose end does not exist yet still ends
+    // there; a chain longer than the system follows (a loop among them) is left
+    // to the system, which refuses it with its reason.
+    QString at = named;
+    for (int step = 0; step <= kMostLinksFollowed; ++step) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        at = info.symLinkTarget();
+    }
+    return named;
 }
 
 RegularFileOpen OpenPrivateFile(QFile& file, const QString& fileName, PrivateWrite how)
@@ -102,6 +127,9 @@ RegularFileOpen OpenPrivateFile(QFile& file, const QString& fileName, PrivateWri
 
 QString AppendPrivately(const QString& fileName, const QByteArray& bytes)
 {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
     errno = 0;
     int handle = -1;
     switch (OpenPrivateHandle(fileName, PrivateWrite::Append, handle)) {
@@ -113,6 +141,8 @@ QString AppendPrivately(const QString& fileName, const QByteArray& bytes)
     case RegularFileOpen::Opened:
         break;
     }
+    struct stat opened {};
+    const bool known = ::fstat(handle, &opened) == 0;
     // Straight to the file, with nothing to allocate between its open and the
     // write: a record of memory running out must not leave an empty log.
     qsizetype written = 0;
@@ -120,11 +150,17 @@ QString AppendPrivately(const QString& fileName, const QByteArray& bytes)
         const ssize_t step = ::write(handle, bytes.constData() + written, size_t(bytes.size() - written));
         if (step < 0 && errno == EINTR)
             continue;
-        if (step <= 0)
+        if (step <= 0) {
+            // A write that takes nothing and names no reason leaves the disk full all the same.
+            if (step == 0)
+                errno = ENOSPC;
             break;
+        }
         written += step;
     }
     const int error = errno;
+    if (written != bytes.size() && known)
+        TakeBack(handle, name, existed, opened);
     ::close(handle);
     return written == bytes.size() ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }

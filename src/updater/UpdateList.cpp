@@ -69,7 +69,7 @@ QString LeaveOut(const pugi::xml_document& list, const QByteArray& text, qsizety
                         .arg(QString::number(deep), QString::number(UpdateList::kMaxDestLevels),
                              QString::number(deepLine), deepDest));
     if (taken >= 0)
-        told.append(QStringLiteral("The entries of the package data bring more than %1 levels to the tree, more than "
+        told.append(QStringLiteral("The entries of the package data bring more than %1 rows to the tree, more than "
                                    "it takes; the entries from line %2 on are not shown.")
                         .arg(QString::number(UpdateList::kMaxTreeLevels), QString::number(cutLine)));
     return told.join(QStringLiteral("\r\n\r\n"));

@@ -68,7 +68,7 @@ frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* mes
       tvUpdatePacks(new QTreeWidget),
       Label2(new QLabel(QStringLiteral("Bold items on this list are items that you can install. Select one from the "
                                        "list and click the button below the list install that item."))),
-      Label1(new QLabel(QStringLiteral("Package Desciption: "))),
+      Label1(new QLabel(QStringLiteral("Package Description: "))),
       txtPackDesc(new QTextEdit),
       cmdGet(new QPushButton(UpdateCaptions::kInstall)),
       cmdClose(new QPushButton(QStringLiteral("Close"))),
@@ -152,7 +152,7 @@ bool frmUpdate::Form_Load()
                        GetPackVersion(m_settings.Document(), mdlUpdChk::kCorePackageUUID);
         step = QStringLiteral("Package Get Failure.");
         // The window is there while the list arrives, with the button that cancels it.
-        if (m_shownWhileLoading)
+        if (m_onScreen)
             show();
         DownloadPackageList();
         step = QStringLiteral("Interproc message failure.");
@@ -224,7 +224,7 @@ void frmUpdate::DownloadPackageList()
     }
     if (!fetched) {
         Tell(QStringLiteral("Quorvel Update could not successfully download package data because the following error "
-                            "occured:\r\n\r\n") +
+                            "occurred:\r\n\r\n") +
              failure);
         cmdGet->setText(UpdateCaptions::kNoList);
         return;
@@ -248,6 +248,8 @@ void frmUpdate::DownloadPackageList()
 
 void frmUpdate::FillPackageTree()
 {
+    if (!m_onScreen)
+        return;
     tvUpdatePacks->clear();
     m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
     QList<QTreeWidgetItem*> items;
@@ -414,7 +416,7 @@ void frmUpdate::InstallPack(bool bolCore)
     }
     cmdGet->setText(kWaitingForInstaller);
     if (!installer.Run(InstallerArguments())) {
-        Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occured was: %2.")
+        Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occurred was: %2.")
                  .arg(installer.Target(), installer.StartError()),
              QStringLiteral("QVUpdate"));
         installer.Discard();

@@ -49,9 +49,10 @@ public:
     bool ListLoaded() const { return m_listLoaded; }
     // Whether a start-up step failed, or the settings could not be used: the updater ends with status 1.
     bool StartFailed() const { return m_startFailed; }
-    // Whether Form_Load shows the window while the list arrives: without a
-    // display nobody sees it, and a window never shown is never drawn.
-    void SetShownWhileLoading(bool shown) { m_shownWhileLoading = shown; }
+    // Whether anyone can see the window. Without a display Form_Load does not
+    // show it while the list arrives (a window never shown is never drawn),
+    // and the package tree, which nobody can choose from, is not built.
+    void SetOnScreen(bool onScreen) { m_onScreen = onScreen; }
 
     // The version label's text: "v" + major.minor.revision.
     static QString VersionLabel();
@@ -109,6 +110,6 @@ private:
     qint64 m_transferStartMs = 0;
     bool m_ending = false;
     bool m_startFailed = false;
-    bool m_shownWhileLoading = true;
+    bool m_onScreen = true;
     bool m_listLoaded = false;
 };

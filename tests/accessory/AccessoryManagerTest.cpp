@@ -106,7 +106,7 @@ TEST_F(AccessoryManagerTest, AFolderLoadsAsButtonsInOrderWithTheirCaptions)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, QStringLiteral("Quorvel Utilibar Button Creation Error"));
     EXPECT_EQ(asked[0].text, QStringLiteral("A utilibar button could not be created from the file broken.qvc because "
-                                            "the following error occurred: No file file reader in this application "
+                                            "the following error occurred: No file reader in this application "
                                             "knew how to decode this file. This file will be skipped."));
 
     const QString feed = buttonFolder + QStringLiteral("/feed.qvc");

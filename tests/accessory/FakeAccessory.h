@@ -101,7 +101,7 @@ public:
         }
         const QByteArray bytes = file.readAll();
         if (bytes.startsWith("BAD")) {
-            errorText = QStringLiteral(" No file file reader in this application knew how to decode this file");
+            errorText = QStringLiteral(" No file reader in this application knew how to decode this file");
             return 3;
         }
         FakeAccessoryWindow* made = Made();

@@ -76,11 +76,18 @@ protected:
     // whileRunning is called between the turns of the wait.
     RunResult Run(const QStringList& arguments, const std::function<void(QProcess&)>& whileRunning = {})
     {
+        return RunProgram(QStringLiteral(QUORVEL_BINARY), arguments, whileRunning);
+    }
+
+    // As Run, for any of the programs.
+    RunResult RunProgram(const QString& binary, const QStringList& arguments,
+                         const std::function<void(QProcess&)>& whileRunning = {})
+    {
         received.clear();
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
-        program.start(QStringLiteral(QUORVEL_BINARY), arguments);
+        program.start(binary, arguments);
         RunResult result;
         if (!program.waitForStarted())
             return result;

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,6 +47,36 @@ protected:
 
     QString ConfigurationFolder() const { return home.filePath(QStringLiteral("config/Norvale/Quorvel")); }
     QString SettingsFile() const { return ConfigurationFolder() + QStringLiteral("/QuorvelConfiguration.xml"); }
+
+    // With only that display named: a command-line run sends its job, and
+    // each window program ends with status 1 and names the display.
+    void ExpectNoProgramHeldBy(const char* variable, const QByteArray& value)
+    {
+        UseTransmitPort(PrinterPort());
+        for (const char* named : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(named));
+        environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+        const QByteArray named = variable + QByteArray(" (") + value + ")";
+
+        const RunResult run = RunJob();
+        ASSERT_TRUE(run.finished) << "the run ends by itself";
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(run.received, QByteArray("hello\r\n"));
+
+        const struct {
+            const char* program;
+            QString binary;
+        } windows[] = {{"quorvel", QStringLiteral(QUORVEL_BINARY)},
+                       {"glyphora", QStringLiteral(GLYPHORA_BINARY)},
+                       {"qvupdate", QStringLiteral(QVUPDATE_BINARY)}};
+        for (const auto& window : windows) {
+            SCOPED_TRACE(window.program);
+            const RunResult start = RunProgram(window.binary, {});
+            ASSERT_TRUE(start.finished) << "the program ends by itself";
+            EXPECT_EQ(start.exitCode, 1) << start.standardError.toStdString();
+            EXPECT_TRUE(start.standardError.contains(named)) << start.standardError.toStdString();
+        }
+    }
 
     static QByteArray Contents(const QString& path)
     {
@@ -253,6 +286,50 @@ TEST_F(StartupFilesTest, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce)
         const QFileInfo left(SettingsFile());
         EXPECT_TRUE(left.isSymLink() || !left.isFile()) << "left as it was";
     }
+}
+
+// A display server that takes the connection and never answers (hung, or
+// stopped), and a compositor's socket that does the same: a run from the
+// command line does its job without a display, and each window program names
+// the display and ends by itself, instead of waiting for ever in the toolkit or
+// aborting there.
+TEST_F(StartupFilesTest, ADisplayThatNeverAnswersHoldsNoProgram)
+{
+    // An X server listens on 6000 plus its display number; this one queues the
+    // connections and never serves them.
+    QTcpServer silentServer;
+    int number = 50;
+    while (number < 100 && !silentServer.listen(QHostAddress::LocalHost, quint16(6000 + number)))
+        ++number;
+    ASSERT_TRUE(silentServer.isListening()) << "no X display number between 50 and 99 is free on loopback";
+    QLocalServer silentCompositor;
+    ASSERT_TRUE(silentCompositor.listen(home.filePath(QStringLiteral("runtime/wayland-silent"))));
+
+    {
+        SCOPED_TRACE("X server");
+        ExpectNoProgramHeldBy("DISPLAY", "127.0.0.1:" + QByteArray::number(number));
+    }
+    {
+        SCOPED_TRACE("compositor");
+        ExpectNoProgramHeldBy("WAYLAND_DISPLAY", "wayland-silent");
+    }
+}
+
+// A compositor that answers, for a toolkit without the plugin that speaks to
+// it (the package does not pull it in).
+TEST_F(StartupFilesTest, ACompositorWithoutItsPlatformPluginAbortsNoProgram)
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+        GTEST_SKIP() << "the Wayland platform plugin is installed here";
+    QLocalServer compositor;
+    QObject::connect(&compositor, &QLocalServer::newConnection, [&compositor] {
+        QLocalSocket* client = compositor.nextPendingConnection();
+        QObject::connect(client, &QLocalSocket::readyRead, client, [client] { client->write(client->readAll()); });
+    });
+    ASSERT_TRUE(compositor.listen(home.filePath(QStringLiteral("runtime/wayland-answering"))));
+
+    ExpectNoProgramHeldBy("WAYLAND_DISPLAY", "wayland-answering");
 }
 
 // A display named in the environment that no server answers (common under

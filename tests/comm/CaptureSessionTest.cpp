@@ -8,6 +8,7 @@
 #include "support/ConnectionFixture.h"
 #include "support/PseudoTerminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,7 +73,7 @@ TEST_F(CaptureSessionTest, TheRepliesReachTheFileByteForByteAfterTheRequestWentO
     ASSERT_TRUE(CaptureUntil(session, int32_t(reply.size())));
     EXPECT_EQ(session.BytesText(), QStringLiteral("2048 bytes"));
     EXPECT_TRUE(session.RateText().endsWith(QStringLiteral("kb/s")));
-    session.Stop();
+    ASSERT_TRUE(session.Stop(error)) << error;
     EXPECT_EQ(Contents(path), reply);
     EXPECT_EQ(session.BytesText(), QStringLiteral("0 bytes"));
 }
@@ -92,7 +93,7 @@ TEST_F(CaptureSessionTest, AnExistingFileIsAppendedToOrStartedAfresh)
         ASSERT_TRUE(session.Send("?"));
         printer.Write("new");
         ASSERT_TRUE(CaptureUntil(session, 3));
-        session.Stop();
+        ASSERT_TRUE(session.Stop(error)) << error;
         EXPECT_EQ(Contents(path), append ? QByteArray("old|new") : QByteArray("new")) << append;
     }
 }
@@ -115,13 +116,49 @@ TEST_F(CaptureSessionTest, TheMainWindowSeesIncomingDataAgainWhenTheCaptureEnds)
     EXPECT_TRUE(WaitFor([&] { return posts > 0; })) << "a session that ends lets go of the incoming data";
 }
 
+// A capture that starts afresh leaves the old one as it was until it ends
+// whole: the old capture survives while the new one runs, and when it fails.
+TEST_F(CaptureSessionTest, TheOldCaptureStaysUntilTheNewOneIsWhole)
+{
+    const QString path = folder.filePath(QStringLiteral("capture.bin"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old capture");
+    }
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "ended whole" : "failed");
+        CaptureSession session(*connection);
+        int32_t error = 0;
+        ASSERT_TRUE(session.Open(path, false, error)) << error;
+        ASSERT_TRUE(session.Send("?"));
+        printer.Write("new");
+        ASSERT_TRUE(CaptureUntil(session, 3));
+        EXPECT_EQ(Contents(path), QByteArray("old capture"));
+        if (whole) {
+            ASSERT_TRUE(session.Stop(error)) << error;
+            EXPECT_EQ(Contents(path), QByteArray("new"));
+        } else {
+            session.Abandon();
+            EXPECT_EQ(Contents(path), QByteArray("old capture"));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"capture.bin"});
+    }
+}
+
 // The file may grow no further (as on a full disk): the capture ends with the
-// write's error number.
+// write's error number, and the file it was to replace is left as it was.
 TEST_F(CaptureSessionTest, AWriteTheFileCannotTakeEndsTheCaptureWithItsErrorNumber)
 {
     CaptureSession session(*connection);
     int32_t error = 0;
-    ASSERT_TRUE(session.Open(folder.filePath(QStringLiteral("limited.bin")), false, error)) << error;
+    const QString path = folder.filePath(QStringLiteral("limited.bin"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(session.Open(path, false, error)) << error;
     ASSERT_TRUE(session.Send("?"));
     printer.Write("lost");
     rlimit before{};
@@ -135,6 +172,8 @@ TEST_F(CaptureSessionTest, AWriteTheFileCannotTakeEndsTheCaptureWithItsErrorNumb
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(ended);
     EXPECT_EQ(error, platform::WinErrorFromErrno(EFBIG));
+    EXPECT_FALSE(session.Stop(error));
+    EXPECT_EQ(Contents(path), QByteArray("old"));
 }
 
 // Only a regular file takes a capture: a link in its place is not followed,
@@ -166,6 +205,7 @@ TEST_F(CaptureSessionTest, OnlyARegularFileIsOpenedAndItIsTheUsersAlone)
     CaptureSession session(*connection);
     int32_t error = 0;
     ASSERT_TRUE(session.Open(folder.filePath(QStringLiteral("new.bin")), false, error)) << error;
+    ASSERT_TRUE(session.Stop(error)) << error;
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("new.bin"))) & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
 }

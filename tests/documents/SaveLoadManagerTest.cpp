@@ -328,8 +328,9 @@ TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_TRUE(window.changed);
     EXPECT_EQ(manager.LastError(), 5);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file could not be saved to disk because an error "
-                                                        "occurred. The error was: ")));
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file %1 could not be saved to disk because an error "
+                                                        "occurred. The error was: ")
+                                             .arg(path)));
 }
 
 TEST_F(SaveLoadManagerTest, SaveIntoAVanishedFolderFailsWithPathNotFound)
@@ -579,7 +580,7 @@ TEST_F(SaveLoadManagerTest, OpenDirectToFormKeepsTheWindowToItself)
     EXPECT_EQ(manager.OpenDirectToForm(Write(QStringLiteral("x.bin"), "not a script"), form), SaveLoadNotThisFormat);
     EXPECT_EQ(form, nullptr);
     EXPECT_EQ(manager.LastErrorDesc(),
-              QStringLiteral(" No file file reader in this application knew how to decode this file"));
+              QStringLiteral(" No file reader in this application knew how to decode this file"));
     EXPECT_TRUE(asked.isEmpty() && picks.isEmpty()) << "no questions on the direct road";
 }
 
@@ -612,7 +613,7 @@ TEST_F(SaveLoadManagerTest, OpenForRunKeepsTheScriptAsBytes)
         QString description;
     } refusals[] = {
         {"a long file of another kind", QByteArray(100, 'z') + "\r\n" + QByteArray(1 << 16, 'y'), SaveLoadNotThisFormat,
-         QStringLiteral(" No file file reader in this application knew how to decode this file")},
+         QStringLiteral(" No file reader in this application knew how to decode this file")},
         {"an empty file", QByteArray(), SaveLoadFailedWithError, QStringLiteral("Input past end of file")},
     };
     for (const auto& refusal : refusals) {

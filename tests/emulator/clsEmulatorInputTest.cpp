@@ -41,7 +41,7 @@ TEST_F(EmulatorInput, TextRunThenCarriageReturn)
         kPageStart,
         {"2 bytes of text committed to the text buffer.", kText, 1, 2, 0},
         {"2 bytes of text added to text buffer. Includes associated attributes.", kText, 1, 2, 1},
-        {"Cartridge return.", "<CR>", 3, 3, 0},
+        {"Carriage return.", "<CR>", 3, 3, 0},
         {"A cartridge return was committed to the text buffer per N33.", kText, 2, 2, 1},
     };
     EXPECT_EQ(Feed("AB\r"), expected);
@@ -60,12 +60,12 @@ TEST_F(EmulatorInput, CarriageReturnAndLineFeedFollowN33)
     const QString crlf = "A CR and LF were committed to the text buffer per N33. This renders text.";
     const QString lf = "A line feed was committed to the text buffer per N33. This renders text.";
     const QList<CrLfCase> cases = {
-        {0, "AB\r", {{"Cartridge return. Ignored per N33.", "<CR>", 3, 3, 0}}},
+        {0, "AB\r", {{"Carriage return. Ignored per N33.", "<CR>", 3, 3, 0}}},
         {0, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {crlf, kText, 3, 4, 1}, NoFontNotice(72)}},
         {1, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {crlf, kText, 2, 3, 1}, NoFontNotice(72)}},
         {2, "AB\n", {{"Line feed.", "<LF>", 3, 3, 0}, {lf, kText, 2, 2, 1}, NoFontNotice(72)}},
-        {3, "AB\r", {{"Cartridge return.", "<CR>", 3, 3, 0}, {crlf, kText, 2, 3, 1}, NoFontNotice(72)}},
-        {4, "AB\r", {{"Cartridge return.", "<CR>", 3, 3, 0}, {crlf, kText, 3, 4, 1}, NoFontNotice(72)}},
+        {3, "AB\r", {{"Carriage return.", "<CR>", 3, 3, 0}, {crlf, kText, 2, 3, 1}, NoFontNotice(72)}},
+        {4, "AB\r", {{"Carriage return.", "<CR>", 3, 3, 0}, {crlf, kText, 3, 4, 1}, NoFontNotice(72)}},
         {4, "AB\n", {{"Line feed. Ignored per N33.", "<LF>", 3, 3, 0}}},
     };
     for (const CrLfCase& c : cases) {

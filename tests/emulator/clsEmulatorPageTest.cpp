@@ -55,7 +55,7 @@ EmuItem Feed(int32_t from, int32_t minimum, const char* setBy)
             minimum};
 }
 
-const EmuItem kNotRetracted{"Per N45, this page will be will not be retracted by a timeout.", kNone, -1, -1, 2};
+const EmuItem kNotRetracted{"Per N45, this page will not be retracted by a timeout.", kNone, -1, -1, 2};
 const EmuItem kEjectedIfNotTaken{"This page will be ejected if not taken by the time a new page is printed.", kNone, -1,
                                  -1, 2};
 

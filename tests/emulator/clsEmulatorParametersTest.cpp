@@ -129,16 +129,16 @@ TEST(EmulatorParameters, PresenterNotes)
     };
     const Case cases[] = {
         {0,
-         {"Per N45, this page will be will not be retracted by a timeout.",
+         {"Per N45, this page will not be retracted by a timeout.",
           "This page will be ejected if not taken by the time a new page is printed."}},
         {12,
          {"Per N45, this page will be retracted if not taken within 120 seconds.",
           "This page will be ejected if not taken by the time a new page is printed."}},
         {100,
-         {"Per N45, this page will be will not be retracted by a timeout.",
+         {"Per N45, this page will not be retracted by a timeout.",
           "This page will be retracted if not taken by the time a new page is printed."}},
         {200,
-         {"Per N45, this page will be will not be retracted. No eject will occur if not taken when a new page is "
+         {"Per N45, this page will not be retracted. No eject will occur if not taken when a new page is "
           "printed.",
           "No eject or retract will occur if not taken when a new page is printed."}},
         {215,

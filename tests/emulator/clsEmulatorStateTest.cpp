@@ -254,7 +254,7 @@ TEST_F(StateFile, DamagedFilesAreRefusedForTheDefaultState)
                   (c.reason.isEmpty()
                        ? "The emulated printer state " + path + " is not valid and will not be used."
                        : "The emulated printer state " + path +
-                             " is does not appear to be a printer state file, it will not be used " + c.reason) +
+                             " does not appear to be a printer state file, it will not be used " + c.reason) +
                       kDefaultInstead)
             << c.name;
         EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);

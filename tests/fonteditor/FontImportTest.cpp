@@ -165,7 +165,7 @@ TEST(FontImportTest, ARefusedSizeWarningChangesNothingAndAStopKeepsWhatWasConver
     EXPECT_EQ(FontImport(font, source).Convert(Range(QStringLiteral("65")), markers, hooks),
               FontImport::Outcome::Declined);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Some charcters in the imported font will be too wide ")));
+    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Some characters in the imported font will be too wide ")));
     EXPECT_FALSE(font.IsDefined(65));
     EXPECT_EQ(markers, (std::array<int, 3>{6, 13, 29}));
     EXPECT_EQ(font.TrimmedName(), QStringLiteral("Untitled"));

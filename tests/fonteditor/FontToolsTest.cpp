@@ -152,14 +152,14 @@ TEST(FontToolsTest, FontNameIsTrimmedAndPaddedWithZeroBytesAndNumbersAreChecked)
         {"five characters", QStringLiteral("  Label "), 7.6, 3, QString(), QByteArray("Label").leftJustified(27, '\0'),
          8, 3},
         {"28 characters", longName, 7, 3,
-         QStringLiteral("The length of the name of the font may not exceed 27 charcters including spaces. Please "
+         QStringLiteral("The length of the name of the font may not exceed 27 characters including spaces. Please "
                         "adjust the name and click OK again."),
          QByteArray("Untitled").leftJustified(27, ' '), 1, 2},
         {"font number too large", QStringLiteral("Big"), 256, 3,
          QStringLiteral("The value for the font number is invalid. Select a number from 0 to 255."),
          QByteArray("Big").leftJustified(27, '\0'), 1, 2},
         {"negative character set", QStringLiteral("Neg"), 9, -1,
-         QStringLiteral("The value for the charcter set number is invalid. Select a number from 0 to 255."),
+         QStringLiteral("The value for the character set number is invalid. Select a number from 0 to 255."),
          QByteArray("Neg").leftJustified(27, '\0'), 9, 2},
     };
     for (const auto& test : cases) {

@@ -186,7 +186,7 @@ TEST(FrmMainTest, DrawingDefinesTheCharacterMarksTheTitleAndBindSetsTheBounds)
     Editor editor;
     QTest::keyClicks(editor.window.ToolBar()->TxtCharNum, QStringLiteral("\bA"));
     EXPECT_EQ(editor.font.CurrentChar, 65);
-    EXPECT_EQ(editor.window.Canvas()->windowTitle(), QStringLiteral("Charcter 65 (A) at 400%"));
+    EXPECT_EQ(editor.window.Canvas()->windowTitle(), QStringLiteral("Character 65 (A) at 400%"));
     editor.Press(2, 2);
     editor.Release(2, 2);
     EXPECT_TRUE(editor.font.IsDefined(65));
@@ -531,7 +531,7 @@ TEST(FrmMainTest, BindWindowAppliesTheChosenOptionAndRefusesBadValues)
     EXPECT_EQ(editor.font.Width(66), 20);
     EXPECT_EQ(editor.font.Height(65), 20);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("You cannot set the selected bound to negitive values, or "
-                                                         "values greater than the total height of the charcter.")});
+                                                         "values greater than the total height of the character.")});
 }
 
 TEST(FrmMainTest, BoundCheckShowsTheFirstDotOutsideItsBox)
@@ -547,7 +547,7 @@ TEST(FrmMainTest, BoundCheckShowsTheFirstDotOutsideItsBox)
     fonttest::MessageLog messages;
     editor.Command(QStringLiteral("Check for &Invalid Bounds"))->trigger();
     EXPECT_EQ(messages.texts,
-              QStringList{QStringLiteral("Charcter 70 has a point at 25,2 that is outside the bounds.")});
+              QStringList{QStringLiteral("Character 70 has a point at 25,2 that is outside the bounds.")});
     EXPECT_EQ(editor.font.CurrentChar, 70);
 }
 

@@ -88,7 +88,7 @@ TEST(HvfFileTest, ExportPacksHeaderEntriesAndRowsByTheFormat)
     const QByteArray expected = ExpectedSampleFile();
     ASSERT_EQ(result.Bytes.size(), 848);
     EXPECT_TRUE(result.Bytes == expected);
-    EXPECT_TRUE(result.Log.contains(QStringLiteral("Charcter:65 BeginY:3 EndY:19 Width:9")));
+    EXPECT_TRUE(result.Log.contains(QStringLiteral("Character:65 BeginY:3 EndY:19 Width:9")));
     EXPECT_TRUE(result.Log.contains(QStringLiteral("ByteWide:2 MaxWide:10 MaxHigh:22")));
 }
 
@@ -132,7 +132,7 @@ TEST(HvfFileTest, StartAtZeroStoresEveryCharacterFromItsTopRow)
 TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
 {
     const QString blank = QStringLiteral("There is no data in this font to export to HVF. Fonts cannot be blank in HVF "
-                                         "format. Please define at least one charcter and try again.");
+                                         "format. Please define at least one character and try again.");
     const struct {
         const char* name;
         std::function<void(FontDocument&)> prepare;
@@ -156,7 +156,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Dot(1, 10, 65) = 255;
          },
          {},
-         QStringLiteral("Invaild Bounds on charcter 65. Please check and export again.")},
+         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
         {"box beyond the dots",
          [](FontDocument& f) {
              f.SetDefined(65, true);
@@ -164,7 +164,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Height(65) = 5;
          },
          {},
-         QStringLiteral("Invaild Bounds on charcter 65. Please check and export again.")},
+         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
         {"space box without a space",
          [](FontDocument& f) {
              f.SetDefined(65, true);
@@ -172,7 +172,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Height(65) = 5;
          },
          {.Unoptimize = true},
-         QStringLiteral("The space charcter is undefined and the 0-31 deoptimize option is enabled. Charcter 32 must "
+         QStringLiteral("The space character is undefined and the 0-31 deoptimize option is enabled. Character 32 must "
                         "be defined to use this option.")},
     };
     for (const auto& test : cases) {

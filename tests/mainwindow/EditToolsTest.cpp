@@ -9,6 +9,7 @@
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/frmGoto.h"
+#include "mainwindow/QuickCommands.h"
 #include "support/UserInput.h"
 
 #include <QAction>
@@ -364,6 +365,25 @@ TEST_F(EditToolsTest, TheQuickCommandBoxTakesLongCommandsWholeOrRefusesThem)
         EXPECT_EQ(box->currentText().size(), c.taken ? c.length : 0);
         EXPECT_EQ(asked.size(), c.taken ? 0 : 1) << "a refusal says so";
     }
+    Close(window);
+}
+
+// The longest command the box takes is kept by the next start whatever its
+// characters: the settings file bounds a value in bytes, not characters.
+TEST_F(EditToolsTest, TheLongestCommandTheBoxTakesIsKeptByTheNextStart)
+{
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    const QString command(window->CmbRecentCommands->lineEdit()->maxLength(), QChar(0x20AC));
+    QuickCommands(*Globals()->objSettings).Sent(command);
+    Close(window);
+
+    asked.clear();
+    window = Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.left(400).toStdString();
+    ASSERT_EQ(window->CmbRecentCommands->count(), 1);
+    EXPECT_TRUE(window->CmbRecentCommands->itemText(0) == command);
     Close(window);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/DurableFile.h"
+#include "FailingFolderSync.h"
+#include "core/SaveLeftovers.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,4 +109,83 @@ TEST(DurableFileTest, AFailureLeavesTheOldFileAsItWasAndSaysWhy)
     }
     EXPECT_EQ(Contents(target), old);
     EXPECT_EQ(Others(folder.path(), {"target", "fifo"}), QStringList());
+}
+
+// A chain of links is followed to its end, which is written even when it does
+// not exist yet: every link in the chain stays a link.
+TEST(DurableFileTest, AChainOfLinksIsFollowedToItsEndAlsoWhenTheEndIsMissing)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first"));
+    const QString middle = folder.filePath(QStringLiteral("middle"));
+    const QString end = folder.filePath(QStringLiteral("end"));
+    ASSERT_TRUE(QFile::link(middle, first));
+    ASSERT_TRUE(QFile::link(end, middle));
+    for (const QByteArray& bytes : {QByteArray("made"), QByteArray("replaced")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        platform::DurableFile file(first);
+        ASSERT_TRUE(file.Replace(bytes)) << file.Reason().toStdString();
+        EXPECT_EQ(file.Target(), end);
+        EXPECT_EQ(QFile::symLinkTarget(first), middle);
+        EXPECT_EQ(QFile::symLinkTarget(middle), end);
+        EXPECT_EQ(Contents(end), bytes);
+    }
+
+    // Links that lead round in a circle hold no file: the system's reason.
+    const QString loop = folder.filePath(QStringLiteral("loop"));
+    const QString back = folder.filePath(QStringLiteral("back"));
+    ASSERT_TRUE(QFile::link(back, loop));
+    ASSERT_TRUE(QFile::link(loop, back));
+    platform::DurableFile circle(loop);
+    EXPECT_FALSE(circle.Replace("new"));
+    EXPECT_EQ(circle.Error(), ELOOP);
+    EXPECT_EQ(QFile::symLinkTarget(loop), back);
+}
+
+// A name as long as a folder entry holds is saved as any other: the
+// temporary's name is shortened, and it still starts as only a save's does,
+// so that the sweep after a crash finds it and nothing else.
+TEST(DurableFileTest, ANameAsLongAsAFolderHoldsIsSavedAndItsTemporariesAreSweptAlone)
+{
+    QTemporaryDir folder;
+    const QString names[] = {QString(250, QLatin1Char('n')), QString(84, QChar(0x20AC)),
+                             QStringLiteral("\U0001F5A8").repeated(62)};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString target = folder.filePath(name);
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        platform::DurableFile file(target);
+        ASSERT_TRUE(file.Replace("saved")) << file.Reason().toStdString();
+        EXPECT_EQ(Contents(target), QByteArray("saved"));
+
+        // A save killed before its rename, and a user's file that only looks like one.
+        const QString prefix = platform::DurableFile::TemporaryPrefix(target);
+        EXPECT_LE(QFile::encodeName(prefix).size() + 6, 255);
+        const QString leftover = folder.filePath(prefix + QStringLiteral("Ab3dE9"));
+        const QString users = folder.filePath(prefix + QStringLiteral("notes"));
+        Write(leftover, "half");
+        Write(users, "keep");
+        EXPECT_EQ(SaveLeftovers::Remove({target}, QDateTime::currentDateTime().addSecs(3600)), 1);
+        EXPECT_FALSE(QFile::exists(leftover));
+        EXPECT_EQ(Contents(users), QByteArray("keep"));
+        ASSERT_TRUE(QFile::remove(users));
+        EXPECT_EQ(Others(folder.path(), {name}), QStringList());
+        ASSERT_TRUE(QFile::remove(target));
+    }
+}
+
+// Once the rename is done the file is replaced, whatever the folder's sync
+// says afterwards: a save that failed would be taken for one that left the
+// old file.
+TEST(DurableFileTest, AFolderSyncThatFailsAfterTheRenameLeavesASuccessfulSave)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("target"));
+    Write(target, "old");
+    const qvtest::FailingFolderSync failing;
+    platform::DurableFile file(target);
+    EXPECT_TRUE(file.Replace("new")) << file.Reason().toStdString();
+    EXPECT_EQ(qvtest::FailingFolderSync::Failed(), 1);
+    EXPECT_EQ(Contents(target), QByteArray("new"));
+    EXPECT_EQ(Others(folder.path(), {"target"}), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "platform/FilePaths.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,4 +87,26 @@ TEST(OpenPrivateFileTest, AppendingPrivatelySaysWhyItCouldNot)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(platform::AppendPrivately(fifo, "lost"), QStringLiteral("it is not a regular file"));
     EXPECT_FALSE(platform::AppendPrivately(folder.filePath(QStringLiteral("missing/log")), "lost").isEmpty());
+}
+
+// A record the disk cannot take whole leaves the log as it was: no part of
+// the record in an existing log, and no empty log where there was none.
+TEST(OpenPrivateFileTest, ARecordTheDiskCannotTakeLeavesTheLogAsItWas)
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("errlog.txt"));
+    const QString fresh = folder.filePath(QStringLiteral("new.txt"));
+    ASSERT_EQ(platform::AppendPrivately(existing, "first record\r\n"), QString());
+    const QByteArray before = Contents(existing);
+    {
+        // Room for a few bytes of the next record only.
+        const qvtest::FileSizeLimit limit(rlim_t(before.size()) + 4);
+        EXPECT_EQ(platform::AppendPrivately(existing, "second record\r\n"), QStringLiteral("File too large"));
+    }
+    {
+        const qvtest::FileSizeLimit full(0);
+        EXPECT_EQ(platform::AppendPrivately(fresh, "record\r\n"), QStringLiteral("File too large"));
+    }
+    EXPECT_EQ(Contents(existing), before);
+    EXPECT_FALSE(QFile::exists(fresh));
 }

@@ -1,6 +1,8 @@
 #include "core/HttpGet.h"
 #include "HttpResponder.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,12 +107,16 @@ TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
     }
 }
 
-TEST(HttpGetTest, AServerThatIsNotThereFailsToConnect)
+// The failure names the server and the system's reason, which tells a port
+// nobody listens on from a name nobody knows or a network out of reach.
+TEST(HttpGetTest, AServerThatIsNotThereFailsToConnectWithItsReason)
 {
+    const QString server = ClosedServer();
     HttpGet get;
-    get.Run(RequestFor(ClosedServer(), QStringLiteral("list.xml")));
+    get.Run(RequestFor(server, QStringLiteral("list.xml")));
     EXPECT_TRUE(get.Failed());
-    EXPECT_EQ(get.FailureText(), QStringLiteral("The connection to the internet failed to open."));
+    EXPECT_EQ(get.FailureText(), QStringLiteral("The connection to the server %1 failed to open: Connection refused.")
+                                     .arg(QUrl(server).authority()));
 }
 
 TEST(HttpGetTest, AServerNameWithoutSchemeIsReachedOverHttps)

@@ -126,7 +126,7 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
     QvupdateProgram program(home);
     const QString errors = program.WaitForStandardError(QStringLiteral("could not successfully download package data"));
     EXPECT_TRUE(errors.contains(QStringLiteral("Quorvel Update: Quorvel Update could not successfully download package "
-                                               "data because the following error occured:")))
+                                               "data because the following error occurred:")))
         << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("404"))) << errors.toStdString();
 }
@@ -202,7 +202,7 @@ TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestO
         {"a package 50,000 folders deep", DeepList(),
          "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
         {"a list with too many folders", ListOf(wide),
-         "Quorvel Update: The entries of the package data bring more than 65536 levels to the tree, more than it "
+         "Quorvel Update: The entries of the package data bring more than 65536 rows to the tree, more than it "
          "takes; the entries from line 34 on are not shown."},
     };
     HttpResponder server;
@@ -298,34 +298,46 @@ TEST(QvupdateProgramTest, ASecondUpdaterWithoutADisplaySaysOneIsRunningAndFails)
     EXPECT_EQ(first.Process().state(), QProcess::Running);
 }
 
-// Memory the system refuses while the list arrives ends the updater as its
-// own error: recorded on standard error and in the log, with status 1.
-TEST(QvupdateProgramTest, AFailedAllocationIsRecordedAndEndsWithStatusOne)
+// Memory the system refuses for a long list, without a display: a list the
+// memory cannot hold ends its transfer with the reason and status 1; a list
+// that came is taken without building the tree nobody sees.
+TEST(QvupdateProgramTest, WithoutADisplayALongListUnderMemoryExhaustionEndsWithItsStatus)
 {
 #ifdef QV_SANITIZED_BUILD
     GTEST_SKIP() << "the address sanitizer's allocator takes the place of the one whose large allocations are made "
                     "to fail";
 #endif
-    HttpResponder server;
     QList<QByteArray> many;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 58000; ++i)
         many.append("Fonts\\Set" + QByteArray::number(i));
+    HttpResponder server;
     server.Serve(QStringLiteral("/list.xml"), ListOf(many));
-    QTemporaryDir home;
-    ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
-    QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
-    environment.insert(QStringLiteral("QV_REFUSED_FROM"), QString::number(1 << 20));
-    QvupdateProgram program(environment);
+    const struct {
+        const char* what;
+        int refusedFrom;
+        int exitCode;
+        const char* told;
+    } cases[] = {
+        {"no room for the list", 1 << 20, 1,
+         "When the file 'list.xml' on host '127.0.0.1' was requested, the program ran out of memory while receiving "
+         "it."},
+        {"room for the list", 8 << 20, 0, "bring more than 65536 rows to the tree"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
+        QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILING_ALLOCATIONS));
+        environment.insert(QStringLiteral("QV_REFUSED_FROM"), QString::number(c.refusedFrom));
+        QvupdateProgram program(environment);
 
-    const qvtest::ProgramEnd end = program.WaitForEnd();
+        const qvtest::ProgramEnd end = program.WaitForEnd();
 
-    ASSERT_TRUE(end.ended) << "the updater ends by itself";
-    EXPECT_EQ(end.exitCode, 1) << end.standardError.toStdString();
-    EXPECT_TRUE(end.standardError.contains("Error Location: General:Main")) << end.standardError.toStdString();
-    QFile log(home.filePath(QStringLiteral("config/Norvale/Quorvel/errlog.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Error Location: General:Main"));
+        ASSERT_TRUE(end.ended) << "the updater ends by itself";
+        EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
+        EXPECT_TRUE(end.standardError.contains(c.told)) << end.standardError.toStdString();
+    }
 }
 
 // A disk without room: the settings file is left as it was, and the message

@@ -183,7 +183,7 @@ TEST(UpdateListLimits, EntriesTheTreeCannotTakeAreLeftOutAndNamedAndThoseWithinT
          "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are not "
          "shown. The first is at line 4, Dest \"a\\a\\a"},
         {"more levels than the tree takes", filling, 31,
-         "The entries of the package data bring more than 65536 levels to the tree, more than it takes; the entries "
+         "The entries of the package data bring more than 65536 rows to the tree, more than it takes; the entries "
          "from line 34 on are not shown."},
     };
     for (const Case& c : cases) {

@@ -188,7 +188,7 @@ TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAga
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not successfully download package data because "
-                                              "the following error occured:\r\n\r\nThe server returned: \r\n404"));
+                                              "the following error occurred:\r\n\r\nThe server returned: \r\n404"));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
 
     server.Serve(QStringLiteral("/list.xml"), "<Quorvel><quorvelupdatelist>");
