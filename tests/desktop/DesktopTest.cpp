@@ -6,6 +6,7 @@
 #include "QuorvelDesktop.h"
 
 #include "comm/LoopbackPrinter.h"
+#include "support/NeedsXServer.h"
 #include "support/Xdotool.h"
 
 #include <QDeadlineTimer>
@@ -145,13 +146,8 @@ protected:
     void SetUp() override
     {
         desktop = std::make_unique<QuorvelDesktop>();
-        // A machine without an X server may skip; CI, which has one, may not
-        // pass the suite by skipping it.
-        if (!desktop->NoXServer().isEmpty()) {
-            if (qgetenv("CI") == "true")
-                FAIL() << desktop->NoXServer().toStdString();
-            GTEST_SKIP() << desktop->NoXServer().toStdString();
-        }
+        if (!desktop->NoXServer().isEmpty())
+            return qvtest::WithoutXServer(desktop->NoXServer().toStdString());
         ASSERT_EQ(desktop->NotReady(), QString());
     }
 
