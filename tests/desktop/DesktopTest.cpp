@@ -8,6 +8,7 @@
 #include "comm/LoopbackPrinter.h"
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
+#include "support/NeedsXServer.h"
 #include "support/Xdotool.h"
 
 #include <QDeadlineTimer>
@@ -153,13 +154,8 @@ protected:
     void SetUp() override
     {
         desktop = std::make_unique<QuorvelDesktop>();
-        // A machine without an X server may skip; CI, which has one, may not
-        // pass the suite by skipping it.
-        if (!desktop->NoXServer().isEmpty()) {
-            if (qgetenv("CI") == "true")
-                FAIL() << desktop->NoXServer().toStdString();
-            GTEST_SKIP() << desktop->NoXServer().toStdString();
-        }
+        if (!desktop->NoXServer().isEmpty())
+            return qvtest::WithoutXServer(desktop->NoXServer().toStdString());
         ASSERT_EQ(desktop->NotReady(), QString());
     }
 

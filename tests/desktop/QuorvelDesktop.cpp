@@ -1,5 +1,6 @@
 #include "QuorvelDesktop.h"
 
+#include "support/NeedsXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/Xdotool.h"
 
@@ -35,8 +36,8 @@ QuorvelDesktop::~QuorvelDesktop()
 
 QString QuorvelDesktop::NoXServer() const
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        return QStringLiteral("no X server can start: Xvfb is missing (scripts/install-deps installs it)");
+    if (const std::string missing = qvtest::MissingXPrograms(); !missing.empty())
+        return QStringLiteral("no X server can start: ") + QString::fromStdString(missing);
     if (m_desktop.Display().empty())
         return QStringLiteral("no private X server could be started");
     return {};

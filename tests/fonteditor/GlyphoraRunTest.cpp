@@ -6,6 +6,7 @@
 #include "fonteditor/FontDocument.h"
 #include "fonteditor/FontFile.h"
 #include "fonteditor/HvfFile.h"
+#include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
@@ -52,9 +53,8 @@ protected:
     // at once when it skips or fails here.
     void StartScreenWithFont()
     {
-        if (!qvtest::CanDriveWindows())
-            GTEST_SKIP()
-                << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
+        if (const std::string missing = qvtest::MissingXPrograms({"xdotool"}); !missing.empty())
+            return qvtest::WithoutXServer(missing);
         server.emplace();
         ASSERT_FALSE(server->Display().empty()) << "no private X server could be started";
         display = QString::fromStdString(server->Display());

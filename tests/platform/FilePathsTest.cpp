@@ -1,5 +1,5 @@
 #include "platform/FilePaths.h"
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

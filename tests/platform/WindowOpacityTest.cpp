@@ -1,8 +1,7 @@
 #include "platform/WindowOpacity.h"
 
+#include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
-
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -47,8 +46,8 @@ void ActAsCompositor(xcb_connection_t* connection, int screen)
 
 TEST(WindowOpacityTest, ACompositingManagerIsSeenByItsSelection)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    if (const std::string missing = qvtest::MissingXPrograms(); !missing.empty())
+        return qvtest::WithoutXServer(missing);
     // A private X server runs no compositing manager.
     const qvtest::PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "the private X server did not start";

@@ -7,7 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +16,6 @@ namespace qvtest {
 
 // How long a step waits for its window.
 inline constexpr int kStepTimeoutMs = 60000;
-
-// Whether windows can be driven here: a private X server and xdotool are needed.
-inline bool CanDriveWindows()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-}
 
 // Waits for a visible window whose title matches, gives it the keyboard and
 // types into it.

@@ -1,4 +1,5 @@
 #include "HttpResponder.h"
+#include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
@@ -166,6 +167,8 @@ TEST(QvupdateProgramTest, WithoutADisplayTheUpdaterEndsByItselfAndItsStatusSaysW
 // With a display the window stays for its user until the session ends.
 TEST(QvupdateProgramTest, TheEndOfTheSessionClosesTheWindowOverAServedListAndTheProgramEndsCleanly)
 {
+    if (const std::string missing = qvtest::MissingXPrograms(); !missing.empty())
+        return qvtest::WithoutXServer(missing);
     const qvtest::PrivateXServer display;
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     QTemporaryDir home;
@@ -221,8 +224,8 @@ TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestO
 
 TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABoxAndTheWindowTakesTheRestOfTheList)
 {
-    if (!qvtest::CanDriveWindows())
-        GTEST_SKIP() << "needs Xvfb and xdotool to drive the program's windows (scripts/install-deps installs them)";
+    if (const std::string missing = qvtest::MissingXPrograms({"xdotool"}); !missing.empty())
+        return qvtest::WithoutXServer(missing);
     const qvtest::PrivateXServer display;
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     HttpResponder server;
@@ -253,8 +256,8 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
 // for an answer.
 TEST(QvupdateProgramTest, TheEndOfTheSessionEndsTheUpdaterWhileABoxIsOpen)
 {
-    if (!qvtest::CanDriveWindows())
-        GTEST_SKIP() << "needs Xvfb and xdotool to see the program's windows (scripts/install-deps installs them)";
+    if (const std::string missing = qvtest::MissingXPrograms({"xdotool"}); !missing.empty())
+        return qvtest::WithoutXServer(missing);
     const qvtest::PrivateXServer display;
     ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
     HttpResponder server;

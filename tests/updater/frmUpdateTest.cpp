@@ -2,9 +2,12 @@
 #include "HttpResponder.h"
 #include "PrivateCertificates.h"
 #include "core/QVMessages.h"
+#include "core/UpdateCheck.h"
+#include "core/mdlAccessCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/SpecialFolders.h"
+#include "support/ReadOnlyFolderRun.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdaterSettings.h"
 
@@ -300,6 +303,44 @@ TEST_F(frmUpdateTest, APackageTheUserDoesNotTrustDoesNotRun)
     EXPECT_EQ(asked.size(), 1);
     EXPECT_FALSE(QFile::exists(record));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kIdle);
+}
+
+// The core package replaces the programs in their folder: where this user may
+// not write it (a system's programs, which its package manager owns), the
+// update is refused before anything is fetched. Root passes every permission
+// bit, so the check runs once more with the folder read-only.
+TEST_F(frmUpdateTest, ACoreUpdateIsRefusedBeforeAnythingIsFetchedWhereTheProgramFolderCannotBeWritten)
+{
+    const QString programFolder = platform::ProgramFolder();
+    const bool writable = mdlAccessCheck::GetFolderAccess(programFolder, mdlAccessCheck::FILE_GENERIC_WRITE) ==
+                          mdlAccessCheck::FILE_GENERIC_WRITE;
+    ASSERT_EQ(writable, !qvtest::InReadOnlyFolderRun()) << programFolder.toStdString();
+    WriteSettings(server.Server());
+    server.Serve(QStringLiteral("/list.xml"),
+                 "<Quorvel><quorvelupdatelist><File Dest=\"Quorvel\\Core\" UUID=\"" +
+                     mdlUpdChk::kCorePackageUUID.toUtf8() +
+                     "\" Ver=\"2.0\" Type=\"AppEXE\" Desc=\"Quorvel\" HostFileName=\"packs/core.run\" CRC32=\"" +
+                     Crc(installer) + "\"/></quorvelupdatelist></Quorvel>");
+    server.Serve(QStringLiteral("/packs/core.run"), installer);
+    const auto window = LoadedWindow();
+    Select(*window, QStringLiteral("Core"));
+    ASSERT_TRUE(window->cmdGet->text().startsWith(QStringLiteral("Uninstall Version 1.70")))
+        << window->cmdGet->text().toStdString();
+    window->cmdGet->click();
+
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("Quorvel Update cannot install this core package")),
+              !writable)
+        << asked.front().text.toStdString();
+    EXPECT_EQ(server.RequestCount(QStringLiteral("/packs/core.run")), writable ? 1 : 0);
+    EXPECT_FALSE(QFile::exists(record));
+    if (!writable)
+        return;
+
+    const qvtest::ReadOnlyFolderRun readOnly = qvtest::RunCheckWithFolderReadOnly(programFolder);
+    if (!readOnly.unavailable.isEmpty())
+        GTEST_SKIP() << readOnly.unavailable.toStdString();
+    EXPECT_TRUE(readOnly.passed) << "with the program folder read-only:\n" << readOnly.output.toStdString();
 }
 
 TEST_F(frmUpdateTest, UninstallingAPackageOfPlainFilesDeletesItsFilesAndEntry)
