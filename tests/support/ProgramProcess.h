@@ -14,6 +14,8 @@
 #include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace qvtest {
 
 // The program's environment with every user folder inside home.
@@ -58,6 +60,14 @@ inline bool CatchesSignal(qint64 processId, int signal)
             return valid && ((caught >> (signal - 1)) & 1U) != 0;
         }
     return false;
+}
+
+// The largest peak resident memory, in KiB, of the processes this one started
+// and saw end: that of the last one to end when it was the largest so far.
+inline long LargestEndedProgramKiB()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
 struct ProgramEnd {
