@@ -5,6 +5,7 @@
 #include "core/clsSettings.h"
 #include "core/clsUtititles.h"
 #include "core/mdlAccessCheck.h"
+#include "support/FileRefusals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,10 +80,10 @@ TEST(AccessCheckTest, GrantsTheWholeMaskOrNothing)
     EXPECT_EQ(
         mdlAccessCheck::GetFolderAccess(folder.filePath(QStringLiteral("none")), mdlAccessCheck::FILE_GENERIC_READ),
         -1);
-    if (::geteuid() != 0) {
-        QFile::setPermissions(file, QFile::ReadOwner);
-        EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_GENERIC_READ),
-                  mdlAccessCheck::FILE_GENERIC_READ);
-        EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_ALL_ACCESS), 0);
-    }
+    const qvtest::ClosedPath closed(file, QFile::ReadOwner);
+    if (!closed.Failure().isEmpty())
+        GTEST_SKIP() << closed.Failure().toStdString();
+    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_GENERIC_READ),
+              mdlAccessCheck::FILE_GENERIC_READ);
+    EXPECT_EQ(mdlAccessCheck::GetFolderAccess(file, mdlAccessCheck::FILE_ALL_ACCESS), 0);
 }

@@ -1,4 +1,5 @@
 #include "support/CoreFixture.h"
+#include "support/FileRefusals.h"
 
 #include "core/AppFolders.h"
 #include "core/SettingsFile.h"
@@ -167,14 +168,16 @@ TEST_F(SettingsFileTest, DamagedFileAnsweredNoStopsAndKeepsTheFile)
 
 TEST_F(SettingsFileTest, FileWithoutAccessStopsTheStart)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser passes every access check";
     const QByteArray text = kEmptyFile.arg(QStringLiteral("1.0")).toUtf8();
     WriteSettingsFile(text);
-    QFile::setPermissions(mdlGeneral::SettingsFilePath(), QFile::ReadOwner);
     answers = {platform::vbOK, platform::vbYes};
     bool justCreated = false;
-    EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    {
+        const qvtest::ClosedPath closed(mdlGeneral::SettingsFilePath(), QFile::ReadOwner);
+        if (!closed.Failure().isEmpty())
+            GTEST_SKIP() << closed.Failure().toStdString();
+        EXPECT_FALSE(mdlGeneral::LoadSettings(justCreated, false));
+    }
     ASSERT_EQ(asked.size(), 1) << "a file that could not be used is never offered for deletion";
     EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
     EXPECT_EQ(SettingsFileText().toUtf8(), text);
@@ -266,8 +269,6 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideBesideOlderCopiesAndEnterNeverGi
 // internal error is recorded.
 TEST_F(SettingsFileTest, AFolderThatCannotTakeTheFileStopsTheStart)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser passes every access check";
     const QString folder = QFileInfo(mdlGeneral::SettingsFilePath()).path();
     const struct {
         const char* name;
@@ -285,10 +286,14 @@ TEST_F(SettingsFileTest, AFolderThatCannotTakeTheFileStopsTheStart)
             WriteSettingsFile(kEmptyFile.arg(QStringLiteral("1.0")).toUtf8());
         asked.clear();
         answers = {platform::vbOK};
-        ASSERT_TRUE(QFile::setPermissions(folder, c.folderMode));
         bool justCreated = false;
-        const bool usable = mdlGeneral::LoadSettings(justCreated, false);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        bool usable = true;
+        {
+            const qvtest::ClosedPath closed(folder, c.folderMode);
+            if (!closed.Failure().isEmpty())
+                GTEST_SKIP() << closed.Failure().toStdString();
+            usable = mdlGeneral::LoadSettings(justCreated, false);
+        }
 
         EXPECT_FALSE(usable);
         ASSERT_EQ(asked.size(), 1);

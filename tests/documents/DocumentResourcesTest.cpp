@@ -3,6 +3,7 @@
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
 #include "support/CoreFixture.h"
+#include "support/FileRefusals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,19 +115,18 @@ TEST_F(DocumentResourcesTest, FilesThatGiveNoDataAddNothing)
 {
     const QString empty = WriteFile(QStringLiteral("empty.bin"), {});
     const QString locked = WriteFile(QStringLiteral("locked.bin"), "secret");
-    QFile::setPermissions(locked, {});
+    const qvtest::ClosedPath closed(locked, {});
+    if (!closed.Failure().isEmpty())
+        GTEST_SKIP() << closed.Failure().toStdString();
     const struct {
         QString path;
         int32_t result;
-        bool canSkip;
     } cases[] = {
-        {folder.filePath(QStringLiteral("missing.bin")), DocumentResources::ResFileNotFound, false},
-        {empty, DocumentResources::ResFileNotLoaded, false},
-        {locked, DocumentResources::ResFileNotLoaded, true},
+        {folder.filePath(QStringLiteral("missing.bin")), DocumentResources::ResFileNotFound},
+        {empty, DocumentResources::ResFileNotLoaded},
+        {locked, DocumentResources::ResFileNotLoaded},
     };
     for (const auto& c : cases) {
-        if (c.canSkip && QFile(c.path).open(QIODevice::ReadOnly))
-            continue; // a user who may read anything reads it
         QString key;
         EXPECT_EQ(resources.EasyAddResourceByFilename(c.path, QString(), key), c.result) << c.path.toStdString();
     }

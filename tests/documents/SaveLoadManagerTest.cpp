@@ -14,14 +14,12 @@
 #include "script/JobDocument.h"
 #include "script/clsScriptProcessor.h"
 #include "support/CoreFixture.h"
+#include "support/FileRefusals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -304,10 +302,11 @@ TEST_F(SaveLoadManagerTest, AnAccessorysScriptSavedUnderANewNameIsSplitFromItOnl
     EXPECT_TRUE(same.reo);
 }
 
+// A disk that fills within the new file's first bytes, and a folder that
+// takes no new file: the save fails with the system's reason, and the old
+// file stays as it was.
 TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const QString sub = Path(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(sub));
     const QString path = sub + QStringLiteral("/doc.qvc");
@@ -316,21 +315,47 @@ TEST_F(SaveLoadManagerTest, FailedSaveKeepsTheOldFileWhole)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old bytes");
     }
-    ASSERT_EQ(chmod(qPrintable(sub), 0500), 0);
     FakeSaveLoadForm window;
-    window.changed = true;
     window.fileName = path;
     manager.AssignProcessor(window, CapabilitySave, QStringLiteral("QVCFile"));
-    bool saveAs = false;
-    EXPECT_EQ(manager.HandleSave(saveAs, window), SaveLoadFailed);
-    chmod(qPrintable(sub), 0700);
-    EXPECT_EQ(Read(path), "old bytes");
-    EXPECT_TRUE(window.changed);
-    EXPECT_EQ(manager.LastError(), 5);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file %1 could not be saved to disk because an error "
-                                                        "occurred. The error was: ")
-                                             .arg(path)));
+    const auto save = [&] {
+        window.changed = true;
+        asked.clear();
+        bool saveAs = false;
+        return manager.HandleSave(saveAs, window);
+    };
+    const auto expectFailed = [&](int32_t result) {
+        EXPECT_EQ(result, SaveLoadFailed);
+        EXPECT_EQ(Read(path), "old bytes");
+        EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList{QStringLiteral("doc.qvc")}) << "no temporary is left";
+        EXPECT_TRUE(window.changed);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file %1 could not be saved to disk because an error "
+                                                            "occurred. The error was: ")
+                                                 .arg(path)));
+    };
+    {
+        SCOPED_TRACE("a full disk");
+        int32_t result = 0;
+        {
+            const qvtest::FileSizeLimit full(4);
+            result = save();
+        }
+        expectFailed(result);
+        EXPECT_NE(manager.LastError(), 0);
+    }
+    {
+        SCOPED_TRACE("a read-only folder");
+        int32_t result = 0;
+        {
+            const qvtest::ClosedPath closed(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (!closed.Failure().isEmpty())
+                GTEST_SKIP() << closed.Failure().toStdString();
+            result = save();
+        }
+        expectFailed(result);
+        EXPECT_EQ(manager.LastError(), 5);
+    }
 }
 
 TEST_F(SaveLoadManagerTest, SaveIntoAVanishedFolderFailsWithPathNotFound)

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Peak resident memory of a 200,000-line job: a few times the some 80 MiB it
+// takes, far below what a report kept for every line of a page costs.
+constexpr long kBoundKiB = 256 * 1024;
+
 struct Ended {
     bool finished = false;
     int exitCode = -1;
@@ -65,12 +69,29 @@ protected:
     QProcessEnvironment environment;
 };
 
-TEST_F(EmulationRun, TwoHundredThousandLinesOfReceiptsEndWithStatusZero)
+// 200,000 lines at the emulator's pace, as receipts cut every 60 lines and as
+// one page that is never cut: each ends with status 0, and in memory that
+// follows what the command list can show rather than every line's report.
+TEST_F(EmulationRun, TwoHundredThousandLinesEndWithStatusZeroInBoundedMemory)
 {
-    const Ended run = Run(qvtest::ReceiptScript(200000));
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0) << run.standardError.left(2000).toStdString();
-    EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().left(2000).toStdString();
+    const struct {
+        const char* what;
+        QByteArray script;
+    } jobs[] = {
+        {"receipts", qvtest::ReceiptScript(200000)},
+        {"one page never cut", "<LOOP 200000>" + qvtest::ReceiptLine(1) + "<CR><LF><ENDLOOP>"},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        const Ended run = Run(job.script);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.left(2000).toStdString();
+        EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().left(2000).toStdString();
+#ifndef QV_SANITIZED_BUILD
+        // The sanitizers' own bookkeeping takes several times the program's memory.
+        EXPECT_LE(qvtest::LargestEndedProgramKiB(), kBoundKiB) << "KiB at the program's peak";
+#endif
+    }
 }
 
 // A page that is never cut grows its image until the system refuses the

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QSet>
 #include <QTest>
 #include <QTreeView>
 
@@ -51,6 +52,28 @@ protected:
     }
 
     qsizetype Objects() const { return window->findChildren<QObject*>().size(); }
+    // The entries of every item model the window's views show, children
+    // included: a list widget keeps its items in its model, where counting
+    // objects cannot see them.
+    qsizetype Entries() const
+    {
+        QSet<const QAbstractItemModel*> models;
+        for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            if (view->model())
+                models.insert(view->model());
+        qsizetype entries = 0;
+        for (const QAbstractItemModel* model : std::as_const(models))
+            entries += EntriesBelow(*model, QModelIndex());
+        return entries;
+    }
+    static qsizetype EntriesBelow(const QAbstractItemModel& model, const QModelIndex& parent)
+    {
+        qsizetype entries = model.rowCount(parent);
+        for (int row = 0; row < model.rowCount(parent); ++row)
+            if (const QModelIndex index = model.index(row, 0, parent); model.hasChildren(index))
+                entries += EntriesBelow(model, index);
+        return entries;
+    }
     const QAbstractItemModel& Rows() const { return *window->lstCommands->model(); }
 
     clsCommuncation connection;
@@ -58,8 +81,9 @@ protected:
 };
 
 // 200,000 lines of receipts, then a page of 200,000 lines that is never cut:
-// the list keeps a bounded number of rows and the window no more objects than
-// after a short page, and the newest rows still choose their areas.
+// the list keeps a bounded number of rows, the window no more objects than
+// after a short page and no list entries beyond the rows kept and the
+// printouts retained, and the newest rows still choose their areas.
 TEST_F(EmulatorWindowLongJob, TwoHundredThousandLinesLeaveABoundedList)
 {
     const int32_t reportsBefore = ErrorReporter::ReportCount();
@@ -67,12 +91,16 @@ TEST_F(EmulatorWindowLongJob, TwoHundredThousandLinesLeaveABoundedList)
     const qsizetype objectsAfterOnePage = Objects();
     const int rowsOfOnePage = Rows().rowCount();
     ASSERT_GT(rowsOfOnePage, qvtest::kLinesPerReceipt);
+    // Entries beside the command list's rows: the printouts' list and fixed choices.
+    const qsizetype otherEntries = Entries() - rowsOfOnePage;
+    const int32_t retained = Globals()->objEMUsettings->PrintsRetained();
 
     Stream(qvtest::ReceiptBytes(200000));
-    EXPECT_EQ(window->lngPrintCount(), Globals()->objEMUsettings->PrintsRetained());
+    EXPECT_EQ(window->lngPrintCount(), retained);
     EXPECT_GT(Rows().rowCount(), 0);
     EXPECT_LE(Rows().rowCount(), rowsOfOnePage) << "the last receipt's rows";
     EXPECT_LE(Objects(), objectsAfterOnePage + 8) << "no object per row";
+    EXPECT_LE(Entries(), otherEntries + rowsOfOnePage + retained) << "no entry per line of the job";
     window->lstCommands->scrollToBottom();
     QModelIndex drawn;
     for (int row = Rows().rowCount() - 1; row >= 0 && !drawn.isValid(); --row)
@@ -88,6 +116,8 @@ TEST_F(EmulatorWindowLongJob, TwoHundredThousandLinesLeaveABoundedList)
     EXPECT_EQ(Rows().rowCount(), ProgressList::DefaultCapacity + 1);
     EXPECT_TRUE(Rows().index(0, 3).data().toString().contains(QStringLiteral("are no longer listed")));
     EXPECT_LE(Objects(), objectsAfterOnePage + 8) << "no object per row";
+    EXPECT_LE(Entries(), otherEntries + ProgressList::DefaultCapacity + 1 + retained)
+        << "no entry per line of the page";
     Stream("\x1E");
     EXPECT_EQ(Rows().rowCount(), ProgressList::DefaultCapacity + 1) << "the cut page keeps its newest rows";
     EXPECT_EQ(window->ShownPrintout().height(), 16384);

@@ -3,7 +3,9 @@
 #include "emulator/PrintoutRecorder.h"
 #include "emulator/PrintoutView.h"
 #include "emulator/clsEmulator.h"
+#include "support/FileRefusals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -317,20 +319,38 @@ TEST(PrintoutExport, AFileIsReplacedWholeOrLeftAsItWas)
     const QString name = folder.filePath(QStringLiteral("page.prn"));
     EXPECT_TRUE(PrintoutExport::WriteFile(name, "a longer first export").isEmpty());
     EXPECT_TRUE(PrintoutExport::WriteFile(name, "short").isEmpty());
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "short");
-    file.close();
+    const auto contents = [&name] {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    EXPECT_EQ(contents(), "short");
 
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder.path()).isWritable()) {
-        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders";
+    const auto expectKept = [&](const QString& failure) {
+        EXPECT_FALSE(failure.isEmpty()) << "a failure is reported";
+        EXPECT_EQ(contents(), "short") << "the old file stays whole";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.prn")})
+            << "no temporary is left";
+    };
+    {
+        SCOPED_TRACE("a disk that fills after two bytes of the new file");
+        QString failure;
+        {
+            const qvtest::FileSizeLimit full(2);
+            failure = PrintoutExport::WriteFile(name, "lost");
+        }
+        expectKept(failure);
     }
-    EXPECT_FALSE(PrintoutExport::WriteFile(name, "lost").isEmpty()) << "a failure is reported";
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "short") << "the old file stays whole";
+    {
+        SCOPED_TRACE("a folder that takes no new file");
+        QString failure;
+        {
+            const qvtest::ClosedPath closed(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (!closed.Failure().isEmpty())
+                GTEST_SKIP() << closed.Failure().toStdString();
+            failure = PrintoutExport::WriteFile(name, "lost");
+        }
+        expectKept(failure);
+    }
 }
 
 } // namespace

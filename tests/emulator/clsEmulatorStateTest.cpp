@@ -2,12 +2,12 @@
 
 #include "emulator/EmuBits.h"
 #include "emulator/EmuParameterTable.h"
+#include "support/FileRefusals.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -264,10 +264,10 @@ TEST_F(StateFile, DamagedFilesAreRefusedForTheDefaultState)
 
 TEST_F(StateFile, AnUnreadableFileIsRefusedForTheDefaultStateLikeADamagedOne)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
     const ScopedStateFile file(StateImage(SmallFlash(), TableDefaults()));
-    ASSERT_TRUE(QFile::setPermissions(clsEmulator::StateFilePath(), QFile::WriteOwner));
+    const qvtest::ClosedPath closed(clsEmulator::StateFilePath(), QFile::WriteOwner);
+    if (!closed.Failure().isEmpty())
+        GTEST_SKIP() << closed.Failure().toStdString();
     messages.clear();
     Recreate();
     emulator->RecieveByteData("Text\r\n");

@@ -107,13 +107,15 @@ TEST_F(ScriptIdleCheckTest, TheCountFollowsWhatASlowPrinterTakesDuringOneLongCom
 
 // A repeated job runs at the printer's pace and its Cancel ends it as the
 // user's cancel, whether the run stands between passes or waits for the
-// printer at its end; a port that fails to open is the port's failure.
+// printer at its end; a port that fails to open is the port's failure. The
+// printer stops reading where the Cancel is to come and reads on only once the
+// run has ended, so that no pace of the machine lets the run pass that point.
 TEST_F(ScriptIdleCheckTest, ACancelIsReportedAsACancelAndAFailedOpenAsTheDevicesFailure)
 {
     const QByteArray line = QByteArray(95, 'L') + "\r\n";
-    LoopbackPrinter printer({LoopbackPrinter::Ending::None, 0, 64, 0});
-    ASSERT_NE(printer.Port(), 0) << "no loopback listener";
     connection->CommSettings->PollEnabled = false;
+    // The printer waits for the Cancel: only a hang may count as its stall.
+    connection->CommSettings->TCPWriteTimeout = 60000;
     processor.setCommuncationsObject(connection.get());
     const struct {
         const char* what;
@@ -121,30 +123,36 @@ TEST_F(ScriptIdleCheckTest, ACancelIsReportedAsACancelAndAFailedOpenAsTheDevices
         int64_t cancelAt;
     } cases[] = {
         {"a cancel between the passes", 40000, 20000},
-        {"a cancel while the printer reads the last pass", 200, 97 * 200 - 2000},
+        // More of the job left unread than the printer's system takes for it:
+        // the run has handed every pass and waits for the printer.
+        {"a cancel while the printer reads the last pass", 200, 97 * 200 - 3 * LoopbackPrinter::kReceiveBuffer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, c.cancelAt, 64, 0});
+        ASSERT_NE(printer.Port(), 0) << "no loopback listener";
         UsePort(QStringLiteral("TCP/IP:127.0.0.1:%1").arg(printer.Port()), true);
         connection->ResetCancelPrint();
-        const qsizetype before = printer.Received();
         QTimer stopper;
         stopper.setInterval(5);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
-            if (printer.Received() - before >= c.cancelAt)
+            if (printer.Ended())
                 connection->RequestCancelPrint();
         });
         stopper.start();
         EXPECT_EQ(processor.ElementsIn(QString::fromLatin1(line.left(95)) + QStringLiteral("<CR><LF>"), nullptr,
                                        clsScriptProcessor::RunOrdinary, c.loops, -1),
                   script::ErrCanceled);
+        stopper.stop();
         EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.value(0).text);
+        EXPECT_EQ(printer.Received(), c.cancelAt) << "the printer read on before the run ended";
+        printer.Resume();
         connection->ClosePorts(true);
-    }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Finished() == 2; }));
-    for (const QByteArray& received : printer.Connections())
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.Finished() == 1; }));
+        const QByteArray received = printer.Connections().value(0);
         EXPECT_TRUE(received == line.repeated(received.size() / line.size() + 1).left(received.size()))
             << "lines in order, none twice";
+    }
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));

@@ -4,6 +4,7 @@
 #include "platform/UsbClaim.h"
 #include "platform/UsbPrinterWatch.h"
 
+#include "support/FileRefusals.h"
 #include "support/PseudoTerminal.h"
 #include "support/QtPrinters.h"
 #include "support/UsbSysfs.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,12 +217,12 @@ TEST(UsbPortOpenTest, AFailedOpenReportsItsReason)
     platform::DevicePortIO io;
     QTemporaryDir dir;
     EXPECT_EQ(io.OpenUsbPrinter(dir.path() + "/usb/lp9", 0), ENOENT);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which every node lets in";
     QFile node(dir.path() + "/lp0");
     ASSERT_TRUE(node.open(QIODevice::WriteOnly));
     node.close();
-    ::chmod(QFile::encodeName(node.fileName()).constData(), 0);
+    const qvtest::ClosedPath closed(node.fileName(), QFileDevice::Permissions());
+    if (!closed.Failure().isEmpty())
+        GTEST_SKIP() << closed.Failure().toStdString();
     EXPECT_EQ(io.OpenUsbPrinter(node.fileName(), 0), EACCES);
 }
 

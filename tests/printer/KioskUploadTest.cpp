@@ -15,13 +15,13 @@
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "support/ConnectionFixture.h"
+#include "support/FileRefusals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 using kiosktest::CannedPrinterFiles;
@@ -211,8 +211,8 @@ TEST_F(KioskUploadTest, AFileGoesOutInBlocksOfTheSerialBlockSizeWithTheBarEnding
 TEST_F(KioskUploadTest, FilesThatCannotBeSentAreRefusedBeforeAnythingGoesOut)
 {
     const QString locked = WriteFile(QStringLiteral("locked.bin"), "data");
-    QFile::setPermissions(locked, QFileDevice::Permissions());
-    const bool canLock = ::geteuid() != 0;
+    const qvtest::ClosedPath closed(locked, QFileDevice::Permissions());
+    const bool canLock = closed.Failure().isEmpty();
     const struct {
         const char* what;
         QString path;
@@ -593,20 +593,41 @@ TEST_F(KioskUploadTest, APrinterFileIsSavedWholeAndReadFromThePrinterOnce)
 
 TEST_F(KioskUploadTest, AFailedSaveKeepsTheFileThatWasThere)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into any folder";
     const QString path = WriteFile(QStringLiteral("kept.bin"), "old contents");
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     clsSingleStoredFileByt file;
     file.SetData(Pattern(64));
-    EXPECT_FALSE(KioskPrinterFunctions::DoSaveFile(file, path));
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("There was an error saving the file: ")));
-    EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(" Save aborted.")));
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+    const auto expectKept = [&](bool saved) {
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("There was an error saving the file: ")));
+        EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(" Save aborted.")));
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.bin")})
+            << "no temporary is left";
+        asked.clear();
+    };
+    {
+        SCOPED_TRACE("a disk that fills within the new file");
+        bool saved = true;
+        {
+            const qvtest::FileSizeLimit full(16);
+            saved = KioskPrinterFunctions::DoSaveFile(file, path);
+        }
+        expectKept(saved);
+    }
+    {
+        SCOPED_TRACE("a folder that takes no new file");
+        bool saved = true;
+        {
+            const qvtest::ClosedPath closed(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (!closed.Failure().isEmpty())
+                GTEST_SKIP() << closed.Failure().toStdString();
+            saved = KioskPrinterFunctions::DoSaveFile(file, path);
+        }
+        expectKept(saved);
+    }
 }
 
 TEST_F(KioskUploadTest, ThePrinterFunctionsSendTheirCommands)

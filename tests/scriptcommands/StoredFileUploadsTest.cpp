@@ -9,6 +9,7 @@
 #include "documents/clsStoredFilesByt.h"
 #include "printer/clsPrinter.h"
 #include "support/CoreFixture.h"
+#include "support/FileRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace script;
 using namespace script::commands;
@@ -148,10 +148,10 @@ TEST_F(StoredFileUploadsTest, FileFaultsMarkTheirElement)
 
 TEST_F(StoredFileUploadsTest, AFileThatCannotBeReadGivesTheSystemReason)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not keep the superuser from reading";
     const QByteArray path = Write(QStringLiteral("locked.bin"), "secret");
-    ASSERT_TRUE(QFile::setPermissions(QString::fromLocal8Bit(path), QFileDevice::WriteOwner));
+    const qvtest::ClosedPath closed(QString::fromLocal8Bit(path), QFileDevice::WriteOwner);
+    if (!closed.Failure().isEmpty())
+        GTEST_SKIP() << closed.Failure().toStdString();
     const Outcome outcome = Handle(services, ExecFile, {path});
     EXPECT_EQ(outcome.status, ErrWindows);
     EXPECT_EQ(outcome.marked, 1);

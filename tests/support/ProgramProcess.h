@@ -16,6 +16,8 @@
 #include <functional>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace qvtest {
 
 // The program's environment with every user folder inside home.
@@ -71,6 +73,14 @@ inline void SendBurst(qint64 processId, int signal, int count, std::chrono::micr
         ::kill(pid_t(processId), signal);
         std::this_thread::sleep_for(spacing);
     }
+}
+
+// The largest peak resident memory, in KiB, of the processes this one started
+// and saw end: that of the last one to end when it was the largest so far.
+inline long LargestEndedProgramKiB()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
 struct ProgramEnd {
