@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -830,12 +832,16 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
     ASSERT_TRUE(desktop->WaitForWindow(QStringLiteral("\\* large\\.qvc"), changed)) << desktop->Failure();
 
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
-    // The copy is being written once its run's folder shows: the burst lands inside the write.
-    const bool writing = desktop->WaitUntil([&] { return !RunFolders(*desktop).isEmpty(); }, "the copy is written");
+    // The copy is being written once its run's folder shows: looked for without a pause, so that the burst
+    // lands inside the write.
+    const QDeadlineTimer deadline(QuorvelDesktop::kStepTimeoutMs);
+    while (RunFolders(*desktop).isEmpty() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const bool writing = !RunFolders(*desktop).isEmpty();
     desktop->Burst(SIGTERM, 100, std::chrono::milliseconds(1));
     if (!desktop->EndsWithin(QuorvelDesktop::kStepTimeoutMs))
         desktop->Kill();
-    ASSERT_TRUE(writing) << desktop->Failure();
+    ASSERT_TRUE(writing) << "the first signal keeps the document";
     const QStringList kept = KeptTexts(*desktop);
     ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
     QString copy = kept.first();

@@ -386,6 +386,11 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
 
     QProcess program;
     OnScreen(program);
+    // A slow disk: the copy takes half a second to write, so that the burst surely lands inside the write.
+    QProcessEnvironment environment = program.processEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
+    environment.insert(QStringLiteral("QV_SLOW_FOLDER"), home.filePath(QStringLiteral("data/Norvale/Glyphora")));
+    program.setProcessEnvironment(environment);
     const auto kill = [&program] {
         program.kill();
         program.waitForFinished();
@@ -402,11 +407,10 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
         kill();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
 
-    // The font is being kept once its temporary shows: the burst lands inside the write.
+    // The font is being kept while its temporary shows: the burst lands inside the write.
     ::kill(pid_t(program.processId()), SIGTERM);
-    const bool writing = WaitUntil(
-        [&] { return !RecoveryTemporaries(home).isEmpty() || !RecoveryFonts(home).isEmpty(); }, qvtest::kStepTimeoutMs);
-    qvtest::SendBurst(program.processId(), SIGTERM, 100, std::chrono::microseconds(300));
+    const bool writing = WaitUntil([&] { return !RecoveryTemporaries(home).isEmpty(); }, qvtest::kStepTimeoutMs);
+    qvtest::SendBurst(program.processId(), SIGTERM, 100, std::chrono::milliseconds(1));
     if (!program.waitForFinished(qvtest::kStepTimeoutMs))
         kill();
     ASSERT_TRUE(writing) << "the first signal keeps the font";

@@ -4,11 +4,14 @@
 // ENOSPC, as on a disk with no block left.
 // QV_REFUSE_LINK: when set, link() and linkat() fail with EPERM, as on a file
 // system without hard links.
+// QV_SLOW_FOLDER: every fsync() of a regular file below this folder takes half
+// a second, as on a slow disk, whatever signals arrive meanwhile.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,10 +26,10 @@ template <typename Function> Function Next(const char* name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-// True, with errno set, when the descriptor is a regular file below the full folder.
-bool DiskFull(int descriptor)
+// True when the descriptor is a regular file below the folder the variable names.
+bool Below(int descriptor, const char* variable)
 {
-    const char* folder = getenv("QV_FULL_FOLDER");
+    const char* folder = getenv(variable);
     if (folder == nullptr || *folder == '\0')
         return false;
     struct stat entry {};
@@ -40,7 +43,13 @@ bool DiskFull(int descriptor)
         return false;
     path[length] = '\0';
     const size_t prefix = strlen(folder);
-    if (strncmp(path, folder, prefix) != 0 || (path[prefix] != '/' && path[prefix] != '\0'))
+    return strncmp(path, folder, prefix) == 0 && (path[prefix] == '/' || path[prefix] == '\0');
+}
+
+// True, with errno set, when the descriptor is a regular file below the full folder.
+bool DiskFull(int descriptor)
+{
+    if (!Below(descriptor, "QV_FULL_FOLDER"))
         return false;
     errno = ENOSPC;
     return true;
@@ -74,6 +83,17 @@ ssize_t writev(int descriptor, const struct iovec* pieces, int count)
 {
     static const auto next = Next<ssize_t (*)(int, const struct iovec*, int)>("writev");
     return count > 0 && DiskFull(descriptor) ? -1 : next(descriptor, pieces, count);
+}
+
+int fsync(int descriptor)
+{
+    static const auto next = Next<int (*)(int)>("fsync");
+    if (Below(descriptor, "QV_SLOW_FOLDER")) {
+        timespec left{0, 500'000'000};
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
+    }
+    return next(descriptor);
 }
 
 int link(const char* from, const char* to)
