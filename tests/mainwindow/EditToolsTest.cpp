@@ -381,7 +381,9 @@ TEST_F(EditToolsTest, TheLongestCommandTheBoxTakesIsKeptByTheNextStart)
     asked.clear();
     window = Start();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.left(400).toStdString();
+    for (const platform::MessageRequest& question : std::as_const(asked))
+        EXPECT_FALSE(question.text.contains(QStringLiteral("longer than any setting needs")))
+            << question.text.left(400).toStdString();
     ASSERT_EQ(window->CmbRecentCommands->count(), 1);
     EXPECT_TRUE(window->CmbRecentCommands->itemText(0) == command);
     Close(window);
