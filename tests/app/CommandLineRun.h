@@ -80,6 +80,8 @@ protected:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
+        if (childSetup)
+            program.setChildProcessModifier(childSetup);
         program.start(QStringLiteral(QUORVEL_BINARY), arguments);
         RunResult result;
         if (!program.waitForStarted())
@@ -113,6 +115,8 @@ protected:
     QProcessEnvironment environment;
     QTcpServer printer;
     QByteArray received;
+    // Run in the started program's process before it executes the program.
+    std::function<void()> childSetup;
 };
 
 } // namespace qvtest
