@@ -77,6 +77,8 @@ void frmNetwork::SetupBoxes(QComboBox* address, QLineEdit* port)
     // Items first: filling an empty list would replace the text.
     address->addItems(m_entry.RecentAddresses());
     address->setEditText(entry.address);
+    // Typing replaces the address shown, as it would in any box the focus enters.
+    address->lineEdit()->selectAll();
     port->setText(entry.port);
 }
 

@@ -41,21 +41,6 @@ int32_t SystemError(QFileDevice::FileError error)
     return error == QFileDevice::ResourceError ? platform::ERROR_DISK_FULL : platform::ERROR_GEN_FAILURE;
 }
 
-// Opens the file for reading: ERROR_SUCCESS, or why not. A FIFO or a device is
-// refused before it can hold the open up.
-int32_t OpenRegular(QFile& file)
-{
-    switch (platform::OpenRegularFile(file)) {
-    case platform::RegularFileOpen::NotRegular:
-        return platform::ERROR_ACCESS_DENIED;
-    case platform::RegularFileOpen::Failed:
-        return SystemError(QFileDevice::OpenError);
-    case platform::RegularFileOpen::Opened:
-        break;
-    }
-    return platform::ERROR_SUCCESS;
-}
-
 FileLoadProgressFactory& ProgressFactory()
 {
     static FileLoadProgressFactory factory;
@@ -148,17 +133,35 @@ int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes)
     return file.Replace(bytes) ? platform::ERROR_SUCCESS : platform::WinErrorFromErrno(file.Error());
 }
 
-int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes)
+int32_t ReadWholeFile(const QString& fileName, qint64 bound, QByteArray& bytes, QString& failure)
 {
-    errno = 0;
-    QFile file(platform::SystemPath(fileName));
-    if (const int32_t error = OpenRegular(file); error != platform::ERROR_SUCCESS)
+    const QString path = platform::SystemPath(fileName);
+    const auto refuse = [&](int32_t error, const QString& reason) {
+        failure = path + QStringLiteral(": ") + reason;
         return error;
-    if (file.size() > kLargestSize)
-        return platform::ERROR_NOT_ENOUGH_MEMORY;
-    QByteArray read = file.readAll();
+    };
+    const auto failed = [&](QFileDevice::FileError fileError) {
+        const int32_t error = SystemError(fileError);
+        return refuse(error, platform::SystemErrorText(error));
+    };
+    errno = 0;
+    QFile file(path);
+    switch (platform::OpenRegularFile(file)) {
+    case platform::RegularFileOpen::NotRegular:
+        return refuse(platform::ERROR_ACCESS_DENIED, QStringLiteral("it is not a regular file"));
+    case platform::RegularFileOpen::Failed:
+        return failed(QFileDevice::OpenError);
+    case platform::RegularFileOpen::Opened:
+        break;
+    }
+    if (file.size() > bound)
+        return refuse(platform::ERROR_NOT_ENOUGH_MEMORY, platform::LargerThan(bound));
+    // One byte past what the file holds tells whether it grew past the bound meanwhile.
+    QByteArray read = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
-        return SystemError(file.error());
+        return failed(file.error());
+    if (read.size() > bound)
+        return refuse(platform::ERROR_NOT_ENOUGH_MEMORY, platform::LargerThan(bound));
     bytes = std::move(read);
     return platform::ERROR_SUCCESS;
 }
@@ -168,7 +171,8 @@ FileLoadProgressFactory SetFileLoadProgressFactory(FileLoadProgressFactory facto
     return std::exchange(ProgressFactory(), std::move(factory));
 }
 
-QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool showProgress, int32_t blockSize)
+QByteArray LoadFileWithProgress(const QString& fileName, qint64 bound, int32_t& size, bool showProgress,
+                                int32_t blockSize)
 {
     if (!FileExists(fileName))
         return {};
@@ -181,13 +185,19 @@ QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool sho
     };
     errno = 0;
     QFile file(platform::SystemPath(fileName));
-    if (const int32_t error = OpenRegular(file); error != platform::ERROR_SUCCESS)
-        return failed(platform::SystemErrorText(error));
-    if (size < 0) {
-        if (file.size() > kLargestSize)
-            return failed(platform::SystemErrorText(platform::ERROR_NOT_ENOUGH_MEMORY));
-        size = static_cast<int32_t>(file.size());
+    switch (platform::OpenRegularFile(file)) {
+    case platform::RegularFileOpen::NotRegular:
+        return failed(QStringLiteral("it is not a regular file"));
+    case platform::RegularFileOpen::Failed:
+        return failed(platform::SystemErrorText(SystemError(QFileDevice::OpenError)));
+    case platform::RegularFileOpen::Opened:
+        break;
     }
+    const qint64 largest = std::min(bound, kLargestSize);
+    const qint64 wanted = size < 0 ? file.size() : size;
+    if (wanted > largest)
+        return failed(platform::LargerThan(largest));
+    size = static_cast<int32_t>(wanted);
     QByteArray bytes(size, Qt::Uninitialized);
     // Empty, or what went wrong; a file shorter than asked reads past its end.
     const auto readAt = [&](qint64 offset, qint64 count) {

@@ -30,19 +30,25 @@ int32_t GetFileSizeByName(const QString& fileName);
 // write leaves the old file whole. 0, or the Windows error number of the failure.
 [[nodiscard]] int32_t WriteWholeFile(const QString& fileName, const QByteArray& bytes);
 
-// Reads the whole file into bytes. 0, or the Windows error number of the
-// failure (a file of 2 GiB or more does not fit and gives ERROR_NOT_ENOUGH_MEMORY;
-// what is not a regular file is refused with ERROR_ACCESS_DENIED).
-[[nodiscard]] int32_t ReadWholeFile(const QString& fileName, QByteArray& bytes);
+// Reads the whole file into bytes when it is a regular file of at most bound
+// bytes; each reader names the bound that fits what it reads. 0, or the
+// Windows error number of the failure (ERROR_ACCESS_DENIED for what is not a
+// regular file, ERROR_NOT_ENOUGH_MEMORY for a file beyond the bound), and
+// failure then names the file and why: "/data/big.qwx: it is larger than
+// 512 MiB", "/data/pipe: it is not a regular file".
+[[nodiscard]] int32_t ReadWholeFile(const QString& fileName, qint64 bound, QByteArray& bytes, QString& failure);
 
 // The block size of the program's file loads.
 inline constexpr int32_t kLoadBlockSize = 0x10000;
 
-// Reads a file into bytes; size -1 reads all of it and receives its length.
-// With showProgress the file is read in blocks, and more than eight of them
-// show the installed progress display, whose Cancel gives empty bytes. A
-// missing file gives empty bytes and leaves size alone; a failed read tells
-// the user, gives empty bytes and sets size to -1.
-QByteArray LoadFileWithProgress(const QString& fileName, int32_t& size, bool showProgress, int32_t blockSize);
+// Reads a regular file of at most bound bytes (at most 2 GiB) into bytes;
+// size -1 reads all of it and receives its length. With showProgress the
+// file is read in blocks, and more than eight of them show the installed
+// progress display, whose Cancel gives empty bytes. A missing file gives
+// empty bytes and leaves size alone; a failed read tells the user, naming the
+// file and why ("it is not a regular file", "it is larger than 128 MiB"),
+// gives empty bytes and sets size to -1.
+QByteArray LoadFileWithProgress(const QString& fileName, qint64 bound, int32_t& size, bool showProgress,
+                                int32_t blockSize);
 
 } // namespace mdlFileFunctions

@@ -7,6 +7,7 @@
 #include "platform/InstanceMessenger.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace FileHandOff {
 
@@ -30,7 +31,8 @@ bool HandOffToRunningInstance(const QString& fileValue, InstanceMessenger& messe
             // An entry that is no live copy (an updater) ends the hand-off: this start runs on its own.
             if (PingInstance(messenger, handle) < qvPingAnswer)
                 return false;
-            if (messenger.SendQVCopyDataString(qvcdOpenFile, fileValue, handle))
+            // The running copy was started elsewhere: a name relative to this start's folder means nothing there.
+            if (messenger.SendQVCopyDataString(qvcdOpenFile, QFileInfo(fileValue).absoluteFilePath(), handle))
                 return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "DocumentResources.h"
+#include "documents/DocumentBounds.h"
 
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
@@ -12,8 +13,8 @@ int32_t DocumentResources::EasyAddResourceByFilename(const QString& strFileName,
     if (!mdlFileFunctions::FileExists(strFileName))
         return ResFileNotFound;
     int32_t size = -1;
-    const QByteArray bytes =
-        mdlFileFunctions::LoadFileWithProgress(strFileName, size, true, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(strFileName, kLargestStoredFileBytes, size, true,
+                                                                    mdlFileFunctions::kLoadBlockSize);
     if (bytes.isEmpty())
         return ResFileNotLoaded;
     QString name = strName.isEmpty() ? mdlFileFunctions::RemovePath(strFileName) : strName;

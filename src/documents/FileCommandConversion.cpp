@@ -1,4 +1,5 @@
 #include "FileCommandConversion.h"
+#include "documents/DocumentBounds.h"
 
 #include "core/FileFunctions.h"
 #include "documents/SaveLoadForm.h"
@@ -65,8 +66,8 @@ int32_t ConvertFileCommandsToResources(SaveLoadForm* form)
         }
         // A file that exists but does not read has been reported by the load.
         int32_t size = -1;
-        const QByteArray bytes =
-            mdlFileFunctions::LoadFileWithProgress(fileName, size, false, mdlFileFunctions::kLoadBlockSize);
+        const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(fileName, kLargestStoredFileBytes, size, false,
+                                                                        mdlFileFunctions::kLoadBlockSize);
         if (size < 0) {
             result = -1;
             break;

@@ -1,5 +1,6 @@
 #include "SaveLoadProcessor.h"
 
+#include "DocumentBounds.h"
 #include "core/FileFunctions.h"
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
@@ -113,9 +114,10 @@ int32_t SaveLoadProcessor::WriteReported(const QString& fileName, const QByteArr
 int32_t SaveLoadProcessor::ImportWith(SaveLoadForm& form, const std::function<QString(const QByteArray&)>& convert)
 {
     QByteArray bytes;
-    const int32_t error = mdlFileFunctions::ReadWholeFile(form.ExportName(), bytes);
-    if (error != platform::ERROR_SUCCESS) {
-        SetError(error, platform::SystemErrorText(error));
+    QString failure;
+    if (const int32_t error = mdlFileFunctions::ReadWholeFile(form.ExportName(), kLargestDocumentBytes, bytes, failure);
+        error != platform::ERROR_SUCCESS) {
+        SetError(error, failure);
         return SaveLoadFailedWithError;
     }
     if (bytes.isEmpty()) {

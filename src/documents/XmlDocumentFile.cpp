@@ -23,11 +23,13 @@ RaisedError TypeMismatch(const QString& what)
 }
 } // namespace
 
-bool Load(const QString& fileName, pugi::xml_document& document, LoadFailure& failure)
+bool Load(const QString& fileName, qint64 bound, pugi::xml_document& document, LoadFailure& failure)
 {
     QByteArray bytes;
-    if (const int32_t error = mdlFileFunctions::ReadWholeFile(fileName, bytes); error != platform::ERROR_SUCCESS) {
-        failure = {error, platform::SystemErrorText(error)};
+    QString unread;
+    if (const int32_t error = mdlFileFunctions::ReadWholeFile(fileName, bound, bytes, unread);
+        error != platform::ERROR_SUCCESS) {
+        failure = {error, unread, true};
         return false;
     }
     // Whitespace-only text is kept: a name or a loop count may be blanks.

@@ -16,10 +16,13 @@ namespace XmlDocumentFile {
 struct LoadFailure {
     int32_t code = 0;
     QString reason;
+    // The file was not read at all; reason names it and says why.
+    bool unread = false;
 };
 
-// Parses the file; no document type, external entity or other file is ever read.
-bool Load(const QString& fileName, pugi::xml_document& document, LoadFailure& failure);
+// Parses the file, a regular file of at most bound bytes; no document type,
+// external entity or other file is ever read.
+bool Load(const QString& fileName, qint64 bound, pugi::xml_document& document, LoadFailure& failure);
 
 // The root element "Quorvel" with its Type, FormatVersion and CreatorVersion.
 pugi::xml_node AppendRoot(pugi::xml_document& document, const char* type);

@@ -1,5 +1,6 @@
 #include "clsQVXSaveLoad.h"
 
+#include "DocumentBounds.h"
 #include "core/RaisedError.h"
 #include "documents/ByteFields.h"
 #include "documents/CompressedForm.h"
@@ -263,7 +264,7 @@ int32_t clsQVXSaveLoad::OpenFile(SaveLoadForm& frmEditForm)
 {
     pugi::xml_document document;
     XmlDocumentFile::LoadFailure notXml;
-    if (!XmlDocumentFile::Load(frmEditForm.Filename(), document, notXml))
+    if (!XmlDocumentFile::Load(frmEditForm.Filename(), kLargestDocumentBytes, document, notXml))
         return SaveLoadNotThisFormat;
     const pugi::xml_node collection = document.child("Quorvel").child("collection");
     if (!collection)

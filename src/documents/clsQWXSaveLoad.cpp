@@ -1,5 +1,6 @@
 #include "clsQWXSaveLoad.h"
 
+#include "DocumentBounds.h"
 #include "core/RaisedError.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/WorkspaceArea.h"
@@ -248,8 +249,9 @@ int32_t clsQWXSaveLoad::OpenWorkspace(WorkspaceArea& frmMainForm, SaveLoadWindow
 {
     pugi::xml_document document;
     XmlDocumentFile::LoadFailure failure;
-    if (!XmlDocumentFile::Load(frmMainForm.Filename(), document, failure)) {
-        SetError(failure.code, QStringLiteral("XML Document Error:") + failure.reason);
+    if (!XmlDocumentFile::Load(frmMainForm.Filename(), kLargestWorkspaceBytes, document, failure)) {
+        SetError(failure.code,
+                 failure.unread ? failure.reason : QStringLiteral("XML Document Error:") + failure.reason);
         return SaveLoadFailedWithError;
     }
     try {

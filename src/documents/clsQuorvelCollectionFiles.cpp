@@ -3,44 +3,34 @@
 #include "clsQuorvelCollection.h"
 
 #include "ByteFields.h"
+#include "DocumentBounds.h"
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
 #include "core/RaisedError.h"
 #include "documents/EditCollectionForm.h"
 #include "platform/CodePage1252.h"
-#include "platform/FilePaths.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemErrors.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QtEndian>
 
-#include <cerrno>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// The whole file; a failure raises the runtime's file error.
+// The whole file; a failure raises the runtime's file error, named with the file and why.
 QByteArray ReadWholeFile(const QString& fileName)
 {
-    QFile file(platform::SystemPath(fileName));
-    errno = 0;
-    const platform::RegularFileOpen opened = platform::OpenRegularFile(file);
-    if (opened != platform::RegularFileOpen::Opened) {
-        if (opened == platform::RegularFileOpen::NotRegular)
-            throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
-                              QStringLiteral("Not a regular file"));
-        if (errno == EACCES || errno == EPERM)
-            throw RaisedError(RuntimeError::PermissionDenied, QStringLiteral("clsQuorvelCollection"),
-                              QStringLiteral("Permission denied"));
-        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
-                          QStringLiteral("Path/File access error"));
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RaisedError(RuntimeError::PathFileAccessError, QStringLiteral("clsQuorvelCollection"),
-                          file.errorString());
+    QByteArray bytes;
+    QString failure;
+    if (const int32_t error = mdlFileFunctions::ReadWholeFile(fileName, kLargestDocumentBytes, bytes, failure);
+        error != platform::ERROR_SUCCESS)
+        throw RaisedError(error == platform::ERROR_ACCESS_DENIED && !platform::IsIrregularFile(fileName)
+                              ? RuntimeError::PermissionDenied
+                              : RuntimeError::PathFileAccessError,
+                          QStringLiteral("clsQuorvelCollection"), failure);
     return bytes;
 }
 

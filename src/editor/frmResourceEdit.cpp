@@ -1,4 +1,5 @@
 #include "frmResourceEdit.h"
+#include "documents/DocumentBounds.h"
 
 #include "core/FileFunctions.h"
 #include "core/clsGlobalObjects.h"
@@ -147,8 +148,8 @@ void frmResourceEdit::cmdSelectFile_Click()
     store.SS(kLastOpenResource, answer.fileName);
     // A file that is gone, unreadable or empty gives the resource no data.
     int32_t size = -1;
-    const QByteArray bytes =
-        mdlFileFunctions::LoadFileWithProgress(answer.fileName, size, false, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(answer.fileName, kLargestStoredFileBytes, size,
+                                                                    false, mdlFileFunctions::kLoadBlockSize);
     if (bytes.isEmpty())
         return;
     m_record->SetCompressionFormat(clsSingleStoredFileByt::FormatCompressed);

@@ -295,12 +295,19 @@ void FrmEmu::ShowReported()
 void FrmEmu::ShowChanges()
 {
     m_sinceShown.start();
-    if (std::exchange(m_printoutsStale, false))
+    const bool relisted = std::exchange(m_printoutsStale, false);
+    if (relisted)
         ListPrintouts();
     const int rowsBefore = m_commands->rowCount();
     ListRows();
-    if (const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr)) {
+    const std::shared_ptr<clsPrintout> finished = std::exchange(m_finished, nullptr);
+    // The view shows what the list selects: once the next page is listed, that
+    // page, not the one before it.
+    if ((relisted || finished) && m_recorder.IncompleteListed())
+        ShowIncomplete(false);
+    else if (finished)
         ShowPrint(*finished, false);
+    if (finished) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             if (frame->isMinimized())
                 frame->showMaximized();
@@ -330,7 +337,9 @@ void FrmEmu::CatchUp()
         m_finished = nullptr;
         ListPrintouts();
         const std::shared_ptr<clsPrintout> newest = m_retained.AtListIndex(m_retained.Count() - 1);
-        if (newest)
+        if (m_recorder.IncompleteListed())
+            ShowIncomplete(false);
+        else if (newest)
             ShowPrint(*newest, false);
         // A retained printout's items are copied, as rows may be added to them; the page's own list grows itself.
         SetRows(newest && !m_recorder.IncompleteListed() ? std::make_shared<ProgressList>(*newest->GetProgressList())
@@ -421,9 +430,7 @@ void FrmEmu::cmbPrints_Click(int index)
         return;
     // "(Incomplete Printout)" follows the retained printouts.
     if (index >= m_retained.Count() && m_recorder.IncompleteListed()) {
-        clsPrintout received;
-        received.SetProgressList(m_recorder.Current());
-        ShowPrint(received, true);
+        ShowIncomplete(true);
         return;
     }
     if (const std::shared_ptr<clsPrintout> printout = m_retained.AtListIndex(index)) {
@@ -478,6 +485,13 @@ void FrmEmu::ShowPrint(const clsPrintout& printout, bool refill)
         tmrShowTimer->start();
         RecalulateSizes();
     });
+}
+
+void FrmEmu::ShowIncomplete(bool refill)
+{
+    clsPrintout received;
+    received.SetProgressList(m_recorder.Current());
+    ShowPrint(received, refill);
 }
 
 void FrmEmu::ClearCommands() { SetRows(std::make_shared<ProgressList>()); }

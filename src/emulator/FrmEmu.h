@@ -104,6 +104,8 @@ private:
     void ListPrintouts();
     void cmbPrints_Click(int index);
     void ShowPrint(const clsPrintout& printout, bool refill);
+    // "(Incomplete Printout)": the page being received, with its rows so far.
+    void ShowIncomplete(bool refill);
     void ClearCommands();
     void AddItemToProgressList(const std::shared_ptr<clsProgressItem>& item, bool update);
     void ShowReported();

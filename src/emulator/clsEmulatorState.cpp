@@ -5,6 +5,7 @@
 
 #include "EmuStateFile.h"
 
+#include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "core/mdlError.h"
 #include "platform/DurableFile.h"
@@ -20,6 +21,15 @@ const QString kStateFileName = QStringLiteral("PrinterState.tes");
 const QString kDefaultState = QStringLiteral(":/emulator/DefaultPrinterState.tes");
 
 void Critical(const QString& text) { platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical); }
+
+// Goes the way of every failed write of the program's own files, the settings
+// among them: recorded and told through the error handler, so that a
+// command-line run during which it happened ends with a failing status.
+void ReportNotSaved(const QString& text)
+{
+    (void)mdlError::GlobalErrorHandler(
+        {QStringLiteral("ClassEmu:SaveState"), RuntimeError::PathFileAccessError, QStringLiteral("clsEmulator"), text});
+}
 
 QString RefusalText(const QString& fileName, const QString& reason)
 {
@@ -61,12 +71,12 @@ void clsEmulator::SaveState(const QString& fileName)
     const std::optional<QByteArray> image =
         EmuStateFile::BuildImage(EmuStateFile::PackBody(m_flash, m_parameters), zlibResult);
     if (!image) {
-        Critical(failed.arg(QStringLiteral("compression error %1").arg(zlibResult)));
+        ReportNotSaved(failed.arg(QStringLiteral("compression error %1").arg(zlibResult)));
         return;
     }
     platform::DurableFile file(fileName);
     if (!file.Replace(*image)) {
-        Critical(failed.arg(file.Reason()));
+        ReportNotSaved(failed.arg(file.Reason()));
         return;
     }
     emit EmulatorNotice(QStringLiteral("The emulated printer's flash memory was stored to disk (") +

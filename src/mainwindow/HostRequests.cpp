@@ -50,7 +50,8 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         m_target.ShowNodeBrowser();
         return;
     case SaveDocument:
-        m_target.SaveRunningDocument();
+        if (!m_target.SaveRunningDocument())
+            Result = NotSaved;
         return;
     case DocumentChanged:
         m_target.ActiveChildFileChanged();

@@ -32,8 +32,9 @@ public:
     // Stands for the main window's handle where a request asks for it.
     virtual uint32_t WindowIdentifier() const = 0;
     virtual void ActiveChildFileChanged() = 0;
-    // Saves the document whose script is running, as the Save command does.
-    virtual void SaveRunningDocument() = 0;
+    // Saves the document whose script is running, as the Save command does;
+    // false, once the user has been told, when no window holds that document.
+    virtual bool SaveRunningDocument() = 0;
     // The dedication message of the Help menu.
     virtual void ShowDedication() = 0;
     // The crash test request serves debugging sessions only.
@@ -68,6 +69,8 @@ public:
     static constexpr int32_t WidthNotSupported = 8193;
     static constexpr int32_t ProfileHasNoWidths = 8194;
     static constexpr int32_t NotSupported = 0x1501;
+    // "Command not available": the running document has no window to be saved from.
+    static constexpr int32_t NotSaved = 0x102B;
 
     explicit HostRequests(HostRequestTarget& target) : m_target(target) {}
 

@@ -16,6 +16,7 @@
 #include "editor/cMDITabs.h"
 #include "editor/frmEdit.h"
 #include "editor/mdlDesktopRgn.h"
+#include "emulator/DirectFileFeed.h"
 #include "emulator/FrmEmu.h"
 #include "mainwindow/CommandPanelWidth.h"
 #include "mainwindow/DocumentWindows.h"

@@ -52,6 +52,7 @@ class ConversionSession;
 class frmOptions;
 class clsPrinter;
 class clsExplain;
+class DirectFileFeed;
 class clsFindReplace;
 class frmConvert;
 class frmGoto;
@@ -190,7 +191,7 @@ public:
     void CreateResourceFromLastPosted();
     // Documents and their files (frmMainFiles.cpp).
     void tbrToolbar_ButtonClick(const QString& button) override;
-    void SaveRunningDocument() override;
+    bool SaveRunningDocument() override;
     // Opens the file as the recent-files list does; false when it did not open.
     bool OpenDocument(const QString& fileName);
     // Saves the editor's document, asking for a name when it has none or
@@ -463,6 +464,9 @@ private:
     bool m_unloaded = false;
     // Every work under way that pumps events; actions ask it before they act.
     BusyState m_busy;
+    // The last file sent directly to the emulator; it holds its work while its
+    // blocks go, and goes before the account of work does.
+    std::unique_ptr<DirectFileFeed> m_emulatorFeed;
     // Work on the transmit port: counted for as long as it lives, and the
     // connection's owner meanwhile, when nobody else owns it.
     struct PortWork final : BusyState::Scope {

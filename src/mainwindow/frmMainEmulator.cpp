@@ -5,8 +5,11 @@
 #include "frmMain.h"
 
 #include "comm/clsCommuncation.h"
+#include "core/FileFunctions.h"
 #include "core/clsGlobalObjects.h"
 #include "editor/frmEdit.h"
+#include "editor/frmProgress.h"
+#include "emulator/DirectFileFeed.h"
 #include "emulator/FrmEmu.h"
 #include "emulator/clsEmulator.h"
 #include "mainwindow/FileQuestion.h"
@@ -17,13 +20,19 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -150,7 +159,8 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
 }
 
 // The emulator takes the file as a send takes a job: never between another
-// work's blocks, and its own blocks as work that a close can stop.
+// work's blocks, and its own blocks as work that Cancel or a close stops
+// between two blocks. The window stays live while the blocks go.
 void frmMain::SendFileDirectlyToEmulator()
 {
     if (RefusedWhileBusy(kSendRefusal))
@@ -160,9 +170,9 @@ void frmMain::SendFileDirectlyToEmulator()
                    {kAllFilesFilter}, QStringLiteral("LastOpenDirectEmu"), QString());
     if (name.isEmpty() || RefusedWhileBusy(kSendRefusal))
         return;
-    QFile file(name);
+    auto file = std::make_unique<QFile>(name);
     errno = 0;
-    const platform::RegularFileOpen opened = platform::OpenRegularFile(file);
+    const platform::RegularFileOpen opened = platform::OpenRegularFile(*file);
     if (opened != platform::RegularFileOpen::Opened) {
         platform::MsgBox(QStringLiteral("%1 could not be read: %2")
                              .arg(name, opened == platform::RegularFileOpen::NotRegular
@@ -171,20 +181,45 @@ void frmMain::SendFileDirectlyToEmulator()
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
         return;
     }
-    bool stopped = false;
-    const PortWork sending(
-        m_busy, BusyState::Work::DirectUpload, clsCommuncation::kEmulationMode, [&stopped] { stopped = true; },
-        clsIO->Ownership(), nullptr);
-    constexpr qint64 kBlockBytes = 64 * 1024;
     FrmEmu* emulator = EmulatorWindow();
-    while (!stopped && !file.atEnd()) {
-        const QByteArray block = file.read(kBlockBytes);
-        if (block.isEmpty())
-            break;
+    m_emulatorFeed = std::make_unique<DirectFileFeed>(std::move(file), [emulator](const QByteArray& block) {
         emulator->ReceieveByteData(block, int32_t(block.size()));
-    }
-    // The emulator has what came before a failed read; the user learns that the rest did not come.
-    if (file.error() != QFileDevice::NoError)
-        platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, file.errorString()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    });
+    DirectFileFeed* feed = m_emulatorFeed.get();
+    // Held for as long as blocks go, released with the feed's end.
+    auto sending = std::make_shared<PortWork>(
+        m_busy, BusyState::Work::DirectUpload, clsCommuncation::kEmulationMode, [feed] { feed->Stop(); },
+        clsIO->Ownership(), nullptr);
+    // Not a child of this window: the progress line is no part of it.
+    auto* progress = new frmProgress;
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->prgBar->setMaximum(100);
+    const QString shortName = mdlFileFunctions::RemovePath(name);
+    const auto sentText = [](qint64 sent, qint64 total) {
+        return QStringLiteral("%1 of %2 bytes").arg(QLocale().toString(sent), QLocale().toString(total));
+    };
+    connect(progress->cmdCancel, &QPushButton::clicked, feed, &DirectFileFeed::Stop);
+    connect(feed, &DirectFileFeed::Progress, progress, [=](qint64 sent, qint64 total) {
+        // Escape and the close box ask the progress window to cancel as its button does.
+        if (progress->bolCancel)
+            feed->Stop();
+        progress->lblProgress->setText(
+            QStringLiteral("Sending %1 to the emulator: %2.").arg(shortName, sentText(sent, total)));
+        progress->prgBar->setValue(total > 0 ? int(sent * 100 / total) : 100);
+    });
+    connect(feed, &DirectFileFeed::Finished, this, [=, this](DirectFileFeed::Outcome outcome) mutable {
+        progress->close();
+        sending.reset();
+        if (outcome == DirectFileFeed::Outcome::Stopped)
+            stbStatus->showMessage(QStringLiteral("The send of %1 was stopped: the emulator took %2.")
+                                       .arg(shortName, sentText(feed->Sent(), feed->Total())));
+        // The emulator has what came before a failed read; the user learns that the rest did not come.
+        else if (outcome == DirectFileFeed::Outcome::ReadFailed)
+            platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, feed->ReadFailure()),
+                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    });
+    progress->setWindowTitle(QStringLiteral("Send File Directly"));
+    progress->lblProgress->setText(QStringLiteral("Sending %1 to the emulator.").arg(shortName));
+    progress->show();
+    feed->Start();
 }

@@ -12,6 +12,7 @@
 #include "editor/frmEdit.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/RecentFiles.h"
+#include "platform/MessageBox.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QAction>
@@ -108,14 +109,19 @@ int32_t frmMain::SaveDocument(frmEdit& editor, bool saveAs)
     return result;
 }
 
-void frmMain::SaveRunningDocument()
+bool frmMain::SaveRunningDocument()
 {
     const EditScriptForm* running = objScriptProcessor ? objScriptProcessor->CurrentForm() : nullptr;
     for (frmEdit* editor : m_documents->Editors())
         if (&editor->ScriptForm() == running) {
             SaveDocument(*editor, false);
-            return;
+            return true;
         }
+    // A command-line run reads its file without a window: there is nothing the Save command could write.
+    platform::MsgBox(QStringLiteral("The script asked for its document to be saved (<SAVEFILE>), but the document "
+                                    "is in no window, as in a command-line run: it was not saved."),
+                     platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return false;
 }
 
 bool frmMain::OpenDocument(const QString& fileName)

@@ -19,13 +19,13 @@ bool IsRegular(const QString& path, bool& looked)
     return looked && S_ISREG(entry.st_mode);
 }
 
-QString SizeText(qint64 bytes)
-{
-    return bytes % (qint64(1) << 20) == 0 ? QStringLiteral("%1 MiB").arg(bytes >> 20)
-                                          : QStringLiteral("%1 bytes").arg(bytes);
-}
-
 } // namespace
+
+QString LargerThan(qint64 bound)
+{
+    return bound % (qint64(1) << 20) == 0 ? QStringLiteral("it is larger than %1 MiB").arg(bound >> 20)
+                                          : QStringLiteral("it is larger than %1 bytes").arg(bound);
+}
 
 RegularFileOpen OpenRegularFile(QFile& file)
 {
@@ -69,7 +69,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QSt
         break;
     }
     const auto tooLarge = [&] {
-        refusal = QStringLiteral("it holds more than %1").arg(SizeText(bound));
+        refusal = LargerThan(bound);
         return std::nullopt;
     };
     if (file.size() > bound)

@@ -20,12 +20,15 @@ enum class RegularFileOpen { Opened, NotRegular, Failed };
 // saying why.
 RegularFileOpen OpenRegularFile(QFile& file);
 
+// "it is larger than 64 MiB": the refusal of a file beyond a reader's bound.
+QString LargerThan(qint64 bound);
+
 // True when the path names an entry that exists and is not a regular file.
 bool IsIrregularFile(const QString& path);
 
 // Reads the whole file when it is a regular file of at most `bound` bytes;
 // otherwise no bytes, and refusal says why ("it is not a regular file", "it
-// holds more than 64 MiB", or the system's reason). The open never waits, and
+// is larger than 64 MiB", or the system's reason). The open never waits, and
 // no more than the bound is read even from a file that grows meanwhile.
 [[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal);
 

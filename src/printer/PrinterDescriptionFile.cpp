@@ -14,7 +14,6 @@ namespace {
 
 // Description files are a few kilobytes to a few megabytes; anything larger is
 // not read into memory.
-constexpr qint64 kLargestFile = 64LL << 20;
 constexpr qsizetype kHeaderSize = 7;
 constexpr qsizetype kSmallestText = 2;
 constexpr qsizetype kSmallestSlip = 3 * kSmallestText;
@@ -190,7 +189,7 @@ int32_t ReadPrinterDescriptionFile(const QString& fileName, PrinterDescriptionRe
         return DescriptionFileMissing;
     QFile file(fileName);
     // A file that is there but cannot be read is skipped like a damaged one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestFile)
         return NotADescriptionFile;
     return ParsePrinterDescription(file.readAll(), record);
 }

@@ -24,6 +24,8 @@ enum : int32_t {
 
 // The three characters every description file starts with.
 inline constexpr char Magic[] = "QPD";
+// The largest description file read: a profile's commands and pictures.
+inline constexpr qint64 LargestFile = qint64(64) << 20;
 
 // Reads the named file into record; record is complete only with DescriptionLoaded.
 [[nodiscard]] int32_t ReadPrinterDescriptionFile(const QString& fileName, PrinterDescriptionRecord& record);

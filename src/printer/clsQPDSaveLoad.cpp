@@ -62,9 +62,11 @@ int32_t clsQPDSaveLoad::ImportFile(SaveLoadForm& frmEditForm)
 {
     const QString file = frmEditForm.ExportName();
     QByteArray bytes;
-    const int32_t readError = mdlFileFunctions::ReadWholeFile(file, bytes);
-    if (readError != platform::ERROR_SUCCESS) {
-        SetError(readError, platform::SystemErrorText(readError));
+    QString failure;
+    if (const int32_t readError =
+            mdlFileFunctions::ReadWholeFile(file, PrinterDescriptionFile::LargestFile, bytes, failure);
+        readError != platform::ERROR_SUCCESS) {
+        SetError(readError, failure);
         return SaveLoadFailedWithError;
     }
     if (bytes.size() <= kShortestDescription || !bytes.startsWith(PrinterDescriptionFile::Magic)) {

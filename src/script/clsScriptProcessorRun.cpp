@@ -138,8 +138,16 @@ int32_t clsScriptProcessor::RunLoadedScript(clsPrinter* Printer, int32_t RunKind
         m_script = QByteArray();
     m_blockEnds.Clear();
     const int32_t saveRequest = std::exchange(m_saveRequest, int32_t(SaveNone));
-    if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0))
-        RequestFromHost(RequestSaveDocument);
+    if (saveRequest == SaveAtRunEnd || (saveRequest == SaveOnSuccess && status == 0)) {
+        QByteArray input;
+        QByteArray output;
+        // A save the script asked for and the host could not make fails the run;
+        // the host has told why.
+        if (const int32_t saved = HostRequest(RequestSaveDocument, input, output); saved != 0 && status == 0) {
+            status = m_lastError = saved;
+            m_lastErrorTold = true;
+        }
+    }
     return status;
 }
 

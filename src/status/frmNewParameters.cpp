@@ -22,7 +22,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -702,9 +701,9 @@ void frmNewParameters::OpenSetFile()
         return;
     const QString openError = QStringLiteral("Error opening file '") + answer.fileName + QStringLiteral("'.");
     QByteArray file;
-    if (QFileInfo(answer.fileName).size() > kLargestSetFile ||
-        mdlFileFunctions::ReadWholeFile(answer.fileName, file) != 0) {
-        Warn(openError, platform::MsgIcon::Critical);
+    QString failure;
+    if (mdlFileFunctions::ReadWholeFile(answer.fileName, kLargestSetFile, file, failure) != 0) {
+        Warn(openError + QLatin1Char(' ') + failure + QLatin1Char('.'), platform::MsgIcon::Critical);
         return;
     }
     if (answer.filterIndex == 2) {

@@ -14,6 +14,9 @@
 // The computer's name, a blank and, in parentheses, the moment as the locale writes a short date and a time.
 QString UsbReportComputerText(const QString& computerName, const QDateTime& moment, const QLocale& locale);
 
+// The largest report file read: the nodes of one computer take kilobytes.
+inline constexpr qint64 kLargestUsbReportBytes = qint64(16) << 20;
+
 // The whole file.
 QByteArray WriteUsbReport(const USBNodeList& list, const QString& computerText);
 

@@ -230,10 +230,10 @@ void frmUSBReport::mnuImportFull_Click()
     if (path.isEmpty())
         return;
     QByteArray bytes;
-    if (const int32_t error = mdlFileFunctions::ReadWholeFile(path, bytes)) {
-        platform::MsgBox(QStringLiteral("Quorvel could not read the file ") + path + QStringLiteral(": ") +
-                             platform::SystemErrorText(error),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    QString failure;
+    if (mdlFileFunctions::ReadWholeFile(path, kLargestUsbReportBytes, bytes, failure) != platform::ERROR_SUCCESS) {
+        platform::MsgBox(QStringLiteral("Quorvel could not read the file ") + failure, platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
         return;
     }
     UsbReportContents report = ReadUsbReport(bytes);

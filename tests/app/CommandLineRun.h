@@ -87,6 +87,8 @@ protected:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(home.path());
+        if (childSetup)
+            program.setChildProcessModifier(childSetup);
         program.start(binary, arguments);
         RunResult result;
         if (!program.waitForStarted())
@@ -120,6 +122,8 @@ protected:
     QProcessEnvironment environment;
     QTcpServer printer;
     QByteArray received;
+    // Run in the started program's process before it executes the program.
+    std::function<void()> childSetup;
 };
 
 } // namespace qvtest

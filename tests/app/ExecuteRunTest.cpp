@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,71 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
             << c.what << ": " << run.standardError.toStdString();
         EXPECT_FALSE(run.standardError.contains("dialog")) << c.what << ": a run without windows points to none";
         EXPECT_FALSE(run.received.contains("After")) << c.what << ": nothing after the failure is sent";
+    }
+}
+
+// The emulated printer stores its state while the job goes on; a state that
+// cannot be written (a file size limit the settings fit and the state does
+// not) fails the run as every failed write of the program's files does.
+TEST_F(ExecuteRunTest, AStateTheEmulatedPrinterCannotSaveFailsTheRun)
+{
+    UseTransmitPort(QStringLiteral("Emulation Mode"));
+    const QString job =
+        WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("hello<CR><LF><ESC>&<4>more<CR><LF>"));
+    const QStringList arguments{QStringLiteral("-EXE"), QStringLiteral("-FILE"), job};
+    // A first run completes the settings file, so that the limited run has no need to write it.
+    const RunResult free = Run(arguments);
+    ASSERT_TRUE(free.finished);
+    ASSERT_EQ(free.exitCode, 0) << free.standardError.toStdString();
+    const QString state = home.filePath(QStringLiteral("config/Norvale/Quorvel/PrinterState.tes"));
+    const qint64 stateSize = QFileInfo(state).size();
+    const qint64 settingsSize =
+        QFileInfo(home.filePath(QStringLiteral("config/Norvale/Quorvel/QuorvelConfiguration.xml"))).size();
+    ASSERT_LT(settingsSize, stateSize) << "a limit between the two sizes exists";
+    ASSERT_TRUE(QFile::remove(state));
+
+    childSetup = [limit = rlim_t(stateSize - 1)] {
+        const struct rlimit bound {
+            limit, limit
+        };
+        ::setrlimit(RLIMIT_FSIZE, &bound);
+        std::signal(SIGXFSZ, SIG_IGN);
+    };
+    const RunResult limited = Run(arguments);
+
+    ASSERT_TRUE(limited.finished);
+    EXPECT_EQ(limited.exitCode, 1) << limited.standardError.toStdString();
+    EXPECT_TRUE(limited.standardError.contains(("There was an error writing the emulated printer state to " + state +
+                                                " (File too large). The state was not saved.")
+                                                   .toUtf8()))
+        << limited.standardError.toStdString();
+    EXPECT_FALSE(QFile::exists(state));
+}
+
+// A command-line run holds its document in no window: a save the script asks
+// for cannot be made, and the run says so and fails, whichever way it asked.
+TEST_F(ExecuteRunTest, ADocumentSaveTheScriptAsksForFailsTheRunThatCannotMakeIt)
+{
+    UseTransmitPort(PrinterPort());
+    const struct {
+        QString script;
+        // What reaches the printer; a save asked for at once ends the script there.
+        QByteArray sent;
+    } cases[] = {
+        {QStringLiteral("<SAVEFILE NOW>After"), QByteArray()},
+        {QStringLiteral("<SAVEFILE ONSUCCESS>Whole"), "Whole"},
+        {QStringLiteral("<SAVEFILE FORCED>Whole"), "Whole"},
+    };
+    for (const auto& c : cases) {
+        const QString job = WriteCollection(QStringLiteral("job.qvc"), c.script);
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job});
+        ASSERT_TRUE(run.finished) << c.script.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << c.script.toStdString() << ": " << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("The script asked for its document to be saved (<SAVEFILE>), but the "
+                                               "document is in no window, as in a command-line run: it was not "
+                                               "saved."))
+            << c.script.toStdString() << ": " << run.standardError.toStdString();
+        EXPECT_EQ(run.received, c.sent) << c.script.toStdString();
     }
 }
 

@@ -36,6 +36,18 @@ TEST_F(frmNetworkTest, OpensOnTheTransmitPortWithTheRecentAddressesListed)
     EXPECT_EQ(window->lblPing->text(), QStringLiteral("Press the 'Ping' button to ping the above address."));
 }
 
+// The window opens on the address last given; what the user types replaces it.
+TEST_F(frmNetworkTest, TypingReplacesTheAddressShown)
+{
+    const auto window = Window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), window->cmbAddress);
+    qvtest::TypeKeys(QStringLiteral("10.9.8.7"));
+    EXPECT_EQ(window->cmbAddress->currentText(), QStringLiteral("10.9.8.7"));
+}
+
 TEST_F(frmNetworkTest, EnterInThePortBoxAcceptsAndCloses)
 {
     const auto window = Window();

@@ -12,6 +12,9 @@ using namespace mdlFileFunctions;
 
 namespace {
 
+// A bound no file of these tests comes near.
+constexpr qint64 kAnySize = qint64(1) << 30;
+
 // What a load showed, and the block at which it asks to cancel.
 struct ProgressLog {
     int32_t cancelAt = -1;
@@ -93,7 +96,7 @@ TEST_F(FileLoadTest, BlockLoadsReadTheWholeFileAndShowProgressForMoreThanEightBl
         log = ProgressLog();
         const QString path = Write(c.blocks, c.rest);
         int32_t size = -1;
-        EXPECT_EQ(LoadFileWithProgress(path, size, c.progress, kBlock), content) << c.blocks << "+" << c.rest;
+        EXPECT_EQ(LoadFileWithProgress(path, kAnySize, size, c.progress, kBlock), content) << c.blocks << "+" << c.rest;
         EXPECT_EQ(size, content.size());
         EXPECT_EQ(log.shown, c.shown) << c.blocks << "+" << c.rest;
         EXPECT_EQ(log.closed, c.shown);
@@ -102,7 +105,7 @@ TEST_F(FileLoadTest, BlockLoadsReadTheWholeFileAndShowProgressForMoreThanEightBl
 
     log = ProgressLog();
     int32_t size = -1;
-    LoadFileWithProgress(Write(9, 5), size, true, kBlock);
+    LoadFileWithProgress(Write(9, 5), kAnySize, size, true, kBlock);
     EXPECT_EQ(log.text, QStringLiteral("Quorvel is loading the file 'data.bin'. Click Cancel to abort the load."));
     EXPECT_EQ(log.maximum, 9);
     EXPECT_EQ(log.values, (QList<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -110,14 +113,14 @@ TEST_F(FileLoadTest, BlockLoadsReadTheWholeFileAndShowProgressForMoreThanEightBl
 
     // A size given by the caller reads that many bytes from the start.
     size = 20;
-    EXPECT_EQ(LoadFileWithProgress(Write(9, 5), size, false, kBlock), content.left(20));
+    EXPECT_EQ(LoadFileWithProgress(Write(9, 5), kAnySize, size, false, kBlock), content.left(20));
 }
 
 TEST_F(FileLoadTest, CancelGivesNothingAndClosesTheDisplay)
 {
     log.cancelAt = 3;
     int32_t size = -1;
-    EXPECT_TRUE(LoadFileWithProgress(Write(12, 1), size, true, kBlock).isEmpty());
+    EXPECT_TRUE(LoadFileWithProgress(Write(12, 1), kAnySize, size, true, kBlock).isEmpty());
     EXPECT_EQ(size, 12 * kBlock + 1) << "the size keeps its value";
     EXPECT_EQ(log.values.size(), 3);
     EXPECT_TRUE(log.closed);
@@ -127,14 +130,16 @@ TEST_F(FileLoadTest, CancelGivesNothingAndClosesTheDisplay)
 TEST_F(FileLoadTest, MissingFilesAreQuietAndUnreadableOnesAreReported)
 {
     int32_t size = -1;
-    EXPECT_TRUE(LoadFileWithProgress(m_folder.filePath(QStringLiteral("missing.bin")), size, true, kBlock).isEmpty());
+    EXPECT_TRUE(
+        LoadFileWithProgress(m_folder.filePath(QStringLiteral("missing.bin")), kAnySize, size, true, kBlock).isEmpty());
     EXPECT_EQ(size, -1);
     EXPECT_TRUE(messages.isEmpty());
 
     // A folder exists but reads as no file.
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder")));
     size = -1;
-    EXPECT_TRUE(LoadFileWithProgress(m_folder.filePath(QStringLiteral("folder")), size, false, kBlock).isEmpty());
+    EXPECT_TRUE(
+        LoadFileWithProgress(m_folder.filePath(QStringLiteral("folder")), kAnySize, size, false, kBlock).isEmpty());
     EXPECT_EQ(size, -1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Quorvel could not load the file folder from disk because the "
@@ -144,7 +149,7 @@ TEST_F(FileLoadTest, MissingFilesAreQuietAndUnreadableOnesAreReported)
     // More than the file holds reads past its end.
     messages.clear();
     size = 1000;
-    EXPECT_TRUE(LoadFileWithProgress(Write(1, 0), size, false, kBlock).isEmpty());
+    EXPECT_TRUE(LoadFileWithProgress(Write(1, 0), kAnySize, size, false, kBlock).isEmpty());
     EXPECT_EQ(size, -1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Input past end of file")));

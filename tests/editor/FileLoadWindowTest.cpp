@@ -49,7 +49,7 @@ TEST(FileLoadWindowTest, CancelDuringALongLoadEndsItAndGivesTheMainWindowBack)
         QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
     });
     int32_t size = -1;
-    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, size, true, 1024);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, qint64(1) << 30, size, true, 1024);
     mdlFileFunctions::SetFileLoadProgressFactory(previous);
 
     EXPECT_TRUE(bytes.isEmpty());

@@ -1,5 +1,6 @@
 #include "EmuFlashFixture.h"
 
+#include "core/ErrorReporter.h"
 #include "emulator/EmuBits.h"
 #include "emulator/EmuParameterTable.h"
 #include "support/FileRefusals.h"
@@ -160,18 +161,29 @@ TEST_F(StateFile, AFontBeyondTheCountIsNotSaved)
     EXPECT_TRUE(emulator->Flash().Fonts[1].Header.isEmpty());
 }
 
+// Told as every failed write of the program's files is, through the error
+// handler, which a command-line run counts against its status.
 TEST_F(StateFile, AFailedSaveKeepsTheOldFileAndSaysSo)
 {
+    QStringList records;
+    ErrorReporter::SetPrompt([&records](const QString& record) {
+        records.append(record);
+        return int32_t(ErrorReporter::ChoiceResume);
+    });
+    const int32_t reportsBefore = ErrorReporter::ReportCount();
     // A folder in the file's place cannot be replaced by a file.
     QDir().mkpath(clsEmulator::StateFilePath());
     Feed("\x1B&\x04");
-    EXPECT_TRUE(notices.isEmpty());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.startsWith("There was an error writing the emulated printer state to " +
-                                            clsEmulator::StateFilePath()));
-    EXPECT_TRUE(messages[0].text.endsWith("The state was not saved."));
-    EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
+    ErrorReporter::SetPrompt({});
     QDir(clsEmulator::StateFilePath()).removeRecursively();
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(ErrorReporter::ReportCount(), reportsBefore + 1);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].contains("Error Description: There was an error writing the emulated printer state to " +
+                                    clsEmulator::StateFilePath()))
+        << records[0].toStdString();
+    EXPECT_TRUE(records[0].contains("The state was not saved.")) << records[0].toStdString();
 }
 
 struct DamageCase {

@@ -6,6 +6,7 @@
 #include "core/clsSettings.h"
 #include "core/clsSettingsSaverLoader.h"
 #include "editor/frmEdit.h"
+#include "editor/frmProgress.h"
 #include "emulator/FrmEmu.h"
 #include "emulator/PrintoutPicture.h"
 #include "emulator/clsEmulator.h"
@@ -15,6 +16,7 @@
 #include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,9 +26,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -290,6 +294,7 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     files.Choose(name);
     ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
     FrmEmu* emulator = window->EmulatorWindow();
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->IsAvailable(); }, 10000)) << "the send ends by itself";
     EXPECT_EQ(emulator->lngPrintCount(), 2);
     EXPECT_EQ(emulator->cmbPrints->count(), 2);
 
@@ -306,6 +311,56 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     show->trigger();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(emulator->lngPrintCount(), 2) << "with the same printouts";
+    Close(window);
+}
+
+// A long file goes block by block from the event loop: the progress line
+// shows, and Cancel stops the send before the next block.
+TEST_F(EmulatorWindowTest, CancelStopsAFileSentDirectlyBetweenTwoBlocks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("long.prn"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    constexpr qint64 kBlock = 64 * 1024;
+    const QByteArray block = QByteArray("Line of a long uncut job\n").repeated(kBlock / 25 + 1).left(kBlock);
+    for (int i = 0; i < 200; ++i)
+        file.write(block);
+    file.close();
+    const qint64 total = 200 * kBlock;
+    frmMain* window = StartOnTheEmulator();
+    ASSERT_NE(window, nullptr);
+    files.Choose(name);
+    ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
+
+    frmProgress* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (auto* line = qobject_cast<frmProgress*>(shown);
+                    line && line->isVisible() && line->lblProgress->text().contains(" of "))
+                    progress = line;
+            return progress != nullptr;
+        },
+        10000))
+        << "the progress line shows while the blocks go";
+    EXPECT_FALSE(window->IsAvailable()) << "the send is the program's work";
+    QTest::mouseClick(progress->cmdCancel, Qt::LeftButton);
+    const QString shownAtCancel = progress->lblProgress->text();
+
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->IsAvailable(); }, 10000)) << "the send ends";
+    const QString told = window->stbStatus->currentMessage();
+    const QRegularExpressionMatch sent =
+        QRegularExpression(QStringLiteral("^The send of long.prn was stopped: the emulator took (.+) of (.+) bytes.$"))
+            .match(told);
+    ASSERT_TRUE(sent.hasMatch()) << told.toStdString();
+    EXPECT_EQ(sent.captured(2), QLocale().toString(total));
+    EXPECT_TRUE(shownAtCancel.contains(sent.captured(1) + QStringLiteral(" of "))) << "no block after the Cancel";
+    const qint64 taken = QLocale().toLongLong(sent.captured(1));
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, total);
+    EXPECT_EQ(taken % kBlock, 0) << "whole blocks";
     Close(window);
 }
 
@@ -350,6 +405,21 @@ protected:
     frmMain* window = nullptr;
     FrmEmu* emulator = nullptr;
 };
+
+// Once the page being received is listed and selected, the view shows that
+// page as choosing it does, not the printout before it.
+TEST_F(EmulatorWindowAlone, TheSelectedIncompletePrintoutIsThePageShown)
+{
+    Feed("Page 1\n\x1E");
+    const QImage finished = emulator->ShownPrintout();
+    ASSERT_FALSE(finished.isNull());
+    Feed(QByteArray("A line of a long job without a cut\n").repeated(200));
+    ASSERT_EQ(emulator->cmbPrints->currentText(), QStringLiteral("(Incomplete Printout)"));
+    const QImage shown = emulator->ShownPrintout();
+    EXPECT_NE(shown, finished) << "not the page before";
+    emit emulator->cmbPrints->activated(emulator->cmbPrints->currentIndex());
+    EXPECT_EQ(emulator->ShownPrintout(), shown) << "what choosing the entry shows";
+}
 
 TEST_F(EmulatorWindowAlone, TheRingKeepsTheNewestPrintoutsAndListsThePageBeingReceived)
 {

@@ -34,7 +34,11 @@ struct FakeTarget : HostRequestTarget {
     void ClearReturnData() override { log.append(QStringLiteral("clear")); }
     uint32_t WindowIdentifier() const override { return 0x01020304; }
     void ActiveChildFileChanged() override { log.append(QStringLiteral("changed")); }
-    void SaveRunningDocument() override { log.append(QStringLiteral("save")); }
+    bool SaveRunningDocument() override
+    {
+        log.append(QStringLiteral("save"));
+        return true;
+    }
     void ShowDedication() override { log.append(QStringLiteral("dedication")); }
     bool DebugChecked() const override { return debug; }
     void RunConsole() override { log.append(QStringLiteral("console")); }

@@ -1,5 +1,9 @@
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "support/ProgramProcess.h"
 #include "support/QtPrinters.h"
+
+#include <QCoreApplication>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 QString ReadAll(const QString& path)
@@ -80,4 +86,98 @@ TEST(ProgramTest, ASecondStartHandsItsFileToTheRunningCopy)
     ASSERT_TRUE(running.waitForFinished(30000));
     EXPECT_EQ(running.exitCode(), 0);
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("runtime/Quorvel"))).isEmpty()) << "no socket is left behind";
+}
+
+// The second start runs in another folder than the running copy: a file it
+// names relative to its own folder still reaches the running window as that file.
+TEST(ProgramTest, AFileNamedRelativeToTheSecondStartsFolderOpensInTheRunningCopy)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
+    const QString jobs = home.filePath(QStringLiteral("jobs"));
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    FakeCollectionForm form;
+    form.script = QStringLiteral("Hello<LF>");
+    clsQuorvelCollection collection;
+    collection.SetForm(&form);
+    QFile job(jobs + QStringLiteral("/job.qvc"));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    ASSERT_GT(job.write(collection.GetSaveReadyData()), 0);
+    job.close();
+
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.setWorkingDirectory(home.path());
+    running.start(QStringLiteral(QUORVEL_BINARY), {});
+    ASSERT_TRUE(running.waitForStarted());
+    ASSERT_TRUE(WaitForFile(home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()))));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(jobs);
+    second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), QStringLiteral("job.qvc")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    // A third start hands over a file that is not there: the running copy
+    // opens the files in turn, so its refusal of that one follows the open of the first.
+    const QString marker = home.filePath(QStringLiteral("marker.qvc"));
+    QProcess third;
+    third.setProcessEnvironment(environment);
+    third.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-FILE"), marker});
+    ASSERT_TRUE(third.waitForFinished(30000));
+    QByteArray told;
+    QDeadlineTimer deadline(60000);
+    while (!told.contains("marker.qvc") && running.state() == QProcess::Running && !deadline.hasExpired()) {
+        running.waitForReadyRead(20);
+        told += running.readAllStandardError();
+    }
+    ASSERT_TRUE(told.contains("marker.qvc")) << told.toStdString();
+    EXPECT_FALSE(told.contains("job.qvc")) << "the handed file opened: " << told.toStdString();
+
+    const qvtest::ProgramEnd end = qvtest::EndSession(running);
+    EXPECT_TRUE(end.ended);
+}
+
+// A workspace named on the command line is read only when it is a regular
+// file within its bound: a file beyond it and a FIFO are refused at once, each
+// named with the reason, and the program goes on.
+TEST(ProgramTest, AWorkspaceBeyondItsBoundOrNoRegularFileIsRefusedWithItsReason)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    const QString big = home.filePath(QStringLiteral("big.qwx"));
+    QFile sparse(big);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    // Holes only: the file takes no room on the disk.
+    ASSERT_TRUE(sparse.resize((qint64(512) << 20) + 1));
+    sparse.close();
+    const QString fifo = home.filePath(QStringLiteral("pipe.qwx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {big, big + QStringLiteral(": it is larger than 512 MiB")},
+        {fifo, fifo + QStringLiteral(": it is not a regular file")},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-WORKSPACE"), QStringLiteral("-FILE"), c.file});
+        ASSERT_TRUE(program.waitForStarted());
+        QByteArray told;
+        QDeadlineTimer deadline(60000);
+        while (!told.contains("The open operation has been aborted.") && program.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            program.waitForReadyRead(20);
+            told += program.readAllStandardError();
+        }
+        EXPECT_TRUE(QString::fromUtf8(told).contains(QStringLiteral("The error was: ") + c.reason))
+            << told.toStdString();
+        const qvtest::ProgramEnd end = qvtest::EndSession(program);
+        EXPECT_TRUE(end.ended) << c.file.toStdString();
+    }
 }

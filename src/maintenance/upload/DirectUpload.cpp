@@ -1,4 +1,5 @@
 #include "DirectUpload.h"
+#include "maintenance/upload/UploadKinds.h"
 
 #include "frmUploadFile.h"
 
@@ -34,8 +35,8 @@ int32_t LoadFileIntoStoredFile(const UploadWindowHost& host, QString& fileName, 
     if (!mdlFileFunctions::FileExists(fileName))
         return kNotFound;
     int32_t size = -1;
-    const QByteArray bytes =
-        mdlFileFunctions::LoadFileWithProgress(fileName, size, true, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(fileName, kLargestUploadFileBytes, size, true,
+                                                                    mdlFileFunctions::kLoadBlockSize);
     // A load that failed (the user has been told) or was cancelled must not be
     // reported as an upload of nothing.
     if (size < 0)

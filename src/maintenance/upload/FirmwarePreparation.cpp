@@ -2,10 +2,10 @@
 
 #include "BeginUpload.h"
 #include "FirmwareChecksums.h"
+#include "UploadKinds.h"
 #include "comm/clsCommuncation.h"
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
-#include "core/mdlError.h"
 #include "platform/CodePage1252.h"
 #include "platform/MessageBox.h"
 #include "printer/XmlStatusReader.h"
@@ -89,10 +89,12 @@ FirmwarePreparation::Outcome FirmwarePreparation::Run(int32_t family, const QStr
     if (family == kFamilyPvs && AskForHardwareHandshake() == Outcome::Stop)
         return Outcome::Stop;
     QByteArray image;
-    const int32_t error = mdlFileFunctions::ReadWholeFile(path, image);
+    QString failure;
+    const int32_t error = mdlFileFunctions::ReadWholeFile(path, kLargestUploadFileBytes, image, failure);
     if (error != 0 || image.isEmpty()) {
-        MsgBox(QStringLiteral("Quorvel was unable to read the file from disk: ") + mdlError::GetErrorText(error) +
-               QStringLiteral("File upload aborted."));
+        MsgBox(QStringLiteral("Quorvel was unable to read the file from disk: ") +
+               (error != 0 ? failure : path + QStringLiteral(": it is empty")) +
+               QStringLiteral(". File upload aborted."));
         return Outcome::Stop;
     }
     switch (ChooseRoute(family, image)) {

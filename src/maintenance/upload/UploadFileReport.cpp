@@ -1,6 +1,7 @@
 #include "maintenance/upload/UploadFileReport.h"
 
 #include "maintenance/upload/FirmwareChecksums.h"
+#include "maintenance/upload/UploadKinds.h"
 
 #include "core/FileFunctions.h"
 #include "core/GeneralUtilities.h"
@@ -100,11 +101,11 @@ std::optional<QString> Build(const QString& path, const QString& listName, const
     if (!mdlFileFunctions::FileExists(path))
         return report + QStringLiteral("The file was not found at the location.") + kLineEnd;
     QByteArray bytes;
-    const int32_t error = mdlFileFunctions::ReadWholeFile(path, bytes);
-    if (error != platform::ERROR_SUCCESS) {
+    QString unread;
+    if (mdlFileFunctions::ReadWholeFile(path, kLargestUploadFileBytes, bytes, unread) != platform::ERROR_SUCCESS) {
         failure = QStringLiteral("The file ") + mdlFileFunctions::RemovePath(path) +
-                  QStringLiteral(" could not be loaded from disk because the following error occurred: ") +
-                  platform::SystemErrorText(error) + QStringLiteral(". The request for information has been aborted.");
+                  QStringLiteral(" could not be loaded from disk because the following error occurred: ") + unread +
+                  QStringLiteral(". The request for information has been aborted.");
         return std::nullopt;
     }
     report += QStringLiteral("File Size:") + QString::number(bytes.size()) + QStringLiteral(" bytes") + kLineEnd;

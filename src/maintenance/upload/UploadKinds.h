@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+// The largest upload file read whole, for its report or its checks: a
+// firmware image or a data file for the printer.
+inline constexpr qint64 kLargestUploadFileBytes = qint64(128) << 20;
+
 namespace UploadKinds {
 
 inline const QString kFirmware = QStringLiteral("Firmware");

@@ -3,6 +3,7 @@
 // active script, and the housekeeping button.
 
 #include "frmUploadFile.h"
+#include "maintenance/upload/UploadKinds.h"
 
 #include "CurrentFirmware.h"
 #include "PrinterHousekeeping.h"
@@ -83,8 +84,8 @@ void frmUploadFile::PreviewLogotype()
     }
     const QString path = mdlFileFunctions::ExpandAppPath(Tag(item));
     int32_t size = -1;
-    const QByteArray bytes =
-        mdlFileFunctions::LoadFileWithProgress(path, size, false, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, kLargestUploadFileBytes, size, false,
+                                                                    mdlFileFunctions::kLoadBlockSize);
     if (bytes.isEmpty()) {
         platform::MsgBox(QLatin1Char('"') + path +
                              QStringLiteral("\" could not be opened or was zero bytes. Please make sure the file is "
@@ -130,7 +131,8 @@ void frmUploadFile::mnuInsert_Click(const QString& caption)
         return;
     }
     int32_t size = -1;
-    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, size, true, mdlFileFunctions::kLoadBlockSize);
+    const QByteArray bytes = mdlFileFunctions::LoadFileWithProgress(path, kLargestUploadFileBytes, size, true,
+                                                                    mdlFileFunctions::kLoadBlockSize);
     // A missing file, a failed read (the user was told) and a cancelled load insert nothing.
     if (size < 0 || bytes.size() != size)
         return;
