@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 using namespace script;
 
@@ -148,22 +149,27 @@ TEST_F(PrinterLoopsTest, ACancelWhileThePassIsSentStillReturnsToTheUsersPrinter)
     ExpectHome();
 }
 
-// A stop during the search, seen by the host's check as the window's is,
-// ends the run as cancelled: no block runs and nothing after the search is sent.
+// A stop during the search ends the run as cancelled, whether or not a host
+// checks the stop as the window does: no block runs and nothing after the
+// search is sent.
 TEST_F(PrinterLoopsTest, AStopDuringTheSearchEndsTheRunWithNothingMoreSent)
 {
     QObject::connect(connection.get(), &clsCommuncation::StatusMessage, [this] { connection->RequestCancelPrint(); });
+    bool hostChecks = false;
     QObject::connect(&processor, &clsScriptProcessor::IdleCheck,
-                     [this](bool& cancel) { cancel = cancel || connection->CancelPrint(); });
-    for (const char* script : {"a<LOOPPRINTERS 1 '*'>b<ENDLOOPPRINTERS>c", "a<DETECT 1 '*'>c"}) {
-        SCOPED_TRACE(script);
-        {
-            const clsCommuncation::RunsCancel run(*connection);
-            EXPECT_EQ(Run(script), ErrCanceled);
+                     [&](bool& cancel) { cancel = cancel || (hostChecks && connection->CancelPrint()); });
+    for (const bool checks : {true, false}) {
+        hostChecks = checks;
+        for (const char* script : {"a<LOOPPRINTERS 1 '*'>b<ENDLOOPPRINTERS>c", "a<DETECT 1 '*'>c"}) {
+            SCOPED_TRACE(std::string(script) + (checks ? " with" : " without") + " the host's check");
+            {
+                const clsCommuncation::RunsCancel run(*connection);
+                EXPECT_EQ(Run(script), ErrCanceled);
+            }
+            connection->ResetCancelPrint();
+            EXPECT_FALSE(home.ReadAvailable().contains('c'));
+            EXPECT_TRUE(requests.isEmpty()) << "no printer was switched to";
         }
-        connection->ResetCancelPrint();
-        EXPECT_FALSE(home.ReadAvailable().contains('c'));
-        EXPECT_TRUE(requests.isEmpty()) << "no printer was switched to";
     }
     for (const auto& printer : printers)
         EXPECT_EQ(printer->Enquiries(), 0) << "no port was asked after the stop";
