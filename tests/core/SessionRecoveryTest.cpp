@@ -1,5 +1,5 @@
 #include "core/SessionRecovery.h"
-#include "support/FileSizeLimit.h"
+#include "support/FileRefusals.h"
 
 #include <QDir>
 #include <QDirIterator>

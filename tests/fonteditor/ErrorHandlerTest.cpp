@@ -1,6 +1,6 @@
 #include "fonteditor/ErrorHandler.h"
 #include "fonteditor/FontFile.h"
-#include "support/FileSizeLimit.h"
+#include "support/FileRefusals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/DurableFile.h"
 #include "FailingFolderSync.h"
 #include "core/SaveLeftovers.h"
-#include "support/FileSizeLimit.h"
+#include "support/FileRefusals.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/FilePaths.h"
-#include "support/FileSizeLimit.h"
+#include "support/FileRefusals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
