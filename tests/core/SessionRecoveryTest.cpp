@@ -309,7 +309,7 @@ TEST(SessionRecoveryTest, AStartOffersOnlyCopiesItCanOpenWholeAndLeavesTheOthers
     }
     ASSERT_EQ(QStringList(refusals.keys()), QStringList({"Data Window 2", "large", "latin1"}));
     EXPECT_EQ(refusals.value(QStringLiteral("Data Window 2")), QString());
-    EXPECT_EQ(refusals.value(QStringLiteral("large")), large + QStringLiteral(": it holds more than 64 MiB"));
+    EXPECT_EQ(refusals.value(QStringLiteral("large")), large + QStringLiteral(": it is larger than 64 MiB"));
     EXPECT_EQ(refusals.value(QStringLiteral("latin1")), latin1 + QStringLiteral(" is no UTF-8 text"));
     for (const QString& kept : {large, latin1, linked, secret})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
