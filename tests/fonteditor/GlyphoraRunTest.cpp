@@ -113,6 +113,14 @@ protected:
         };
     }
 
+    // The font file as the steps above leave the font, unsaved.
+    QByteArray ClearedFontFile() const
+    {
+        FontDocument cleared = written;
+        cleared.Dot(5, 7, 0) = 0;
+        return GyfFile::Encode(cleared);
+    }
+
     const QString opened = qvtest::WholeTitle(QStringLiteral("Glyphora - RunCheck (font.gyf)"));
     const FontDocument written = WrittenFont();
     QTemporaryDir home;
@@ -239,9 +247,7 @@ TEST_F(GlyphoraRunTest, APersonOpensAFontClearsTheOnlyDotOfTheFirstCharacterAndS
     ASSERT_EQ(GyfFile::Decode(saved, read), QString());
     EXPECT_EQ(fonttest::SetDots(read, 0), fonttest::Dots{});
     EXPECT_EQ(fonttest::SetDots(read, 'A'), fonttest::SetDots(written, 'A'));
-    FontDocument expected = written;
-    expected.Dot(5, 7, 0) = 0;
-    EXPECT_TRUE(saved == GyfFile::Encode(expected)) << "the saved file is the font as written, less that one dot";
+    EXPECT_TRUE(saved == ClearedFontFile()) << "the saved file is the font as written, less that one dot";
 }
 
 namespace {
@@ -292,9 +298,7 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
     StartScreenWithFont();
     if (IsSkipped() || HasFatalFailure())
         return;
-    FontDocument cleared = written;
-    cleared.Dot(5, 7, 0) = 0;
-    const QByteArray unsaved = GyfFile::Encode(cleared);
+    const QByteArray unsaved = ClearedFontFile();
 
     QProcess program;
     OnScreen(program);
@@ -380,9 +384,7 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
     StartScreenWithFont();
     if (IsSkipped() || HasFatalFailure())
         return;
-    FontDocument cleared = written;
-    cleared.Dot(5, 7, 0) = 0;
-    const QByteArray unsaved = GyfFile::Encode(cleared);
+    const QByteArray unsaved = ClearedFontFile();
 
     QProcess program;
     OnScreen(program);
