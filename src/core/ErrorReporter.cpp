@@ -1,6 +1,7 @@
 #include "ErrorReporter.h"
 
 #include "ErrorRecord.h"
+#include "SessionRecovery.h"
 #include "SettingsFile.h"
 #include "clsGlobalObjects.h"
 #include "clsMainWindowServices.h"
@@ -100,8 +101,9 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
         // Every copy that could be written stays: each may be all that is left of its document. Written
         // whole, whatever signals arrive meanwhile.
         const platform::SessionEnd::KeepingWork keeping;
+        const QString top = SessionRecovery::RuleTop(folder);
         const ErrorRecord::WrittenCopies written = ErrorRecord::WriteRecoveryCopies(
-            folder, folder + QStringLiteral("Recovery"), documents.value_or(QList<RecoveryDocument>()));
+            top, SessionRecovery::RecoveryFolder(top), documents.value_or(QList<RecoveryDocument>()));
         if (!written.failure.isEmpty())
             std::fprintf(stderr, "Quorvel: %s: %s.\n",
                          written.files.isEmpty() ? "no recovery copy was written"

@@ -3,6 +3,7 @@
 #include "ErrorRecord.h"
 #include "GeneralUtilities.h"
 #include "platform/DurableFile.h"
+#include "platform/FilePaths.h"
 #include "platform/PrivateSocketFolder.h"
 #include "platform/RegularFile.h"
 #include "platform/SessionEndSequence.h"
@@ -14,10 +15,14 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace SessionRecovery {
 namespace {
+const QString kRecoveryName = QStringLiteral("Recovery");
 const QString kRunFolderPrefix = QStringLiteral("Session ");
 const QString kMarkName = QStringLiteral("session.lock");
 const QString kResourcesMark = QStringLiteral("(Resources)");
@@ -25,11 +30,29 @@ const QStringList kCopyPatterns{QStringLiteral("*.txt"), QStringLiteral("*.bin")
 // The writer puts a GUID of 32 hexadecimal digits before every name.
 constexpr qsizetype kGuidLength = 32;
 
-// Every entry of the names, links included: a link is named, never followed.
-QFileInfoList Entries(const QString& folder, const QStringList& patterns)
+bool IsCopyName(const QString& name)
 {
-    return QDir(folder).entryInfoList(patterns, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+    return name.endsWith(QStringLiteral(".txt")) || name.endsWith(QStringLiteral(".bin"));
+}
+
+// Empty when the entry is a file of the user's own that nobody else may
+// write: only such a file can be a copy the user's run wrote.
+QString CopyFault(const platform::PrivateFolder::Entry& entry)
+{
+    if (!S_ISREG(entry.mode))
+        return QStringLiteral("it is no file of its own");
+    if (entry.owner != ::geteuid())
+        return QStringLiteral("it belongs to user %1").arg(entry.owner);
+    if ((entry.mode & 0022) != 0)
+        return QStringLiteral("others may write in it");
+    return {};
+}
+
+bool HoldsCopies(const platform::PrivateFolder& folder)
+{
+    const QList<platform::PrivateFolder::Entry> entries = folder.Entries();
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [](const auto& entry) { return IsCopyName(entry.name) && S_ISREG(entry.mode); });
 }
 
 QStringList CopyFiles(const QString& folder)
@@ -45,40 +68,39 @@ void RemoveFiles(const QString& folder, const QStringList& names)
 
 // The temporaries a copy's write leaves when the run is killed in the middle
 // of it: once the run's mark is taken over, nobody writes them any more.
-void RemoveTemporaries(const QString& folder)
+void RemoveTemporaries(const platform::PrivateFolder& run)
 {
     const QRegularExpression temporary(
         QStringLiteral("^[0-9a-fA-F]{%1}.*\\.(txt|bin)%2[A-Za-z0-9]{6}$")
             .arg(kGuidLength)
             .arg(QRegularExpression::escape(QLatin1String(platform::DurableFile::kTemporaryMark))));
-    const QDir run(folder);
-    for (const QString& name : run.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (temporary.match(name).hasMatch())
-            QFile::remove(run.filePath(name));
+    for (const platform::PrivateFolder::Entry& entry : run.Entries())
+        if (CopyFault(entry).isEmpty() && temporary.match(entry.name).hasMatch())
+            run.Remove(entry.name);
 }
 
-QList<LeftCopy> ReadRunFolder(const QString& folder, QStringList& refusals)
+QList<LeftCopy> ReadRunFolder(const platform::PrivateFolder& run, QStringList& refusals)
 {
+    const auto pathOf = [&](const QString& name) { return run.Path() + QLatin1Char('/') + name; };
     QList<LeftCopy> copies;
-    QFileInfoList files;
-    for (const QFileInfo& entry : Entries(folder, kCopyPatterns)) {
-        if (entry.isSymLink() || !entry.isFile())
-            refusals.append(entry.filePath() + QStringLiteral(" is not read: it is no file of its own"));
+    QStringList files;
+    for (const platform::PrivateFolder::Entry& entry : run.Entries()) {
+        if (!IsCopyName(entry.name))
+            continue;
+        if (const QString fault = CopyFault(entry); !fault.isEmpty())
+            refusals.append(pathOf(entry.name) + QStringLiteral(" is not read: ") + fault);
         else
-            files.append(entry);
+            files.append(entry.name);
     }
-    for (const QFileInfo& file : files) {
-        const QString name = file.fileName();
+    for (const QString& name : files) {
         if (!name.endsWith(QStringLiteral(".txt")) || name.size() <= kGuidLength + 4)
             continue;
         const QString base = name.chopped(4);
-        LeftCopy copy{base.mid(kGuidLength), file.filePath(), {}};
+        LeftCopy copy{base.mid(kGuidLength), pathOf(name), {}};
         const QString resourcePrefix = base + kResourcesMark;
-        for (const QFileInfo& other : files) {
-            const QString otherName = other.fileName();
-            if (otherName.startsWith(resourcePrefix) && otherName.endsWith(QStringLiteral(".bin")))
-                copy.resources.append({otherName.mid(resourcePrefix.size()).chopped(4), other.filePath()});
-        }
+        for (const QString& other : files)
+            if (other.startsWith(resourcePrefix) && other.endsWith(QStringLiteral(".bin")))
+                copy.resources.append({other.mid(resourcePrefix.size()).chopped(4), pathOf(other)});
         copies.append(copy);
     }
     return copies;
@@ -99,14 +121,23 @@ bool EntryExists(const QString& path)
     struct stat entry {};
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
+
 } // namespace
+
+QString RuleTop(const QString& configurationFolder)
+{
+    return platform::FollowedLink(QDir::cleanPath(configurationFolder));
+}
 
 QString RecoveryFolder(const QString& configurationFolder)
 {
-    return QDir::cleanPath(configurationFolder) + QStringLiteral("/Recovery");
+    return QDir::cleanPath(configurationFolder) + QLatin1Char('/') + kRecoveryName;
 }
 
-RunCopies::RunCopies(QString configurationFolder) : m_configurationFolder(std::move(configurationFolder)) {}
+RunCopies::RunCopies(const QString& configurationFolder)
+    : m_configurationFolder(RuleTop(configurationFolder))
+{
+}
 
 RunCopies::~RunCopies() = default;
 
@@ -151,34 +182,49 @@ void RunCopies::Discard()
     m_folder.clear();
 }
 
+// A run folder taken over: held open, so that what the answer removes is
+// removed where the copies were listed, and marked as this start's.
+struct LeftCopies::Run {
+    platform::PrivateFolder folder;
+    // Reached through the folder's descriptor, so that its removal cannot reach
+    // into a folder linked in the run folder's place; released before the folder.
+    std::unique_ptr<QLockFile> mark;
+};
+
 LeftCopies::LeftCopies(const QString& configurationFolder)
 {
-    const QString recoveryFolder = RecoveryFolder(configurationFolder);
-    if (!EntryExists(recoveryFolder))
+    const QString top = RuleTop(configurationFolder);
+    if (!EntryExists(RecoveryFolder(top)))
         return;
-    if (QString refusal = platform::PreparePrivatePath(configurationFolder, recoveryFolder); !refusal.isEmpty()) {
+    QString refusal;
+    if (const platform::PrivateFolder configuration = platform::PrivateFolder::Open(top, refusal);
+        configuration.IsOpen())
+        m_recovery = configuration.Below(kRecoveryName, refusal);
+    if (!m_recovery.IsOpen()) {
         m_refusals.append(refusal);
         return;
     }
-    const QDir recovery(recoveryFolder);
-    for (const QFileInfo& entry : Entries(recoveryFolder, {kRunFolderPrefix + QLatin1Char('*')})) {
-        const QString folder = entry.filePath();
-        if (QString refusal = platform::PreparePrivatePath(configurationFolder, folder); !refusal.isEmpty()) {
+    for (const platform::PrivateFolder::Entry& entry : m_recovery.Entries()) {
+        if (!entry.name.startsWith(kRunFolderPrefix))
+            continue;
+        auto run = std::make_unique<Run>();
+        run->folder = m_recovery.Below(entry.name, refusal);
+        if (!run->folder.IsOpen()) {
             m_refusals.append(refusal);
             continue;
         }
-        std::unique_ptr<QLockFile> mark = platform::ClaimForThisRun(folder + QLatin1Char('/') + kMarkName);
-        if (!mark)
+        run->mark = platform::ClaimForThisRun(run->folder.Through(kMarkName));
+        if (!run->mark)
             continue;
-        RemoveTemporaries(folder);
-        const QList<LeftCopy> copies = ReadRunFolder(folder, m_refusals);
+        RemoveTemporaries(run->folder);
+        const QList<LeftCopy> copies = ReadRunFolder(run->folder, m_refusals);
         if (copies.isEmpty()) {
-            mark.reset();
-            recovery.rmdir(entry.fileName());
+            run->mark.reset();
+            m_recovery.RemoveEmpty(run->folder);
             continue;
         }
         m_copies.append(copies);
-        m_marks.push_back(std::move(mark));
+        m_runs.push_back(std::move(run));
     }
 }
 
@@ -207,16 +253,20 @@ std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& 
 
 void LeftCopies::Remove(const LeftCopy& copy)
 {
-    QFile::remove(copy.textFile);
-    for (const auto& resource : copy.resources)
-        QFile::remove(resource.second);
-    const QString folder = QFileInfo(copy.textFile).absolutePath();
-    if (!CopyFiles(folder).isEmpty())
+    const QFileInfo text(copy.textFile);
+    const auto run = std::find_if(m_runs.begin(), m_runs.end(),
+                                  [&](const auto& taken) { return taken->folder.Path() == text.path(); });
+    if (run == m_runs.end())
         return;
-    for (auto& mark : m_marks)
-        if (mark && QFileInfo(mark->fileName()).absolutePath() == folder)
-            mark.reset();
-    QDir().rmdir(folder);
+    const platform::PrivateFolder& folder = (*run)->folder;
+    folder.Remove(text.fileName());
+    for (const auto& resource : copy.resources)
+        folder.Remove(QFileInfo(resource.second).fileName());
+    if (HoldsCopies(folder))
+        return;
+    (*run)->mark.reset();
+    m_recovery.RemoveEmpty(folder);
+    m_runs.erase(run);
 }
 
 } // namespace SessionRecovery

@@ -4,10 +4,12 @@
 // inside the recovery folder, marked as its own while it lives; a later start
 // takes over the folders of runs that have ended and offers their copies.
 // Every level from the configuration folder down must be a private folder of
-// the user's own: nothing is kept in, read through or removed through a link
-// or a folder of someone else's.
+// the user's own that nobody else may write in: nothing is kept in, read
+// through or removed through a link, a folder of someone else's or one open
+// to others' writes.
 
 #include "ErrorRecordSources.h"
+#include "platform/PrivateSocketFolder.h"
 
 #include <QList>
 #include <QString>
@@ -26,13 +28,19 @@ namespace SessionRecovery {
 // window's text layout down.
 inline constexpr qint64 kMostCopyBytes = qint64(64) << 20;
 
+// Where the rule starts: dotfile managers lay the configuration folder out as
+// a link to a folder of the user's, so its own link is followed, once, and
+// from its end down nothing is.
+QString RuleTop(const QString& configurationFolder);
+
 // "Recovery" in the configuration folder.
 QString RecoveryFolder(const QString& configurationFolder);
 
 // This run's copies.
 class RunCopies {
 public:
-    explicit RunCopies(QString configurationFolder);
+    // The rule's top is taken once, here.
+    explicit RunCopies(const QString& configurationFolder);
     ~RunCopies();
     RunCopies(const RunCopies&) = delete;
     RunCopies& operator=(const RunCopies&) = delete;
@@ -70,19 +78,24 @@ public:
     LeftCopies& operator=(const LeftCopies&) = delete;
 
     const QList<LeftCopy>& Copies() const { return m_copies; }
-    // What was not read, and why: a link, or a folder not the user's own.
+    // What was not read, and why: a link, a folder or file not the user's own,
+    // or one open to others' writes.
     const QStringList& Refusals() const { return m_refusals; }
     // The document when every file of the copy is a regular file of at most
     // kMostCopyBytes, read whole, and its text is UTF-8; otherwise empty, and
     // refusal says why.
     static std::optional<RecoveryDocument> Read(const LeftCopy& copy, QString& refusal);
-    // Removes the copy's files; a run folder left with none goes too.
+    // Removes the copy's files from the folder they were listed in, while it is
+    // still the user's alone; a run folder left with none goes too.
     void Remove(const LeftCopy& copy);
 
 private:
+    struct Run;
+
     QList<LeftCopy> m_copies;
     QStringList m_refusals;
-    std::vector<std::unique_ptr<QLockFile>> m_marks;
+    platform::PrivateFolder m_recovery;
+    std::vector<std::unique_ptr<Run>> m_runs;
 };
 
 } // namespace SessionRecovery

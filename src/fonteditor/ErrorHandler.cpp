@@ -54,19 +54,19 @@ int Ask(const QString& record)
     return AbortOperation;
 }
 
-// The log and the recovery copy hold the user's work: their folder is the
+// The log and the recovery copies hold the user's work: their folder is the
 // user's alone. Empty when it is, otherwise why not.
-QString PrepareLogFolderPath()
+QString PrepareFolder(const QString& folder)
 {
-    if (!QDir().mkpath(QFileInfo(ErrorLogFolder()).absolutePath()))
-        return QStringLiteral("the folder %1 could not be made").arg(ErrorLogFolder());
-    return platform::PreparePrivatePath(ErrorLogFolder(), ErrorLogFolder());
+    if (!QDir().mkpath(QFileInfo(folder).path()))
+        return QStringLiteral("the folder %1 could not be made").arg(folder);
+    return platform::PreparePrivatePath(folder, folder);
 }
 
 // Returns the failure's text, empty when the record was written.
 QString AppendToLog(const QString& record)
 {
-    if (const QString refusal = PrepareLogFolderPath(); !refusal.isEmpty())
+    if (const QString refusal = PrepareFolder(ErrorLogFolder()); !refusal.isEmpty())
         return refusal;
     const QString failure = platform::AppendPrivately(ErrorLogPath(), record.toUtf8());
     return failure.isEmpty() ? failure : ErrorLogPath() + QStringLiteral(" could not be written: ") + failure;
@@ -84,7 +84,7 @@ void KeepRecoveryFont()
 QString SaveRecoveryCopy(const QString& path)
 {
     // A folder that is a link or someone else's, or a link in the copy's place, would carry the font out.
-    if (const QString refusal = PrepareLogFolderPath(); !refusal.isEmpty())
+    if (const QString refusal = PrepareFolder(QFileInfo(path).path()); !refusal.isEmpty())
         return refusal;
     if (QFileInfo(path).isSymLink())
         return path + QStringLiteral(" is a symbolic link");
@@ -112,7 +112,8 @@ QString ErrorRecord(const ErrorReport& report, const QDateTime& when)
 
 QString ErrorLogFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Norvale/Glyphora");
+    return platform::FollowedLink(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                  QStringLiteral("/Norvale/Glyphora"));
 }
 
 QString ErrorLogPath() { return ErrorLogFolder() + QStringLiteral("/errlog.txt"); }

@@ -26,7 +26,9 @@ enum class Outcome { Resume, Leave };
 QString ErrorRecord(const ErrorReport& report, const QDateTime& when);
 
 // The log file: in the user's writable data folder, since the program's own
-// folder is not writable for its users.
+// folder is not writable for its users. Dotfile managers lay the folder out as
+// a link to a folder of the user's: its own link is followed, and the rule for
+// the user's private files applies from its end down, where nothing is.
 QString ErrorLogFolder();
 QString ErrorLogPath();
 // Where Try to Save and Terminate leaves the font before the program ends.

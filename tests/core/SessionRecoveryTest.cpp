@@ -182,9 +182,10 @@ TEST(SessionRecoveryTest, AKeepThatFailsLeavesTheFormerCopiesAsTheyWereAndSaysWh
     EXPECT_EQ(CopyFiles(Files(SessionRecovery::RecoveryFolder(fresh.path()))), QStringList());
 }
 
-// One rule for every level from the configuration folder down: a link, or a
-// folder of another user's, takes no copy and gives none to a start, and
-// nothing behind it is read or removed.
+// One rule for every level from the configuration folder down: a link, a
+// folder or copy of another user's, or a folder open to others' writes takes
+// no copy and gives none to a start, and nothing behind it is read or removed.
+// A folder found open is refused as it is, never made private and trusted.
 TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
 {
     struct Case {
@@ -192,6 +193,8 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
         // Lays out the configuration folder below `root` and an ended run's
         // copy below `outside` or in the folder refused; false when it cannot.
         std::function<bool(const QString& root, const QString& outside)> make;
+        // What the refusal says.
+        QString reason;
         bool keepRefused;
         bool needsRoot;
     };
@@ -202,42 +205,73 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
         return QDir().mkpath(run) && Write(planted, "theirs");
     };
     const auto config = [](const QString& root) { return root + QStringLiteral("/config"); };
+    const auto setMode = [](const QString& path, mode_t mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    const auto giveAway = [](const QString& path, uid_t user) {
+        return ::chown(QFile::encodeName(path).constData(), user, user) == 0;
+    };
+    const QString link = QStringLiteral("it is a symbolic link");
+    const QString open = QStringLiteral("others may write in it");
     const Case cases[] = {
         {"the recovery folder is a link",
          [&](const QString& root, const QString& outside) {
              return QDir().mkpath(config(root)) && plantRun(outside) &&
                     QFile::link(outside, config(root) + QStringLiteral("/Recovery"));
          },
-         true, false},
-        {"the configuration folder is a link",
+         link, true, false},
+        {"the configuration folder is a link to a folder open to others' writes",
          [&](const QString& root, const QString& outside) {
-             return plantRun(outside + QStringLiteral("/Recovery")) && QFile::link(outside, config(root));
+             return plantRun(outside + QStringLiteral("/Recovery")) && setMode(outside, 0777) &&
+                    QFile::link(outside, config(root));
          },
-         true, false},
+         open, true, false},
+        {"the configuration folder is a link, and its recovery folder a link below it",
+         [&](const QString& root, const QString& outside) {
+             const QString own = root + QStringLiteral("/dotfiles");
+             return QDir().mkpath(own) && setMode(own, 0700) && QFile::link(own, config(root)) && plantRun(outside) &&
+                    QFile::link(outside, own + QStringLiteral("/Recovery"));
+         },
+         link, true, false},
         {"a run folder is a link",
          [&](const QString& root, const QString& outside) {
              return QDir().mkpath(config(root) + QStringLiteral("/Recovery")) && plantRun(outside) &&
                     QFile::link(outside + QStringLiteral("/Session planted"),
                                 config(root) + QStringLiteral("/Recovery/Session linked"));
          },
-         false, false},
+         link, false, false},
         {"the configuration folder is open to others' writes",
          [&](const QString& root, const QString&) {
-             return plantRun(config(root) + QStringLiteral("/Recovery")) &&
-                    ::chmod(QFile::encodeName(config(root)).constData(), 0777) == 0;
+             return plantRun(config(root) + QStringLiteral("/Recovery")) && setMode(config(root), 0777);
          },
-         true, false},
+         open, true, false},
+        {"the recovery folder of the user's own is open to its group's writes",
+         [&](const QString& root, const QString&) {
+             const QString recovery = config(root) + QStringLiteral("/Recovery");
+             return plantRun(recovery) && setMode(recovery, 0770);
+         },
+         open, true, false},
         {"the recovery folder is another user's, open to all",
          [&](const QString& root, const QString&) {
              const QString recovery = config(root) + QStringLiteral("/Recovery");
-             return plantRun(recovery) && ::chown(QFile::encodeName(recovery).constData(), 65534, 65534) == 0 &&
-                    ::chmod(QFile::encodeName(recovery).constData(), 0777) == 0;
+             return plantRun(recovery) && giveAway(recovery, 65534) && setMode(recovery, 0777);
          },
-         true, true},
+         QStringLiteral("it belongs to user 65534"), true, true},
+        {"a run folder of the user's own is open to all and holds a copy of another user's",
+         [&](const QString& root, const QString&) {
+             return plantRun(config(root) + QStringLiteral("/Recovery")) && giveAway(planted, 1234) &&
+                    setMode(QFileInfo(planted).path(), 0777);
+         },
+         open, false, true},
+        {"a private run folder holds a copy of another user's",
+         [&](const QString& root, const QString&) {
+             return plantRun(config(root) + QStringLiteral("/Recovery")) && giveAway(planted, 1234);
+         },
+         QStringLiteral(" is not read: it belongs to user 1234"), false, true},
     };
     for (const Case& c : cases) {
         if (c.needsRoot && ::geteuid() != 0) {
-            std::cout << "[ SKIPPED  ] " << c.what << ": only root can give a folder to another user\n";
+            std::cout << "[ SKIPPED  ] " << c.what << ": only root can give a file to another user\n";
             continue;
         }
         QTemporaryDir root;
@@ -249,7 +283,7 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
         SessionRecovery::LeftCopies left(configuration);
         EXPECT_TRUE(left.Copies().isEmpty()) << c.what;
         ASSERT_EQ(left.Refusals().size(), 1) << c.what << ": " << left.Refusals().join(u'|').toStdString();
-        EXPECT_TRUE(left.Refusals().constFirst().contains(QStringLiteral("is not a private folder of this user")))
+        EXPECT_TRUE(left.Refusals().constFirst().contains(c.reason))
             << c.what << ": " << left.Refusals().constFirst().toStdString();
         // What a No to the offer does.
         for (const SessionRecovery::LeftCopy& copy : left.Copies())
@@ -258,13 +292,74 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
         SessionRecovery::RunCopies run(configuration);
         const QString failure = run.Keep({kPlain});
         if (c.keepRefused) {
-            EXPECT_TRUE(failure.contains(QStringLiteral("is not a private folder of this user")))
+            EXPECT_TRUE(failure.contains(QStringLiteral("is not a private folder of this user: ") + c.reason))
                 << c.what << ": " << failure.toStdString();
             EXPECT_TRUE(run.Folder().isEmpty()) << c.what;
         }
         EXPECT_TRUE(QFile::exists(planted)) << c.what << ": the planted copy stays";
         EXPECT_EQ(AllFiles(outside.path()), outsideBefore) << c.what << ": nothing is written behind a link";
     }
+}
+
+// Dotfile managers lay the configuration folder out as a link to a private
+// folder of the user's own: the copies are kept, offered and removed there,
+// and the link stays.
+TEST(SessionRecoveryTest, AConfigurationFolderThatIsALinkToAPrivateFolderKeepsAndOffersCopies)
+{
+    QTemporaryDir root;
+    const QString own = root.filePath(QStringLiteral("dotfiles/quorvel"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString configuration = root.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QFile::link(own, configuration));
+    {
+        SessionRecovery::RunCopies run(configuration);
+        ASSERT_EQ(run.Keep({kPlain}), QString());
+        EXPECT_TRUE(run.Folder().startsWith(SessionRecovery::RecoveryFolder(own) + QLatin1Char('/')))
+            << run.Folder().toStdString();
+    }
+
+    SessionRecovery::LeftCopies left(configuration);
+    EXPECT_EQ(left.Refusals(), QStringList());
+    ASSERT_EQ(left.Copies().size(), 1);
+    QString refusal;
+    const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(left.Copies().at(0), refusal);
+    ASSERT_TRUE(document.has_value()) << refusal.toStdString();
+    EXPECT_EQ(document->Text, kPlain.Text);
+    left.Remove(left.Copies().at(0));
+    EXPECT_EQ(AllFiles(own), QStringList());
+    EXPECT_TRUE(QFileInfo(configuration).isSymLink());
+}
+
+// The answer acts on the folder the copies were listed in: a run folder
+// replaced by a link to the user's documents between the offer and a No
+// leaves the documents as they were, the same-named ones and a lock among them.
+TEST(SessionRecoveryTest, ANoRemovesTheCopiesWhereTheyWereListedNeverThroughALinkPutInTheirPlace)
+{
+    QTemporaryDir configuration;
+    QTemporaryDir documents;
+    const QString run = EndedRun(configuration.path(), {kScript});
+    ASSERT_FALSE(run.isEmpty());
+    SessionRecovery::LeftCopies left(configuration.path());
+    ASSERT_EQ(left.Copies().size(), 1);
+    const QStringList names = QDir(run).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(CopyFiles(names).size(), 3) << names.join(u' ').toStdString();
+    ASSERT_TRUE(names.contains(QStringLiteral("session.lock"))) << "the start holds the run's mark";
+    for (const QString& name : names)
+        ASSERT_TRUE(Write(documents.filePath(name), "the user's own"));
+
+    const QString listed = run + QStringLiteral(" as listed");
+    ASSERT_TRUE(QDir().rename(run, listed));
+    ASSERT_TRUE(QFile::link(documents.path(), run));
+    left.Remove(left.Copies().at(0));
+
+    for (const QString& name : names) {
+        QFile document(documents.filePath(name));
+        EXPECT_TRUE(document.open(QIODevice::ReadOnly) && document.readAll() == "the user's own") << name.toStdString();
+    }
+    EXPECT_EQ(QDir(listed).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the copies and the mark go from the folder they were listed in";
+    EXPECT_TRUE(QFileInfo(run).isSymLink()) << "what took the run folder's name stays";
 }
 
 // A start opens only what the editor takes whole: a copy larger than the bound,

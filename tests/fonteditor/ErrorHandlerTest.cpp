@@ -156,6 +156,23 @@ TEST(ErrorHandlerTest, AFailedKeepLeavesTheFormerRecoveryFontAndALinkedFolderTak
     QFile::remove(folder);
 }
 
+// A folder found open to others' writes may hold what they put there: it
+// takes no font and is left as it was found, never made private and trusted.
+TEST(ErrorHandlerTest, AFolderOpenToOthersWritesTakesNoRecoveryFont)
+{
+    const QString folder = GlyphoraError::ErrorLogFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString failure = GlyphoraError::SaveRecoveryCopy(GlyphoraError::RecoveryFontPath());
+    EXPECT_EQ(failure, folder + QStringLiteral(" is not a private folder of this user: others may write in it"));
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0777u);
+    QDir(folder).removeRecursively();
+}
+
 TEST(ErrorHandlerTest, SystemErrorTexts)
 {
     EXPECT_EQ(GlyphoraError::GetErrorText(123456), QStringLiteral("(Unknown Error 123456)"));

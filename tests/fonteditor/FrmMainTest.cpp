@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -301,6 +302,37 @@ TEST(FrmMainTest, TheRecoveredFontIsNeverReadThroughALinkAndAnEndedRunsTemporary
     EXPECT_FALSE(QFile::exists(endedTemporary));
     EXPECT_TRUE(QFile::exists(runningTemporary));
     QDir(folder).removeRecursively();
+}
+
+// Dotfile managers lay the program's folder out as a link to a private folder
+// of the user's own: the font is kept and offered there, while a recovery file
+// that is a link below it stays unread.
+TEST(FrmMainTest, AFolderThatIsALinkToAPrivateFolderKeepsAndOffersTheRecoveredFont)
+{
+    const QString named =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Norvale/Glyphora");
+    QDir(named).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(named).path()));
+    QTemporaryDir own;
+    ASSERT_TRUE(QFile::link(own.path(), named));
+    const QString kept = GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000004.gyf");
+    ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(kept), QString());
+    EXPECT_TRUE(QFileInfo(QDir(own.path()).filePath(QFileInfo(kept).fileName())).isFile());
+    const QString linked = own.filePath(QStringLiteral("recovery-00000000-0000-0000-0000-000000000005.gyf"));
+    ASSERT_TRUE(QFile::link(kept, linked));
+
+    Editor editor;
+    {
+        fonttest::MessageLog messages(platform::vbCancel);
+        editor.window.OfferRecoveredFont();
+        ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+        EXPECT_TRUE(messages.texts.constFirst().contains(QDir::toNativeSeparators(kept)))
+            << messages.texts.constFirst().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << "Cancel keeps the copy";
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_TRUE(QFileInfo(named).isSymLink());
+    QFile::remove(named);
 }
 
 // A font handed over on the command line (a double click in the file manager).
