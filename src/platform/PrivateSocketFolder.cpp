@@ -143,8 +143,9 @@ QString PrivateFolder::Check() const
 QList<PrivateFolder::Entry> PrivateFolder::Entries() const
 {
     QList<Entry> entries;
-    // The listing reads through a descriptor of its own, which closedir closes.
-    const int listed = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    // The listing reads through an open of its own, which closedir closes: a
+    // duplicate would share the held descriptor's position, left at the end.
+    const int listed = ::openat(m_descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* const folder = listed < 0 ? nullptr : ::fdopendir(listed);
     if (!folder) {
         if (listed >= 0)
