@@ -282,9 +282,10 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
 
         SessionRecovery::LeftCopies left(configuration);
         EXPECT_TRUE(left.Copies().isEmpty()) << c.what;
-        ASSERT_EQ(left.Refusals().size(), 1) << c.what << ": " << left.Refusals().join(u'|').toStdString();
-        EXPECT_TRUE(left.Refusals().constFirst().contains(c.reason))
-            << c.what << ": " << left.Refusals().constFirst().toStdString();
+        // Every case is seen, also after one has failed.
+        const QString refusals = left.Refusals().join(u'|');
+        EXPECT_EQ(left.Refusals().size(), 1) << c.what << ": " << refusals.toStdString();
+        EXPECT_TRUE(refusals.contains(c.reason)) << c.what << ": " << refusals.toStdString();
         // What a No to the offer does.
         for (const SessionRecovery::LeftCopy& copy : left.Copies())
             left.Remove(copy);

@@ -165,7 +165,8 @@ TEST(ErrorHandlerTest, AFolderOpenToOthersWritesTakesNoRecoveryFont)
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     const QString failure = GlyphoraError::SaveRecoveryCopy(GlyphoraError::RecoveryFontPath());
-    EXPECT_EQ(failure, folder + QStringLiteral(" is not a private folder of this user: others may write in it"));
+    EXPECT_EQ(failure.toStdString(),
+              (folder + QStringLiteral(" is not a private folder of this user: others may write in it")).toStdString());
     EXPECT_TRUE(QDir(folder).isEmpty());
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);

@@ -316,7 +316,7 @@ TEST(FrmMainTest, AFolderThatIsALinkToAPrivateFolderKeepsAndOffersTheRecoveredFo
     QTemporaryDir own;
     ASSERT_TRUE(QFile::link(own.path(), named));
     const QString kept = GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000004.gyf");
-    ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(kept), QString());
+    ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(kept).toStdString(), "");
     EXPECT_TRUE(QFileInfo(QDir(own.path()).filePath(QFileInfo(kept).fileName())).isFile());
     const QString linked = own.filePath(QStringLiteral("recovery-00000000-0000-0000-0000-000000000005.gyf"));
     ASSERT_TRUE(QFile::link(kept, linked));
