@@ -134,10 +134,7 @@ QString RecoveryFolder(const QString& configurationFolder)
     return QDir::cleanPath(configurationFolder) + QLatin1Char('/') + kRecoveryName;
 }
 
-RunCopies::RunCopies(const QString& configurationFolder)
-    : m_configurationFolder(RuleTop(configurationFolder))
-{
-}
+RunCopies::RunCopies(const QString& configurationFolder) : m_configurationFolder(RuleTop(configurationFolder)) {}
 
 RunCopies::~RunCopies() = default;
 

@@ -29,8 +29,8 @@ namespace SessionRecovery {
 inline constexpr qint64 kMostCopyBytes = qint64(64) << 20;
 
 // Where the rule starts: dotfile managers lay the configuration folder out as
-// a link to a folder of the user's, so its own link is followed, once, and
-// from its end down nothing is.
+// a link to a folder of the user's, so its own link is followed, and from its
+// end down nothing is.
 QString RuleTop(const QString& configurationFolder);
 
 // "Recovery" in the configuration folder.

@@ -315,7 +315,8 @@ TEST(FrmMainTest, AFolderThatIsALinkToAPrivateFolderKeepsAndOffersTheRecoveredFo
     ASSERT_TRUE(QDir().mkpath(QFileInfo(named).path()));
     QTemporaryDir own;
     ASSERT_TRUE(QFile::link(own.path(), named));
-    const QString kept = GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000004.gyf");
+    const QString kept =
+        GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000004.gyf");
     ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(kept).toStdString(), "");
     EXPECT_TRUE(QFileInfo(QDir(own.path()).filePath(QFileInfo(kept).fileName())).isFile());
     const QString linked = own.filePath(QStringLiteral("recovery-00000000-0000-0000-0000-000000000005.gyf"));
