@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST(ErrorHandlerTest, AFolderOpenToOthersWritesTakesNoRecoveryFont)
     const QString folder = GlyphoraError::ErrorLogFolder();
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
+    const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
     const QString failure = GlyphoraError::SaveRecoveryCopy(GlyphoraError::RecoveryFontPath());
     EXPECT_EQ(failure.toStdString(),
@@ -171,7 +173,6 @@ TEST(ErrorHandlerTest, AFolderOpenToOthersWritesTakesNoRecoveryFont)
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0777u);
-    QDir(folder).removeRecursively();
 }
 
 TEST(ErrorHandlerTest, SystemErrorTexts)

@@ -42,6 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -315,6 +316,7 @@ TEST(FrmMainTest, AFolderThatIsALinkToAPrivateFolderKeepsAndOffersTheRecoveredFo
     ASSERT_TRUE(QDir().mkpath(QFileInfo(named).path()));
     QTemporaryDir own;
     ASSERT_TRUE(QFile::link(own.path(), named));
+    const auto removeLink = qScopeGuard([&] { QFile::remove(named); });
     const QString kept =
         GlyphoraError::ErrorLogFolder() + QStringLiteral("/recovery-00000000-0000-0000-0000-000000000004.gyf");
     ASSERT_EQ(GlyphoraError::SaveRecoveryCopy(kept).toStdString(), "");
@@ -333,7 +335,6 @@ TEST(FrmMainTest, AFolderThatIsALinkToAPrivateFolderKeepsAndOffersTheRecoveredFo
     EXPECT_TRUE(QFileInfo(kept).isFile()) << "Cancel keeps the copy";
     EXPECT_TRUE(QFileInfo(linked).isSymLink());
     EXPECT_TRUE(QFileInfo(named).isSymLink());
-    QFile::remove(named);
 }
 
 // A font handed over on the command line (a double click in the file manager).
