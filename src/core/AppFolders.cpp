@@ -13,13 +13,15 @@ namespace {
 const QString kSubPath = QStringLiteral("Norvale/Quorvel/");
 
 // The user's own configuration folder holds the logs and the recovery copies:
-// one left open to others by an older version is closed to them.
+// one an older version left readable by others is closed to them. One open to
+// others' writes may hold anything they put there: it stays as found, for the
+// recovery rule to refuse it with its reason.
 QString KeptPrivate(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
     struct stat info {};
     if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-        (info.st_mode & 077) != 0)
+        (info.st_mode & 077) != 0 && (info.st_mode & 022) == 0)
         ::chmod(name.constData(), info.st_mode & 0700);
     return folder;
 }

@@ -368,6 +368,10 @@ TEST(AppFoldersTest, UsersOwnConfigurationFolderIsClosedToOthers)
     };
     EXPECT_EQ(AppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
     EXPECT_EQ(Mode(local), 0700);
+    // What others could write there may be anything: such a folder is not made private and trusted.
+    ::chmod(QFile::encodeName(local).constData(), 0777);
+    EXPECT_EQ(AppFolders(lookup, root.path()).ConfigurationFolder(), local + QStringLiteral("/"));
+    EXPECT_EQ(Mode(local), 0777) << "a folder found open to others' writes stays as found";
 
     QFile::remove(local + QStringLiteral("/QuorvelConfiguration.xml"));
     EXPECT_EQ(AppFolders(lookup, root.path()).ConfigurationFolder(), common + QStringLiteral("/"));
