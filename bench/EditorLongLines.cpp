@@ -28,10 +28,11 @@ namespace {
 
 constexpr int kShortLine = 100;
 
-// Script text of the kind a captured job shows: text and bracketed byte codes.
+// Script text of the kind a captured job shows: a raster image's rows as
+// bracketed byte codes, with no space for a line to wrap at.
 QString ScriptText(qsizetype size, bool oneLine)
 {
-    static const QString pattern = QStringLiteral("<ESC>!<8>Widget 17 blue, large  12.50<0><0><255><0><GS>V<1> ");
+    static const QString pattern = QStringLiteral("<ESC>*b48W<0><0><0><0><255><0><0><0><0><0><0><0><0><127><0><0>");
     QString text;
     text.reserve(size + size / kShortLine * 2 + pattern.size());
     for (qsizetype written = 0; written < size;) {

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-CrLfPositions::CrLfPositions(const QTextDocument& document)
-    : m_document(document), m_lines(DisplayLines::Of(document))
+CrLfPositions::CrLfPositions(const QTextDocument& document) : m_document(document), m_lines(DisplayLines::Of(document))
 {
 }
 

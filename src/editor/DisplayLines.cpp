@@ -87,6 +87,5 @@ int DisplayLines::SplitsBefore(int blockNumber) const
                 m_continuations.push_back(number);
         m_revision = m_document.revision();
     }
-    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) -
-               m_continuations.begin());
+    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) - m_continuations.begin());
 }

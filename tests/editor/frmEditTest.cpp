@@ -19,8 +19,8 @@
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
 #include "editor/frmResources.h"
-#include "support/CoreFixture.h"
 #include "platform/CodePage1252.h"
+#include "support/CoreFixture.h"
 #include "support/Raises.h"
 
 #include <QApplication>
@@ -36,8 +36,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -352,7 +352,8 @@ TEST_F(frmEditTest, DisplaySplitsOfALongLineNeverReachWhatIsSavedSentOrCopied)
     EXPECT_EQ(saved.readAll(), QByteArray("0 1\r\n") + platform::ToCp1252(edited));
     window->txtEdit->selectAll();
     window->txtEdit->copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(edited).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString(edited).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     for (int step = 0; step < 5 && window->Text() != opened; ++step)
         window->Undo->Undo();
