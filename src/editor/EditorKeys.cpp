@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 
 namespace {
 

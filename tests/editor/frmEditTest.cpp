@@ -355,7 +355,13 @@ TEST_F(frmEditTest, DisplaySplitsOfALongLineNeverReachWhatIsSavedSentOrCopied)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString(edited).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    for (int step = 0; step < 5 && window->Text() != opened; ++step)
+    // Pasted over itself, the text shows split as when it was opened.
+    window->txtEdit->paste();
+    EXPECT_EQ(window->Text(), edited);
+    for (QTextBlock block = window->txtEdit->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, DisplayLines::kLimit) << block.blockNumber();
+
+    for (int step = 0; step < 10 && window->Text() != opened; ++step)
         window->Undo->Undo();
     EXPECT_EQ(window->Text(), opened);
 }
