@@ -1,24 +1,31 @@
 #include "CrLfPositions.h"
 
+#include "editor/DisplayLines.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+CrLfPositions::CrLfPositions(const QTextDocument& document) : m_document(document), m_lines(DisplayLines::Of(document))
+{
+}
 
-// Where a block starts in the CR LF text: every earlier block ended with one extra character.
-int64_t CrLfStart(const QTextBlock& block) { return int64_t(block.position()) + block.blockNumber(); }
-} // namespace
+int CrLfPositions::SplitsBefore(int blockNumber) const { return m_lines ? m_lines->SplitsBefore(blockNumber) : 0; }
 
-CrLfPositions::CrLfPositions(const QTextDocument& document) : m_document(document) {}
+int64_t CrLfPositions::CrLfStart(const QTextBlock& block) const
+{
+    // Every earlier line break is one character longer in the text, every display split one shorter.
+    const int number = block.blockNumber();
+    return int64_t(block.position()) + number - 2 * int64_t(SplitsBefore(number));
+}
 
 int32_t CrLfPositions::CrLfOffset(int position) const
 {
     position = std::clamp(position, 0, m_document.characterCount() - 1);
-    return int32_t(position + m_document.findBlock(position).blockNumber());
+    const QTextBlock block = m_document.findBlock(position);
+    return int32_t(CrLfStart(block) + (position - block.position()));
 }
 
 int CrLfPositions::ToDocument(int64_t offset, Rounding rounding) const
@@ -60,16 +67,34 @@ int32_t CrLfPositions::SelLength(const QTextCursor& cursor) const
     return CrLfOffset(cursor.selectionEnd()) - CrLfOffset(cursor.selectionStart());
 }
 
-QString CrLfPositions::Text() const
+QString CrLfPositions::Text() const { return Text(0, m_document.characterCount() - 1, u"\r\n"); }
+
+QString CrLfPositions::Text(int from, int to, QStringView lineBreak) const
 {
+    from = std::clamp(from, 0, m_document.characterCount() - 1);
+    to = std::clamp(to, from, m_document.characterCount() - 1);
     QString text;
-    text.reserve(TextLength());
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        if (block != m_document.begin())
-            text += kCrLf;
-        text += block.text();
+    text.reserve(CrLfOffset(to) - CrLfOffset(from));
+    const QTextBlock last = m_document.findBlock(to);
+    for (QTextBlock block = m_document.findBlock(from);; block = block.next()) {
+        const int start = std::max(from - block.position(), 0);
+        const int end = block == last ? to - block.position() : block.length() - 1;
+        text += QStringView(block.text()).sliced(start, end - start);
+        if (block == last)
+            return text;
+        if (!DisplayLines::IsContinuation(block.next()))
+            text += lineBreak;
     }
-    return text;
+}
+
+CrLfPositions::LineColumn CrLfPositions::LineAndColumn(int position) const
+{
+    position = std::clamp(position, 0, m_document.characterCount() - 1);
+    QTextBlock first = m_document.findBlock(position);
+    const int number = first.blockNumber();
+    while (DisplayLines::IsContinuation(first))
+        first = first.previous();
+    return {number - SplitsBefore(number), int32_t(CrLfOffset(position) - CrLfStart(first))};
 }
 
 int32_t CrLfPositions::TextLength() const { return CrLfOffset(m_document.characterCount() - 1); }

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 
 namespace {
 
@@ -70,9 +69,9 @@ void EditorKeys::ShowCaretPosition() const
     if (!main)
         return;
     const QTextCursor cursor = m_form.txtEdit->textCursor();
-    const QTextBlock line = m_form.txtEdit->document()->findBlock(cursor.selectionStart());
-    main->SetCaretPositionText(CaretPositionText(line.blockNumber(), cursor.selectionStart() - line.position(),
-                                                 m_form.SelLength(), m_form.SelStart()));
+    const CrLfPositions::LineColumn caret =
+        CrLfPositions(*m_form.txtEdit->document()).LineAndColumn(cursor.selectionStart());
+    main->SetCaretPositionText(CaretPositionText(caret.line, caret.column, m_form.SelLength(), m_form.SelStart()));
 }
 
 bool EditorKeys::eventFilter(QObject* watched, QEvent* event)
@@ -204,7 +203,7 @@ void EditorKeys::TabBlock(bool outdent)
     }
     const bool lineStart = start == 0 || m_form.Text().mid(start - 2, 2) == kLineBreak;
     block = outdent ? BlockIndent::Outdent(block) : BlockIndent::Indent(block, lineStart);
-    m_form.txtEdit->insertPlainText(block);
+    m_form.ReplaceSelection(block);
     // The processed block stays selected, and is one undo step.
     m_form.SetSelection(start, int32_t(block.size()));
     undo.setIgnoreChange(false);
@@ -224,7 +223,7 @@ void EditorKeys::AddRichText(const QString& text) { InsertCommandText(*m_form.tx
 void EditorKeys::PastePlainText()
 {
     m_form.TakeUndoSnapShot();
-    m_form.txtEdit->insertPlainText(QGuiApplication::clipboard()->text());
+    m_form.ReplaceSelection(QGuiApplication::clipboard()->text());
 }
 
 void EditorKeys::CopyAsScriptBytes() { CopyScriptAsBytes(m_form.SelText(), m_form); }
@@ -259,7 +258,7 @@ void EditorKeys::PasteBytesAsNotation()
     }
     const QString notation = ScriptClipboard::NotationToPaste(*scripts, bytes);
     if (!notation.isEmpty())
-        m_form.txtEdit->insertPlainText(notation);
+        m_form.ReplaceSelection(notation);
 }
 
 template <typename Step> void EditorKeys::SwitchDocument(Step step)

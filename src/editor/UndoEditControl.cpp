@@ -1,6 +1,7 @@
 #include "UndoEditControl.h"
 
 #include "editor/CrLfPositions.h"
+#include "editor/DisplayLines.h"
 #include "editor/clsUndo.h"
 #include "platform/KeyCodes.h"
 
@@ -48,12 +49,9 @@ void UndoEditControl::ReplaceText(int32_t start, int32_t length, const QString& 
 {
     const CrLfPositions::Range range = CrLfPositions(*m_edit.document()).DocumentRange(start, length);
     QTextCursor cursor(m_edit.document());
-    cursor.beginEditBlock();
     cursor.setPosition(range.start);
     cursor.setPosition(range.end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    DisplayLines::Insert(cursor, text);
 }
 
 int32_t UndoEditControl::FirstVisibleLine() const { return m_edit.verticalScrollBar()->value(); }

@@ -10,9 +10,11 @@
 #include "documents/clsQuorvelCollection.h"
 #include "documents/clsStoredFilesByt.h"
 #include "editor/CrLfPositions.h"
+#include "editor/DisplayLines.h"
 #include "editor/EditWindowForms.h"
 #include "editor/EditorFont.h"
 #include "editor/EditorKeys.h"
+#include "editor/ScriptTextEdit.h"
 #include "editor/UndoEditControl.h"
 #include "editor/cMDITabs.h"
 #include "editor/clsUndo.h"
@@ -41,7 +43,7 @@ constexpr int kLoopCountWidthChars = 6;
 
 frmEdit::frmEdit(cMDITabs* tabs, QWidget* parent)
     : QWidget(parent),
-      txtEdit(new QPlainTextEdit),
+      txtEdit(new ScriptTextEdit),
       chkLoop(new QCheckBox(QStringLiteral("Loop"))),
       txtLoop(new QLineEdit(QStringLiteral("1"))),
       lblTime(new QLabel(QStringLiteral("time"))),
@@ -158,7 +160,7 @@ void frmEdit::SetText(const QString& text)
     Undo->setIgnoreChange(true);
     QTextCursor cursor(txtEdit->document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    DisplayLines::Insert(cursor, text);
     Undo->setIgnoreChange(false);
 }
 
@@ -264,7 +266,7 @@ void frmEdit::SetChanged(bool value)
     // The kept text is a step of its own, so that undoing returns to it exactly.
     if (!Undo->IgnoreChange())
         Undo->TakeUndoSnapShot();
-    m_keptText = txtEdit->toPlainText();
+    m_keptText = Text();
     m_changedBesidesText = false;
 }
 
@@ -358,8 +360,8 @@ void frmEdit::txtEdit_Change(int, int charsRemoved, int charsAdded)
     if ((charsRemoved == 0 && charsAdded == 0) || m_loading)
         return;
     // Back at the kept text (undone, or typed back) nothing is left to save.
-    const bool kept = !m_changedBesidesText && txtEdit->document()->characterCount() - 1 == m_keptText.size() &&
-                      txtEdit->toPlainText() == m_keptText;
+    const CrLfPositions text(*txtEdit->document());
+    const bool kept = !m_changedBesidesText && text.TextLength() == m_keptText.size() && text.Text() == m_keptText;
     m_state.SetChanged(!kept);
     UpdateTitlebar();
     emit PropertyChanged(TextChanged);

@@ -7,12 +7,14 @@
 #include "core/mdlError.h"
 #include "documents/clsSaveLoadManager.h"
 #include "documents/clsStoredFilesByt.h"
+#include "editor/DisplayLines.h"
 #include "editor/EditorDrop.h"
 #include "editor/frmResources.h"
 
 #include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -109,7 +111,10 @@ DocumentResources frmEdit::Resources()
 
 void frmEdit::ReplaceSelection(const QString& text)
 {
-    txtEdit->insertPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QTextCursor cursor = txtEdit->textCursor();
+    DisplayLines::Insert(cursor, text);
+    txtEdit->setTextCursor(cursor);
+    txtEdit->ensureCursorVisible();
 }
 
 void frmEdit::DropFiles(const QList<EditorDrop::Item>& items, bool asText)

@@ -1,6 +1,7 @@
 #include "frmMessageBox.h"
 
 #include "editor/CrLfPositions.h"
+#include "editor/DisplayLines.h"
 #include "editor/EditorFont.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -180,7 +181,9 @@ int32_t frmMessageBox::ScriptErrorBox(const QString& strText, const QString& str
     const int32_t buttonsTop = below + HeightOf(txtError) + kMargin;
     Place(picOKHelp, width / 2 - WidthOf(picOKHelp) / 2, buttonsTop, WidthOf(picOKHelp), HeightOf(picOKHelp));
 
-    txtError->setPlainText(strScriptText + QStringLiteral("\r\n") + strLastErrorCallStack);
+    txtError->clear();
+    QTextCursor text(txtError->document());
+    DisplayLines::Insert(text, strScriptText + QStringLiteral("\r\n") + strLastErrorCallStack);
     const CrLfPositions::Range failing = CrLfPositions(*txtError->document()).DocumentRange(lngStartSel, lngSelLen);
     QTextCursor cursor = txtError->textCursor();
     cursor.setPosition(failing.start);

@@ -2,6 +2,7 @@
 #include "editor/clsUndo.h"
 
 #include "EditorAreaFixture.h"
+#include "LongLines.h"
 #include "accessory/AccessoryWindow.h"
 #include "accessory/clsREOManager.h"
 #include "accessory/clsREOObject.h"
@@ -9,17 +10,23 @@
 #include "core/clsMainWindowServices.h"
 #include "core/clsSettings.h"
 #include "documents/EditCollectionForm.h"
+#include "documents/SaveLoadTypes.h"
+#include "documents/clsQVFSaveLoad.h"
 #include "documents/clsStoredFilesByt.h"
+#include "editor/DisplayLines.h"
 #include "editor/EditScriptForm.h"
 #include "editor/cMDITabs.h"
 #include "editor/colEdit.h"
 #include "editor/frmMessageBox.h"
 #include "editor/frmResources.h"
+#include "platform/CodePage1252.h"
 #include "support/CoreFixture.h"
 #include "support/Raises.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +35,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -307,6 +316,54 @@ TEST_F(frmEditTest, WhatRunsAndDocumentsReadCountsLineBreaksAsTwo)
     document.SetFilename(QStringLiteral("/tmp/Label.qvc"));
     EXPECT_EQ(document.DisplayName(), QStringLiteral("Label.qvc"));
     EXPECT_EQ(run.StoredFiles(), window->StoredFilesByt);
+}
+
+TEST_F(frmEditTest, DisplaySplitsOfALongLineNeverReachWhatIsSavedSentOrCopied)
+{
+    frmEdit* window = NewWindow();
+    const QString opened = QStringLiteral("<ESC>@\r\n") + qvtest::RasterLine(6000) + QStringLiteral("\r\n<FF>");
+    window->CollectionForm().SetTxtEdit(opened);
+    window->FileSaved();
+    QTextBlock split = window->txtEdit->document()->begin();
+    while (split.isValid() && !DisplayLines::IsContinuation(split))
+        split = split.next();
+    ASSERT_TRUE(split.isValid()) << "the long line shows split";
+
+    // Keys at the split edit the text beside it: Backspace takes the character
+    // before it, a line break and a letter go in where the caret is.
+    QTextCursor caret = window->txtEdit->textCursor();
+    caret.setPosition(split.position());
+    window->txtEdit->setTextCursor(caret);
+    const int32_t at = window->SelStart();
+    QTest::keyClick(window->txtEdit, Qt::Key_Backspace);
+    QTest::keyClick(window->txtEdit, Qt::Key_Return);
+    QTest::keyClick(window->txtEdit, Qt::Key_X);
+    QString edited = opened;
+    edited.remove(at - 1, 1).insert(at - 1, QStringLiteral("\r\nx"));
+
+    EXPECT_EQ(window->Text(), edited);
+    EXPECT_EQ(window->ScriptForm().Text(), edited) << "what a run sends";
+    QTemporaryDir folder;
+    window->SetFilename(folder.filePath(QStringLiteral("Raster.qvf")));
+    clsQVFSaveLoad format;
+    ASSERT_EQ(format.SaveFile(window->DocumentForm()), SaveLoadDone);
+    QFile saved(window->Filename());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("0 1\r\n") + platform::ToCp1252(edited));
+    window->txtEdit->selectAll();
+    window->txtEdit->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString(edited).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // Pasted over itself, the text shows split as when it was opened.
+    window->txtEdit->paste();
+    EXPECT_EQ(window->Text(), edited);
+    for (QTextBlock block = window->txtEdit->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, DisplayLines::kLimit) << block.blockNumber();
+
+    for (int step = 0; step < 10 && window->Text() != opened; ++step)
+        window->Undo->Undo();
+    EXPECT_EQ(window->Text(), opened);
 }
 
 TEST_F(frmEditTest, SettingsChooseFontPlacementAndTabStrip)
