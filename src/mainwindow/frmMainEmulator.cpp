@@ -153,9 +153,14 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
         return;
     const QString failure =
         bitmap ? window->CreateBitmapByCurrentSelection(file) : window->CreateBufferByCurrentSelection(file);
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         platform::MsgBox(QStringLiteral("The printout could not be written to %1: %2").arg(file, failure),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
+    }
+    // A page longer than the emulator keeps lost its front: the file is no whole copy of what was sent.
+    if (const QString cut = window->SelectionRecordCut(file); !bitmap && !cut.isEmpty())
+        platform::MsgBox(cut, platform::MsgButtons::OK, platform::MsgIcon::Information);
 }
 
 // The emulator takes the file as a send takes a job: never between another
