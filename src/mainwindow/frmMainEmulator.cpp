@@ -215,11 +215,10 @@ void frmMain::SendFileDirectlyToEmulator()
     connect(feed, &DirectFileFeed::Finished, this, [=, this](DirectFileFeed::Outcome outcome) mutable {
         progress->close();
         sending.reset();
-        if (outcome == DirectFileFeed::Outcome::Stopped)
-            stbStatus->showMessage(QStringLiteral("The send of %1 was stopped: the emulator took %2.")
-                                       .arg(shortName, sentText(feed->Sent(), feed->Total())));
+        // Every end replaces what an earlier send said.
+        stbStatus->showMessage(feed->EndText(shortName));
         // The emulator has what came before a failed read; the user learns that the rest did not come.
-        else if (outcome == DirectFileFeed::Outcome::ReadFailed)
+        if (outcome == DirectFileFeed::Outcome::ReadFailed)
             platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, feed->ReadFailure()),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     });
