@@ -60,6 +60,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
         return false;
     }
     const QString path = target.absoluteFilePath();
+    m_path = path;
     if (!append) {
         // A link is refused as in an append, not followed to the file it names.
         if (target.isSymLink() || platform::IsIrregularFile(path)) {
@@ -79,6 +80,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
     switch (platform::OpenPrivateFile(m_appended, path, platform::PrivateWrite::Append)) {
     case platform::RegularFileOpen::Opened:
         m_output = &m_appended;
+        m_appendedFrom = m_appended.size();
         return true;
     case platform::RegularFileOpen::NotRegular:
         errorNumber = platform::ERROR_ACCESS_DENIED;
@@ -135,6 +137,26 @@ bool CaptureSession::Stop(int32_t& errorNumber)
     const bool kept = !m_replacement || m_replacement->Commit();
     if (!kept)
         errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
+    Abandon();
+    return kept;
+}
+
+QString CaptureSession::KeepAfterFailure()
+{
+    const QString file = QDir::toNativeSeparators(m_path);
+    const qint64 captured = m_replacement ? m_replacement->size()
+                            : m_appended.isOpen() ? m_appended.size() - m_appendedFrom
+                                                  : 0;
+    QString kept;
+    if (captured <= 0)
+        kept = QStringLiteral("Nothing was captured; %1 was left as it was.").arg(file);
+    else if (m_replacement && !m_replacement->CommitWritten())
+        kept = QStringLiteral("The %1 bytes captured could not be kept either (%2); %3 was left as it was.")
+                   .arg(QString::number(captured), m_replacement->Reason(), file);
+    else
+        kept = QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
+                   .arg(file, QString::number(captured),
+                        m_replacement ? QString() : QStringLiteral(", after what it held before"));
     Abandon();
     return kept;
 }

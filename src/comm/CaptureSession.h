@@ -49,6 +49,11 @@ public:
     // capture could not be put in place (or failed before): the old file then
     // stays as it was.
     [[nodiscard]] bool Stop(int32_t& errorNumber);
+    // Ends a capture whose write failed (Step false) and keeps what it wrote
+    // before the failure: a new capture that holds any byte takes the old
+    // one's place, as the user chose to replace it, and appended bytes stay.
+    // Says for the user which file holds how many captured bytes.
+    [[nodiscard]] QString KeepAfterFailure();
     // Ends a capture that failed or never began: a new capture is dropped and
     // the old file stays as it was (appended bytes stay where they are); the
     // incoming data is let go and the counters restart.
@@ -66,6 +71,9 @@ private:
     QFile m_appended;
     std::unique_ptr<platform::DurableFile> m_replacement;
     QIODevice* m_output = nullptr;
+    QString m_path;
+    // What the appended file held before the capture.
+    qint64 m_appendedFrom = 0;
     int32_t m_total = 0;
     int32_t m_blockSize = 0;
     bool m_holding = false;

@@ -33,6 +33,9 @@ public:
     // folder. False when anything written or done up to the rename failed:
     // the old file is then as it was, and the temporary gone.
     [[nodiscard]] bool Commit();
+    // As Commit, also after a write that failed: the file takes the bytes
+    // written before it (a capture keeps what it took before the disk filled).
+    [[nodiscard]] bool CommitWritten();
     // As Commit, for a file that must not exist yet: whatever stands under its
     // name is left as it is, and the result is false (EEXIST).
     [[nodiscard]] bool CommitNew();

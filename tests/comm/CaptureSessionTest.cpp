@@ -6,6 +6,7 @@
 
 #include "platform/SystemErrors.h"
 #include "support/ConnectionFixture.h"
+#include "support/FileRefusals.h"
 #include "support/PseudoTerminal.h"
 
 #include <QDir>
@@ -174,6 +175,44 @@ TEST_F(CaptureSessionTest, AWriteTheFileCannotTakeEndsTheCaptureWithItsErrorNumb
     EXPECT_EQ(error, platform::WinErrorFromErrno(EFBIG));
     EXPECT_FALSE(session.Stop(error));
     EXPECT_EQ(Contents(path), QByteArray("old"));
+}
+
+// A disk that fills mid-capture: the bytes captured before stay, in the
+// capture's file, and the session says which file holds how many.
+TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
+{
+    const QString path = folder.filePath(QStringLiteral("kept.bin"));
+    const QByteArray reply = EveryByteValue(12);
+    constexpr int64_t kRoom = 1000;
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old|");
+        }
+        const QByteArray before = append ? QByteArray("old|") : QByteArray();
+        CaptureSession session(*connection);
+        int32_t error = 0;
+        ASSERT_TRUE(session.Open(path, append, error)) << error;
+        ASSERT_TRUE(session.Send("?"));
+        QString kept;
+        {
+            const qvtest::FileSizeLimit full(kRoom);
+            printer.Write(reply);
+            ASSERT_TRUE(WaitFor([&] { return !session.Step(error); }));
+            EXPECT_EQ(error, platform::WinErrorFromErrno(EFBIG));
+            kept = session.KeepAfterFailure();
+        }
+        const qint64 captured = kRoom - before.size();
+        EXPECT_EQ(Contents(path), before + reply.left(captured));
+        EXPECT_EQ(kept, QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
+                            .arg(QDir::toNativeSeparators(path), QString::number(captured),
+                                 append ? QStringLiteral(", after what it held before") : QString()));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.bin"});
+        EXPECT_FALSE(session.IsOpen());
+        (void)printer.ReadAvailable();
+    }
 }
 
 // Only a regular file takes a capture: a link in its place is not followed,
