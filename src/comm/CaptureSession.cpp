@@ -2,6 +2,7 @@
 
 #include "clsCommuncation.h"
 #include "core/RaisedError.h"
+#include "core/SettingsFile.h"
 #include "platform/FilePaths.h"
 #include "platform/SystemErrors.h"
 
@@ -73,6 +74,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
             m_replacement.reset();
             return false;
         }
+        m_note = std::make_unique<CaptureNote>(mdlGeneral::GetConfigurationFolder(), m_replacement->TemporaryPath());
         m_output = m_replacement.get();
         return true;
     }
@@ -165,6 +167,7 @@ void CaptureSession::Abandon()
 {
     m_output = nullptr;
     m_replacement.reset();
+    m_note.reset();
     m_appended.close();
     if (m_holding)
         m_connection.DataHold(false);

@@ -3,6 +3,7 @@
 // byte the printer sends back is appended to the file unchanged and in arrival
 // order, with the count and the data rate for the display.
 
+#include "CaptureNote.h"
 #include "clsTransferSpeed.h"
 #include "platform/DurableFile.h"
 
@@ -33,7 +34,9 @@ public:
     // Creates the missing folders and opens the file. With append what it
     // holds is kept and the capture goes after it; otherwise the capture goes
     // to a new file that takes the old one's place only when the capture ends
-    // whole (Stop), so that the old capture survives a failed one. The file is
+    // whole (Stop), so that the old capture survives a failed one; the next
+    // start names that new capture's temporary when the program is killed
+    // before the capture ends (CaptureNote). The file is
     // the user's alone; a link, a FIFO or a device in its place is refused as
     // access denied. False with the Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
@@ -70,6 +73,8 @@ private:
     // The file appended to, or the new capture that replaces the old one.
     QFile m_appended;
     std::unique_ptr<platform::DurableFile> m_replacement;
+    // Names the replacement's temporary to a later start, should this run be killed.
+    std::unique_ptr<CaptureNote> m_note;
     QIODevice* m_output = nullptr;
     QString m_path;
     // What the appended file held before the capture.

@@ -4,6 +4,9 @@
 
 #include "comm/CaptureSession.h"
 
+#include "comm/CaptureNote.h"
+#include "core/SettingsFile.h"
+#include "platform/DurableFile.h"
 #include "platform/SystemErrors.h"
 #include "support/ConnectionFixture.h"
 #include "support/FileRefusals.h"
@@ -20,6 +23,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -213,6 +218,51 @@ TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
         EXPECT_FALSE(session.IsOpen());
         (void)printer.ReadAvailable();
     }
+}
+
+// A program killed mid-capture leaves the new capture's temporary: the next
+// start names it once, and leaves it and a capture still running alone.
+TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
+{
+    const QString configuration = mdlGeneral::GetConfigurationFolder();
+    CaptureSession running(*connection);
+    int32_t error = 0;
+    ASSERT_TRUE(running.Open(folder.filePath(QStringLiteral("running.bin")), false, error)) << error;
+    ASSERT_TRUE(running.Send("?"));
+    printer.Write("part");
+    ASSERT_TRUE(CaptureUntil(running, 4));
+
+    // A run that is killed while it captures: its process ends with nothing undone.
+    const QString killed = folder.filePath(QStringLiteral("killed.bin"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::DurableFile capture(killed);
+        if (!capture.Open() || capture.write("captured") != 8)
+            ::_exit(1);
+        const CaptureNote note(configuration, capture.TemporaryPath());
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList temporaries =
+        QDir(folder.path()).entryList({QStringLiteral("killed.bin.qvsave.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporaries.size(), 1);
+    const QString temporary = folder.filePath(temporaries[0]);
+
+    EXPECT_EQ(CaptureNote::TakeLeftovers(configuration),
+              QStringList{QStringLiteral("A capture was cut short when Quorvel ended during it. What it captured, 8 "
+                                         "bytes, is in %1; Quorvel leaves that file as it is: rename it to keep it, "
+                                         "or remove it.")
+                              .arg(QDir::toNativeSeparators(temporary))})
+        << "the killed run's capture, not the running one";
+    EXPECT_EQ(CaptureNote::TakeLeftovers(configuration), QStringList()) << "named once";
+    EXPECT_EQ(Contents(temporary), QByteArray("captured"));
+    ASSERT_TRUE(running.Stop(error)) << error;
+    EXPECT_EQ(Contents(folder.filePath(QStringLiteral("running.bin"))), QByteArray("part"));
+    EXPECT_EQ(QDir(QDir(configuration).filePath(QStringLiteral("Captures"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList()) << "no note outlives its capture";
 }
 
 // Only a regular file takes a capture: a link in its place is not followed,
