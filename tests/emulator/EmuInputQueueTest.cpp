@@ -76,10 +76,12 @@ TEST(EmuInputQueue, ThePagesDroppedBytesAreCountedUntilItEnds)
     queue.DropRead();
     EXPECT_EQ(queue.DroppedOfPage(), 0) << "the next page starts whole";
     EXPECT_EQ(queue.Bytes(), "b");
+    queue.GetByte();
     queue.Commit();
-    queue.DropCommitted();
+    EXPECT_EQ(queue.DropCommitted(), 1);
+    EXPECT_EQ(queue.DroppedOfPage(), 1);
     queue.Clear();
-    EXPECT_EQ(queue.DroppedOfPage(), 0);
+    EXPECT_EQ(queue.DroppedOfPage(), 0) << "a reset starts afresh";
 }
 
 } // namespace
