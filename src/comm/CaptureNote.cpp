@@ -62,7 +62,8 @@ QStringList CaptureNote::TakeLeftovers(const QString& configurationFolder)
         if (!mark)
             continue;
         QFile file(note.filePath());
-        const QString temporary = file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.read(kMostNoteBytes)) : QString();
+        const QString temporary =
+            file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.read(kMostNoteBytes)) : QString();
         file.close();
         const QFileInfo leftover(temporary);
         if (!temporary.isEmpty() && leftover.isFile() && !leftover.isSymLink())

@@ -146,7 +146,7 @@ bool CaptureSession::Stop(int32_t& errorNumber)
 QString CaptureSession::KeepAfterFailure()
 {
     const QString file = QDir::toNativeSeparators(m_path);
-    const qint64 captured = m_replacement ? m_replacement->size()
+    const qint64 captured = m_replacement         ? m_replacement->size()
                             : m_appended.isOpen() ? m_appended.size() - m_appendedFrom
                                                   : 0;
     QString kept;

@@ -100,8 +100,7 @@ QString DirectFileFeed::ChangeText() const
     if (after > before)
         return QStringLiteral("The file grew from %1 to %2 bytes during the send; the bytes added were not sent.")
             .arg(locale.toString(before), locale.toString(after));
-    if (m_atEnd.Modified.tv_sec != m_atStart.Modified.tv_sec ||
-        m_atEnd.Modified.tv_nsec != m_atStart.Modified.tv_nsec)
+    if (m_atEnd.Modified.tv_sec != m_atStart.Modified.tv_sec || m_atEnd.Modified.tv_nsec != m_atStart.Modified.tv_nsec)
         return QStringLiteral("The file was changed during the send: what the emulator took may mix old and new "
                               "bytes.");
     return QString();

@@ -262,7 +262,8 @@ TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
     ASSERT_TRUE(running.Stop(error)) << error;
     EXPECT_EQ(Contents(folder.filePath(QStringLiteral("running.bin"))), QByteArray("part"));
     EXPECT_EQ(QDir(QDir(configuration).filePath(QStringLiteral("Captures"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList()) << "no note outlives its capture";
+              QStringList())
+        << "no note outlives its capture";
 }
 
 // Only a regular file takes a capture: a link in its place is not followed,

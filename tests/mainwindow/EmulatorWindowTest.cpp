@@ -510,8 +510,8 @@ TEST_F(EmulatorWindowAlone, ExportBufferOfACutRecordSaysWhatTheFileLacks)
                                             "the page's first %3 bytes. The emulator keeps at most 64 bytes of a "
                                             "page (its input queue) and drops the oldest of a longer one.")
                                  .arg(QDir::toNativeSeparators(buffer), QLocale().toString(kept.size()), lacking));
-    EXPECT_EQ(listed, emulator->strGetSelectionName() +
-                          QStringLiteral(" (record cut: first %1 bytes not kept)").arg(lacking));
+    EXPECT_EQ(listed,
+              emulator->strGetSelectionName() + QStringLiteral(" (record cut: first %1 bytes not kept)").arg(lacking));
 
     // A page the record holds whole exports without a word.
     Feed("Short\n\x1E");
