@@ -224,7 +224,9 @@ TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
 // start names it once, and leaves it and a capture still running alone.
 TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
 {
+    // Where a start has found or made the settings file.
     const QString configuration = mdlGeneral::GetConfigurationFolder();
+    ASSERT_TRUE(QDir().mkpath(configuration));
     CaptureSession running(*connection);
     int32_t error = 0;
     ASSERT_TRUE(running.Open(folder.filePath(QStringLiteral("running.bin")), false, error)) << error;
