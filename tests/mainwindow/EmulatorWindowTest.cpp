@@ -298,7 +298,7 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     window->stbStatus->showMessage(QStringLiteral("The send of old.prn was stopped: the emulator took 1 of 2 bytes."));
     EXPECT_TRUE(QTest::qWaitFor([window] { return window->IsAvailable(); }, 10000)) << "the send ends by itself";
     EXPECT_EQ(window->stbStatus->currentMessage(),
-              QStringLiteral("The send of receipt.prn ended: the emulator took the whole file, 12 of 12 bytes."));
+              QStringLiteral("The send of receipt.prn ended: the emulator took the whole file, 10 of 10 bytes."));
     EXPECT_EQ(emulator->lngPrintCount(), 2);
     EXPECT_EQ(emulator->cmbPrints->count(), 2);
 
