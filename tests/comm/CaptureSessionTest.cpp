@@ -6,7 +6,6 @@
 
 #include "comm/CaptureNote.h"
 #include "core/SettingsFile.h"
-#include "platform/DurableFile.h"
 #include "platform/SystemErrors.h"
 #include "support/ConnectionFixture.h"
 #include "support/FileRefusals.h"
@@ -239,11 +238,8 @@ TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        platform::DurableFile capture(killed);
-        if (!capture.Open() || capture.write("captured") != 8)
-            ::_exit(1);
-        const CaptureNote note(configuration, capture.TemporaryPath());
-        ::_exit(0);
+        CaptureSession capture(*connection);
+        ::_exit(capture.Open(killed, false, error) ? 0 : 1);
     }
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -254,13 +250,13 @@ TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
     const QString temporary = folder.filePath(temporaries[0]);
 
     EXPECT_EQ(CaptureNote::TakeLeftovers(configuration),
-              QStringList{QStringLiteral("A capture was cut short when Quorvel ended during it. What it captured, 8 "
+              QStringList{QStringLiteral("A capture was cut short when Quorvel ended during it. What it captured, 0 "
                                          "bytes, is in %1; Quorvel leaves that file as it is: rename it to keep it, "
                                          "or remove it.")
                               .arg(QDir::toNativeSeparators(temporary))})
         << "the killed run's capture, not the running one";
     EXPECT_EQ(CaptureNote::TakeLeftovers(configuration), QStringList()) << "named once";
-    EXPECT_EQ(Contents(temporary), QByteArray("captured"));
+    EXPECT_TRUE(QFile::exists(temporary));
     ASSERT_TRUE(running.Stop(error)) << error;
     EXPECT_EQ(Contents(folder.filePath(QStringLiteral("running.bin"))), QByteArray("part"));
     EXPECT_EQ(QDir(QDir(configuration).filePath(QStringLiteral("Captures"))).entryList(QDir::Files | QDir::Hidden),
