@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "comm/CaptureNote.h"
 #include "comm/clsCommuncation.h"
 #include "core/SaveLeftovers.h"
 #include "core/SettingsFile.h"
@@ -9,6 +10,7 @@
 #include "emulator/clsEmulatorSettings.h"
 #include "mainwindow/PanelLog.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
@@ -52,6 +54,9 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
     SaveLeftovers::Remove({mdlGeneral::SettingsFilePath(), clsEmulator::StateFilePath()}, QDateTime::currentDateTime());
     if (!mdlGeneral::LoadSettings(bolSettingFileWasJustCreated, false))
         return false;
+    // A capture cut short by a kill leaves what it took in its temporary: the user learns where.
+    for (const QString& leftover : CaptureNote::TakeLeftovers(configuration))
+        platform::MsgBox(leftover, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     platform::DebugOutput(QStringLiteral("Settings Presence Established."));
 
     connection.SettingsObject(globals.objXMLSettings);

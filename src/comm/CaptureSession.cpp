@@ -2,6 +2,7 @@
 
 #include "clsCommuncation.h"
 #include "core/RaisedError.h"
+#include "core/SettingsFile.h"
 #include "platform/FilePaths.h"
 #include "platform/SystemErrors.h"
 
@@ -60,6 +61,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
         return false;
     }
     const QString path = target.absoluteFilePath();
+    m_path = path;
     if (!append) {
         // A link is refused as in an append, not followed to the file it names.
         if (target.isSymLink() || platform::IsIrregularFile(path)) {
@@ -72,6 +74,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
             m_replacement.reset();
             return false;
         }
+        m_note = std::make_unique<CaptureNote>(mdlGeneral::GetConfigurationFolder(), m_replacement->TemporaryPath());
         m_output = m_replacement.get();
         return true;
     }
@@ -79,6 +82,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
     switch (platform::OpenPrivateFile(m_appended, path, platform::PrivateWrite::Append)) {
     case platform::RegularFileOpen::Opened:
         m_output = &m_appended;
+        m_appendedFrom = m_appended.size();
         return true;
     case platform::RegularFileOpen::NotRegular:
         errorNumber = platform::ERROR_ACCESS_DENIED;
@@ -139,10 +143,31 @@ bool CaptureSession::Stop(int32_t& errorNumber)
     return kept;
 }
 
+QString CaptureSession::KeepAfterFailure()
+{
+    const QString file = QDir::toNativeSeparators(m_path);
+    const qint64 captured = m_replacement         ? m_replacement->size()
+                            : m_appended.isOpen() ? m_appended.size() - m_appendedFrom
+                                                  : 0;
+    QString kept;
+    if (captured <= 0)
+        kept = QStringLiteral("Nothing was captured; %1 was left as it was.").arg(file);
+    else if (m_replacement && !m_replacement->CommitWritten())
+        kept = QStringLiteral("The %1 bytes captured could not be kept either (%2); %3 was left as it was.")
+                   .arg(QString::number(captured), m_replacement->Reason(), file);
+    else
+        kept = QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
+                   .arg(file, QString::number(captured),
+                        m_replacement ? QString() : QStringLiteral(", after what it held before"));
+    Abandon();
+    return kept;
+}
+
 void CaptureSession::Abandon()
 {
     m_output = nullptr;
     m_replacement.reset();
+    m_note.reset();
     m_appended.close();
     if (m_holding)
         m_connection.DataHold(false);

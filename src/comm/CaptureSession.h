@@ -3,6 +3,7 @@
 // byte the printer sends back is appended to the file unchanged and in arrival
 // order, with the count and the data rate for the display.
 
+#include "CaptureNote.h"
 #include "clsTransferSpeed.h"
 #include "platform/DurableFile.h"
 
@@ -33,7 +34,9 @@ public:
     // Creates the missing folders and opens the file. With append what it
     // holds is kept and the capture goes after it; otherwise the capture goes
     // to a new file that takes the old one's place only when the capture ends
-    // whole (Stop), so that the old capture survives a failed one. The file is
+    // whole (Stop), so that the old capture survives a failed one; the next
+    // start names that new capture's temporary when the program is killed
+    // before the capture ends (CaptureNote). The file is
     // the user's alone; a link, a FIFO or a device in its place is refused as
     // access denied. False with the Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
@@ -49,6 +52,11 @@ public:
     // capture could not be put in place (or failed before): the old file then
     // stays as it was.
     [[nodiscard]] bool Stop(int32_t& errorNumber);
+    // Ends a capture whose write failed (Step false) and keeps what it wrote
+    // before the failure: a new capture that holds any byte takes the old
+    // one's place, as the user chose to replace it, and appended bytes stay.
+    // Says for the user which file holds how many captured bytes.
+    [[nodiscard]] QString KeepAfterFailure();
     // Ends a capture that failed or never began: a new capture is dropped and
     // the old file stays as it was (appended bytes stay where they are); the
     // incoming data is let go and the counters restart.
@@ -65,7 +73,12 @@ private:
     // The file appended to, or the new capture that replaces the old one.
     QFile m_appended;
     std::unique_ptr<platform::DurableFile> m_replacement;
+    // Names the replacement's temporary to a later start, should this run be killed.
+    std::unique_ptr<CaptureNote> m_note;
     QIODevice* m_output = nullptr;
+    QString m_path;
+    // What the appended file held before the capture.
+    qint64 m_appendedFrom = 0;
     int32_t m_total = 0;
     int32_t m_blockSize = 0;
     bool m_holding = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QObject>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -13,7 +14,8 @@ class DirectFileFeed final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 BlockBytes = 64 * 1024;
-    enum class Outcome { Complete, Stopped, ReadFailed };
+    // Shortened: the file ended before the bytes it held at the start were fed.
+    enum class Outcome { Complete, Stopped, ReadFailed, Shortened };
     using Sink = std::function<void(const QByteArray& block)>;
 
     // file is open for reading.
@@ -28,6 +30,10 @@ public:
     qint64 Total() const { return m_total; }
     // The system's reason of a failed read.
     QString ReadFailure() const { return m_file->errorString(); }
+    // What the end of the feed tells the user: how many bytes the emulator took
+    // of how many, whether that was the whole file, and whether the file
+    // changed while it was fed. Empty before the end.
+    QString EndText(const QString& name) const;
 
 signals:
     // After each block.
@@ -36,13 +42,24 @@ signals:
     void Finished(DirectFileFeed::Outcome outcome);
 
 private:
+    // The file's size and modification time, from its open descriptor.
+    struct FileState {
+        qint64 Size = -1;
+        timespec Modified{};
+    };
+    FileState StateNow() const;
     void FeedBlock();
     void Finish(Outcome outcome);
+    // The sentence about a file that changed during the feed; empty when it did not.
+    QString ChangeText() const;
 
     std::unique_ptr<QFile> m_file;
     Sink m_sink;
     qint64 m_sent = 0;
     qint64 m_total = 0;
+    FileState m_atStart;
+    FileState m_atEnd;
     bool m_stopped = false;
     bool m_finished = false;
+    Outcome m_outcome = Outcome::Complete;
 };

@@ -12,6 +12,7 @@ void EmuInputQueue::Clear()
     m_bytes.clear();
     m_pos = 0;
     m_commitPos = 0;
+    m_droppedOfPage = 0;
 }
 
 uint8_t EmuInputQueue::GetByte()
@@ -50,6 +51,7 @@ void EmuInputQueue::DropRead()
     m_bytes.remove(0, m_pos);
     m_commitPos = std::max<qsizetype>(0, m_commitPos - m_pos);
     m_pos = 0;
+    m_droppedOfPage = 0;
 }
 
 qsizetype EmuInputQueue::DropCommitted()
@@ -58,5 +60,15 @@ qsizetype EmuInputQueue::DropCommitted()
     m_bytes.remove(0, dropped);
     m_pos -= dropped;
     m_commitPos = 0;
+    m_droppedOfPage += dropped;
+    return dropped;
+}
+
+qsizetype EmuInputQueue::DropAll()
+{
+    const qsizetype dropped = m_bytes.size();
+    const qsizetype droppedBefore = m_droppedOfPage;
+    Clear();
+    m_droppedOfPage = droppedBefore + dropped;
     return dropped;
 }

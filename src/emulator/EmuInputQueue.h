@@ -32,10 +32,16 @@ public:
     void Commit() { m_commitPos = m_pos; }
     void Rewind() { m_pos = m_commitPos; }
 
-    // Drops everything before the read position (a finished page).
+    // Drops everything before the read position (a finished page): the next
+    // page's record starts whole.
     void DropRead();
     // Drops the interpreted bytes in front of the current command; returns their count.
     qsizetype DropCommitted();
+    // Drops every byte held, an unfinished command too long to keep; returns their count.
+    qsizetype DropAll();
+    // Bytes of the page being read that the queue dropped to keep its bound:
+    // what it holds of the page starts after them.
+    qsizetype DroppedOfPage() const { return m_droppedOfPage; }
 
     qsizetype Length() const { return m_bytes.size(); }
     qsizetype Pos() const { return m_pos; }
@@ -46,4 +52,5 @@ private:
     QByteArray m_bytes;
     qsizetype m_pos = 0;
     qsizetype m_commitPos = 0;
+    qsizetype m_droppedOfPage = 0;
 };

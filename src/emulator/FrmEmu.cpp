@@ -378,11 +378,12 @@ void FrmEmu::objEmulator_EmulatorProgress(const QString& strProgress, const QStr
     });
 }
 
-void FrmEmu::objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines)
+void FrmEmu::objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines,
+                                  qint64 droppedBytes)
 {
     mdlError::Trapped(QStringLiteral("Emu:objEmulator.printout"), [&] {
         const std::shared_ptr<clsPrintout> printout =
-            m_recorder.FilePrintout(bytData, bytBuffer, lngScanLines, QTime::currentTime());
+            m_recorder.FilePrintout(bytData, bytBuffer, droppedBytes, lngScanLines, QTime::currentTime());
         AddPrintoutToList(printout);
         m_finished = printout;
         ShowReported();
@@ -455,6 +456,15 @@ QString FrmEmu::CreateBufferByCurrentSelection(const QString& fileName) const
 {
     const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
     return printout ? PrintoutExport::WriteFile(fileName, printout->LetDataBuffer()) : QString();
+}
+
+QString FrmEmu::SelectionRecordCut(const QString& fileName) const
+{
+    const std::shared_ptr<clsPrintout> printout = SelectedPrintout();
+    if (!printout || printout->DroppedDataBytes <= 0)
+        return QString();
+    return PrintoutExport::RecordCutText(fileName, printout->LetDataBuffer().size(), printout->DroppedDataBytes,
+                                         objEmulator->InputQueueLimit());
 }
 
 QString FrmEmu::CreateBitmapByCurrentSelection(const QString& fileName) const

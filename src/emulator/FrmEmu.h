@@ -55,6 +55,9 @@ public:
     // Each writes the selected retained printout; the failure's text, or empty.
     [[nodiscard]] QString CreateBufferByCurrentSelection(const QString& fileName) const;
     [[nodiscard]] QString CreateBitmapByCurrentSelection(const QString& fileName) const;
+    // What a buffer file of the selected printout lacks, and why; empty when
+    // its record is whole.
+    QString SelectionRecordCut(const QString& fileName) const;
 
     int32_t lngPrintCount() const { return m_retained.Count(); }
     bool bolShowProgress = true;
@@ -98,7 +101,8 @@ private:
     void objEmulator_EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
                                       int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1, int32_t X2,
                                       int32_t Y2);
-    void objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines);
+    void objEmulator_Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines,
+                              qint64 droppedBytes);
     void objEmulator_EmulatorNotice(const QString& strNotice);
     void AddPrintoutToList(const std::shared_ptr<clsPrintout>& printout);
     void ListPrintouts();

@@ -18,4 +18,8 @@ QByteArray BitmapFile(const QByteArray& image, int32_t widthBytes, int32_t lines
 // empty when written.
 [[nodiscard]] QString WriteFile(const QString& fileName, const QByteArray& contents);
 
+// What a buffer file of a page whose record was cut tells its user: the
+// bytes it holds, the page's first bytes it lacks, and the bound that dropped them.
+QString RecordCutText(const QString& fileName, qint64 keptBytes, qint64 droppedBytes, qint64 recordLimit);
+
 } // namespace PrintoutExport

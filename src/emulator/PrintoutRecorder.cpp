@@ -36,11 +36,13 @@ PrintoutRecorder::Filed PrintoutRecorder::FileProgress(const QString& progress, 
 // Each page keeps its own items: the next page starts a list of its own, even
 // when no report comes for it.
 std::shared_ptr<clsPrintout> PrintoutRecorder::FilePrintout(const QByteArray& image, const QByteArray& received,
-                                                            int32_t scanLines, const QTime& finished)
+                                                            qint64 droppedBytes, int32_t scanLines,
+                                                            const QTime& finished)
 {
     auto printout = std::make_shared<clsPrintout>();
     printout->SetProgressList(m_current);
     printout->SetDataBuffer(received);
+    printout->DroppedDataBytes = droppedBytes;
     printout->SetImageBuffer(image);
     printout->LineCount = scanLines;
     printout->Name = PrintoutName(finished, scanLines, m_current->Total());

@@ -25,9 +25,10 @@ public:
 
     Filed FileProgress(const QString& progress, const QString& command, int32_t bufferStart, int32_t bufferEnd,
                        int32_t bufferNumber, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    // The finished page with the items reported for it, named at the given time.
-    std::shared_ptr<clsPrintout> FilePrintout(const QByteArray& image, const QByteArray& received, int32_t scanLines,
-                                              const QTime& finished);
+    // The finished page with the items reported for it, named at the given
+    // time; received lacks the page's first droppedBytes.
+    std::shared_ptr<clsPrintout> FilePrintout(const QByteArray& image, const QByteArray& received, qint64 droppedBytes,
+                                              int32_t scanLines, const QTime& finished);
 
     // The items of the page being received.
     const std::shared_ptr<ProgressList>& Current() const { return m_current; }

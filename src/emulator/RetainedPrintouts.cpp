@@ -40,6 +40,6 @@ QStringList RetainedPrintouts::Names() const
 {
     QStringList names;
     for (const auto& printout : m_printouts)
-        names.append(printout->Name);
+        names.append(printout->ListName());
     return names;
 }

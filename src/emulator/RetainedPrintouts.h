@@ -29,7 +29,7 @@ public:
     int32_t Count() const { return int32_t(m_printouts.size()); }
     // The printout at a position of the list, or null.
     std::shared_ptr<clsPrintout> AtListIndex(int index) const;
-    // The names, in list order.
+    // The names as the list shows them, in list order.
     QStringList Names() const;
 
 private:

@@ -113,8 +113,9 @@ public:
     void RecieveStringData(const QString& text);
     void RecieveByteData(const QByteArray& bytes, qsizetype count);
     void RecieveByteData(const QByteArray& bytes) { RecieveByteData(bytes, bytes.size()); }
-    // Bounds the input queue (at least 64 bytes).
+    // Bounds the input queue, and so a page's record (at least 64 bytes).
     void SetInputQueueLimit(qsizetype bytes);
+    qsizetype InputQueueLimit() const { return m_inputQueueLimit; }
 
     bool bolLEDStatus();
 
@@ -150,7 +151,9 @@ signals:
     void EmulatorProgress(const QString& strProgress, const QString& strCommand, int32_t lngBufferStart,
                           int32_t lngBufferEnd, int32_t lngBufferNumber, int32_t X1, int32_t Y1, int32_t X2,
                           int32_t Y2);
-    void Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines);
+    // bytBuffer holds the page's bytes but the first droppedBytes, which the
+    // input queue's bound dropped from a page longer than it keeps.
+    void Printout(const QByteArray& bytData, const QByteArray& bytBuffer, int32_t lngScanLines, qint64 droppedBytes);
     void DataReady(int32_t length);
 
 private:

@@ -65,7 +65,7 @@ void clsEmulator::MakeRoomInInputQueue()
                  QStringLiteral("(None)"), -1, -1, KindWarning);
         return;
     }
-    m_input.Clear();
+    m_input.DropAll();
     Progress(QStringLiteral("An unfinished command longer than the input queue limit of ") + limit +
                  QStringLiteral(" bytes was discarded."),
              QStringLiteral("(None)"), -1, -1, KindWarning);

@@ -2,6 +2,8 @@
 
 #include "core/GeneralUtilities.h"
 
+#include <QLocale>
+
 clsPrintout::clsPrintout() : m_guid(mdlGeneral::GetGUID()), m_progress(std::make_shared<ProgressList>()) {}
 
 qsizetype clsPrintout::Bytes() const
@@ -9,6 +11,13 @@ qsizetype clsPrintout::Bytes() const
     // An item with its two short texts and its shared pointer's control block.
     constexpr qsizetype kItemBytes = 256;
     return m_data.size() + m_image.size() + m_progress->size() * kItemBytes;
+}
+
+QString clsPrintout::ListName() const
+{
+    if (DroppedDataBytes <= 0)
+        return Name;
+    return Name + QStringLiteral(" (record cut: first %1 bytes not kept)").arg(QLocale().toString(DroppedDataBytes));
 }
 
 void clsPrintout::SetProgressList(std::shared_ptr<ProgressList> list)

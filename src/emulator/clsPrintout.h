@@ -31,6 +31,11 @@ public:
     QByteArray LetImageBuffer() const { return m_image; }
 
     int32_t LineCount = 0;
+    // Bytes received for the page before the first the data buffer holds: the
+    // emulator keeps a bounded record of a page and drops its front.
+    qint64 DroppedDataBytes = 0;
+    // The name as the printout list shows it: a cut record says so.
+    QString ListName() const;
     const QString& GUID() const { return m_guid; }
     // About what the printout holds in memory: its bytes, image and items.
     qsizetype Bytes() const;

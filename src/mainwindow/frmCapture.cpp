@@ -188,8 +188,9 @@ void frmCapture::tmrCapture_Timer()
 {
     int32_t error = 0;
     if (!m_session.Step(error)) {
-        AbandonCapture();
-        TellWriteFailed(error);
+        const QString kept = m_session.KeepAfterFailure();
+        ShowStopped();
+        TellWriteFailed(error, kept);
         return;
     }
     lblBytes->setText(m_session.BytesText());
@@ -211,12 +212,13 @@ void frmCapture::AbandonCapture()
     ShowStopped();
 }
 
-void frmCapture::TellWriteFailed(int32_t error)
+void frmCapture::TellWriteFailed(int32_t error, const QString& kept)
 {
-    platform::MsgBox(QStringLiteral("A system error occurred while Quorvel was trying to write the captured data to "
-                                    "the file %1. The capture has been aborted. ")
-                         .arg(QDir::toNativeSeparators(CaptureSession::TargetPath(txtFileName->text()))) +
-                     mdlError::GetErrorText(error));
+    const QString text = QStringLiteral("A system error occurred while Quorvel was trying to write the captured data "
+                                        "to the file %1. The capture has been aborted. ")
+                             .arg(QDir::toNativeSeparators(CaptureSession::TargetPath(txtFileName->text()))) +
+                         mdlError::GetErrorText(error);
+    platform::MsgBox(kept.isEmpty() ? text : text + QLatin1Char(' ') + kept);
 }
 
 void frmCapture::ShowStopped()

@@ -56,7 +56,8 @@ private:
     void StopCapture();
     // Ends a capture that failed or never began: the file is left as it was.
     void AbandonCapture();
-    void TellWriteFailed(int32_t error);
+    // kept: where the bytes captured before the failure are, for the user.
+    void TellWriteFailed(int32_t error, const QString& kept = QString());
     void ShowStopped();
     // Asks before a running capture is stopped by closing; false keeps the window.
     bool MayClose();

@@ -153,9 +153,14 @@ void frmMain::ExportEmulatorPrintout(bool bitmap)
         return;
     const QString failure =
         bitmap ? window->CreateBitmapByCurrentSelection(file) : window->CreateBufferByCurrentSelection(file);
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         platform::MsgBox(QStringLiteral("The printout could not be written to %1: %2").arg(file, failure),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return;
+    }
+    // A page longer than the emulator keeps lost its front: the file is no whole copy of what was sent.
+    if (const QString cut = window->SelectionRecordCut(file); !bitmap && !cut.isEmpty())
+        platform::MsgBox(cut, platform::MsgButtons::OK, platform::MsgIcon::Information);
 }
 
 // The emulator takes the file as a send takes a job: never between another
@@ -210,11 +215,10 @@ void frmMain::SendFileDirectlyToEmulator()
     connect(feed, &DirectFileFeed::Finished, this, [=, this](DirectFileFeed::Outcome outcome) mutable {
         progress->close();
         sending.reset();
-        if (outcome == DirectFileFeed::Outcome::Stopped)
-            stbStatus->showMessage(QStringLiteral("The send of %1 was stopped: the emulator took %2.")
-                                       .arg(shortName, sentText(feed->Sent(), feed->Total())));
+        // Every end replaces what an earlier send said.
+        stbStatus->showMessage(feed->EndText(shortName));
         // The emulator has what came before a failed read; the user learns that the rest did not come.
-        else if (outcome == DirectFileFeed::Outcome::ReadFailed)
+        if (outcome == DirectFileFeed::Outcome::ReadFailed)
             platform::MsgBox(QStringLiteral("%1 could not be read: %2").arg(name, feed->ReadFailure()),
                              platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
     });

@@ -123,6 +123,14 @@ bool DurableFile::Commit() { return Finish(true); }
 
 bool DurableFile::CommitNew() { return Finish(false); }
 
+bool DurableFile::CommitWritten()
+{
+    // A failure other than a write's has closed the temporary, and Finish says so.
+    if (m_descriptor >= 0)
+        Record(0, QString());
+    return Finish(true);
+}
+
 bool DurableFile::Finish(bool replace)
 {
     if (m_descriptor < 0)

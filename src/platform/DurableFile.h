@@ -2,6 +2,7 @@
 // The one way the programs replace a file they save: the bytes go to a
 // temporary beside it, and only a complete, synced file takes its name.
 
+#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
@@ -33,6 +34,9 @@ public:
     // folder. False when anything written or done up to the rename failed:
     // the old file is then as it was, and the temporary gone.
     [[nodiscard]] bool Commit();
+    // As Commit, also after a write that failed: the file takes the bytes
+    // written before it (a capture keeps what it took before the disk filled).
+    [[nodiscard]] bool CommitWritten();
     // As Commit, for a file that must not exist yet: whatever stands under its
     // name is left as it is, and the result is false (EEXIST).
     [[nodiscard]] bool CommitNew();
@@ -43,6 +47,8 @@ public:
 
     // The file that is replaced (the target of a link).
     QString Target() const { return m_target; }
+    // The temporary that the bytes go to until the commit; empty when none is open.
+    QString TemporaryPath() const { return QFile::decodeName(m_temporary); }
     // Why the last step failed: errno, and the system's text for it
     // ("No space left on device"), or what the file in the way is.
     int Error() const { return m_error; }

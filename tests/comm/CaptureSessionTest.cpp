@@ -4,8 +4,11 @@
 
 #include "comm/CaptureSession.h"
 
+#include "comm/CaptureNote.h"
+#include "core/SettingsFile.h"
 #include "platform/SystemErrors.h"
 #include "support/ConnectionFixture.h"
+#include "support/FileRefusals.h"
 #include "support/PseudoTerminal.h"
 
 #include <QDir>
@@ -19,6 +22,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +179,89 @@ TEST_F(CaptureSessionTest, AWriteTheFileCannotTakeEndsTheCaptureWithItsErrorNumb
     EXPECT_EQ(error, platform::WinErrorFromErrno(EFBIG));
     EXPECT_FALSE(session.Stop(error));
     EXPECT_EQ(Contents(path), QByteArray("old"));
+}
+
+// A disk that fills mid-capture: the bytes captured before stay, in the
+// capture's file, and the session says which file holds how many.
+TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
+{
+    const QString path = folder.filePath(QStringLiteral("kept.bin"));
+    const QByteArray reply = EveryByteValue(12);
+    constexpr int64_t kRoom = 1000;
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old|");
+        }
+        const QByteArray before = append ? QByteArray("old|") : QByteArray();
+        CaptureSession session(*connection);
+        int32_t error = 0;
+        ASSERT_TRUE(session.Open(path, append, error)) << error;
+        ASSERT_TRUE(session.Send("?"));
+        QString kept;
+        {
+            const qvtest::FileSizeLimit full(kRoom);
+            printer.Write(reply);
+            ASSERT_TRUE(WaitFor([&] { return !session.Step(error); }));
+            EXPECT_NE(error, 0);
+            kept = session.KeepAfterFailure();
+        }
+        const qint64 captured = kRoom - before.size();
+        EXPECT_EQ(Contents(path), before + reply.left(captured));
+        EXPECT_EQ(kept, QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
+                            .arg(QDir::toNativeSeparators(path), QString::number(captured),
+                                 append ? QStringLiteral(", after what it held before") : QString()));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.bin"});
+        EXPECT_FALSE(session.IsOpen());
+        (void)printer.ReadAvailable();
+    }
+}
+
+// A program killed mid-capture leaves the new capture's temporary: the next
+// start names it once, and leaves it and a capture still running alone.
+TEST_F(CaptureSessionTest, ACaptureCutShortByAKillIsNamedAtTheNextStart)
+{
+    // Where a start has found or made the settings file.
+    const QString configuration = mdlGeneral::GetConfigurationFolder();
+    ASSERT_TRUE(QDir().mkpath(configuration));
+    CaptureSession running(*connection);
+    int32_t error = 0;
+    ASSERT_TRUE(running.Open(folder.filePath(QStringLiteral("running.bin")), false, error)) << error;
+    ASSERT_TRUE(running.Send("?"));
+    printer.Write("part");
+    ASSERT_TRUE(CaptureUntil(running, 4));
+
+    // A run that is killed while it captures: its process ends with nothing undone.
+    const QString killed = folder.filePath(QStringLiteral("killed.bin"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CaptureSession capture(*connection);
+        ::_exit(capture.Open(killed, false, error) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList temporaries =
+        QDir(folder.path()).entryList({QStringLiteral("killed.bin.qvsave.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporaries.size(), 1);
+    const QString temporary = folder.filePath(temporaries[0]);
+
+    EXPECT_EQ(CaptureNote::TakeLeftovers(configuration),
+              QStringList{QStringLiteral("A capture was cut short when Quorvel ended during it. What it captured, 0 "
+                                         "bytes, is in %1; Quorvel leaves that file as it is: rename it to keep it, "
+                                         "or remove it.")
+                              .arg(QDir::toNativeSeparators(temporary))})
+        << "the killed run's capture, not the running one";
+    EXPECT_EQ(CaptureNote::TakeLeftovers(configuration), QStringList()) << "named once";
+    EXPECT_TRUE(QFile::exists(temporary));
+    ASSERT_TRUE(running.Stop(error)) << error;
+    EXPECT_EQ(Contents(folder.filePath(QStringLiteral("running.bin"))), QByteArray("part"));
+    EXPECT_EQ(QDir(QDir(configuration).filePath(QStringLiteral("Captures"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList())
+        << "no note outlives its capture";
 }
 
 // Only a regular file takes a capture: a link in its place is not followed,

@@ -6,8 +6,10 @@
 
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"
+#include "support/FileRefusals.h"
 #include "support/PseudoTerminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,34 @@ TEST_F(frmCaptureTest, AScriptErrorEndsTheCaptureInsteadOfLeavingItHanging)
     EXPECT_FALSE(asked.isEmpty()) << "the error was shown";
     printer.Write("after");
     EXPECT_TRUE(WaitFor([&] { return posts > 0; }));
+}
+
+// The disk fills during a capture that replaces an old one: what was captured
+// takes its place, and the box names the file and how much it holds.
+TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
+{
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old capture");
+    }
+    answers = {platform::vbNo, platform::vbOK};
+    Start(QStringLiteral("?"));
+    ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    QByteArray reply;
+    for (int n = 0; n < 3000; ++n)
+        reply.append(char(n * 7));
+    {
+        const qvtest::FileSizeLimit full(1000);
+        printer.Write(reply);
+        EXPECT_TRUE(WaitFor([&] { return window->cmdStart->text() == QStringLiteral("Send Script and Capture"); }));
+    }
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].text.endsWith(QDir::toNativeSeparators(path) +
+                                       QStringLiteral(" holds the 1000 bytes captured before the failure.")))
+        << asked[1].text.toStdString();
+    EXPECT_EQ(Captured(), reply.left(1000));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dump.bin"});
 }
 
 TEST_F(frmCaptureTest, AnExistingFileIsAppendedToOnlyWhenTheUserSaysSo)

@@ -59,4 +59,29 @@ TEST(EmuInputQueue, RewindCommitAndDrops)
     EXPECT_EQ(queue.Length(), 0);
 }
 
+// What the bound drops of a page is counted until the page is read whole.
+TEST(EmuInputQueue, ThePagesDroppedBytesAreCountedUntilItEnds)
+{
+    EmuInputQueue queue;
+    queue.Append("0123456789", 10);
+    queue.GetBytes(4);
+    queue.Commit();
+    EXPECT_EQ(queue.DropCommitted(), 4);
+    EXPECT_EQ(queue.DroppedOfPage(), 4);
+    EXPECT_EQ(queue.DropAll(), 6);
+    EXPECT_EQ(queue.Length(), 0);
+    EXPECT_EQ(queue.DroppedOfPage(), 10);
+    queue.Append("ab", 2);
+    queue.GetByte();
+    queue.DropRead();
+    EXPECT_EQ(queue.DroppedOfPage(), 0) << "the next page starts whole";
+    EXPECT_EQ(queue.Bytes(), "b");
+    queue.GetByte();
+    queue.Commit();
+    EXPECT_EQ(queue.DropCommitted(), 1);
+    EXPECT_EQ(queue.DroppedOfPage(), 1);
+    queue.Clear();
+    EXPECT_EQ(queue.DroppedOfPage(), 0) << "a reset starts afresh";
+}
+
 } // namespace

@@ -31,13 +31,16 @@ struct EmuPrintout {
     QByteArray image;
     QByteArray buffer;
     int32_t lines = 0;
+    // The page's first bytes that the buffer lacks.
+    qint64 dropped = 0;
 
     bool operator==(const EmuPrintout&) const = default;
 };
 
 inline void PrintTo(const EmuPrintout& page, std::ostream* out)
 {
-    *out << "printout of " << page.lines << " lines from \"" << page.buffer.toHex().toStdString() << "\"";
+    *out << "printout of " << page.lines << " lines from \"" << page.buffer.toHex().toStdString() << "\" lacking "
+         << page.dropped << " bytes";
 }
 
 class EmuRecorder {
@@ -50,8 +53,8 @@ public:
                              items.append({text, command, start, end, kind, x1, y1, x2, y2});
                          });
         QObject::connect(&emulator, &clsEmulator::Printout, &emulator,
-                         [this](const QByteArray& image, const QByteArray& buffer, int32_t lines) {
-                             printouts.append({image, buffer, lines});
+                         [this](const QByteArray& image, const QByteArray& buffer, int32_t lines, qint64 dropped) {
+                             printouts.append({image, buffer, lines, dropped});
                          });
         QObject::connect(&emulator, &clsEmulator::DataReady, &emulator,
                          [this](int32_t length) { dataReady.append(length); });

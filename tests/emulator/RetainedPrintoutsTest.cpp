@@ -116,13 +116,13 @@ TEST_F(Recorder, APageListsItselfOnceAndItsNameCountsItsOwnItems)
     const PrintoutRecorder::Filed second = Report(0);
     EXPECT_FALSE(second.FirstOfPage);
     EXPECT_FALSE(second.StartedNewPage) << "nothing was finished before";
-    const auto page = recorder.FilePrintout(QByteArray(80 * 760, '\0'), "abc", 760, QTime(9, 5, 7));
+    const auto page = recorder.FilePrintout(QByteArray(80 * 760, '\0'), "abc", 0, 760, QTime(9, 5, 7));
     EXPECT_EQ(page->Name, "9:05:07 95mm 2 items");
     EXPECT_EQ(page->LetDataBuffer(), "abc");
     EXPECT_EQ(page->LineCount, 760);
 
     // A page without reports has none of the last page's items.
-    const auto empty = recorder.FilePrintout(QByteArray(), QByteArray(), 0, QTime(23, 0, 0));
+    const auto empty = recorder.FilePrintout(QByteArray(), QByteArray(), 0, 0, QTime(23, 0, 0));
     EXPECT_EQ(empty->Name, "23:00:00 0mm 0 items");
     EXPECT_EQ(page->GetProgressList()->size(), 2);
 
@@ -146,7 +146,7 @@ TEST_F(Recorder, APageKeepsItsNewestItemsAndCountsThemAll)
     EXPECT_EQ(items[0]->Progress, QStringLiteral("5")) << "the oldest left first";
     EXPECT_EQ(items.value(items.size() - 1)->Progress, QString::number(reported - 1));
     EXPECT_EQ(items.value(items.size()), nullptr);
-    const auto page = recorder.FilePrintout(QByteArray(), QByteArray(), 8, QTime(1, 2, 3));
+    const auto page = recorder.FilePrintout(QByteArray(), QByteArray(), 0, 8, QTime(1, 2, 3));
     EXPECT_EQ(page->Name, QStringLiteral("1:02:03 1mm %1 items").arg(reported));
 }
 

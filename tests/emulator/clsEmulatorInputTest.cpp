@@ -231,6 +231,34 @@ TEST_F(EmulatorInput, TheQueueIsBoundedAndKeepsInterpreting)
     EXPECT_EQ(recorder.items[1].kind, -1);
 }
 
+// A page longer than the queue keeps the newest of its bytes, and its printout
+// counts the bytes its record lacks; the next page's record starts whole.
+TEST_F(EmulatorInput, APrintoutOfACutRecordCountsTheBytesItLacks)
+{
+    struct Case {
+        const char* what;
+        QByteArray page;
+    };
+    const Case cases[] = {
+        {"interpreted text dropped from the front", QByteArray(150, 'x') + "\x1E"},
+        {"an unfinished command longer than the queue discarded",
+         QByteArray("ab\x1BS\x00\x10", 6) + QByteArray(200, 'z') + "\x1E"},
+    };
+    emulator.SetInputQueueLimit(64);
+    emulator.SetSendProgress(false);
+    for (const Case& c : cases) {
+        recorder.Clear();
+        emulator.RecieveByteData(c.page + "next\x1E");
+        ASSERT_EQ(recorder.printouts.size(), 2) << c.what;
+        const EmuPrintout& cut = recorder.printouts[0];
+        EXPECT_GT(cut.dropped, 0) << c.what;
+        EXPECT_EQ(cut.dropped + cut.buffer.size(), c.page.size()) << c.what;
+        EXPECT_EQ(cut.buffer, c.page.right(cut.buffer.size())) << c.what << ": the newest bytes are kept";
+        EXPECT_EQ(recorder.printouts[1].buffer, "next\x1E") << c.what;
+        EXPECT_EQ(recorder.printouts[1].dropped, 0) << c.what;
+    }
+}
+
 // A stream that touches every control code, unknown bytes and commands, a full
 // text buffer and several pages.
 QByteArray MixedStream()

@@ -294,7 +294,11 @@ TEST_F(EmulatorWindowTest, AFileSentDirectlyIsPrintedAndClosingOnlyHidesTheWindo
     files.Choose(name);
     ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
     FrmEmu* emulator = window->EmulatorWindow();
+    // An earlier send's words do not stay.
+    window->stbStatus->showMessage(QStringLiteral("The send of old.prn was stopped: the emulator took 1 of 2 bytes."));
     EXPECT_TRUE(QTest::qWaitFor([window] { return window->IsAvailable(); }, 10000)) << "the send ends by itself";
+    EXPECT_EQ(window->stbStatus->currentMessage(),
+              QStringLiteral("The send of receipt.prn ended: the emulator took the whole file, 10 of 10 bytes."));
     EXPECT_EQ(emulator->lngPrintCount(), 2);
     EXPECT_EQ(emulator->cmbPrints->count(), 2);
 
@@ -475,6 +479,47 @@ TEST_F(EmulatorWindowAlone, AStreamOfPagesEndsDrawnWithItsLastPage)
     const int beforeNext = paints;
     Feed("Next\n\x1E");
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints > beforeNext; }, 2000)) << "a page after a pause is drawn";
+}
+
+// A page longer than the emulator keeps: the buffer file holds what was kept,
+// and the box and the list say how much of the page it lacks.
+TEST_F(EmulatorWindowAlone, ExportBufferOfACutRecordSaysWhatTheFileLacks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    emulator->objEmulator->SetInputQueueLimit(64);
+    const QByteArray page = QByteArray("A line of a page longer than the record\n").repeated(10) + "\x1E";
+    Feed(page);
+    ASSERT_EQ(emulator->lngPrintCount(), 1);
+    const QString listed = emulator->cmbPrints->currentText();
+    EXPECT_TRUE(listed.startsWith(emulator->strGetSelectionName())) << listed.toStdString();
+
+    const QString buffer = folder.filePath(QStringLiteral("cut.prn"));
+    files.Choose(buffer);
+    asked.clear();
+    ItemOf(window->mnuEmu, QStringLiteral("Export Buffer..."))->trigger();
+    QFile file(buffer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), 64);
+    EXPECT_TRUE(page.endsWith(kept)) << "the newest bytes of the page";
+    const QString lacking = QLocale().toString(page.size() - kept.size());
+    ASSERT_EQ(asked.size(), 1) << "the export says the file is no whole copy";
+    EXPECT_EQ(asked[0].text, QStringLiteral("%1 holds the last %2 bytes the emulator received for this page; it lacks "
+                                            "the page's first %3 bytes. The emulator keeps at most 64 bytes of a "
+                                            "page (its input queue) and drops the oldest of a longer one.")
+                                 .arg(QDir::toNativeSeparators(buffer), QLocale().toString(kept.size()), lacking));
+    EXPECT_EQ(listed,
+              emulator->strGetSelectionName() + QStringLiteral(" (record cut: first %1 bytes not kept)").arg(lacking));
+
+    // A page the record holds whole exports without a word.
+    Feed("Short\n\x1E");
+    asked.clear();
+    files.Choose(folder.filePath(QStringLiteral("whole.prn")));
+    ItemOf(window->mnuEmu, QStringLiteral("Export Buffer..."))->trigger();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(emulator->cmbPrints->currentText(), emulator->strGetSelectionName());
 }
 
 TEST_F(EmulatorWindowAlone, TheFeedKeyFollowsTheLeftButtonAndLatchesWithTheRight)
