@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -87,6 +88,38 @@ QString PackageKey(const QList<PackageNode>& nodes, qsizetype index)
     for (auto at = ancestry.crbegin(); at != ancestry.crend(); ++at)
         key += nodes[*at].level;
     return key;
+}
+
+QList<qsizetype> NodesOpenedAtFirst(const QList<PackageNode>& nodes, qsizetype maxRows)
+{
+    // A parent stands before its children in the list: one pass gives each node its depth.
+    QList<qsizetype> depth(nodes.size(), 0);
+    QList<qsizetype> children(nodes.size(), 0);
+    qsizetype rows = 0;
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        const qsizetype parent = nodes[at].parent;
+        if (parent < 0) {
+            ++rows;
+        } else {
+            depth[at] = depth[parent] + 1;
+            ++children[parent];
+        }
+    }
+    QList<qsizetype> byLevel(nodes.size());
+    std::iota(byLevel.begin(), byLevel.end(), qsizetype(0));
+    std::stable_sort(byLevel.begin(), byLevel.end(), [&depth](qsizetype a, qsizetype b) { return depth[a] < depth[b]; });
+    QList<bool> open(nodes.size(), false);
+    QList<qsizetype> opened;
+    for (const qsizetype at : std::as_const(byLevel)) {
+        const qsizetype parent = nodes[at].parent;
+        const bool shown = parent < 0 || open[parent];
+        if (!shown || children[at] == 0 || rows + children[at] > maxRows)
+            continue;
+        open[at] = true;
+        rows += children[at];
+        opened.append(at);
+    }
+    return opened;
 }
 
 bool UpdateList::Load(const QByteArray& text, QString& reason, int& line)

@@ -6,9 +6,11 @@
 #include "PackageRemoval.h"
 #include "UpdaterMessages.h"
 #include "UpdaterSettings.h"
+#include "core/ErrorReporter.h"
 #include "core/HttpGet.h"
 #include "core/QVMessages.h"
 #include "core/UpdateCheck.h"
+#include "core/clsGlobalObjects.h"
 #include "core/mdlAccessCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -39,6 +41,8 @@ const QString kFetchingList = QStringLiteral("Downloading the package list... Cl
 // The item's place in the package tree's node list.
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kBoldRole = Qt::UserRole + 1;
+// Far more than a real list shows, and a few hundred kilobytes of the view's layout.
+constexpr qsizetype kRowsOpenedAtFirst = 4096;
 
 void Tell(const QString& text, const QString& title = kTitle, platform::MsgIcon icon = platform::MsgIcon::None)
 {
@@ -250,26 +254,37 @@ void frmUpdate::FillPackageTree()
 {
     if (!m_onScreen)
         return;
-    tvUpdatePacks->clear();
-    m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_packageNodes.size());
-    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-    for (const PackageNode& node : std::as_const(m_packageNodes)) {
-        auto* item = node.parent >= 0 ? new QTreeWidgetItem(items[node.parent]) : new QTreeWidgetItem(tvUpdatePacks);
-        item->setText(0, node.Text());
-        item->setData(0, kNodeRole, items.size());
-        item->setData(0, kBoldRole, node.bold);
-        if (node.package) {
-            QFont font = item->font(0);
-            font.setBold(node.bold);
-            item->setFont(0, font);
-            if (!node.bold)
-                item->setForeground(0, grey);
+    // A long list takes the tree much memory. A failed allocation while it is
+    // built ends the updater with its record and status 1 here, at once: it
+    // must not leave a slot through the toolkit.
+    try {
+        tvUpdatePacks->clear();
+        m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
+        QList<QTreeWidgetItem*> items;
+        items.reserve(m_packageNodes.size());
+        const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+        for (const PackageNode& node : std::as_const(m_packageNodes)) {
+            auto* item =
+                node.parent >= 0 ? new QTreeWidgetItem(items[node.parent]) : new QTreeWidgetItem(tvUpdatePacks);
+            item->setText(0, node.Text());
+            item->setData(0, kNodeRole, items.size());
+            item->setData(0, kBoldRole, node.bold);
+            if (node.package) {
+                QFont font = item->font(0);
+                font.setBold(node.bold);
+                item->setFont(0, font);
+                if (!node.bold)
+                    item->setForeground(0, grey);
+            }
+            items.append(item);
         }
-        items.append(item);
+        for (const qsizetype node : NodesOpenedAtFirst(m_packageNodes, kRowsOpenedAtFirst))
+            items[node]->setExpanded(true);
+    } catch (const std::bad_alloc&) {
+        ErrorReporter::ReportFatal(
+            ErrorReport::FromException(QStringLiteral("frmUpdate:FillPackageTree"), std::current_exception()),
+            Globals());
     }
-    tvUpdatePacks->expandAll();
     m_selectedDest.clear();
 }
 

@@ -2,6 +2,7 @@
 #include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
+#include "support/RefusedAllocations.h"
 #include "support/WindowSteps.h"
 #include "support/Xdotool.h"
 
@@ -341,6 +342,44 @@ TEST(QvupdateProgramTest, WithoutADisplayALongListUnderMemoryExhaustionEndsWithI
         EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
         EXPECT_TRUE(end.standardError.contains(c.told)) << end.standardError.toStdString();
     }
+}
+
+// Memory the system refuses, with a display: a list of 58,000 packages in one
+// folder is shown without laying out every row at once (the view's layout
+// leaves its allocations unchecked), and the window waits for its user.
+TEST(QvupdateProgramTest, OnADisplayALongListUnderMemoryExhaustionIsShownAndTheUpdaterEndsCleanly)
+{
+    if (const std::string missing = qvtest::MissingXPrograms({"xdotool"}); !missing.empty())
+        return qvtest::WithoutXServer(missing);
+    const qvtest::PrivateXServer display;
+    ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
+    QList<QByteArray> many;
+    for (int i = 0; i < 58000; ++i)
+        many.append("Fonts\\Set" + QByteArray::number(i));
+    HttpResponder server;
+    QTemporaryDir home;
+    QProcessEnvironment environment = ListOnScreen(server, ListOf(many), home, display);
+    qvtest::RefuseAllocationsFrom(environment, 8, QStringLiteral(FAILING_ALLOCATIONS));
+    QvupdateProgram program(environment);
+
+    // The button's hint comes only from a window that took the list and waits for a choice.
+    const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
+    const qvtest::Step steps[] = {
+        {"the box names what the tree leaves out; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the window took the list; then its button, from the keyboard",
+         qvtest::WholeTitle(QStringLiteral("Quorvel Update And Package Tool")),
+         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
+        {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+    };
+    std::string failure;
+    for (const qvtest::Step& step : steps)
+        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
+            break;
+
+    const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
 
 // A disk without room: the settings file is left as it was, and the message
