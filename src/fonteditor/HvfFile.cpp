@@ -225,17 +225,17 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
 
 bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
 {
+    QString refusal;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
+    // A file that cannot be read imports nothing: the font stays as it was.
+    if (!bytes) {
+        platform::MsgBox(QStringLiteral("The font file %1 could not be read: %2").arg(path, refusal),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    }
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
     font.FontChanged = true;
-    QString refusal;
-    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
-    if (!bytes) {
-        font.ClearFont();
-        platform::MsgBox(QStringLiteral("The font failed to load because of a disk error."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-        return false;
-    }
     refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;
