@@ -67,7 +67,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         if (c == Space || spaceBox || (options.KeepLineEnds && (c == 10 || c == 13)))
             top = 0;
         if (lastRow == -1) {
-            log << QStringLiteral("Defined ZeroHeight Invaild %1").arg(c) + Bounds(top, lastRow);
+            log << QStringLiteral("Defined ZeroHeight Invalid %1").arg(c) + Bounds(top, lastRow);
             if (!undefineZeroHeight(c))
                 return result;
             font.SetDefined(c, false);
@@ -76,7 +76,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         // A box beyond the dot arrays cannot be stored in the entry's bytes.
         if (lastRow < top || lastRow > FontDocument::BufferMaxY - 1 || lastColumn > FontDocument::BufferMaxX) {
             log << QStringLiteral("Bad bounds on character %1").arg(c) + Bounds(top, lastRow);
-            result.Refusal = QStringLiteral("Invaild Bounds on character %1. Please check and export again.").arg(c);
+            result.Refusal = QStringLiteral("Invalid Bounds on character %1. Please check and export again.").arg(c);
             return result;
         }
         entries[size_t(c)] = {lastColumn + 1, std::max(top, 0), top == -1 ? 1 : lastRow - top + 1};

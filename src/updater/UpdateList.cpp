@@ -62,16 +62,16 @@ QString LeaveOut(const pugi::xml_document& list, const QByteArray& text, qsizety
     QStringList told;
     if (deep == 1)
         told.append(QStringLiteral("The entry at line %1 of the package data, Dest \"%2\", is placed deeper than %3 "
-                                   "levels, more than any path can hold, and is not shown.")
+                                   "levels, more than any path can hold, and is left out.")
                         .arg(QString::number(deepLine), deepDest, QString::number(UpdateList::kMaxDestLevels)));
     else if (deep > 1)
         told.append(QStringLiteral("%1 entries of the package data are placed deeper than %2 levels, more than any "
-                                   "path can hold, and are not shown. The first is at line %3, Dest \"%4\".")
+                                   "path can hold, and are left out. The first is at line %3, Dest \"%4\".")
                         .arg(QString::number(deep), QString::number(UpdateList::kMaxDestLevels),
                              QString::number(deepLine), deepDest));
     if (taken >= 0)
-        told.append(QStringLiteral("The entries of the package data bring more than %1 rows to the tree, more than "
-                                   "it takes; the entries from line %2 on are not shown.")
+        told.append(QStringLiteral("The entries of the package data bring more than %1 levels together, more than "
+                                   "the list takes; the entries from line %2 on are left out.")
                         .arg(QString::number(UpdateList::kMaxTreeLevels), QString::number(cutLine)));
     return told.join(QStringLiteral("\r\n\r\n"));
 }

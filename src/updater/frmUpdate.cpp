@@ -34,7 +34,7 @@
 #include <new>
 
 namespace {
-const QString kTitle = QStringLiteral("Quorvel Update");
+const QString kTitle = QStringLiteral("QVUpdate");
 const QString kWaitingForDownload = QStringLiteral("Waiting for download to finish...");
 const QString kWaitingForInstaller = QStringLiteral("Waiting for install process to finish...");
 const QString kFetchingList = QStringLiteral("Downloading the package list... Click to Cancel.");
@@ -71,7 +71,7 @@ frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* mes
       Frame1(new QGroupBox(QStringLiteral("Quorvel Updates and Packages"))),
       tvUpdatePacks(new QTreeWidget),
       Label2(new QLabel(QStringLiteral("Bold items on this list are items that you can install. Select one from the "
-                                       "list and click the button below the list install that item."))),
+                                       "list and click the button below the list to install that item."))),
       Label1(new QLabel(QStringLiteral("Package Description: "))),
       txtPackDesc(new QTextEdit),
       cmdGet(new QPushButton(UpdateCaptions::kInstall)),
@@ -83,7 +83,7 @@ frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* mes
       m_messenger(messenger),
       m_get(new HttpGet(this))
 {
-    setWindowTitle(QStringLiteral("Quorvel Update And Package Tool"));
+    setWindowTitle(QStringLiteral("QVUpdate - Update And Package Tool"));
     tvUpdatePacks->setObjectName(QStringLiteral("tvUpdatePacks"));
     tvUpdatePacks->setHeaderHidden(true);
     tvUpdatePacks->setIndentation(16);
@@ -208,7 +208,7 @@ void frmUpdate::DownloadPackageList()
 {
     m_listLoaded = false;
     if (!m_settings.ServerConfigured()) {
-        Tell(QStringLiteral("Quorvel Update could not download package data because no update server is configured. "
+        Tell(QStringLiteral("The package data could not be downloaded because no update server is configured. "
                             "The server is named by the WWW attribute of the element "
                             "/Quorvel/packmansettings/Server in the settings file %1.")
                  .arg(m_settings.FileName()));
@@ -227,8 +227,7 @@ void frmUpdate::DownloadPackageList()
         return;
     }
     if (!fetched) {
-        Tell(QStringLiteral("Quorvel Update could not successfully download package data because the following error "
-                            "occurred:\r\n\r\n") +
+        Tell(QStringLiteral("The package data could not be downloaded because the following error occurred:\r\n\r\n") +
              failure);
         cmdGet->setText(UpdateCaptions::kNoList);
         return;
@@ -421,7 +420,7 @@ void frmUpdate::InstallPack(bool bolCore)
 
     InstallerRun installer;
     if (!installer.Store(body, hostFileName, failure)) {
-        Tell(QStringLiteral("The pack could not be installed because an error occued: ") + failure);
+        Tell(QStringLiteral("The pack could not be installed because an error occurred: ") + failure);
         ReturnToIdle();
         return;
     }
@@ -431,9 +430,8 @@ void frmUpdate::InstallPack(bool bolCore)
     }
     cmdGet->setText(kWaitingForInstaller);
     if (!installer.Run(InstallerArguments())) {
-        Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occurred was: %2.")
-                 .arg(installer.Target(), installer.StartError()),
-             QStringLiteral("QVUpdate"));
+        Tell(QStringLiteral("The installer '%1' could not be launched. The error that occurred was: %2.")
+                 .arg(installer.Target(), installer.StartError()));
         installer.Discard();
         ReturnToIdle();
         return;
@@ -514,7 +512,7 @@ void frmUpdate::UninstallCurrentPack(bool bolLeaveNodes, bool bolNotIfCore, bool
         if (!bolNotIfCore)
             UninstallCore(package);
     } else {
-        Tell(QStringLiteral("This verison of Quorvel Update doesn't know how to uninstall this type of package. Please "
+        Tell(QStringLiteral("This version of QVUpdate doesn't know how to uninstall this type of package. Please "
                             "try downloading and installing the latest Core Quorvel package."));
     }
 }
@@ -541,20 +539,20 @@ void frmUpdate::UninstallSimplePack(const QString& uuid)
 void frmUpdate::UninstallCore(const pugi::xml_node& package)
 {
     const QString question =
-        QStringLiteral("Are you sure you want to uninstall Quorvel's Core files? This will also remove the Quorvel "
-                       "Update application. Your configuration files and installed packages will automatically be "
+        QStringLiteral("Are you sure you want to uninstall Quorvel's Core files? This will also remove the QVUpdate "
+                       "application. Your configuration files and installed packages will automatically be "
                        "kept.");
     if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, kTitle) != platform::vbYes)
         return;
     if (!package.attribute("UINST")) {
-        Tell(QStringLiteral("Quorvel Update could not locate the core uinstaller key. Uninstallation aborted."));
+        Tell(QStringLiteral("The key of the core uninstaller could not be found. Uninstallation aborted."));
         return;
     }
     const QString folder = platform::ProgramFolder();
     const QString program =
         PackageRemoval::CoreUninstallerProgram(QString::fromUtf8(package.attribute("UINST").value()), folder);
     if (program.isEmpty()) {
-        Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+        Tell(QStringLiteral("The core uninstaller could not be launched."));
         return;
     }
     if (!ShutdownOtherQuorvelsGracefully())
@@ -565,7 +563,7 @@ void frmUpdate::UninstallCore(const pugi::xml_node& package)
         EndUpdater();
         return;
     }
-    Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+    Tell(QStringLiteral("The core uninstaller could not be launched."));
 }
 
 bool frmUpdate::ShutdownOtherQuorvelsGracefully()

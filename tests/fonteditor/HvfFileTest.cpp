@@ -160,7 +160,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Dot(1, 10, 65) = 255;
          },
          {},
-         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
+         QStringLiteral("Invalid Bounds on character 65. Please check and export again.")},
         {"box beyond the dots",
          [](FontDocument& f) {
              f.SetDefined(65, true);
@@ -168,7 +168,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Height(65) = 5;
          },
          {},
-         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
+         QStringLiteral("Invalid Bounds on character 65. Please check and export again.")},
         {"space box without a space",
          [](FontDocument& f) {
              f.SetDefined(65, true);

@@ -126,9 +126,9 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
     HttpResponder server;
     ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
     QvupdateProgram program(home);
-    const QString errors = program.WaitForStandardError(QStringLiteral("could not successfully download package data"));
-    EXPECT_TRUE(errors.contains(QStringLiteral("Quorvel Update: Quorvel Update could not successfully download package "
-                                               "data because the following error occurred:")))
+    const QString errors = program.WaitForStandardError(QStringLiteral("could not be downloaded"));
+    EXPECT_TRUE(errors.contains(QStringLiteral("QVUpdate: The package data could not be downloaded because the "
+                                               "following error occurred:")))
         << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("404"))) << errors.toStdString();
 }
@@ -204,10 +204,10 @@ TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestO
         const char* told;
     } cases[] = {
         {"a package 50,000 folders deep", DeepList(),
-         "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
+         "QVUpdate: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
         {"a list with too many folders", ListOf(wide),
-         "Quorvel Update: The entries of the package data bring more than 65536 rows to the tree, more than it "
-         "takes; the entries from line 34 on are not shown."},
+         "QVUpdate: The entries of the package data bring more than 65536 levels together, more than the "
+         "list takes; the entries from line 34 on are left out."},
     };
     HttpResponder server;
     for (const auto& c : cases) {
@@ -234,11 +234,11 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
     QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
 
     // The button's hint comes only from a window that took the list and waits for a choice.
-    const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
+    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
     const qvtest::Step steps[] = {
         {"the box names the entry; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
         {"the window took the rest of the list; then its button, from the keyboard",
-         qvtest::WholeTitle(QStringLiteral("Quorvel Update And Package Tool")),
+         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
          {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
         {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
     };
@@ -266,7 +266,7 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionEndsTheUpdaterWhileABoxIsOpen)
     QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
     const QDeadlineTimer deadline(qvtest::kStepTimeoutMs);
     const qvtest::XdotoolOutcome box =
-        qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("Quorvel Update")),
+        qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("QVUpdate")),
                                      QString::fromStdString(display.Display()), program.Process(), deadline);
     ASSERT_TRUE(box.done) << box.error;
 
@@ -325,7 +325,7 @@ TEST(QvupdateProgramTest, WithoutADisplayALongListUnderMemoryExhaustionEndsWithI
         {"no room for the list", 1 << 20, 1,
          "When the file 'list.xml' on host '127.0.0.1' was requested, the program ran out of memory while receiving "
          "it."},
-        {"room for the list", 8 << 20, 0, "bring more than 65536 rows to the tree"},
+        {"room for the list", 8 << 20, 0, "bring more than 65536 levels together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,11 +363,11 @@ TEST(QvupdateProgramTest, OnADisplayALongListUnderMemoryExhaustionIsShownAndTheU
     QvupdateProgram program(environment);
 
     // The button's hint comes only from a window that took the list and waits for a choice.
-    const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
+    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
     const qvtest::Step steps[] = {
         {"the box names what the tree leaves out; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
         {"the window took the list; then its button, from the keyboard",
-         qvtest::WholeTitle(QStringLiteral("Quorvel Update And Package Tool")),
+         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
          {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
         {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
     };

@@ -211,11 +211,11 @@ TEST(UpdateListLimits, EntriesTheTreeCannotTakeAreLeftOutAndNamedAndThoseWithinT
         {"two too deep among others",
          {DestOfLevels(deepest), DestOfLevels(50000), DestOfLevels(deepest + 1)},
          1,
-         "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are not "
-         "shown. The first is at line 4, Dest \"a\\a\\a"},
+         "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are left "
+         "out. The first is at line 4, Dest \"a\\a\\a"},
         {"more levels than the tree takes", filling, 31,
-         "The entries of the package data bring more than 65536 rows to the tree, more than it takes; the entries "
-         "from line 34 on are not shown."},
+         "The entries of the package data bring more than 65536 levels together, more than the list takes; the "
+         "entries from line 34 on are left out."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -190,7 +190,7 @@ TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAga
     WriteSettings(server.Server());
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not successfully download package data because "
+    EXPECT_TRUE(asked.front().text.startsWith("The package data could not be downloaded because "
                                               "the following error occurred:\r\n\r\nThe server returned: \r\n404"));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
 
@@ -217,7 +217,7 @@ TEST_F(frmUpdateTest, WithoutAServerTheUserIsToldSoAndTheSettingsFileIsNotWritte
     file.close();
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not download package data because no update "
+    EXPECT_TRUE(asked.front().text.startsWith("The package data could not be downloaded because no update "
                                               "server is configured."))
         << asked.front().text.toStdString();
     EXPECT_TRUE(asked.front().text.contains(SettingsFile()));
@@ -329,7 +329,7 @@ TEST_F(frmUpdateTest, ACoreUpdateIsRefusedBeforeAnythingIsFetchedWhereTheProgram
     window->cmdGet->click();
 
     ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("Quorvel Update cannot install this core package")),
+    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("This core package cannot be installed")),
               !writable)
         << asked.front().text.toStdString();
     EXPECT_EQ(server.RequestCount(QStringLiteral("/packs/core.run")), writable ? 1 : 0);
