@@ -107,7 +107,8 @@ QList<qsizetype> NodesOpenedAtFirst(const QList<PackageNode>& nodes, qsizetype m
     }
     QList<qsizetype> byLevel(nodes.size());
     std::iota(byLevel.begin(), byLevel.end(), qsizetype(0));
-    std::stable_sort(byLevel.begin(), byLevel.end(), [&depth](qsizetype a, qsizetype b) { return depth[a] < depth[b]; });
+    std::stable_sort(byLevel.begin(), byLevel.end(),
+                     [&depth](qsizetype a, qsizetype b) { return depth[a] < depth[b]; });
     QList<bool> open(nodes.size(), false);
     QList<qsizetype> opened;
     for (const qsizetype at : std::as_const(byLevel)) {

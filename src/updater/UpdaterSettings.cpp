@@ -39,9 +39,8 @@ std::optional<QByteArray> UpdaterSettings::ReadFile() const
     std::optional<QByteArray> bytes =
         platform::ReadRegularFile(m_fileName, mdlGeneral::kMostSettingsFileBytes, refusal);
     if (!bytes)
-        platform::MsgBox(
-            QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_fileName, refusal),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+        platform::MsgBox(QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_fileName, refusal),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
     return bytes;
 }
 
@@ -87,9 +86,9 @@ bool UpdaterSettings::Save(const pugi::xml_document& document)
     try {
         return clsXMLSaveHandler().HandleXMLSave(document, m_fileName);
     } catch (const RaisedError& error) {
-        platform::MsgBox(QStringLiteral("The settings file %1 could not be written: %2")
-                             .arg(m_fileName, error.Description()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+        platform::MsgBox(
+            QStringLiteral("The settings file %1 could not be written: %2").arg(m_fileName, error.Description()),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
         return false;
     }
 }

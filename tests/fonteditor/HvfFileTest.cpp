@@ -293,7 +293,7 @@ TEST(HvfFileTest, AFileThatCannotBeReadIsNamedWithItsReasonAndLeavesTheFontAsItW
     } cases[] = {
         {fifo, QStringLiteral("The font file %1 could not be read: it is not a regular file").arg(fifo)},
         {missing, QStringLiteral("The font file %1 could not be read: %2")
-                     .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT)))},
+                      .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

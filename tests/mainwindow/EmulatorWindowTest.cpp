@@ -35,7 +35,6 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -43,6 +42,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QWindow>
+#include <QtEndian>
 
 namespace {
 

@@ -65,19 +65,15 @@ TEST(UpdateListTree, TheTreeOpensLevelByLevelWhileItsShownRowsStayWithinTheBound
 {
     // Fonts (0) holds Big (1) and Sets (2); Sets holds three (3, 4, 5); Tools (6) holds Old (7).
     const QList<PackageNode> nodes = {
-        {QStringLiteral("Fonts\\"), -1}, {QStringLiteral("Big"), 0},       {QStringLiteral("Sets\\"), 0},
-        {QStringLiteral("A"), 2},         {QStringLiteral("B"), 2},         {QStringLiteral("C"), 2},
+        {QStringLiteral("Fonts\\"), -1}, {QStringLiteral("Big"), 0}, {QStringLiteral("Sets\\"), 0},
+        {QStringLiteral("A"), 2},        {QStringLiteral("B"), 2},   {QStringLiteral("C"), 2},
         {QStringLiteral("Tools\\"), -1}, {QStringLiteral("Old"), 6},
     };
     const struct {
         qsizetype maxRows;
         QList<qsizetype> opened;
     } cases[] = {
-        {8, {0, 6, 2}},
-        {7, {0, 6}},
-        {4, {0}},
-        {3, {6}},
-        {2, {}},
+        {8, {0, 6, 2}}, {7, {0, 6}}, {4, {0}}, {3, {6}}, {2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxRows);

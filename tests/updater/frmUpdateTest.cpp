@@ -329,8 +329,7 @@ TEST_F(frmUpdateTest, ACoreUpdateIsRefusedBeforeAnythingIsFetchedWhereTheProgram
     window->cmdGet->click();
 
     ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("This core package cannot be installed")),
-              !writable)
+    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("This core package cannot be installed")), !writable)
         << asked.front().text.toStdString();
     EXPECT_EQ(server.RequestCount(QStringLiteral("/packs/core.run")), writable ? 1 : 0);
     EXPECT_FALSE(QFile::exists(record));
