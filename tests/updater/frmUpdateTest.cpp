@@ -185,6 +185,29 @@ TEST_F(frmUpdateTest, APackagePlacedDeeperThanAnyPathIsNamedAndOneAtTheLimitIsSh
     EXPECT_TRUE(deepest->font(0).bold());
 }
 
+// A long list is not laid out whole at once: its big folder opens when its
+// user opens it, while the small one beside it opens at once.
+TEST_F(frmUpdateTest, ALongListOpensOnlyAsFarAsTheWindowCanLayItOut)
+{
+    WriteSettings(server.Server());
+    QByteArray list = "<Quorvel><quorvelupdatelist>"
+                      "<File Dest=\"Tools\\Fresh\" UUID=\"0D\" Ver=\"1.0\" Type=\"SimpleFiles\"/>";
+    for (int i = 0; i < 30000; ++i)
+        list += "<File Dest=\"Fonts\\Set" + QByteArray::number(i) + "\" UUID=\"1\" Type=\"SimpleFiles\"/>";
+    server.Serve(QStringLiteral("/list.xml"), list + "</quorvelupdatelist></Quorvel>");
+    const auto window = LoadedWindow();
+
+    QTreeWidgetItem* fonts = Item(*window, QStringLiteral("Fonts"));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->childCount(), 30000);
+    EXPECT_FALSE(fonts->isExpanded()) << "30,000 rows wait for their user";
+    EXPECT_TRUE(Item(*window, QStringLiteral("Tools"))->isExpanded());
+    window->tvUpdatePacks->setCurrentItem(fonts);
+    window->tvUpdatePacks->setFocus();
+    QTest::keyClick(window->tvUpdatePacks, Qt::Key_Plus);
+    EXPECT_TRUE(fonts->isExpanded()) << "the user opens the folder";
+}
+
 TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAgain)
 {
     WriteSettings(server.Server());
