@@ -8,14 +8,15 @@ namespace CommandLineHelp {
 namespace {
 
 constexpr std::string_view kQuorvelUsage =
-    "Usage: quorvel [-FILE FILE [-WORKSPACE]] [-DEBUG]\n"
+    "Usage: quorvel [[-FILE] FILE [-WORKSPACE]] [-DEBUG]\n"
     "       quorvel -EXE -FILE FILE [-PARMS TEXT]\n"
     "\n"
     "The workbench for kiosk and label printers: write command scripts, send them\n"
     "to a printer and read its replies.\n"
     "\n"
     "  -FILE FILE     open FILE in a window of its own; with the setting \"Create\n"
-    "                 new instance\" off, a running copy opens it in its window\n"
+    "                 new instance\" off, a running copy opens it in its window;\n"
+    "                 a FILE named without -FILE opens the same way\n"
     "  -WORKSPACE     FILE is a workspace\n"
     "  -EXE           run the script of FILE to the transmit port kept in the\n"
     "                 settings without a window; the status is 0 when it ran to its\n"
@@ -25,7 +26,8 @@ constexpr std::string_view kQuorvelUsage =
     "  --help         show this text and end\n"
     "  --version      show the version and end\n"
     "\n"
-    "Switches count only as whole arguments, in any letter case. Without a display\n"
+    "Switches count only as whole arguments, in any letter case; an unknown one is\n"
+    "named on standard error and ignored. Without a display\n"
     "(QT_QPA_PLATFORM=offscreen) every question goes to standard error and takes\n"
     "its cautious answer. See quorvel(1).\n";
 

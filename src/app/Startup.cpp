@@ -14,6 +14,8 @@
 #include "printer/clsPrinter.h"
 #include "printer/mdlPrinterDecFunctions.h"
 
+#include <cstdio>
+
 namespace Startup {
 
 void BindSettings(SettingsNode& settings, const QString& branchPath)
@@ -46,6 +48,8 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
     platform::DebugOutput(QStringLiteral("Global Directories and help file setup complete."));
 
     commandLine = StartupCommandLine::Parse(arguments);
+    for (const QString& ignored : std::as_const(commandLine.Ignored))
+        std::fprintf(stderr, "Quorvel: %s\n", qUtf8Printable(ignored));
     if (commandLine.Debug)
         globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
     platform::DebugOutput(QStringLiteral("Command line parsing complete."));

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         settingsFile = mdlGeneral::SettingsFilePath();
     } catch (const std::exception&) {
         platform::MsgBox(QStringLiteral("Startup Error:Settings Load Failure."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Critical, QStringLiteral("Quorvel Update"));
+                         platform::MsgIcon::Critical, QStringLiteral("QVUpdate"));
         return 1;
     }
     UpdaterSettings settings(settingsFile);

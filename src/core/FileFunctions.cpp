@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <numeric>
@@ -87,8 +88,16 @@ QString strGetTextFileData(const QString& fileName, int32_t& length)
         if (length < -1)
             throw FileFailure(RuntimeError::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
         QFile file(platform::SystemPath(fileName));
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileFailure(RuntimeError::PathFileAccessError, file.errorString());
+        // A FIFO or a device named here must not hold the caller until a writer comes.
+        errno = 0;
+        switch (platform::OpenRegularFile(file)) {
+        case platform::RegularFileOpen::Opened:
+            break;
+        case platform::RegularFileOpen::NotRegular:
+            throw FileFailure(RuntimeError::PathFileAccessError, QStringLiteral("it is not a regular file"));
+        case platform::RegularFileOpen::Failed:
+            throw FileFailure(RuntimeError::PathFileAccessError, QString::fromLocal8Bit(std::strerror(errno)));
+        }
         if (length == -1) {
             if (file.size() > kLargestSize)
                 throw FileFailure(RuntimeError::Overflow, QStringLiteral("Overflow"));

@@ -260,7 +260,7 @@ void HttpGet::OnFinished()
                        .arg(reply->url().path(QUrl::FullyEncoded).mid(1), HostName()));
     } else if (error != QNetworkReply::NoError || (m_announced >= 0 && m_body.size() != m_announced)) {
         const qint64 missing = m_announced >= 0 ? m_announced - m_body.size() : 0;
-        Fail(QStringLiteral("The server failed to return the body of the file after %1bytes (%2 remained). The "
+        Fail(QStringLiteral("The server failed to return the body of the file after %1 bytes (%2 remained). The "
                             "header returned was:")
                  .arg(m_body.size())
                  .arg(qMax<qint64>(missing, 0)) +

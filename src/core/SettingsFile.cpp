@@ -55,11 +55,13 @@ SettingsFileReader& Reader()
     return reader;
 }
 
-void TellCannotUse(const QString& path, const QString& why)
+void TellCannotUse(const QString& told)
 {
-    platform::MsgBox(why.arg(path), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+    platform::MsgBox(told, platform::MsgButtons::OK, platform::MsgIcon::Critical,
                      QStringLiteral("Quorvel Cannot Access Configuration File"));
 }
+
+void TellCannotUse(const QString& path, const QString& why) { TellCannotUse(why.arg(path)); }
 
 void TellNoAccess(const QString& path)
 {
@@ -82,6 +84,13 @@ void TellFolderUnusable(const QString& path)
                                            "is not designed to operate with no access to a settings file. Create "
                                            "the folder, or remove the link that leads there, and start Quorvel "
                                            "again. Quorvel will now exit."));
+    else if (mdlAccessCheck::GetFolderAccess(QFileInfo(path).path(), mdlAccessCheck::FILE_GENERIC_WRITE) !=
+             mdlAccessCheck::FILE_GENERIC_WRITE)
+        TellCannotUse(QStringLiteral("The configuration folder '%1' cannot be written by this user, so the "
+                                     "configuration file '%2' cannot be kept there. Quorvel is not designed to "
+                                     "operate with no access to a settings file. Allow this user to write in that "
+                                     "folder and start Quorvel again. Quorvel will now exit.")
+                          .arg(QFileInfo(path).path(), path));
     else
         TellNoAccess(path);
 }

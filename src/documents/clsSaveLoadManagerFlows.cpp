@@ -281,7 +281,7 @@ int32_t clsSaveLoadManager::OpenForRun(const QString& strFileName, SaveLoadForm&
     // A FIFO or a terminal would block the run's start, a device never end its read.
     if (platform::IsIrregularFile(platform::SystemPath(strFileName))) {
         m_lastError = 0;
-        m_lastErrorDesc = QStringLiteral("It is not a regular file");
+        m_lastErrorDesc = QStringLiteral("it is not a regular file");
         return SaveLoadFailedWithError;
     }
     if (DocumentHeads::Unknown(strFileName)) {

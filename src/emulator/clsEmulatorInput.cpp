@@ -220,7 +220,7 @@ void clsEmulator::DoCarriageReturn()
     switch (m_parameters[33]) {
     case 1:
     case 2:
-        Progress(QStringLiteral("A cartridge return was committed to the text buffer per N33."),
+        Progress(QStringLiteral("A carriage return was committed to the text buffer per N33."),
                  QStringLiteral("(Text)"), length, length, KindTextBuffer);
         CommitTextByte(CR);
         break;

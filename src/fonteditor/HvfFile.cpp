@@ -67,7 +67,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         if (c == Space || spaceBox || (options.KeepLineEnds && (c == 10 || c == 13)))
             top = 0;
         if (lastRow == -1) {
-            log << QStringLiteral("Defined ZeroHeight Invaild %1").arg(c) + Bounds(top, lastRow);
+            log << QStringLiteral("Defined ZeroHeight Invalid %1").arg(c) + Bounds(top, lastRow);
             if (!undefineZeroHeight(c))
                 return result;
             font.SetDefined(c, false);
@@ -76,7 +76,7 @@ ExportResult Encode(FontDocument& font, const ExportOptions& options, const Unde
         // A box beyond the dot arrays cannot be stored in the entry's bytes.
         if (lastRow < top || lastRow > FontDocument::BufferMaxY - 1 || lastColumn > FontDocument::BufferMaxX) {
             log << QStringLiteral("Bad bounds on character %1").arg(c) + Bounds(top, lastRow);
-            result.Refusal = QStringLiteral("Invaild Bounds on character %1. Please check and export again.").arg(c);
+            result.Refusal = QStringLiteral("Invalid Bounds on character %1. Please check and export again.").arg(c);
             return result;
         }
         entries[size_t(c)] = {lastColumn + 1, std::max(top, 0), top == -1 ? 1 : lastRow - top + 1};
@@ -225,17 +225,17 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
 
 bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
 {
+    QString refusal;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
+    // A file that cannot be read imports nothing: the font stays as it was.
+    if (!bytes) {
+        platform::MsgBox(QStringLiteral("The font file %1 could not be read: %2").arg(path, refusal),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return false;
+    }
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
     font.FontChanged = true;
-    QString refusal;
-    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
-    if (!bytes) {
-        font.ClearFont();
-        platform::MsgBox(QStringLiteral("The font failed to load because of a disk error."), platform::MsgButtons::OK,
-                         platform::MsgIcon::Exclamation);
-        return false;
-    }
     refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;

@@ -29,6 +29,7 @@
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/SessionEndSequence.h"
+#include "platform/SessionEndWindows.h"
 #include "platform/UsbPrinters.h"
 #include "platform/WindowUnits.h"
 #include "printer/XmlStatusReader.h"
@@ -447,13 +448,20 @@ void frmMain::StopWorkForClose()
     if (m_closeWhenIdle)
         return;
     if (m_busy.Busy()) {
+        // The question stands only while the work it names runs: work that
+        // ends meanwhile takes it down, and the close goes on without it.
+        bool ended = false;
+        const QMetaObject::Connection withdraw = connect(&m_busy, &BusyState::Idle, this, [&ended] {
+            ended = true;
+            platform::CloseOpenQuestions();
+        });
         const int answer = platform::MsgBox(m_busy.Description() + QStringLiteral(" Stop it and close Quorvel?"),
                                             platform::MsgButtons::YesNo, platform::MsgIcon::Question);
-        if (answer != platform::vbYes)
+        disconnect(withdraw);
+        if (answer != platform::vbYes && !ended)
             return;
         m_closeWhenIdle = true;
         m_busy.StopAll();
-        // The work may have ended while the question was open.
         CloseIfAsked();
         return;
     }

@@ -195,8 +195,8 @@ void frmMain::SendFileDirectlyToEmulator()
     auto sending = std::make_shared<PortWork>(
         m_busy, BusyState::Work::DirectUpload, clsCommuncation::kEmulationMode, [feed] { feed->Stop(); },
         clsIO->Ownership(), nullptr);
-    // Not a child of this window: the progress line is no part of it.
-    auto* progress = new frmProgress;
+    // A window of its own that stays above this one, with its Cancel, while the blocks go.
+    auto* progress = new frmProgress(this);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->prgBar->setMaximum(100);
     const QString shortName = mdlFileFunctions::RemovePath(name);

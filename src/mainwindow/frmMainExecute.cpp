@@ -73,7 +73,7 @@ bool frmMain::ExecuteFile(const QString& strFileName)
     JobDocument job;
     if (manager.OpenForRun(strFileName, job) != SaveLoadDone) {
         platform::MsgBox(QStringLiteral("Quorvel could not load the file ") + strFileName +
-                         QStringLiteral(" because the following error occurred:") + manager.LastErrorDesc() +
+                         QStringLiteral(" because the following error occurred: ") + manager.LastErrorDesc().trimmed() +
                          QStringLiteral(". The execution has been aborted."));
         return false;
     }

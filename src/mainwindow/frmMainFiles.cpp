@@ -113,10 +113,8 @@ bool frmMain::SaveRunningDocument()
 {
     const EditScriptForm* running = objScriptProcessor ? objScriptProcessor->CurrentForm() : nullptr;
     for (frmEdit* editor : m_documents->Editors())
-        if (&editor->ScriptForm() == running) {
-            SaveDocument(*editor, false);
-            return true;
-        }
+        if (&editor->ScriptForm() == running)
+            return SaveDocument(*editor, false) == SaveLoadDone;
     // A command-line run reads its file without a window: there is nothing the Save command could write.
     platform::MsgBox(QStringLiteral("The script asked for its document to be saved (<SAVEFILE>), but the document "
                                     "is in no window, as in a command-line run: it was not saved."),

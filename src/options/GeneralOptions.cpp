@@ -13,12 +13,9 @@ namespace GeneralOptions {
 const QList<PortKind>& PortKinds()
 {
     static const QList<PortKind> kinds{
-        {0, QStringLiteral("Show COM (Serial)  Ports")},
-        {1, QStringLiteral("Show LPT (Parallel) Ports")},
-        {2, QStringLiteral("Show USB Printer Ports")},
-        {3, QStringLiteral("Show Print Spooler Queues")},
-        {4, QStringLiteral("Show Emulator")},
-        {6, QStringLiteral("Show TCP\\IP (Network) Ports")},
+        {0, QStringLiteral("Show COM (Serial) Ports")}, {1, QStringLiteral("Show LPT (Parallel) Ports")},
+        {2, QStringLiteral("Show USB Printer Ports")},  {3, QStringLiteral("Show Print Spooler Queues")},
+        {4, QStringLiteral("Show Emulator")},           {6, QStringLiteral("Show TCP/IP (Network) Ports")},
     };
     return kinds;
 }

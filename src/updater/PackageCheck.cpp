@@ -66,7 +66,7 @@ QString CoreInstallRefusal(const pugi::xml_node& file, const QString& programFol
 {
     if (programFolderWritable || !IsCorePackage(file))
         return {};
-    return QStringLiteral("Quorvel Update cannot install this core package: the programs' folder %1 belongs to the "
+    return QStringLiteral("This core package cannot be installed: the programs' folder %1 belongs to the "
                           "system, and this user may not change it. Quorvel was installed by the system's package "
                           "manager; install the new version the same way (for example \"sudo apt install "
                           "./quorvel_VERSION_amd64.deb\"). Packages of plain files still install here.")

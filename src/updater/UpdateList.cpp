@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -61,16 +62,16 @@ QString LeaveOut(const pugi::xml_document& list, const QByteArray& text, qsizety
     QStringList told;
     if (deep == 1)
         told.append(QStringLiteral("The entry at line %1 of the package data, Dest \"%2\", is placed deeper than %3 "
-                                   "levels, more than any path can hold, and is not shown.")
+                                   "levels, more than any path can hold, and is left out.")
                         .arg(QString::number(deepLine), deepDest, QString::number(UpdateList::kMaxDestLevels)));
     else if (deep > 1)
         told.append(QStringLiteral("%1 entries of the package data are placed deeper than %2 levels, more than any "
-                                   "path can hold, and are not shown. The first is at line %3, Dest \"%4\".")
+                                   "path can hold, and are left out. The first is at line %3, Dest \"%4\".")
                         .arg(QString::number(deep), QString::number(UpdateList::kMaxDestLevels),
                              QString::number(deepLine), deepDest));
     if (taken >= 0)
-        told.append(QStringLiteral("The entries of the package data bring more than %1 rows to the tree, more than "
-                                   "it takes; the entries from line %2 on are not shown.")
+        told.append(QStringLiteral("The entries of the package data bring more than %1 levels together, more than "
+                                   "the list takes; the entries from line %2 on are left out.")
                         .arg(QString::number(UpdateList::kMaxTreeLevels), QString::number(cutLine)));
     return told.join(QStringLiteral("\r\n\r\n"));
 }
@@ -87,6 +88,39 @@ QString PackageKey(const QList<PackageNode>& nodes, qsizetype index)
     for (auto at = ancestry.crbegin(); at != ancestry.crend(); ++at)
         key += nodes[*at].level;
     return key;
+}
+
+QList<qsizetype> NodesOpenedAtFirst(const QList<PackageNode>& nodes, qsizetype maxRows)
+{
+    // A parent stands before its children in the list: one pass gives each node its depth.
+    QList<qsizetype> depth(nodes.size(), 0);
+    QList<qsizetype> children(nodes.size(), 0);
+    qsizetype rows = 0;
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        const qsizetype parent = nodes[at].parent;
+        if (parent < 0) {
+            ++rows;
+        } else {
+            depth[at] = depth[parent] + 1;
+            ++children[parent];
+        }
+    }
+    QList<qsizetype> byLevel(nodes.size());
+    std::iota(byLevel.begin(), byLevel.end(), qsizetype(0));
+    std::stable_sort(byLevel.begin(), byLevel.end(),
+                     [&depth](qsizetype a, qsizetype b) { return depth[a] < depth[b]; });
+    QList<bool> open(nodes.size(), false);
+    QList<qsizetype> opened;
+    for (const qsizetype at : std::as_const(byLevel)) {
+        const qsizetype parent = nodes[at].parent;
+        const bool shown = parent < 0 || open[parent];
+        if (!shown || children[at] == 0 || rows + children[at] > maxRows)
+            continue;
+        open[at] = true;
+        rows += children[at];
+        opened.append(at);
+    }
+    return opened;
 }
 
 bool UpdateList::Load(const QByteArray& text, QString& reason, int& line)

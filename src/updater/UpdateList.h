@@ -38,6 +38,12 @@ struct PackageNode {
 // key kept for every level would hold a deep Dest once for each of its levels.
 QString PackageKey(const QList<PackageNode>& nodes, qsizetype index);
 
+// The nodes the tree opens when it is filled: level by level, each node whose
+// children still fit within maxRows shown rows. The rows a view lays out cost
+// it memory it never checks, so a long list opens only as far as that bound;
+// its user opens the rest a node at a time.
+QList<qsizetype> NodesOpenedAtFirst(const QList<PackageNode>& nodes, qsizetype maxRows);
+
 // What selecting a node offers.
 struct PackageOffer {
     // False for a category node.

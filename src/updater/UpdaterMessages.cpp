@@ -60,7 +60,7 @@ UpdaterMessages::ShutdownOtherQuorvelsGracefully(const std::function<void(int32_
     if (m_shuttingDown)
         return ShutdownOutcome::Aborted;
     m_shuttingDown = true;
-    const QString title = QStringLiteral("Quorvel Update");
+    const QString title = QStringLiteral("QVUpdate");
     QSet<int32_t> asked;
     ShutdownOutcome outcome = ShutdownOutcome::Complete;
     for (;;) {

@@ -16,7 +16,7 @@
 #include <cstring>
 
 namespace {
-const QString kTitle = QStringLiteral("Quorvel Update");
+const QString kTitle = QStringLiteral("QVUpdate");
 constexpr int kLockWaitMs = 1000;
 
 pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, bool& changed)
@@ -39,9 +39,8 @@ std::optional<QByteArray> UpdaterSettings::ReadFile() const
     std::optional<QByteArray> bytes =
         platform::ReadRegularFile(m_fileName, mdlGeneral::kMostSettingsFileBytes, refusal);
     if (!bytes)
-        platform::MsgBox(
-            QStringLiteral("Quorvel Update cannot read the settings file %1: %2.").arg(m_fileName, refusal),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+        platform::MsgBox(QStringLiteral("The settings file %1 cannot be read: %2.").arg(m_fileName, refusal),
+                         platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
     return bytes;
 }
 
@@ -63,8 +62,8 @@ bool UpdaterSettings::Lock(QLockFile& lock) const
         // cannot be made at all (a full disk, a folder without rights) says why.
         if (lock.error() != QLockFile::LockFailedError) {
             platform::MsgBox(
-                QStringLiteral("Quorvel Update could not write to the settings file %1: its lock file "
-                               "%2 could not be made (%3).")
+                QStringLiteral("The settings file %1 could not be written: its lock file %2 could not be "
+                               "made (%3).")
                     .arg(m_fileName, m_fileName + QStringLiteral(".lock"),
                          lock.error() == QLockFile::PermissionError ? QString::fromLocal8Bit(std::strerror(EACCES))
                                                                     : QString::fromLocal8Bit(std::strerror(error))),
@@ -72,8 +71,8 @@ bool UpdaterSettings::Lock(QLockFile& lock) const
             return false;
         }
         const QString question =
-            QStringLiteral("Quorvel Update could not write to the settings file %1 because the file is in use by "
-                           "another process. How would you like to proceed?")
+            QStringLiteral("The settings file %1 could not be written because the file is in use by another "
+                           "process. How would you like to proceed?")
                 .arg(m_fileName);
         if (platform::MsgBox(question, platform::MsgButtons::RetryCancel, platform::MsgIcon::Exclamation,
                              QStringLiteral("Could not save settings file")) != platform::vbRetry)
@@ -87,9 +86,9 @@ bool UpdaterSettings::Save(const pugi::xml_document& document)
     try {
         return clsXMLSaveHandler().HandleXMLSave(document, m_fileName);
     } catch (const RaisedError& error) {
-        platform::MsgBox(QStringLiteral("Quorvel Update could not write to the settings file %1: %2")
-                             .arg(m_fileName, error.Description()),
-                         platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
+        platform::MsgBox(
+            QStringLiteral("The settings file %1 could not be written: %2").arg(m_fileName, error.Description()),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
         return false;
     }
 }
@@ -166,8 +165,8 @@ bool UpdaterSettings::Modify(const std::function<void(pugi::xml_document&)>& cha
         if (!bytes)
             return false;
         if (const auto fault = mdlGeneral::ParseSettingsDocument(document, *bytes)) {
-            platform::MsgBox(QStringLiteral("Quorvel Update could not change the settings file %1 because it did not "
-                                            "parse correctly. The error was %2 on the text %3.")
+            platform::MsgBox(QStringLiteral("The settings file %1 could not be changed because it did not parse "
+                                            "correctly. The error was %2 on the text %3.")
                                  .arg(m_fileName, fault->why, fault->line),
                              platform::MsgButtons::OK, platform::MsgIcon::Critical, kTitle);
             return false;

@@ -6,9 +6,11 @@
 #include "PackageRemoval.h"
 #include "UpdaterMessages.h"
 #include "UpdaterSettings.h"
+#include "core/ErrorReporter.h"
 #include "core/HttpGet.h"
 #include "core/QVMessages.h"
 #include "core/UpdateCheck.h"
+#include "core/clsGlobalObjects.h"
 #include "core/mdlAccessCheck.h"
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
@@ -32,13 +34,15 @@
 #include <new>
 
 namespace {
-const QString kTitle = QStringLiteral("Quorvel Update");
+const QString kTitle = QStringLiteral("QVUpdate");
 const QString kWaitingForDownload = QStringLiteral("Waiting for download to finish...");
 const QString kWaitingForInstaller = QStringLiteral("Waiting for install process to finish...");
 const QString kFetchingList = QStringLiteral("Downloading the package list... Click to Cancel.");
 // The item's place in the package tree's node list.
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kBoldRole = Qt::UserRole + 1;
+// Far more than a real list shows, and a few hundred kilobytes of the view's layout.
+constexpr qsizetype kRowsOpenedAtFirst = 4096;
 
 void Tell(const QString& text, const QString& title = kTitle, platform::MsgIcon icon = platform::MsgIcon::None)
 {
@@ -67,7 +71,7 @@ frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* mes
       Frame1(new QGroupBox(QStringLiteral("Quorvel Updates and Packages"))),
       tvUpdatePacks(new QTreeWidget),
       Label2(new QLabel(QStringLiteral("Bold items on this list are items that you can install. Select one from the "
-                                       "list and click the button below the list install that item."))),
+                                       "list and click the button below the list to install that item."))),
       Label1(new QLabel(QStringLiteral("Package Description: "))),
       txtPackDesc(new QTextEdit),
       cmdGet(new QPushButton(UpdateCaptions::kInstall)),
@@ -79,7 +83,7 @@ frmUpdate::frmUpdate(UpdaterSettings& settings, platform::InstanceMessenger* mes
       m_messenger(messenger),
       m_get(new HttpGet(this))
 {
-    setWindowTitle(QStringLiteral("Quorvel Update And Package Tool"));
+    setWindowTitle(QStringLiteral("QVUpdate - Update And Package Tool"));
     tvUpdatePacks->setObjectName(QStringLiteral("tvUpdatePacks"));
     tvUpdatePacks->setHeaderHidden(true);
     tvUpdatePacks->setIndentation(16);
@@ -204,7 +208,7 @@ void frmUpdate::DownloadPackageList()
 {
     m_listLoaded = false;
     if (!m_settings.ServerConfigured()) {
-        Tell(QStringLiteral("Quorvel Update could not download package data because no update server is configured. "
+        Tell(QStringLiteral("The package data could not be downloaded because no update server is configured. "
                             "The server is named by the WWW attribute of the element "
                             "/Quorvel/packmansettings/Server in the settings file %1.")
                  .arg(m_settings.FileName()));
@@ -223,8 +227,7 @@ void frmUpdate::DownloadPackageList()
         return;
     }
     if (!fetched) {
-        Tell(QStringLiteral("Quorvel Update could not successfully download package data because the following error "
-                            "occurred:\r\n\r\n") +
+        Tell(QStringLiteral("The package data could not be downloaded because the following error occurred:\r\n\r\n") +
              failure);
         cmdGet->setText(UpdateCaptions::kNoList);
         return;
@@ -250,26 +253,37 @@ void frmUpdate::FillPackageTree()
 {
     if (!m_onScreen)
         return;
-    tvUpdatePacks->clear();
-    m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_packageNodes.size());
-    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-    for (const PackageNode& node : std::as_const(m_packageNodes)) {
-        auto* item = node.parent >= 0 ? new QTreeWidgetItem(items[node.parent]) : new QTreeWidgetItem(tvUpdatePacks);
-        item->setText(0, node.Text());
-        item->setData(0, kNodeRole, items.size());
-        item->setData(0, kBoldRole, node.bold);
-        if (node.package) {
-            QFont font = item->font(0);
-            font.setBold(node.bold);
-            item->setFont(0, font);
-            if (!node.bold)
-                item->setForeground(0, grey);
+    // A long list takes the tree much memory. A failed allocation while it is
+    // built ends the updater with its record and status 1 here, at once: it
+    // must not leave a slot through the toolkit.
+    try {
+        tvUpdatePacks->clear();
+        m_packageNodes = objUpdateList.PackageTree(m_settings.Document(), m_settings.bolDisableCoreUpdate);
+        QList<QTreeWidgetItem*> items;
+        items.reserve(m_packageNodes.size());
+        const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+        for (const PackageNode& node : std::as_const(m_packageNodes)) {
+            auto* item =
+                node.parent >= 0 ? new QTreeWidgetItem(items[node.parent]) : new QTreeWidgetItem(tvUpdatePacks);
+            item->setText(0, node.Text());
+            item->setData(0, kNodeRole, items.size());
+            item->setData(0, kBoldRole, node.bold);
+            if (node.package) {
+                QFont font = item->font(0);
+                font.setBold(node.bold);
+                item->setFont(0, font);
+                if (!node.bold)
+                    item->setForeground(0, grey);
+            }
+            items.append(item);
         }
-        items.append(item);
+        for (const qsizetype node : NodesOpenedAtFirst(m_packageNodes, kRowsOpenedAtFirst))
+            items[node]->setExpanded(true);
+    } catch (const std::bad_alloc&) {
+        ErrorReporter::ReportFatal(
+            ErrorReport::FromException(QStringLiteral("frmUpdate:FillPackageTree"), std::current_exception()),
+            Globals());
     }
-    tvUpdatePacks->expandAll();
     m_selectedDest.clear();
 }
 
@@ -406,7 +420,7 @@ void frmUpdate::InstallPack(bool bolCore)
 
     InstallerRun installer;
     if (!installer.Store(body, hostFileName, failure)) {
-        Tell(QStringLiteral("The pack could not be installed because an error occued: ") + failure);
+        Tell(QStringLiteral("The pack could not be installed because an error occurred: ") + failure);
         ReturnToIdle();
         return;
     }
@@ -416,9 +430,8 @@ void frmUpdate::InstallPack(bool bolCore)
     }
     cmdGet->setText(kWaitingForInstaller);
     if (!installer.Run(InstallerArguments())) {
-        Tell(QStringLiteral("Quorvel Update could not launch '%1'. The error that occurred was: %2.")
-                 .arg(installer.Target(), installer.StartError()),
-             QStringLiteral("QVUpdate"));
+        Tell(QStringLiteral("The installer '%1' could not be launched. The error that occurred was: %2.")
+                 .arg(installer.Target(), installer.StartError()));
         installer.Discard();
         ReturnToIdle();
         return;
@@ -499,7 +512,7 @@ void frmUpdate::UninstallCurrentPack(bool bolLeaveNodes, bool bolNotIfCore, bool
         if (!bolNotIfCore)
             UninstallCore(package);
     } else {
-        Tell(QStringLiteral("This verison of Quorvel Update doesn't know how to uninstall this type of package. Please "
+        Tell(QStringLiteral("This version of QVUpdate doesn't know how to uninstall this type of package. Please "
                             "try downloading and installing the latest Core Quorvel package."));
     }
 }
@@ -526,20 +539,20 @@ void frmUpdate::UninstallSimplePack(const QString& uuid)
 void frmUpdate::UninstallCore(const pugi::xml_node& package)
 {
     const QString question =
-        QStringLiteral("Are you sure you want to uninstall Quorvel's Core files? This will also remove the Quorvel "
-                       "Update application. Your configuration files and installed packages will automatically be "
+        QStringLiteral("Are you sure you want to uninstall Quorvel's Core files? This will also remove the QVUpdate "
+                       "application. Your configuration files and installed packages will automatically be "
                        "kept.");
     if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, kTitle) != platform::vbYes)
         return;
     if (!package.attribute("UINST")) {
-        Tell(QStringLiteral("Quorvel Update could not locate the core uinstaller key. Uninstallation aborted."));
+        Tell(QStringLiteral("The key of the core uninstaller could not be found. Uninstallation aborted."));
         return;
     }
     const QString folder = platform::ProgramFolder();
     const QString program =
         PackageRemoval::CoreUninstallerProgram(QString::fromUtf8(package.attribute("UINST").value()), folder);
     if (program.isEmpty()) {
-        Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+        Tell(QStringLiteral("The core uninstaller could not be launched."));
         return;
     }
     if (!ShutdownOtherQuorvelsGracefully())
@@ -550,7 +563,7 @@ void frmUpdate::UninstallCore(const pugi::xml_node& package)
         EndUpdater();
         return;
     }
-    Tell(QStringLiteral("Quorvel Update could not launch the core uninstaller."));
+    Tell(QStringLiteral("The core uninstaller could not be launched."));
 }
 
 bool frmUpdate::ShutdownOtherQuorvelsGracefully()

@@ -105,7 +105,7 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
                         "with a port number")},
         {"a file that cannot be opened", PrinterPort(), QString(), false,
          QStringLiteral("Quorvel could not load the file ") + missing +
-             QStringLiteral(" because the following error occurred:File Not Found. The execution has been aborted.")},
+             QStringLiteral(" because the following error occurred: File Not Found. The execution has been aborted.")},
     };
     for (const auto& c : cases) {
         UseTransmitPort(c.port);
@@ -183,6 +183,11 @@ TEST_F(ExecuteRunTest, ADocumentSaveTheScriptAsksForFailsTheRunThatCannotMakeIt)
             << c.script.toStdString() << ": " << run.standardError.toStdString();
         EXPECT_EQ(run.received, c.sent) << c.script.toStdString();
     }
+    // The failure names the place, counted from 1, of the command that asked for the save.
+    const RunResult placed =
+        Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"),
+             WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Before<SAVEFILE NOW>After"))});
+    EXPECT_TRUE(placed.standardError.contains("error at 7.")) << placed.standardError.toStdString();
 }
 
 // An internal error, here the system refusing the memory for a large job,
@@ -620,7 +625,7 @@ TEST_F(ExecuteRunTest, WhatIsNotARegularFileIsRefusedAndTheRunEndsByItself)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const auto refusedRun = [](const QString& file) {
         return QStringLiteral("Quorvel could not load the file ") + file +
-               QStringLiteral(" because the following error occurred:It is not a regular file.");
+               QStringLiteral(" because the following error occurred: it is not a regular file.");
     };
     const struct {
         const char* what;
@@ -777,7 +782,7 @@ TEST_F(ExecuteRunTest, ADamagedCollectionThatPassesItsChecksumFailsWithItsReason
         EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.standardError)
                         .contains(QStringLiteral("Quorvel could not load the file ") + job +
-                                  QStringLiteral(" because the following error occurred:") + c.reason +
+                                  QStringLiteral(" because the following error occurred: ") + c.reason +
                                   QStringLiteral(". The execution has been aborted.")))
             << run.standardError.toStdString();
         EXPECT_TRUE(run.received.isEmpty());

@@ -67,6 +67,16 @@ TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
     EXPECT_TRUE(run.Execute);
     EXPECT_TRUE(run.Workspace);
     EXPECT_TRUE(run.FileValue.isEmpty());
+    EXPECT_EQ(run.Ignored, QStringList{QStringLiteral("The switch -FILE needs a value after it; it is ignored.")});
+
+    // What a newcomer types: the file alone; what start-up does not use is said.
+    const auto bare = StartupCommandLine::Parse(
+        {QStringLiteral("job.qvc"), QStringLiteral("-x"), QStringLiteral("other.qvc"), QStringLiteral("-debug")});
+    EXPECT_EQ(bare.FileValue, QStringLiteral("job.qvc"));
+    EXPECT_TRUE(bare.Debug);
+    EXPECT_EQ(bare.Ignored, QStringList({QStringLiteral("The switch -x is not known; it is ignored."),
+                                         QStringLiteral("Only one file opens from the command line; other.qvc is "
+                                                        "ignored.")}));
 }
 
 TEST(AccessCheckTest, GrantsTheWholeMaskOrNothing)

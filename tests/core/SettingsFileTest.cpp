@@ -279,6 +279,12 @@ TEST_F(SettingsFileTest, AFolderThatCannotTakeTheFileStopsTheStart)
         {"read-only, with a file", QFile::ReadOwner | QFile::ExeOwner, true},
         {"unreadable", QFile::WriteOwner | QFile::ExeOwner, true},
     };
+    const QString readOnly = QStringLiteral("The configuration folder '%1' cannot be written by this user, so the "
+                                            "configuration file '%2' cannot be kept there.")
+                                 .arg(folder, mdlGeneral::SettingsFilePath());
+    const QString noAccess =
+        QStringLiteral("This instance of Quorvel does not have access to the configuration file stored at '%1'.")
+            .arg(mdlGeneral::SettingsFilePath());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(mdlGeneral::SettingsFilePath());
@@ -298,9 +304,8 @@ TEST_F(SettingsFileTest, AFolderThatCannotTakeTheFileStopsTheStart)
         EXPECT_FALSE(usable);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.at(0).title, QStringLiteral("Quorvel Cannot Access Configuration File"));
-        EXPECT_TRUE(asked.at(0).text.startsWith(
-            QStringLiteral("This instance of Quorvel does not have access to the configuration file stored at '%1'.")
-                .arg(mdlGeneral::SettingsFilePath())));
+        EXPECT_TRUE(asked.at(0).text.startsWith(c.folderMode & QFile::WriteOwner ? noAccess : readOnly))
+            << asked.at(0).text.toStdString();
         EXPECT_TRUE(shownRecords.isEmpty()) << qPrintable(shownRecords.join(u'\n'));
     }
 }

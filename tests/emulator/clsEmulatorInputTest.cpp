@@ -42,7 +42,7 @@ TEST_F(EmulatorInput, TextRunThenCarriageReturn)
         {"2 bytes of text committed to the text buffer.", kText, 1, 2, 0},
         {"2 bytes of text added to text buffer. Includes associated attributes.", kText, 1, 2, 1},
         {"Carriage return.", "<CR>", 3, 3, 0},
-        {"A cartridge return was committed to the text buffer per N33.", kText, 2, 2, 1},
+        {"A carriage return was committed to the text buffer per N33.", kText, 2, 2, 1},
     };
     EXPECT_EQ(Feed("AB\r"), expected);
 }

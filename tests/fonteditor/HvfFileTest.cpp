@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,7 +160,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Dot(1, 10, 65) = 255;
          },
          {},
-         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
+         QStringLiteral("Invalid Bounds on character 65. Please check and export again.")},
         {"box beyond the dots",
          [](FontDocument& f) {
              f.SetDefined(65, true);
@@ -164,7 +168,7 @@ TEST(HvfFileTest, ExportStopsOnFontsItCannotStore)
              f.Height(65) = 5;
          },
          {},
-         QStringLiteral("Invaild Bounds on character 65. Please check and export again.")},
+         QStringLiteral("Invalid Bounds on character 65. Please check and export again.")},
         {"space box without a space",
          [](FontDocument& f) {
              f.SetDefined(65, true);
@@ -273,7 +277,34 @@ TEST(HvfFileTest, StoppedExportKeepsTheOldFileAndImportForgetsThePath)
     EXPECT_TRUE(imported.FontPath.isEmpty());
     EXPECT_TRUE(imported.FontChanged);
     EXPECT_TRUE(imported.IsDefined(65));
-    EXPECT_FALSE(DeclareModule::LoadHVFFile(imported, dir.filePath(QStringLiteral("missing.hvf")), false));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The font failed to load because of a disk error.")});
-    EXPECT_FALSE(imported.IsDefined(65));
+}
+
+// A file that cannot be read imports nothing: the message says why, and the
+// font stays as it was, not edited, so that nothing asks to keep it.
+TEST(HvfFileTest, AFileThatCannotBeReadIsNamedWithItsReasonAndLeavesTheFontAsItWas)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.hvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString missing = dir.filePath(QStringLiteral("missing.hvf"));
+    const struct {
+        QString path;
+        QString told;
+    } cases[] = {
+        {fifo, QStringLiteral("The font file %1 could not be read: it is not a regular file").arg(fifo)},
+        {missing, QStringLiteral("The font file %1 could not be read: %2")
+                      .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        FontDocument font;
+        font.FontPath = dir.filePath(QStringLiteral("kept.gyf"));
+        font.SetDefined(65, true);
+        fonttest::MessageLog messages;
+        EXPECT_FALSE(DeclareModule::LoadHVFFile(font, c.path, false));
+        EXPECT_EQ(messages.texts, QStringList{c.told});
+        EXPECT_FALSE(font.FontChanged);
+        EXPECT_TRUE(font.IsDefined(65));
+        EXPECT_EQ(font.FontPath, dir.filePath(QStringLiteral("kept.gyf")));
+    }
 }

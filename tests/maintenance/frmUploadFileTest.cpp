@@ -33,7 +33,14 @@
 #include <QUrl>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int32_t kFirmwareFontsLogotypes = 0x01 | 0x02 | 0x04;
@@ -225,6 +232,39 @@ TEST_F(frmUploadFileTest, TheProfilesKindsAreOfferedAndAddedFilesAreFoundAfterAR
     EXPECT_EQ(Shown(*window), QStringList({"Big Bold", "Small one*"}));
     EXPECT_EQ(frmUploadFile::Tag(window->lstFiles->topLevelItem(0)), big);
     EXPECT_TRUE(shownRecords.isEmpty());
+}
+
+// A FIFO chosen as firmware is refused when its header is looked for: the
+// window never waits for a writer.
+TEST_F(frmUploadFileTest, AFifoChosenAsFirmwareIsAddedUnderItsNameWithoutWaitingForAWriter)
+{
+    const QString fifo = folder.filePath(QStringLiteral("firmware.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Lets a blocked open go on after a while, and tells that it had to.
+    std::atomic<bool> added{false};
+    std::atomic<bool> unblocked{false};
+    std::thread writer([&] {
+        for (int waited = 0; waited < 5000 && !added; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (added)
+            return;
+        const int end = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (end >= 0) {
+            unblocked = true;
+            ::close(end);
+        }
+    });
+    auto window = Open();
+    ASSERT_EQ(window->cboFileType->currentText(), QStringLiteral("Firmware"));
+    files.Choose(fifo);
+    QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+    added = true;
+    writer.join();
+
+    EXPECT_FALSE(unblocked) << "the window waited for a writer to the FIFO";
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0].defaultText, QStringLiteral("firmware.bin"));
+    window->reject();
 }
 
 TEST_F(frmUploadFileTest, SwitchingKindsWritesBackTheListLeftAndShowsEachKindsButtons)

@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "script/clsScriptProcessor.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QtEndian>
 
@@ -164,3 +166,27 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedLeavesTheOpenDocumentsAlone)
 }
 
 } // namespace
+
+// A save the script asks for and the window cannot make is no save: the run
+// ends with the failure instead of going on as if the document were kept.
+TEST_F(DocumentFilesTest, ASaveTheScriptAsksForThatFailsEndsTheRun)
+{
+    const QString jobs = folder.filePath(QStringLiteral("jobs"));
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    const QString path = jobs + QStringLiteral("/job.qvf");
+    QFile job(path);
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly) && job.write("0 1\r\nBefore") > 0);
+    job.close();
+    ASSERT_TRUE(window->OpenDocument(path));
+    frmEdit* editor = window->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("<SAVEFILE NOW>After"));
+    // The folder is gone by the time of the save.
+    ASSERT_TRUE(QDir(jobs).removeRecursively());
+
+    window->Transmit();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->ScriptRunning(); }, 30000));
+
+    EXPECT_NE(window->objScriptProcessor->LastError(), 0) << "the run ended at the save it could not make";
+    EXPECT_FALSE(QFile::exists(path));
+}

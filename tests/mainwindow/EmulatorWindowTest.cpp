@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,8 +38,10 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindow>
 #include <QtEndian>
 
 namespace {
@@ -350,6 +355,10 @@ TEST_F(EmulatorWindowTest, CancelStopsAFileSentDirectlyBetweenTwoBlocks)
         10000))
         << "the progress line shows while the blocks go";
     EXPECT_FALSE(window->IsAvailable()) << "the send is the program's work";
+    // A click into the main window must not bury the Cancel under it.
+    EXPECT_EQ(progress->parentWidget(), window);
+    ASSERT_NE(progress->windowHandle(), nullptr);
+    EXPECT_EQ(progress->windowHandle()->transientParent(), window->windowHandle());
     QTest::mouseClick(progress->cmdCancel, Qt::LeftButton);
     const QString shownAtCancel = progress->lblProgress->text();
 
@@ -366,6 +375,63 @@ TEST_F(EmulatorWindowTest, CancelStopsAFileSentDirectlyBetweenTwoBlocks)
     EXPECT_LT(taken, total);
     EXPECT_EQ(taken % kBlock, 0) << "whole blocks";
     Close(window);
+}
+
+// Closing during a send asks whether to stop it. A send that ends while the
+// question waits takes the question down, and the close goes on.
+TEST_F(EmulatorWindowTest, ASendThatEndsWhileTheCloseQuestionWaitsWithdrawsTheQuestion)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("job.prn"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(QByteArray("Line of a job\n").repeated(200000)) > 0);
+    file.close();
+    frmMain* started = StartOnTheEmulator();
+    ASSERT_NE(started, nullptr);
+    QPointer<frmMain> window(started);
+    files.Choose(name);
+    ItemOf(window->mnuEmu, QStringLiteral("Send File Directly..."))->trigger();
+    ASSERT_FALSE(window->IsAvailable()) << "the send runs";
+
+    const auto sending = [] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (qobject_cast<frmProgress*>(shown) && shown->isVisible())
+                return true;
+        return false;
+    };
+    bool askedToStop = false;
+    bool outlivedTheSend = false;
+    platform::SetMessageBoxHandler([&](const platform::MessageRequest& request) {
+        asked.append(request);
+        if (!request.text.endsWith(QStringLiteral(" Stop it and close Quorvel?")))
+            return int(request.buttons == platform::MsgButtons::YesNoCancelToAll ? platform::vbNo : platform::vbOK);
+        askedToStop = true;
+        // A box as the program shows one; its user looks away for as long as the send takes.
+        QDialog question(window);
+        QTimer look;
+        QDeadlineTimer afterTheSend(QDeadlineTimer::Forever);
+        QObject::connect(&look, &QTimer::timeout, &question, [&] {
+            if (sending())
+                return;
+            if (afterTheSend.isForever())
+                afterTheSend.setRemainingTime(2000);
+            if (afterTheSend.hasExpired()) {
+                outlivedTheSend = true;
+                question.done(QDialog::Rejected);
+            }
+        });
+        look.start(20);
+        return int(question.exec() == QDialog::Accepted ? platform::vbYes : platform::vbNo);
+    });
+
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000)) << "the close goes on once the send ended";
+    EXPECT_TRUE(askedToStop);
+    EXPECT_FALSE(outlivedTheSend) << "the question stayed after the send it named had ended";
+    if (window)
+        Close(window);
 }
 
 // Counts the paint events a widget receives.

@@ -88,6 +88,43 @@ TEST(ProgramTest, ASecondStartHandsItsFileToTheRunningCopy)
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("runtime/Quorvel"))).isEmpty()) << "no socket is left behind";
 }
 
+// What a newcomer types: a file named without -FILE is handed to the running
+// copy as with it, and a switch the program does not know is named.
+TEST(ProgramTest, AFileNamedWithoutTheSwitchIsHandedToTheRunningCopyAndAnUnknownSwitchIsNamed)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = qvtest::ProgramEnvironment(home);
+    ASSERT_TRUE(qvtest::WriteProgramSettings(
+        home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(QStringLiteral(QUORVEL_BINARY), {});
+    ASSERT_TRUE(running.waitForStarted());
+    ASSERT_TRUE(WaitForFile(home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()))));
+
+    // The running copy says when it cannot open the file it was handed: this one is not there.
+    const QString handed = home.filePath(QStringLiteral("handed.qvc"));
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUORVEL_BINARY), {QStringLiteral("-Frobnicate"), handed});
+    const bool ended = second.waitForFinished(30000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the second start hands the file over and ends";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("Quorvel: The switch -Frobnicate is not known; it is ignored."));
+    QByteArray told;
+    QDeadlineTimer deadline(60000);
+    while (!told.contains("handed.qvc") && running.state() == QProcess::Running && !deadline.hasExpired()) {
+        running.waitForReadyRead(20);
+        told += running.readAllStandardError();
+    }
+    EXPECT_TRUE(told.contains("handed.qvc")) << told.toStdString();
+    EXPECT_TRUE(qvtest::EndSession(running).ended);
+}
+
 // The second start runs in another folder than the running copy: a file it
 // names relative to its own folder still reaches the running window as that file.
 TEST(ProgramTest, AFileNamedRelativeToTheSecondStartsFolderOpensInTheRunningCopy)

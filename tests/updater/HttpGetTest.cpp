@@ -69,7 +69,7 @@ TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
          {200, part, B::Truncated, 4000},
          1 << 20,
          5000,
-         "The server failed to return the body of the file after 1200bytes (2800 remained). The header returned "
+         "The server failed to return the body of the file after 1200 bytes (2800 remained). The header returned "
          "was:\r\n200 OK\r\n"},
         {"redirect loop",
          {200, {}, B::RedirectToSelf},

@@ -2,6 +2,7 @@
 #include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
+#include "support/RefusedAllocations.h"
 #include "support/WindowSteps.h"
 #include "support/Xdotool.h"
 
@@ -125,9 +126,9 @@ TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorIns
     HttpResponder server;
     ASSERT_TRUE(qvtest::WriteProgramSettings(home, ServerSettings(server)));
     QvupdateProgram program(home);
-    const QString errors = program.WaitForStandardError(QStringLiteral("could not successfully download package data"));
-    EXPECT_TRUE(errors.contains(QStringLiteral("Quorvel Update: Quorvel Update could not successfully download package "
-                                               "data because the following error occurred:")))
+    const QString errors = program.WaitForStandardError(QStringLiteral("could not be downloaded"));
+    EXPECT_TRUE(errors.contains(QStringLiteral("QVUpdate: The package data could not be downloaded because the "
+                                               "following error occurred:")))
         << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("404"))) << errors.toStdString();
 }
@@ -203,10 +204,10 @@ TEST(QvupdateProgramTest, WithoutADisplayWhatTheTreeCannotTakeIsNamedAndTheRestO
         const char* told;
     } cases[] = {
         {"a package 50,000 folders deep", DeepList(),
-         "Quorvel Update: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
+         "QVUpdate: The entry at line 2 of the package data, Dest \"a\\a\\a\\a\\a"},
         {"a list with too many folders", ListOf(wide),
-         "Quorvel Update: The entries of the package data bring more than 65536 rows to the tree, more than it "
-         "takes; the entries from line 34 on are not shown."},
+         "QVUpdate: The entries of the package data bring more than 65536 levels together, more than the "
+         "list takes; the entries from line 34 on are left out."},
     };
     HttpResponder server;
     for (const auto& c : cases) {
@@ -233,11 +234,11 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
     QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
 
     // The button's hint comes only from a window that took the list and waits for a choice.
-    const QString box = qvtest::WholeTitle(QStringLiteral("Quorvel Update"));
+    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
     const qvtest::Step steps[] = {
         {"the box names the entry; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
         {"the window took the rest of the list; then its button, from the keyboard",
-         qvtest::WholeTitle(QStringLiteral("Quorvel Update And Package Tool")),
+         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
          {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
         {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
     };
@@ -265,7 +266,7 @@ TEST(QvupdateProgramTest, TheEndOfTheSessionEndsTheUpdaterWhileABoxIsOpen)
     QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
     const QDeadlineTimer deadline(qvtest::kStepTimeoutMs);
     const qvtest::XdotoolOutcome box =
-        qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("Quorvel Update")),
+        qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("QVUpdate")),
                                      QString::fromStdString(display.Display()), program.Process(), deadline);
     ASSERT_TRUE(box.done) << box.error;
 
@@ -324,7 +325,7 @@ TEST(QvupdateProgramTest, WithoutADisplayALongListUnderMemoryExhaustionEndsWithI
         {"no room for the list", 1 << 20, 1,
          "When the file 'list.xml' on host '127.0.0.1' was requested, the program ran out of memory while receiving "
          "it."},
-        {"room for the list", 8 << 20, 0, "bring more than 65536 rows to the tree"},
+        {"room for the list", 8 << 20, 0, "bring more than 65536 levels together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +342,44 @@ TEST(QvupdateProgramTest, WithoutADisplayALongListUnderMemoryExhaustionEndsWithI
         EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
         EXPECT_TRUE(end.standardError.contains(c.told)) << end.standardError.toStdString();
     }
+}
+
+// Memory the system refuses, with a display: a list of 58,000 packages in one
+// folder is shown without laying out every row at once (the view's layout
+// leaves its allocations unchecked), and the window waits for its user.
+TEST(QvupdateProgramTest, OnADisplayALongListUnderMemoryExhaustionIsShownAndTheUpdaterEndsCleanly)
+{
+    if (const std::string missing = qvtest::MissingXPrograms({"xdotool"}); !missing.empty())
+        return qvtest::WithoutXServer(missing);
+    const qvtest::PrivateXServer display;
+    ASSERT_FALSE(display.Display().empty()) << "no private X server could be started";
+    QList<QByteArray> many;
+    for (int i = 0; i < 58000; ++i)
+        many.append("Fonts\\Set" + QByteArray::number(i));
+    HttpResponder server;
+    QTemporaryDir home;
+    QProcessEnvironment environment = ListOnScreen(server, ListOf(many), home, display);
+    qvtest::RefuseAllocationsFrom(environment, 8, QStringLiteral(FAILING_ALLOCATIONS));
+    QvupdateProgram program(environment);
+
+    // The button's hint comes only from a window that took the list and waits for a choice.
+    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
+    const qvtest::Step steps[] = {
+        {"the box names what the tree leaves out; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the window took the list; then its button, from the keyboard",
+         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
+         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
+        {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
+    };
+    std::string failure;
+    for (const qvtest::Step& step : steps)
+        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
+            break;
+
+    const qvtest::ProgramEnd end = program.EndSession();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
+    ASSERT_TRUE(end.ended) << end.standardError.toStdString();
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
 }
 
 // A disk without room: the settings file is left as it was, and the message

@@ -59,6 +59,33 @@ TEST_F(UpdateListTest, LevelsOfDestBecomeNodesKeyedUpToTheirBackslash)
                      }));
 }
 
+// A tree opens level by level only as far as its shown rows stay within the
+// bound, whatever its length; a real list opens whole.
+TEST(UpdateListTree, TheTreeOpensLevelByLevelWhileItsShownRowsStayWithinTheBound)
+{
+    // Fonts (0) holds Big (1) and Sets (2); Sets holds three (3, 4, 5); Tools (6) holds Old (7).
+    const QList<PackageNode> nodes = {
+        {QStringLiteral("Fonts\\"), -1}, {QStringLiteral("Big"), 0}, {QStringLiteral("Sets\\"), 0},
+        {QStringLiteral("A"), 2},        {QStringLiteral("B"), 2},   {QStringLiteral("C"), 2},
+        {QStringLiteral("Tools\\"), -1}, {QStringLiteral("Old"), 6},
+    };
+    const struct {
+        qsizetype maxRows;
+        QList<qsizetype> opened;
+    } cases[] = {
+        {8, {0, 6, 2}}, {7, {0, 6}}, {4, {0}}, {3, {6}}, {2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxRows);
+        EXPECT_EQ(NodesOpenedAtFirst(nodes, c.maxRows), c.opened);
+    }
+
+    QList<PackageNode> wide = {{QStringLiteral("Fonts\\"), -1}};
+    for (int i = 0; i < 58000; ++i)
+        wide.append({QStringLiteral("Set%1").arg(i), 0});
+    EXPECT_TRUE(NodesOpenedAtFirst(wide, 4096).isEmpty()) << "58,000 rows are opened on demand";
+}
+
 TEST_F(UpdateListTest, CoreUpdatesAreHiddenWhileTheyAreSwitchedOff)
 {
     const QList<PackageNode> nodes = list.PackageTree(settings, true);
@@ -180,11 +207,11 @@ TEST(UpdateListLimits, EntriesTheTreeCannotTakeAreLeftOutAndNamedAndThoseWithinT
         {"two too deep among others",
          {DestOfLevels(deepest), DestOfLevels(50000), DestOfLevels(deepest + 1)},
          1,
-         "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are not "
-         "shown. The first is at line 4, Dest \"a\\a\\a"},
+         "2 entries of the package data are placed deeper than 2048 levels, more than any path can hold, and are left "
+         "out. The first is at line 4, Dest \"a\\a\\a"},
         {"more levels than the tree takes", filling, 31,
-         "The entries of the package data bring more than 65536 rows to the tree, more than it takes; the entries "
-         "from line 34 on are not shown."},
+         "The entries of the package data bring more than 65536 levels together, more than the list takes; the "
+         "entries from line 34 on are left out."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -182,7 +182,7 @@ TEST_F(UpdaterSettingsTest, ADamagedFileLetGoIsKeptAsideAndEnterKeepsIt)
     bool justCreated = false;
     EXPECT_EQ(replaced.LoadSettings(justCreated), UpdaterSettings::LoadOutcome::Loaded);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.front().title, QStringLiteral("Quorvel Update"));
+    EXPECT_EQ(asked.front().title, QStringLiteral("QVUpdate"));
     EXPECT_EQ(asked.front().defaultButton, 1) << "Enter answers No";
     EXPECT_LT(asked.front().text.size(), 1000);
     EXPECT_TRUE(asked.front().text.contains(QStringLiteral("\\x07\\x07"))) << asked.front().text.toStdString();

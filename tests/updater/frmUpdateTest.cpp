@@ -185,12 +185,35 @@ TEST_F(frmUpdateTest, APackagePlacedDeeperThanAnyPathIsNamedAndOneAtTheLimitIsSh
     EXPECT_TRUE(deepest->font(0).bold());
 }
 
+// A long list is not laid out whole at once: its big folder opens when its
+// user opens it, while the small one beside it opens at once.
+TEST_F(frmUpdateTest, ALongListOpensOnlyAsFarAsTheWindowCanLayItOut)
+{
+    WriteSettings(server.Server());
+    QByteArray list = "<Quorvel><quorvelupdatelist>"
+                      "<File Dest=\"Tools\\Fresh\" UUID=\"0D\" Ver=\"1.0\" Type=\"SimpleFiles\"/>";
+    for (int i = 0; i < 30000; ++i)
+        list += "<File Dest=\"Fonts\\Set" + QByteArray::number(i) + "\" UUID=\"1\" Type=\"SimpleFiles\"/>";
+    server.Serve(QStringLiteral("/list.xml"), list + "</quorvelupdatelist></Quorvel>");
+    const auto window = LoadedWindow();
+
+    QTreeWidgetItem* fonts = Item(*window, QStringLiteral("Fonts"));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->childCount(), 30000);
+    EXPECT_FALSE(fonts->isExpanded()) << "30,000 rows wait for their user";
+    EXPECT_TRUE(Item(*window, QStringLiteral("Tools"))->isExpanded());
+    window->tvUpdatePacks->setCurrentItem(fonts);
+    window->tvUpdatePacks->setFocus();
+    QTest::keyClick(window->tvUpdatePacks, Qt::Key_Plus);
+    EXPECT_TRUE(fonts->isExpanded()) << "the user opens the folder";
+}
+
 TEST_F(frmUpdateTest, AListThatCannotBeFetchedIsReportedAndTheButtonFetchesItAgain)
 {
     WriteSettings(server.Server());
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not successfully download package data because "
+    EXPECT_TRUE(asked.front().text.startsWith("The package data could not be downloaded because "
                                               "the following error occurred:\r\n\r\nThe server returned: \r\n404"));
     EXPECT_EQ(window->cmdGet->text(), UpdateCaptions::kNoList);
 
@@ -217,7 +240,7 @@ TEST_F(frmUpdateTest, WithoutAServerTheUserIsToldSoAndTheSettingsFileIsNotWritte
     file.close();
     const auto window = LoadedWindow();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().text.startsWith("Quorvel Update could not download package data because no update "
+    EXPECT_TRUE(asked.front().text.startsWith("The package data could not be downloaded because no update "
                                               "server is configured."))
         << asked.front().text.toStdString();
     EXPECT_TRUE(asked.front().text.contains(SettingsFile()));
@@ -329,8 +352,7 @@ TEST_F(frmUpdateTest, ACoreUpdateIsRefusedBeforeAnythingIsFetchedWhereTheProgram
     window->cmdGet->click();
 
     ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("Quorvel Update cannot install this core package")),
-              !writable)
+    EXPECT_EQ(asked.front().text.startsWith(QStringLiteral("This core package cannot be installed")), !writable)
         << asked.front().text.toStdString();
     EXPECT_EQ(server.RequestCount(QStringLiteral("/packs/core.run")), writable ? 1 : 0);
     EXPECT_FALSE(QFile::exists(record));

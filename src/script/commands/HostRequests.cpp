@@ -43,8 +43,11 @@ int32_t ExecSaveFile(clsScriptCommandServices& Services, ParsedCommand& record, 
         Services.SetSaveRequest(clsScriptCommandServices::SaveOnSuccess);
     } else if (word == QLatin1String("NOW")) {
         QByteArray none;
-        Status = Services.HostRequest(kRequestSaveDocument, none, none);
+        const int32_t saved = Services.HostRequest(kRequestSaveDocument, none, none);
         Services.SetSaveRequest(clsScriptCommandServices::SaveNone);
+        // The failure is placed at the command that asked for the save.
+        if (saved != 0)
+            return ErrorAt(Services, record.Elements[0], saved);
     } else {
         return ErrorAt(Services, record.Elements[0], ErrInvalidConfigurationOption);
     }
