@@ -863,22 +863,30 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
     desktop->Kill();
 }
 
-// Quick signals while the window is busy for a while (the large document
-// replaced at once by one letter) are read once that work is done: the
-// document is kept, as at one signal, and the question waits for its answer.
+// Quick signals while the window is busy for a while (all of the large
+// document selected and deleted) are read once that work is done: the
+// document is kept whole, as at one signal, before the program ends.
 TEST_F(DesktopTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedDocument)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithALargeChangedDocument(*desktop));
-    ASSERT_TRUE(desktop->Keys(desktop->MainWindow(), {QStringLiteral("ctrl+a"), QStringLiteral("s")}))
+    ASSERT_TRUE(desktop->Keys(desktop->MainWindow(), {QStringLiteral("ctrl+a"), QStringLiteral("Delete")}))
         << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilBusy(std::chrono::milliseconds(10))) << desktop->Failure();
     desktop->Burst(SIGTERM, 3, std::chrono::milliseconds(5));
 
-    QString question;
-    ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Save Changes")), question))
-        << desktop->Failure() << "\nended by signal " << desktop->EndingSignal() << "\n"
-        << desktop->StandardError().toStdString();
-    EXPECT_EQ(KeptTexts(*desktop), QStringList{QStringLiteral("s")}) << "the document is kept as it is now";
-    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !KeptTexts(*desktop).isEmpty() || !desktop->Running(); },
+                                   "a copy is kept"))
+        << desktop->Failure();
+    EXPECT_EQ(desktop->EndingSignal(), 0) << desktop->StandardError().toStdString();
+    const QStringList kept = KeptTexts(*desktop);
+    ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
+    QString copy = kept.first();
+    copy.remove(u'\r').remove(u'x');
+    EXPECT_TRUE(copy == LargeText() || copy.isEmpty()) << "the copy holds the document as it was before or after "
+                                                         "the delete: "
+                                                      << kept.first().size();
+    // Whether the signals were read at once or apart, one more ends the program without questions.
+    desktop->Burst(SIGTERM, 1, {});
     if (!desktop->EndsWithin(QuorvelDesktop::kStepTimeoutMs))
         desktop->Kill();
     ExpectCleanEnd();

@@ -210,6 +210,12 @@ bool QuorvelDesktop::Signal(int signal)
     return ::kill(pid_t(processId), signal) == 0 || Fail("the signal could not be sent");
 }
 
+bool QuorvelDesktop::WaitUntilBusy(std::chrono::milliseconds span)
+{
+    return qvtest::WaitUntilBusy(m_program.processId(), span, std::chrono::milliseconds(kStepTimeoutMs)) ||
+           Fail("waiting until the program is busy: it did not come in time");
+}
+
 void QuorvelDesktop::Burst(int signal, int count, std::chrono::microseconds spacing)
 {
     qvtest::SendBurst(m_program.processId(), signal, count, spacing);

@@ -88,6 +88,9 @@ public:
     bool Running() const { return m_program.state() != QProcess::NotRunning; }
     // Sends the signal once the program listens for it (SIGKILL at once).
     [[nodiscard]] bool Signal(int signal);
+    // Waits until the program's event loop is held up by a piece of work: its
+    // main thread has run for the span without sleeping.
+    [[nodiscard]] bool WaitUntilBusy(std::chrono::milliseconds span);
     // Sends the signal that often, spacing apart, however the program fares meanwhile.
     void Burst(int signal, int count, std::chrono::microseconds spacing);
     // Kills the program as whoever sent the signal does when its patience ends.
