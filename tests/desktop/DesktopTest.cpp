@@ -874,8 +874,8 @@ TEST_F(DesktopTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedDocument)
     ASSERT_TRUE(desktop->WaitUntilBusy(std::chrono::milliseconds(10))) << desktop->Failure();
     desktop->Burst(SIGTERM, 3, std::chrono::milliseconds(5));
 
-    ASSERT_TRUE(desktop->WaitUntil([&] { return !KeptTexts(*desktop).isEmpty() || !desktop->Running(); },
-                                   "a copy is kept"))
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !KeptTexts(*desktop).isEmpty() || desktop->EndsWithin(0); },
+                                   "a copy is kept or the program ends"))
         << desktop->Failure();
     EXPECT_EQ(desktop->EndingSignal(), 0) << desktop->StandardError().toStdString();
     const QStringList kept = KeptTexts(*desktop);

@@ -67,9 +67,12 @@ inline bool CatchesSignal(qint64 processId, int signal)
 
 // An impatient session's end: the signal sent that often, spacing apart. A
 // program that ends meanwhile stays a zombie until it is waited for, so that
-// no other process can take its number.
+// no other process can take its number. A program waited for already has no
+// number: nothing is sent, least of all to this process's group.
 inline void SendBurst(qint64 processId, int signal, int count, std::chrono::microseconds spacing)
 {
+    if (processId <= 0)
+        return;
     for (int sent = 0; sent < count; ++sent) {
         ::kill(pid_t(processId), signal);
         std::this_thread::sleep_for(spacing);
