@@ -871,7 +871,7 @@ TEST_F(DesktopTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedDocument)
     ASSERT_NO_FATAL_FAILURE(StartWithALargeChangedDocument(*desktop));
     ASSERT_TRUE(desktop->Keys(desktop->MainWindow(), {QStringLiteral("ctrl+a"), QStringLiteral("Delete")}))
         << desktop->Failure();
-    ASSERT_TRUE(desktop->WaitUntilBusy(std::chrono::milliseconds(10))) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilBusy(std::chrono::milliseconds(3))) << desktop->Failure();
     desktop->Burst(SIGTERM, 3, std::chrono::milliseconds(5));
 
     ASSERT_TRUE(desktop->WaitUntil([&] { return !KeptTexts(*desktop).isEmpty() || desktop->EndsWithin(0); },

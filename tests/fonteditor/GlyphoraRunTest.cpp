@@ -452,7 +452,7 @@ TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
     for (const qvtest::Step& step : edit)
         if (!qvtest::Perform(step, display, program, failure))
             break;
-    const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(10),
+    const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(3),
                                                                std::chrono::milliseconds(qvtest::kStepTimeoutMs));
     qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
     if (!busy)
