@@ -854,7 +854,8 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
     const QStringList kept = KeptTexts(*desktop);
     ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
     QString copy = kept.first();
-    EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == LargeText()) << "the copy holds the document: " << kept.first().size();
+    EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == LargeText())
+        << "the copy holds the document: " << kept.first().size();
     EXPECT_TRUE(CopyTemporaries(*desktop).isEmpty()) << CopyTemporaries(*desktop).join(u' ').toStdString();
 
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
@@ -882,9 +883,8 @@ TEST_F(DesktopTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedDocument)
     ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
     QString copy = kept.first();
     copy.remove(u'\r').remove(u'x');
-    EXPECT_TRUE(copy == LargeText() || copy.isEmpty()) << "the copy holds the document as it was before or after "
-                                                         "the delete: "
-                                                      << kept.first().size();
+    EXPECT_TRUE(copy == LargeText() || copy.isEmpty())
+        << "the copy holds the document before or after the delete: " << kept.first().size();
     // Whether the signals were read at once or apart, one more ends the program without questions.
     desktop->Burst(SIGTERM, 1, {});
     if (!desktop->EndsWithin(QuorvelDesktop::kStepTimeoutMs))

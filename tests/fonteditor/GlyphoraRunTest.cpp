@@ -454,15 +454,15 @@ TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
             break;
     const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(3),
                                                                std::chrono::milliseconds(qvtest::kStepTimeoutMs));
-    qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
     if (!busy)
         kill();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
     ASSERT_TRUE(busy) << "the bound check holds the window up";
+    qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
 
-    const bool keptOrEnded = WaitUntil([&] { return !RecoveryFonts(home).isEmpty() || program.waitForFinished(0); },
-                                       qvtest::kStepTimeoutMs);
-    EXPECT_TRUE(keptOrEnded);
+    const bool keptOrEnded =
+        WaitUntil([&] { return !RecoveryFonts(home).isEmpty() || program.waitForFinished(0); }, qvtest::kStepTimeoutMs);
+    EXPECT_TRUE(keptOrEnded) << "the font is kept, or the program ends, within the step's time";
     EXPECT_FALSE(program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::CrashExit)
         << "ended by signal " << program.exitCode();
     EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the font is kept whole";

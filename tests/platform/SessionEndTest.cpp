@@ -139,7 +139,9 @@ TEST(SessionEndTest, AKeepHoldsTheEndBackForItsBoundOnly)
         {"the same while an outer keep runs on after an inner one",
          [&] {
              const SessionEnd::KeepingWork outer;
-             { const SessionEnd::KeepingWork inner; }
+             {
+                 const SessionEnd::KeepingWork inner;
+             }
              signalLeftUnread(2 * kUnread);
          },
          0, nullptr},
