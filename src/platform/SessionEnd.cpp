@@ -112,7 +112,7 @@ SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, s
         int signal = 0;
         for (ssize_t got = 0; (got = ::read(g_signalPipe[0], buffer, sizeof buffer)) > 0;)
             signal = buffer[got - 1];
-        // After the read: a signal that comes in between counts from its own arrival.
+        // After the read, never before: a clock that starts late only delays a forced end.
         g_firstUnread = 0;
         emit EndRequested(signal);
     });
