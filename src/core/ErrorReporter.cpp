@@ -99,7 +99,7 @@ QString ErrorReporter::Record(const ErrorReport& report, clsGlobalObjects* globa
     const std::optional<QList<RecoveryDocument>> documents = sources ? sources->OpenDocuments() : std::nullopt;
     if (documents || !variant.recoveryNeedsRegistry) {
         // Every copy that could be written stays: each may be all that is left of its document. Written
-        // whole, whatever signals arrive meanwhile.
+        // whole, whatever signals arrive meanwhile, unless the disk stops answering for longer than a keep may take.
         const platform::SessionEnd::KeepingWork keeping;
         const QString top = SessionRecovery::RuleTop(folder);
         const ErrorRecord::WrittenCopies written = ErrorRecord::WriteRecoveryCopies(

@@ -89,7 +89,8 @@ QString SaveRecoveryCopy(const QString& path)
     if (QFileInfo(path).isSymLink())
         return path + QStringLiteral(" is a symbolic link");
     // Written from the font as it is held: a copy of it may be just what memory
-    // lacks. Written whole, whatever signals arrive meanwhile.
+    // lacks. Written whole, whatever signals arrive meanwhile, unless the disk
+    // stops answering for longer than a keep may take.
     const platform::SessionEnd::KeepingWork keeping;
     platform::DurableFile file(path);
     if (!file.Open(platform::kPrivateFile) || !GyfFile::Write(DeclareModule::Font(), file) || !file.Commit())

@@ -1,10 +1,15 @@
 #include "SessionEnd.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,22 +18,61 @@ namespace platform {
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-// The signals the event loop has not read yet. A loop held up by a long piece
-// of work never reads them: the third then ends the program as the signal does
-// without a handler, so that nothing can make the program deaf to its end.
-std::atomic<int> g_unread{0};
-static_assert(std::atomic<int>::is_always_lock_free, "touched in a signal handler");
-constexpr int kUnreadLimit = 3;
-// How many KeepingWork scopes are open; signals are not counted meanwhile.
-std::atomic<int> g_keeping{0};
-static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+// Moments on the monotonic clock in nanoseconds, read and written by the
+// handler; 0 stands for none.
+using Nanoseconds = int64_t;
+static_assert(std::atomic<Nanoseconds>::is_always_lock_free, "touched in a signal handler");
+
+// When the oldest signal the event loop has not read arrived. A loop stuck in
+// a piece of work never reads it: a signal that comes once it has waited the
+// unread bound ends the program as the signal does without a handler, so that
+// nothing can make the program deaf to its end. A loop merely busy for a while
+// reads the signals in time, however many come meanwhile.
+std::atomic<Nanoseconds> g_firstUnread{0};
+// When the outermost open KeepingWork began.
+std::atomic<Nanoseconds> g_keepingSince{0};
+std::atomic<Nanoseconds> g_unreadBound{0};
+std::atomic<Nanoseconds> g_keepBound{0};
+// How many KeepingWork scopes are open; only the main thread touches it.
+int g_keepDepth = 0;
+
+// What standard error is told when a signal ends the program; composed before
+// the handler is installed, which can only write it.
+struct Word {
+    char text[512];
+    size_t length = 0;
+};
+Word g_unreadWord;
+Word g_keepWord;
+
+void Compose(Word& word, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    word.length = std::min(size_t(bytes.size()), sizeof word.text);
+    std::memcpy(word.text, bytes.constData(), word.length);
+}
+
+Nanoseconds Now()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::max<Nanoseconds>(1, Nanoseconds(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+}
 
 void OnSignal(int signal)
 {
     // Only async-signal-safe work here: the event loop does the rest. The
     // interrupted code may be about to read errno.
     const int interruptedErrno = errno;
-    if (g_keeping.load() == 0 && g_unread.fetch_add(1) + 1 >= kUnreadLimit) {
+    const Nanoseconds now = Now();
+    Nanoseconds firstUnread = 0;
+    if (g_firstUnread.compare_exchange_strong(firstUnread, now))
+        firstUnread = now;
+    const Nanoseconds keepingSince = g_keepingSince.load();
+    const bool keeping = keepingSince != 0 && now - keepingSince < g_keepBound.load();
+    if (!keeping && now - firstUnread >= g_unreadBound.load()) {
+        const Word& word = keepingSince != 0 ? g_keepWord : g_unreadWord;
+        [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, word.text, word.length);
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
         sigemptyset(&fallback.sa_mask);
@@ -41,10 +85,25 @@ void OnSignal(int signal)
     }
     errno = interruptedErrno;
 }
+
+QString Seconds(std::chrono::milliseconds bound) { return QString::number(double(bound.count()) / 1000.0); }
 } // namespace
 
-SessionEnd::SessionEnd(QObject* parent) : QObject(parent), m_notifier(nullptr)
+SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, std::chrono::milliseconds keepBound)
+    : QObject(parent),
+      m_notifier(nullptr)
 {
+    g_unreadBound = std::chrono::nanoseconds(unreadBound).count();
+    g_keepBound = std::chrono::nanoseconds(keepBound).count();
+    g_firstUnread = 0;
+    const QString program = QCoreApplication::applicationName();
+    Compose(g_unreadWord, QStringLiteral("%1: an end signal has waited %2 seconds unread; %1 ends now, without keeping "
+                                         "its unsaved work.\n")
+                              .arg(program, Seconds(unreadBound)));
+    Compose(g_keepWord, QStringLiteral("%1: the unsaved work could not be kept within %2 seconds (the disk does not "
+                                       "answer); %1 ends now, and the recovery copy being written may be incomplete: "
+                                       "a copy kept before stays.\n")
+                            .arg(program, Seconds(keepBound)));
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
@@ -53,7 +112,8 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent), m_notifier(nullptr)
         int signal = 0;
         for (ssize_t got = 0; (got = ::read(g_signalPipe[0], buffer, sizeof buffer)) > 0;)
             signal = buffer[got - 1];
-        g_unread = 0;
+        // After the read, never before: a clock that starts late only delays a forced end.
+        g_firstUnread = 0;
         emit EndRequested(signal);
     });
     struct sigaction action {};
@@ -77,12 +137,21 @@ SessionEnd::~SessionEnd()
     }
 }
 
-SessionEnd::KeepingWork::KeepingWork() { ++g_keeping; }
+SessionEnd::KeepingWork::KeepingWork()
+{
+    if (g_keepDepth++ == 0)
+        g_keepingSince = Now();
+}
 
 SessionEnd::KeepingWork::~KeepingWork()
 {
-    if (--g_keeping == 0)
-        g_unread = 0;
+    if (--g_keepDepth != 0)
+        return;
+    // The signals that came meanwhile waited for the keep, not for the loop:
+    // the loop's bound starts now, before the keep stops holding the end back.
+    if (g_firstUnread.load() != 0)
+        g_firstUnread = Now();
+    g_keepingSince = 0;
 }
 
 } // namespace platform

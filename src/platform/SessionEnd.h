@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 class QSocketNotifier;
 
 namespace platform {
@@ -11,13 +13,23 @@ namespace platform {
 class SessionEnd final : public QObject {
     Q_OBJECT
 public:
-    explicit SessionEnd(QObject* parent = nullptr);
+    // How long a signal may wait for the event loop before a later one ends
+    // the program as the signal does without a handler: so long only a loop
+    // that is stuck leaves a signal unread, however quickly signals come.
+    static constexpr std::chrono::milliseconds kUnreadBound{10000};
+    // How long a keep of the unsaved work holds that end back: a disk that
+    // stopped answering must not make the program deaf to its end.
+    static constexpr std::chrono::milliseconds kKeepBound{30000};
+
+    explicit SessionEnd(QObject* parent = nullptr, std::chrono::milliseconds unreadBound = kUnreadBound,
+                        std::chrono::milliseconds keepBound = kKeepBound);
     ~SessionEnd() override;
 
-    // While one lives, the unsaved work is being kept: the signals that arrive
-    // meanwhile do not count towards the forced end, so that no burst can end
-    // the program with its copies half written. They still reach the event
-    // loop afterwards, and the count starts anew when the last one goes.
+    // While one lives, and for at most the keep bound, the unsaved work is
+    // being kept: no signal ends the program with its copies half written.
+    // The signals still reach the event loop afterwards, which gets the whole
+    // unread bound anew from the end of the last one. An end forced after the
+    // keep bound says on standard error that the copy may be incomplete.
     class KeepingWork {
     public:
         KeepingWork();

@@ -8,6 +8,7 @@
 #include "comm/LoopbackPrinter.h"
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
+#include "platform/SessionEnd.h"
 #include "support/NeedsXServer.h"
 #include "support/Xdotool.h"
 
@@ -815,6 +816,20 @@ QStringList CopyTemporaries(const QuorvelDesktop& desktop)
     return temporaries;
 }
 
+// A large document, as a file to open.
+QString LargeText() { return (QString(99, u'a') + u'\n').repeated(240'000); }
+
+// Starts the program with the large document opened and changed (an 'x' typed into it).
+void StartWithALargeChangedDocument(QuorvelDesktop& desktop)
+{
+    const QString path = desktop.HomePath(QStringLiteral("large.qvc"));
+    ASSERT_TRUE(WriteCollection(path, LargeText()));
+    ASSERT_TRUE(desktop.Start({QStringLiteral("-FILE"), path})) << desktop.Failure();
+    ASSERT_TRUE(desktop.Type(desktop.MainWindow(), QStringLiteral("x"))) << desktop.Failure();
+    QString changed;
+    ASSERT_TRUE(desktop.WaitForWindow(QStringLiteral("\\* large\\.qvc"), changed)) << desktop.Failure();
+}
+
 } // namespace
 
 // A burst of end signals while a large unsaved document is kept does not cut
@@ -823,13 +838,7 @@ QStringList CopyTemporaries(const QuorvelDesktop& desktop)
 TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextStart)
 {
     // Large enough that writing the copy takes far longer than the burst's first signals.
-    const QString text = (QString(99, u'a') + u'\n').repeated(240'000);
-    const QString path = desktop->HomePath(QStringLiteral("large.qvc"));
-    ASSERT_TRUE(WriteCollection(path, text));
-    ASSERT_TRUE(desktop->Start({QStringLiteral("-FILE"), path})) << desktop->Failure();
-    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), QStringLiteral("x"))) << desktop->Failure();
-    QString changed;
-    ASSERT_TRUE(desktop->WaitForWindow(QStringLiteral("\\* large\\.qvc"), changed)) << desktop->Failure();
+    ASSERT_NO_FATAL_FAILURE(StartWithALargeChangedDocument(*desktop));
 
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
     // The copy is being written once its run's folder shows: looked for without a pause, so that the burst
@@ -845,13 +854,73 @@ TEST_F(DesktopTest, ABurstOfSignalsWhileTheCopyIsWrittenLeavesItWholeForTheNextS
     const QStringList kept = KeptTexts(*desktop);
     ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
     QString copy = kept.first();
-    EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == text) << "the copy holds the document: " << kept.first().size();
+    EXPECT_TRUE(copy.remove(u'\r').remove(u'x') == LargeText())
+        << "the copy holds the document: " << kept.first().size();
     EXPECT_TRUE(CopyTemporaries(*desktop).isEmpty()) << CopyTemporaries(*desktop).join(u' ').toStdString();
 
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
     QString offer;
     EXPECT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Recovery Copies")), offer)) << desktop->Failure();
     desktop->Kill();
+}
+
+// Quick signals while the window is busy for a while (all of the large
+// document selected and deleted) are read once that work is done: the
+// document is kept whole, as at one signal, before the program ends.
+TEST_F(DesktopTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedDocument)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithALargeChangedDocument(*desktop));
+    ASSERT_TRUE(desktop->Keys(desktop->MainWindow(), {QStringLiteral("ctrl+a"), QStringLiteral("Delete")}))
+        << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntilBusy(std::chrono::milliseconds(3))) << desktop->Failure();
+    desktop->Burst(SIGTERM, 3, std::chrono::milliseconds(5));
+
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !KeptTexts(*desktop).isEmpty() || desktop->EndsWithin(0); },
+                                   "a copy is kept or the program ends"))
+        << desktop->Failure();
+    EXPECT_EQ(desktop->EndingSignal(), 0) << desktop->StandardError().toStdString();
+    const QStringList kept = KeptTexts(*desktop);
+    ASSERT_EQ(kept.size(), 1) << "the copy is whole: " << CopyTemporaries(*desktop).join(u' ').toStdString();
+    QString copy = kept.first();
+    copy.remove(u'\r').remove(u'x');
+    EXPECT_TRUE(copy == LargeText() || copy.isEmpty())
+        << "the copy holds the document before or after the delete: " << kept.first().size();
+    // Whether the signals were read at once or apart, one more ends the program without questions.
+    desktop->Burst(SIGTERM, 1, {});
+    if (!desktop->EndsWithin(QuorvelDesktop::kStepTimeoutMs))
+        desktop->Kill();
+    ExpectCleanEnd();
+}
+
+// A keep whose disk stops answering (every sync in the recovery folder held)
+// holds the end back for the keep's bound only: the signals that an impatient
+// session repeats end the program then, which says that the copy may be
+// incomplete.
+TEST_F(DesktopTest, AKeepWhoseDiskStopsAnsweringEndsAtASignalAfterItsBound)
+{
+    using std::chrono::steady_clock;
+    desktop->SetVariable(QStringLiteral("LD_PRELOAD"), QStringLiteral(REFUSING_FILES));
+    desktop->SetVariable(QStringLiteral("QV_HELD_FOLDER"),
+                         desktop->HomePath(QStringLiteral("config/Norvale/Quorvel/Recovery")));
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->Type(desktop->MainWindow(), QStringLiteral("unsaved text"))) << desktop->Failure();
+    ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitUntil([&] { return !RunFolders(*desktop).isEmpty(); }, "the keep begins"))
+        << desktop->Failure();
+
+    const steady_clock::time_point began = steady_clock::now();
+    const QDeadlineTimer deadline(platform::SessionEnd::kKeepBound + platform::SessionEnd::kUnreadBound);
+    while (!desktop->EndsWithin(250) && !deadline.hasExpired())
+        desktop->Burst(SIGTERM, 1, {});
+    const steady_clock::duration waited = steady_clock::now() - began;
+    const bool ended = !desktop->Running();
+    if (!ended)
+        desktop->Kill();
+    ASSERT_TRUE(ended) << "the signals end the program";
+    const QByteArray errors = desktop->StandardError();
+    EXPECT_EQ(desktop->EndingSignal(), SIGTERM) << errors.toStdString();
+    EXPECT_GE(waited, platform::SessionEnd::kKeepBound - std::chrono::seconds(1)) << "not before the keep's bound";
+    EXPECT_TRUE(errors.contains("the recovery copy being written may be incomplete")) << errors.toStdString();
 }
 
 // A signal while the start asks how to open the file named on its command

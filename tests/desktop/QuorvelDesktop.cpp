@@ -69,6 +69,7 @@ bool QuorvelDesktop::Launch(const QStringList& arguments)
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_desktop.Display()));
     for (const char* variable : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
         environment.remove(QString::fromLatin1(variable));
+    environment.insert(m_variables);
     m_program.setProcessEnvironment(environment);
     m_program.setWorkingDirectory(m_home.path());
     m_program.setStandardOutputFile(QProcess::nullDevice());
@@ -209,6 +210,12 @@ bool QuorvelDesktop::Signal(int signal)
     return ::kill(pid_t(processId), signal) == 0 || Fail("the signal could not be sent");
 }
 
+bool QuorvelDesktop::WaitUntilBusy(std::chrono::milliseconds span)
+{
+    return qvtest::WaitUntilBusy(m_program.processId(), span, std::chrono::milliseconds(kStepTimeoutMs)) ||
+           Fail("waiting until the program is busy: it did not come in time");
+}
+
 void QuorvelDesktop::Burst(int signal, int count, std::chrono::microseconds spacing)
 {
     qvtest::SendBurst(m_program.processId(), signal, count, spacing);
@@ -223,6 +230,11 @@ void QuorvelDesktop::Kill()
 int QuorvelDesktop::ExitCode() const
 {
     return !Running() && m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+}
+
+int QuorvelDesktop::EndingSignal() const
+{
+    return !Running() && m_program.exitStatus() == QProcess::CrashExit ? m_program.exitCode() : 0;
 }
 
 QByteArray QuorvelDesktop::StandardError() const { return ReadFile(HomePath(kStandardError)); }

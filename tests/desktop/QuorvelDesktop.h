@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     // Without one it starts as on a new installation.
     [[nodiscard]] bool WriteSettings(const QByteArray& branches);
 
+    // Adds a variable to the environment of the program's later starts.
+    void SetVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
     // Starts the program with the arguments and waits for its main window.
     [[nodiscard]] bool Launch(const QStringList& arguments);
     // The same, and makes the main window active.
@@ -85,6 +88,9 @@ public:
     bool Running() const { return m_program.state() != QProcess::NotRunning; }
     // Sends the signal once the program listens for it (SIGKILL at once).
     [[nodiscard]] bool Signal(int signal);
+    // Waits until the program's event loop is held up by a piece of work: its
+    // main thread has run for the span without sleeping.
+    [[nodiscard]] bool WaitUntilBusy(std::chrono::milliseconds span);
     // Sends the signal that often, spacing apart, however the program fares meanwhile.
     void Burst(int signal, int count, std::chrono::microseconds spacing);
     // Kills the program as whoever sent the signal does when its patience ends.
@@ -93,6 +99,8 @@ public:
     bool EndsWithin(int ms) { return m_program.waitForFinished(ms); }
     // -1 while it runs or when a signal ended it.
     int ExitCode() const;
+    // The signal that ended the program; 0 while it runs or when it ended by itself.
+    int EndingSignal() const;
     // What the program wrote to its standard error so far.
     QByteArray StandardError() const;
     // The return-data panel's log file, written while the general setting LogWindow is on.
@@ -108,6 +116,7 @@ private:
 
     QTemporaryDir m_home;
     qvtest::PrivateDesktop m_desktop;
+    QProcessEnvironment m_variables;
     QProcess m_program;
     QString m_mainWindow;
     std::string m_failure;

@@ -426,6 +426,54 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
     kill();
 }
 
+// Quick signals while the window is busy for a while (the bound check over
+// every character of the canvas) are read once that work is done: the
+// unsaved font is kept, as at one signal, before the program ends.
+TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
+{
+    StartScreenWithFont();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QByteArray unsaved = ClearedFontFile();
+
+    QProcess program;
+    OnScreen(program);
+    const auto kill = [&program] {
+        program.kill();
+        program.waitForFinished();
+    };
+    program.start(QStringLiteral(GLYPHORA_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    std::string failure;
+    std::vector<qvtest::Step> edit = OpenAndClearSteps();
+    edit.push_back({"the font shows unsaved changes; then Font > Check for Invalid Bounds",
+                    opened.chopped(1) + QStringLiteral(" - Unsaved$"),
+                    {QStringLiteral("key"), QStringLiteral("F6")}});
+    for (const qvtest::Step& step : edit)
+        if (!qvtest::Perform(step, display, program, failure))
+            break;
+    const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(3),
+                                                               std::chrono::milliseconds(qvtest::kStepTimeoutMs));
+    if (!busy)
+        kill();
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(busy) << "the bound check holds the window up";
+    qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
+
+    const bool keptOrEnded =
+        WaitUntil([&] { return !RecoveryFonts(home).isEmpty() || program.waitForFinished(0); }, qvtest::kStepTimeoutMs);
+    EXPECT_TRUE(keptOrEnded) << "the font is kept, or the program ends, within the step's time";
+    EXPECT_FALSE(program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::CrashExit)
+        << "ended by signal " << program.exitCode();
+    EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the font is kept whole";
+    // Whether the signals were read at once or apart, one more ends the program without questions.
+    qvtest::SendBurst(program.processId(), SIGTERM, 1, {});
+    if (!program.waitForFinished(qvtest::kStepTimeoutMs))
+        kill();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
 // A start with a font named on the command line, as the desktop starts the
 // editor, meets the end of the session as a later moment does: one signal
 // while the import options wait ends the program. A FIFO named as a font is

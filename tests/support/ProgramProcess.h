@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
@@ -66,13 +67,48 @@ inline bool CatchesSignal(qint64 processId, int signal)
 
 // An impatient session's end: the signal sent that often, spacing apart. A
 // program that ends meanwhile stays a zombie until it is waited for, so that
-// no other process can take its number.
+// no other process can take its number. A program waited for already has no
+// number: nothing is sent, least of all to this process's group.
 inline void SendBurst(qint64 processId, int signal, int count, std::chrono::microseconds spacing)
 {
+    if (processId <= 0)
+        return;
     for (int sent = 0; sent < count; ++sent) {
         ::kill(pid_t(processId), signal);
         std::this_thread::sleep_for(spacing);
     }
+}
+
+// Whether the program's main thread runs (or waits for a core) rather than
+// sleeping, as the system tells it.
+inline bool MainThreadRuns(qint64 processId)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(processId));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The state follows the name in parentheses, which may hold any character.
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.size() > name + 2 && line.at(name + 2) == 'R';
+}
+
+// Waits, within the time, until the program's main thread has run for the
+// span without sleeping: its event loop is then held up by a piece of work.
+inline bool WaitUntilBusy(qint64 processId, std::chrono::milliseconds span, std::chrono::milliseconds within)
+{
+    using std::chrono::steady_clock;
+    const steady_clock::time_point deadline = steady_clock::now() + within;
+    std::optional<steady_clock::time_point> runningSince;
+    for (steady_clock::time_point now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
+        if (!MainThreadRuns(processId))
+            runningSince.reset();
+        else if (!runningSince)
+            runningSince = now;
+        else if (now - *runningSince >= span)
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return false;
 }
 
 // The largest peak resident memory, in KiB, of the processes this one started

@@ -4,8 +4,11 @@
 // ENOSPC, as on a disk with no block left.
 // QV_REFUSE_LINK: when set, link() and linkat() fail with EPERM, as on a file
 // system without hard links.
-// QV_SLOW_FOLDER: every fsync() of a regular file below this folder takes half
-// a second, as on a slow disk, whatever signals arrive meanwhile.
+// QV_SLOW_FOLDER: every fsync() and fdatasync() of a regular file below this
+// folder takes half a second, as on a slow disk, whatever signals arrive
+// meanwhile.
+// QV_HELD_FOLDER: the same syncs below this folder wait ten minutes, as on a
+// network or USB disk that stopped answering.
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +66,21 @@ bool LinksRefused()
     return true;
 }
 
+void Wait(timespec left)
+{
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// Takes as long as the disk under the descriptor takes to answer a sync.
+void AwaitSync(int descriptor)
+{
+    if (Below(descriptor, "QV_HELD_FOLDER"))
+        Wait({600, 0});
+    else if (Below(descriptor, "QV_SLOW_FOLDER"))
+        Wait({0, 500'000'000});
+}
+
 } // namespace
 
 extern "C" {
@@ -88,11 +106,14 @@ ssize_t writev(int descriptor, const struct iovec* pieces, int count)
 int fsync(int descriptor)
 {
     static const auto next = Next<int (*)(int)>("fsync");
-    if (Below(descriptor, "QV_SLOW_FOLDER")) {
-        timespec left{0, 500'000'000};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
-    }
+    AwaitSync(descriptor);
+    return next(descriptor);
+}
+
+int fdatasync(int descriptor)
+{
+    static const auto next = Next<int (*)(int)>("fdatasync");
+    AwaitSync(descriptor);
     return next(descriptor);
 }
 
