@@ -64,6 +64,7 @@ class SessionEndSequence;
 }
 namespace SessionRecovery {
 class RunCopies;
+struct LeftCopy;
 }
 class ReturnDataPanel;
 class ScriptIdleCheck;
@@ -171,6 +172,9 @@ public:
 
 private:
     void CloseWithoutQuestions();
+    // Reads the copy and opens it in an editor of its own: empty once it is
+    // open whole, otherwise why not.
+    QString OpenRecoveryCopy(const SessionRecovery::LeftCopy& copy);
     platform::SessionEndSequence* m_sessionEnd = nullptr;
     std::unique_ptr<SessionRecovery::RunCopies> m_recoveryCopies;
 
