@@ -889,8 +889,11 @@ TEST_F(DesktopTest, TwoHundredRecoveryCopiesAreOfferedInBoxesThatFitTheScreen)
     QString folder;
     {
         // The run that kept the copies has ended before the program starts.
-        SessionRecovery::RunCopies run(desktop->HomePath(QStringLiteral("config/Norvale/Quorvel")));
-        ASSERT_EQ(run.Keep(documents), QString());
+        const QString configuration = desktop->HomePath(QStringLiteral("config/Norvale/Quorvel"));
+        ASSERT_TRUE(QDir().mkpath(configuration));
+        SessionRecovery::RunCopies run(configuration);
+        const QString failure = run.Keep(documents);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         folder = run.Folder();
     }
     for (int copy = 0; copy < kCopies; ++copy) {
