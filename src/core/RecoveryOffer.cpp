@@ -44,12 +44,16 @@ RecoveryOffer::RecoveryOffer(const QString& configurationFolder, const LeftCopie
     for (const LeftCopy& copy : left.Copies()) {
         if (notAsked.contains(NotAskedName(recovery, copy)))
             continue;
-        if (QString refusal = LeftCopies::Check(copy); refusal.isEmpty()) {
+        QString refusal = LeftCopies::Check(copy);
+        if (refusal.isEmpty()) {
             m_openable.append(copy);
-        } else {
-            m_refused.append(copy);
-            m_refusals.append(refusal);
+            continue;
         }
+        m_refused.append(copy);
+        // The folder is named once where the copies are listed.
+        if (refusal.startsWith(recovery + QLatin1Char('/')))
+            refusal.remove(0, recovery.size() + 1);
+        m_refusals.append(refusal);
     }
 }
 

@@ -22,7 +22,8 @@ public:
     RecoveryOffer(const QString& configurationFolder, const LeftCopies& left);
 
     const QList<LeftCopy>& Openable() const { return m_openable; }
-    // The copies that cannot be opened, and why, one line for each.
+    // The copies that cannot be opened, and why, one line for each, each
+    // copy named by its path in the recovery folder.
     const QList<LeftCopy>& Refused() const { return m_refused; }
     const QStringList& Refusals() const { return m_refusals; }
 

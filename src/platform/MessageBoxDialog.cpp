@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QWindow>
@@ -106,9 +107,15 @@ void AddList(QMessageBox& box, const QStringList& items)
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setPlainText(items.join(QLatin1Char('\n')));
+    // As wide as the longest item, up to a part of the screen that leaves the box within it.
+    int widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(item));
+    const int chrome = 2 * int(list->document()->documentMargin()) + 2 * list->frameWidth() +
+                       box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::min(widest + chrome, box.screen()->availableGeometry().width() * 2 / 5));
     const auto lines = int(std::min<qsizetype>(items.size(), kListedLines));
-    list->setFixedHeight(lines * list->fontMetrics().lineSpacing() + 2 * int(list->document()->documentMargin()) +
-                         2 * list->frameWidth() + box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    list->setFixedHeight(lines * list->fontMetrics().lineSpacing() + chrome);
     grid->addWidget(list, row, messageColumn, 1, grid->columnCount() - messageColumn);
     grid->addWidget(buttons, row + 1, column, rows, columns);
 }

@@ -404,12 +404,16 @@ TEST(SessionRecoveryTest, RefusedCopiesSetAsideStayAndAreNotNamedAgain)
     ASSERT_TRUE(Write(copy("latin1.txt"), "caf\xe9"));
     ASSERT_TRUE(Write(copy("cut.txt"), "caf\xc3"));
     const QString notAsked = SessionRecovery::NotAskedFile(configuration.path());
+    const QString runName = QFileInfo(run).fileName() + QLatin1Char('/');
+    const QString kNoUtf8 = QStringLiteral(" is no UTF-8 text");
     {
         SessionRecovery::LeftCopies left(configuration.path());
         const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
         EXPECT_EQ(SortedNames(offer.Openable()), QStringList{kPlain.DisplayName});
         EXPECT_EQ(SortedNames(offer.Refused()), QStringList({"cut", "latin1"}));
-        EXPECT_EQ(offer.Refusals().size(), 2) << offer.Refusals().join(u'|').toStdString();
+        EXPECT_EQ(offer.Refusals(), QStringList({runName + CopyName(QStringLiteral("cut.txt")) + kNoUtf8,
+                                                 runName + CopyName(QStringLiteral("latin1.txt")) + kNoUtf8}))
+            << "named in the recovery folder, which the offer names once";
         ASSERT_EQ(offer.StopAsking(), QString());
     }
     struct stat listMode {};
@@ -435,7 +439,6 @@ TEST(SessionRecoveryTest, RefusedCopiesSetAsideStayAndAreNotNamedAgain)
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     QStringList listed = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     listed.sort();
-    const QString runName = QFileInfo(run).fileName() + QLatin1Char('/');
     EXPECT_EQ(listed, QStringList({runName + CopyName(QStringLiteral("later.txt")),
                                    runName + CopyName(QStringLiteral("latin1.txt"))}));
 
