@@ -245,8 +245,8 @@ QString LeftCopies::Check(const LeftCopy& copy)
     if (!text.Valid())
         return NoUtf8Refusal(copy.textFile);
     for (const auto& resource : copy.resources)
-        if (const QString why =
-                platform::ReadRegularFileInPieces(resource.second, kMostCopyBytes, kCheckPieceBytes, [](QByteArrayView) {});
+        if (const QString why = platform::ReadRegularFileInPieces(resource.second, kMostCopyBytes, kCheckPieceBytes,
+                                                                  [](QByteArrayView) {});
             !why.isEmpty())
             return FileRefusal(resource.second, why);
     return {};

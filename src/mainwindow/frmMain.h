@@ -65,7 +65,7 @@ class SessionEndSequence;
 namespace SessionRecovery {
 class RunCopies;
 struct LeftCopy;
-}
+} // namespace SessionRecovery
 class ReturnDataPanel;
 class ScriptIdleCheck;
 class clsScriptProcessor;

@@ -1,5 +1,5 @@
-#include "core/RecoveryOffer.h"
 #include "core/SessionRecovery.h"
+#include "core/RecoveryOffer.h"
 #include "support/FileRefusals.h"
 
 #include <QDir>
@@ -349,7 +349,7 @@ TEST(SessionRecoveryTest, TheCheckBeforeTheOfferRefusesWhatTheOpenRefuses)
         {"plain text", "label text\r\nwith a second line \xc3\xa9", true},
         {"an accented letter across two pieces", upTo(kPiece - 1, "\xc3\xa9 and on"), true},
         {"a four-byte character across two pieces", upTo(kPiece - 2, "\xf0\x9f\x96\xa8 and on"), true},
-        {"Latin-1 in the second piece", upTo(kPiece + 10, "caf\xe9"), false},
+        {"Latin-1 in the second piece", upTo(kPiece + 10, "caf\xe9 cr\xe8me"), false},
         {"a character cut off at the end", "caf\xc3", false},
         {"a character cut off where the first piece ends", upTo(kPiece - 1, "\xc3"), false},
         {"a byte that starts no character", "\xff", false},
@@ -358,8 +358,8 @@ TEST(SessionRecoveryTest, TheCheckBeforeTheOfferRefusesWhatTheOpenRefuses)
     const QString run = EndedRun(configuration.path(), {kPlain});
     ASSERT_FALSE(run.isEmpty());
     for (const auto& c : cases)
-        ASSERT_TRUE(Write(run + QLatin1Char('/') + CopyName(QString::fromLatin1(c.what) + QStringLiteral(".txt")),
-                          c.text))
+        ASSERT_TRUE(
+            Write(run + QLatin1Char('/') + CopyName(QString::fromLatin1(c.what) + QStringLiteral(".txt")), c.text))
             << c.what;
     QFile large(run + QLatin1Char('/') + CopyName(QStringLiteral("larger than the bound.txt")));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(SessionRecovery::kMostCopyBytes + 1));

@@ -897,7 +897,8 @@ TEST_F(DesktopTest, TwoHundredRecoveryCopiesAreOfferedInBoxesThatFitTheScreen)
         folder = run.Folder();
     }
     for (int copy = 0; copy < kCopies; ++copy) {
-        QFile latin1(folder + QStringLiteral("/%1Price list for the south shop %2.txt").arg(QString(32, u'b')).arg(copy));
+        QFile latin1(folder +
+                     QStringLiteral("/%1Price list for the south shop %2.txt").arg(QString(32, u'b')).arg(copy));
         ASSERT_TRUE(latin1.open(QIODevice::WriteOnly) && latin1.write("caf\xe9") == 4);
     }
     const auto copiesLeft = [&] { return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files).size(); };

@@ -101,8 +101,7 @@ TEST(RecoveryOfferRunTest, TenLargeCopiesAreOfferedWithoutBeingHeld)
             folder = run.Folder();
         }
         for (int copy = 0; copy < copies; ++copy)
-            EXPECT_TRUE(
-                WriteText(folder + QStringLiteral("/%1Large %2.txt").arg(QString(32, u'a')).arg(copy), bytes));
+            EXPECT_TRUE(WriteText(folder + QStringLiteral("/%1Large %2.txt").arg(QString(32, u'a')).arg(copy), bytes));
         return StartUntilOffered(home);
     };
     const Offered small = start(0, 0);
