@@ -22,9 +22,9 @@ QString NotAskedName(const QString& recoveryFolder, const LeftCopy& copy)
 // The names in the file; none when it cannot be read, so that every copy is named again.
 QStringList NotAskedNames(const QString& file)
 {
-    QString refusal;
     if (QFileInfo(file).isSymLink())
         return {};
+    QString refusal;
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(file, kMostNotAskedBytes, refusal);
     return bytes ? QString::fromUtf8(*bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }

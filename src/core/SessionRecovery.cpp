@@ -124,6 +124,7 @@ private:
     QStringDecoder m_decoder{QStringConverter::Utf8};
     std::vector<QChar> m_decoded;
 };
+
 bool EntryExists(const QString& path)
 {
     struct stat entry {};
