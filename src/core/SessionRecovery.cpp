@@ -106,15 +106,46 @@ QList<LeftCopy> ReadRunFolder(const platform::PrivateFolder& run, QStringList& r
     return copies;
 }
 
+// What a start says of a copy's file that it does not open.
+QString FileRefusal(const QString& path, const QString& why) { return path + QStringLiteral(": ") + why; }
+QString NoUtf8Refusal(const QString& textFile) { return textFile + QStringLiteral(" is no UTF-8 text"); }
+
 // A FIFO or a device put in a copy's place must not hold up the start.
 std::optional<QByteArray> ReadWhole(const QString& path, QString& refusal)
 {
     QString why;
     std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMostCopyBytes, why);
     if (!bytes)
-        refusal = path + QStringLiteral(": ") + why;
+        refusal = FileRefusal(path, why);
     return bytes;
 }
+
+// What a check reads of a copy's file at a time.
+constexpr qint64 kCheckPieceBytes = qint64(1) << 20;
+
+// Decodes the pieces as they come into one buffer, used again for each, so
+// that the check holds no text.
+class Utf8Check {
+public:
+    void Take(QByteArrayView piece)
+    {
+        const qsizetype needed = m_decoder.requiredSpace(piece.size());
+        if (qsizetype(m_decoded.size()) < needed)
+            m_decoded.resize(size_t(needed));
+        m_decoder.appendToBuffer(m_decoded.data(), piece);
+    }
+    // A sequence cut off at the end leaves the decoder waiting for the rest of
+    // it: a byte that cannot continue it shows it as the error it is.
+    bool Valid()
+    {
+        Take("\n");
+        return !m_decoder.hasError();
+    }
+
+private:
+    QStringDecoder m_decoder{QStringConverter::Utf8};
+    std::vector<QChar> m_decoded;
+};
 
 bool EntryExists(const QString& path)
 {
@@ -236,7 +267,7 @@ std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& 
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     RecoveryDocument document{copy.name, decoder.decode(*text), {}};
     if (decoder.hasError()) {
-        refusal = copy.textFile + QStringLiteral(" is no UTF-8 text");
+        refusal = NoUtf8Refusal(copy.textFile);
         return std::nullopt;
     }
     for (const auto& [name, file] : copy.resources) {
@@ -246,6 +277,23 @@ std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& 
         document.Attachments.append({name, *data});
     }
     return document;
+}
+
+QString LeftCopies::Check(const LeftCopy& copy)
+{
+    Utf8Check text;
+    if (const QString why = platform::ReadRegularFileInPieces(copy.textFile, kMostCopyBytes, kCheckPieceBytes,
+                                                              [&text](QByteArrayView piece) { text.Take(piece); });
+        !why.isEmpty())
+        return FileRefusal(copy.textFile, why);
+    if (!text.Valid())
+        return NoUtf8Refusal(copy.textFile);
+    for (const auto& resource : copy.resources)
+        if (const QString why = platform::ReadRegularFileInPieces(resource.second, kMostCopyBytes, kCheckPieceBytes,
+                                                                  [](QByteArrayView) {});
+            !why.isEmpty())
+            return FileRefusal(resource.second, why);
+    return {};
 }
 
 void LeftCopies::Remove(const LeftCopy& copy)

@@ -85,6 +85,10 @@ public:
     // kMostCopyBytes, read whole, and its text is UTF-8; otherwise empty, and
     // refusal says why.
     static std::optional<RecoveryDocument> Read(const LeftCopy& copy, QString& refusal);
+    // Empty when Read would take the copy, otherwise Read's refusal. The files
+    // are read a piece at a time and none is kept: checking every copy before
+    // the offer holds no more memory than one piece, whatever the copies hold.
+    [[nodiscard]] static QString Check(const LeftCopy& copy);
     // Removes the copy's files from the folder they were listed in, while it is
     // still the user's alone; a run folder left with none goes too.
     void Remove(const LeftCopy& copy);

@@ -64,7 +64,8 @@ class SessionEndSequence;
 }
 namespace SessionRecovery {
 class RunCopies;
-}
+struct LeftCopy;
+} // namespace SessionRecovery
 class ReturnDataPanel;
 class ScriptIdleCheck;
 class clsScriptProcessor;
@@ -171,6 +172,9 @@ public:
 
 private:
     void CloseWithoutQuestions();
+    // Reads the copy and opens it in an editor of its own: empty once it is
+    // open whole, otherwise why not.
+    QString OpenRecoveryCopy(const SessionRecovery::LeftCopy& copy);
     platform::SessionEndSequence* m_sessionEnd = nullptr;
     std::unique_ptr<SessionRecovery::RunCopies> m_recoveryCopies;
 

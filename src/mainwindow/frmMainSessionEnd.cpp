@@ -4,6 +4,7 @@
 
 #include "frmMain.h"
 
+#include "core/RecoveryOffer.h"
 #include "core/SessionRecovery.h"
 #include "core/SettingsFile.h"
 #include "core/clsGlobalObjects.h"
@@ -23,7 +24,53 @@ namespace {
 // How often a close without questions looks whether the work has unwound.
 constexpr int kUnwindPollMs = 50;
 
-QString Listed(const QStringList& lines) { return QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")); }
+const QString kRecoveryTitle = QStringLiteral("Recovery Copies");
+
+QStringList Names(const QList<SessionRecovery::LeftCopy>& copies)
+{
+    QStringList names;
+    for (const SessionRecovery::LeftCopy& copy : copies)
+        names.append(copy.name);
+    return names;
+}
+
+// A question about recovery copies, with the copies in its list.
+platform::MessageRequest ListRequest(const QString& text, const QStringList& items, platform::MsgButtons buttons,
+                                     platform::MsgIcon icon)
+{
+    platform::MessageRequest request;
+    request.text = text;
+    request.items = items;
+    request.title = kRecoveryTitle;
+    request.buttons = buttons;
+    request.icon = icon;
+    return request;
+}
+
+// Names the copies that cannot be opened, and the folders and links not read,
+// and sets the copies aside when the user says so.
+void AskToSetRefusedCopiesAside(const SessionRecovery::RecoveryOffer& offer, const QStringList& notRead,
+                                const QString& folder)
+{
+    const QStringList refusals = notRead + offer.Refusals();
+    platform::MessageRequest request = ListRequest(
+        QStringLiteral("Quorvel cannot open these recovery copies (%1 in all); each is named with the reason, as is "
+                       "any folder or file it does not read. They stay as they are in %2.\r\n\r\nStop asking about "
+                       "them? Yes leaves them there, and no later start names them again; No names them again at the "
+                       "next start.")
+            .arg(offer.Refused().size())
+            .arg(folder),
+        refusals, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation);
+    request.title = QStringLiteral("Recovery Copies Not Opened");
+    if (platform::MsgBox(request) != platform::vbYes)
+        return;
+    if (const QString failure = offer.StopAsking(); !failure.isEmpty())
+        platform::MsgBox(QStringLiteral("The refused recovery copies could not be set aside: %1. The next start "
+                                        "names them again.")
+                             .arg(failure),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, kRecoveryTitle);
+}
+
 } // namespace
 
 void frmMain::WatchSessionEnd()
@@ -77,74 +124,68 @@ void frmMain::CloseWithoutQuestions()
     unwind->start(kUnwindPollMs);
 }
 
+// The refused copies stay where they are; the user may have them named again
+// at each start, or set them aside for good.
 void frmMain::OfferRecoveryCopies()
 {
-    SessionRecovery::LeftCopies left(mdlGeneral::GetConfigurationFolder());
-    const QString folder =
-        QDir::toNativeSeparators(SessionRecovery::RecoveryFolder(mdlGeneral::GetConfigurationFolder()));
+    const QString configuration = mdlGeneral::GetConfigurationFolder();
+    SessionRecovery::LeftCopies left(configuration);
+    const QString folder = QDir::toNativeSeparators(SessionRecovery::RecoveryFolder(configuration));
     // A refused folder or link may hold nothing at all: the start names it without holding up the window.
     for (const QString& refusal : left.Refusals())
         std::fprintf(stderr, "Quorvel: %s: nothing in it is read.\n", qUtf8Printable(refusal));
-    // Each copy is read before the offer, so that it names what cannot be opened whole.
-    QList<std::pair<SessionRecovery::LeftCopy, RecoveryDocument>> readable;
-    QStringList names;
-    QStringList unreadable;
-    for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
-        QString refusal;
-        if (std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal)) {
-            readable.append({copy, std::move(*document)});
-            names.append(copy.name);
-        } else {
-            unreadable.append(refusal);
-        }
-    }
-    const QStringList refused = left.Refusals() + unreadable;
-    const QString refusedNote =
-        refused.isEmpty() ? QString()
-                          : QStringLiteral("\r\n\r\nThese are not opened and stay as they are:") + Listed(refused);
-    if (readable.isEmpty()) {
-        if (!unreadable.isEmpty())
-            platform::MsgBox(QStringLiteral("Quorvel found recovery copies it cannot open.") + refusedNote,
-                             platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
-                             QStringLiteral("Recovery Copies"));
+    const SessionRecovery::RecoveryOffer offer(configuration, left);
+    if (!offer.Refused().isEmpty())
+        AskToSetRefusedCopiesAside(offer, left.Refusals(), folder);
+    if (offer.Openable().isEmpty())
         return;
-    }
     const int answer = platform::MsgBox(
-        QStringLiteral("Quorvel was ended before these documents had been saved: %1. Their recovery copies are kept "
-                       "in %2.\r\n\r\nOpen them now? No discards the copies; Cancel keeps them for the next start.")
-                .arg(names.join(QStringLiteral(", ")), folder) +
-            refusedNote,
-        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question, QStringLiteral("Recovery Copies"));
+        ListRequest(QStringLiteral("Quorvel was ended before these documents had been saved (%1 in all). Their "
+                                   "recovery copies are kept in %2.\r\n\r\nOpen them now? No discards the copies; "
+                                   "Cancel keeps them for the next start.")
+                        .arg(offer.Openable().size())
+                        .arg(folder),
+                    Names(offer.Openable()), platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question));
     if (answer == platform::vbNo) {
-        for (const auto& [copy, document] : readable)
+        for (const SessionRecovery::LeftCopy& copy : offer.Openable())
             left.Remove(copy);
         return;
     }
     if (answer != platform::vbYes)
         return;
     QStringList unread;
-    for (const auto& [copy, document] : readable) {
-        frmEdit* editor = CreateNewEditForm();
-        if (!editor) {
-            unread.append(copy.name);
-            continue;
-        }
-        editor->SetText(document.Text);
-        bool resourcesKept = true;
-        for (const RecoveryDocument::Attachment& attachment : document.Attachments) {
-            QString name = attachment.Name;
-            QString key;
-            resourcesKept &= editor->Resources().EasyAddResourceByDataByt(attachment.Data, name, QString(), key) >= 0;
-        }
-        // Nothing of it is saved anywhere but in the copy.
-        editor->SetChanged(true);
-        if (resourcesKept)
+    for (const SessionRecovery::LeftCopy& copy : offer.Openable()) {
+        // Read only now, and let go before the next: one copy's text is held at a time besides its editor's.
+        if (QString refusal = OpenRecoveryCopy(copy); refusal.isEmpty())
             left.Remove(copy);
         else
-            unread.append(copy.name);
+            unread.append(refusal);
     }
     if (!unread.isEmpty())
-        platform::MsgBox(QStringLiteral("These recovery copies could not be opened whole and stay in %1: %2.")
-                             .arg(folder, unread.join(QStringLiteral(", "))),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("Recovery Copies"));
+        platform::MsgBox(
+            ListRequest(QStringLiteral("These recovery copies could not be opened whole (%1 in all) and stay in %2.")
+                            .arg(unread.size())
+                            .arg(folder),
+                        unread, platform::MsgButtons::OK, platform::MsgIcon::Exclamation));
+}
+
+QString frmMain::OpenRecoveryCopy(const SessionRecovery::LeftCopy& copy)
+{
+    QString refusal;
+    const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal);
+    if (!document)
+        return refusal;
+    frmEdit* editor = CreateNewEditForm();
+    if (!editor)
+        return copy.name + QStringLiteral(": no window could be made for it");
+    editor->SetText(document->Text);
+    bool resourcesKept = true;
+    for (const RecoveryDocument::Attachment& attachment : document->Attachments) {
+        QString name = attachment.Name;
+        QString key;
+        resourcesKept &= editor->Resources().EasyAddResourceByDataByt(attachment.Data, name, QString(), key) >= 0;
+    }
+    // Nothing of it is saved anywhere but in the copy.
+    editor->SetChanged(true);
+    return resourcesKept ? QString() : copy.name + QStringLiteral(": not every stored file could be added to it");
 }

@@ -47,6 +47,8 @@ int Ask(MessageRequest request, bool titleGiven = false)
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
     if (!request.detail.isEmpty())
         std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
+    for (const QString& item : request.items)
+        std::fprintf(stderr, "  %s\n", qUtf8Printable(item));
     return MostCautiousAnswer(request.buttons);
 }
 

@@ -3,6 +3,7 @@
 // handler (the real dialog in the program, scripted answers in tests).
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,9 @@ struct MessageRequest {
     QString text;
     // Shown below the message, in smaller print; empty for none.
     QString detail;
+    // Shown one a line in a list of a few lines' height that scrolls, so that
+    // the box fits the screen however many there are; empty for none.
+    QStringList items;
     QString title;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;

@@ -5,13 +5,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -74,6 +80,45 @@ QWindow* Topmost(QWindow* window)
 
 // Room for the title bar's icon and its buttons, in title-bar heights.
 constexpr int kTitleBarControls = 5;
+// The most lines a box's list shows at once; the others are scrolled to.
+constexpr int kListedLines = 10;
+
+// The items in a list between the message and the buttons, under the
+// message, of no more than kListedLines lines' height: the box fits the
+// screen however many there are.
+void AddList(QMessageBox& box, const QStringList& items)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !buttons || !message)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(message), &row, &column, &rows, &columns);
+    const int messageColumn = column;
+    grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
+    grid->removeWidget(buttons);
+
+    auto* list = new QPlainTextEdit(&box);
+    list->setObjectName(QStringLiteral("items"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setPlainText(items.join(QLatin1Char('\n')));
+    // As wide as the longest item, up to a part of the screen that leaves the box within it.
+    int widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(item));
+    const int chrome = 2 * int(list->document()->documentMargin()) + 2 * list->frameWidth() +
+                       box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::min(widest + chrome, box.screen()->availableGeometry().width() * 2 / 5));
+    const auto lines = int(std::min<qsizetype>(items.size(), kListedLines));
+    list->setFixedHeight(lines * list->fontMetrics().lineSpacing() + chrome);
+    grid->addWidget(list, row, messageColumn, 1, grid->columnCount() - messageColumn);
+    grid->addWidget(buttons, row + 1, column, rows, columns);
+}
 
 int ShowMessageBox(const MessageRequest& request)
 {
@@ -95,6 +140,8 @@ int ShowMessageBox(const MessageRequest& request)
         QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &box), &QShortcut::activated, help,
                          &QAbstractButton::click);
     }
+    if (!request.items.isEmpty())
+        AddList(box, request.items);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),

@@ -54,35 +54,68 @@ RegularFileOpen OpenRegularFile(QFile& file)
     return RegularFileOpen::Opened;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal)
+namespace {
+// Opens the file when it is a regular file of at most `bound` bytes; otherwise
+// false, and refusal says why.
+bool OpenWithin(QFile& file, qint64 bound, QString& refusal)
 {
     errno = 0;
-    QFile file(path);
     switch (OpenRegularFile(file)) {
     case RegularFileOpen::NotRegular:
         refusal = QStringLiteral("it is not a regular file");
-        return std::nullopt;
+        return false;
     case RegularFileOpen::Failed:
         refusal = QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
+        return false;
     case RegularFileOpen::Opened:
         break;
     }
-    const auto tooLarge = [&] {
+    if (file.size() > bound) {
         refusal = LargerThan(bound);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal)
+{
+    QFile file(path);
+    if (!OpenWithin(file, bound, refusal))
         return std::nullopt;
-    };
-    if (file.size() > bound)
-        return tooLarge();
     // One byte past what the file holds tells whether it grew past the bound.
     QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError) {
         refusal = file.errorString();
         return std::nullopt;
     }
-    if (bytes.size() > bound)
-        return tooLarge();
+    if (bytes.size() > bound) {
+        refusal = LargerThan(bound);
+        return std::nullopt;
+    }
     return bytes;
+}
+
+QString ReadRegularFileInPieces(const QString& path, qint64 bound, qint64 pieceBytes,
+                                const std::function<void(QByteArrayView)>& take)
+{
+    QFile file(path);
+    QString refusal;
+    if (!OpenWithin(file, bound, refusal))
+        return refusal;
+    QByteArray piece(pieceBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), pieceBytes);
+        if (got < 0)
+            return file.errorString();
+        if (got == 0)
+            return {};
+        total += got;
+        if (total > bound)
+            return LargerThan(bound);
+        take(QByteArrayView(piece.constData(), got));
+    }
 }
 
 bool IsIrregularFile(const QString& path)

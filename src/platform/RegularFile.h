@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -31,5 +32,12 @@ bool IsIrregularFile(const QString& path);
 // is larger than 64 MiB", or the system's reason). The open never waits, and
 // no more than the bound is read even from a file that grows meanwhile.
 [[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 bound, QString& refusal);
+
+// The same, handed to `take` in pieces of at most pieceBytes as they are read,
+// so that no more than one piece is held whatever the file's size: empty once
+// every piece is taken, otherwise why not (ReadRegularFile's refusals), with
+// the pieces taken until then.
+[[nodiscard]] QString ReadRegularFileInPieces(const QString& path, qint64 bound, qint64 pieceBytes,
+                                              const std::function<void(QByteArrayView)>& take);
 
 } // namespace platform

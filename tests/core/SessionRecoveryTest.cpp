@@ -1,4 +1,5 @@
 #include "core/SessionRecovery.h"
+#include "core/RecoveryOffer.h"
 #include "support/FileRefusals.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -425,4 +427,127 @@ TEST(SessionRecoveryTest, AsAUserAFolderOpenToAllTakesNoCopy)
     EXPECT_FALSE(QFileInfo::exists(SessionRecovery::RecoveryFolder(shared)) &&
                  QFileInfo(SessionRecovery::RecoveryFolder(shared)).ownerId() == ::geteuid());
     EXPECT_TRUE(SessionRecovery::LeftCopies(shared).Copies().isEmpty());
+}
+
+// The check before the offer reads a copy a piece at a time and keeps none of
+// it: it refuses exactly what the open would refuse, with the same words, and
+// takes a character that two pieces share.
+TEST(SessionRecoveryTest, TheCheckBeforeTheOfferRefusesWhatTheOpenRefuses)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    // Text of the size, then the bytes, so that they stand where the file's pieces meet.
+    const auto upTo = [](qsizetype size, const QByteArray& tail) { return QByteArray(size, 'a') + tail; };
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool opens;
+    } cases[] = {
+        {"plain text", "label text\r\nwith a second line \xc3\xa9", true},
+        {"an accented letter across two pieces", upTo(kPiece - 1, "\xc3\xa9 and on"), true},
+        {"a four-byte character across two pieces", upTo(kPiece - 2, "\xf0\x9f\x96\xa8 and on"), true},
+        {"Latin-1 in the second piece", upTo(kPiece + 10, "caf\xe9 cr\xe8me"), false},
+        {"a character cut off at the end", "caf\xc3", false},
+        {"a character cut off where the first piece ends", upTo(kPiece - 1, "\xc3"), false},
+        {"a byte that starts no character", "\xff", false},
+    };
+    QTemporaryDir configuration;
+    const QString run = EndedRun(configuration.path(), {kPlain});
+    ASSERT_FALSE(run.isEmpty());
+    for (const auto& c : cases)
+        ASSERT_TRUE(
+            Write(run + QLatin1Char('/') + CopyName(QString::fromLatin1(c.what) + QStringLiteral(".txt")), c.text))
+            << c.what;
+    QFile large(run + QLatin1Char('/') + CopyName(QStringLiteral("larger than the bound.txt")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(SessionRecovery::kMostCopyBytes + 1));
+    large.close();
+
+    SessionRecovery::LeftCopies left(configuration.path());
+    ASSERT_EQ(left.Copies().size(), std::size(cases) + 2);
+    for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
+        SCOPED_TRACE(copy.name.toStdString());
+        QString refusal;
+        const bool read = SessionRecovery::LeftCopies::Read(copy, refusal).has_value();
+        EXPECT_EQ(SessionRecovery::LeftCopies::Check(copy), refusal);
+        const auto known = std::find_if(std::begin(cases), std::end(cases),
+                                        [&](const auto& c) { return copy.name == QString::fromLatin1(c.what); });
+        if (known != std::end(cases))
+            EXPECT_EQ(read, known->opens);
+    }
+}
+
+namespace {
+QStringList SortedNames(const QList<SessionRecovery::LeftCopy>& copies)
+{
+    QStringList names;
+    for (const SessionRecovery::LeftCopy& copy : copies)
+        names.append(copy.name);
+    names.sort();
+    return names;
+}
+} // namespace
+
+// Refused copies that the user sets aside stay on the disk, and no later start
+// checks or names them; a copy refused later is named, and the names of copies
+// gone since leave the list when it is next written. Nothing is written
+// through a link in the list's place.
+TEST(SessionRecoveryTest, RefusedCopiesSetAsideStayAndAreNotNamedAgain)
+{
+    QTemporaryDir configuration;
+    QTemporaryDir outside;
+    const QString run = EndedRun(configuration.path(), {kPlain});
+    ASSERT_FALSE(run.isEmpty());
+    const auto copy = [&](const char* name) { return run + QLatin1Char('/') + CopyName(QLatin1String(name)); };
+    ASSERT_TRUE(Write(copy("latin1.txt"), "caf\xe9"));
+    ASSERT_TRUE(Write(copy("cut.txt"), "caf\xc3"));
+    const QString notAsked = SessionRecovery::NotAskedFile(configuration.path());
+    const QString runName = QFileInfo(run).fileName() + QLatin1Char('/');
+    const QString kNoUtf8 = QStringLiteral(" is no UTF-8 text");
+    {
+        SessionRecovery::LeftCopies left(configuration.path());
+        const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
+        EXPECT_EQ(SortedNames(offer.Openable()), QStringList{kPlain.DisplayName});
+        EXPECT_EQ(SortedNames(offer.Refused()), QStringList({"cut", "latin1"}));
+        EXPECT_EQ(offer.Refusals(), QStringList({runName + CopyName(QStringLiteral("cut.txt")) + kNoUtf8,
+                                                 runName + CopyName(QStringLiteral("latin1.txt")) + kNoUtf8}))
+            << "named in the recovery folder, which the offer names once";
+        ASSERT_EQ(offer.StopAsking(), QString());
+    }
+    struct stat listMode {};
+    ASSERT_EQ(::stat(QFile::encodeName(notAsked).constData(), &listMode), 0);
+    EXPECT_EQ(listMode.st_mode & 0777, 0600u) << "the list is the user's own";
+    {
+        SessionRecovery::LeftCopies left(configuration.path());
+        const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
+        EXPECT_EQ(SortedNames(offer.Openable()), QStringList{kPlain.DisplayName}) << "the offer itself stays";
+        EXPECT_TRUE(offer.Refused().isEmpty()) << offer.Refusals().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(copy("latin1.txt")) && QFile::exists(copy("cut.txt")));
+
+    ASSERT_TRUE(QFile::remove(copy("cut.txt")));
+    ASSERT_TRUE(Write(copy("later.txt"), "\xff"));
+    {
+        SessionRecovery::LeftCopies left(configuration.path());
+        const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
+        EXPECT_EQ(SortedNames(offer.Refused()), QStringList{"later"});
+        ASSERT_EQ(offer.StopAsking(), QString());
+    }
+    QFile list(notAsked);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList listed = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({runName + CopyName(QStringLiteral("later.txt")),
+                                   runName + CopyName(QStringLiteral("latin1.txt"))}));
+
+    const QString target = outside.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(Write(target, "theirs"));
+    ASSERT_TRUE(QFile::remove(notAsked) && QFile::link(target, notAsked));
+    ASSERT_TRUE(Write(copy("another.txt"), "\xff"));
+    SessionRecovery::LeftCopies left(configuration.path());
+    const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
+    EXPECT_EQ(SortedNames(offer.Refused()), QStringList({"another", "later", "latin1"}))
+        << "a list behind a link is not read";
+    EXPECT_EQ(offer.StopAsking(), notAsked + QStringLiteral(" is not written: it is no file of its own"));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("theirs"));
 }

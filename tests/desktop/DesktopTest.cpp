@@ -6,6 +6,7 @@
 #include "QuorvelDesktop.h"
 
 #include "comm/LoopbackPrinter.h"
+#include "core/SessionRecovery.h"
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
 #include "platform/SessionEnd.h"
@@ -940,4 +941,64 @@ TEST_F(DesktopTest, ASignalWhileTheStartAsksHowToOpenTheNamedFileEndsTheRun)
     ASSERT_TRUE(desktop->Signal(SIGTERM)) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure() << desktop->StandardError().toStdString();
     ExpectCleanEnd();
+}
+
+// Two hundred copies that open and two hundred that do not: each box names
+// them in a list that scrolls, and fits the screen with its buttons. The
+// refused copies, once set aside, are not named at the next start and stay on
+// the disk.
+TEST_F(DesktopTest, TwoHundredRecoveryCopiesAreOfferedInBoxesThatFitTheScreen)
+{
+    constexpr int kCopies = 200;
+    QList<RecoveryDocument> documents;
+    for (int copy = 0; copy < kCopies; ++copy)
+        documents.append({QStringLiteral("Label layout for the north warehouse dock %1").arg(copy),
+                          QStringLiteral("text %1").arg(copy),
+                          {}});
+    QString folder;
+    {
+        // The run that kept the copies has ended before the program starts.
+        const QString configuration = desktop->HomePath(QStringLiteral("config/Norvale/Quorvel"));
+        ASSERT_TRUE(QDir().mkpath(configuration));
+        SessionRecovery::RunCopies run(configuration);
+        const QString failure = run.Keep(documents);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        folder = run.Folder();
+    }
+    for (int copy = 0; copy < kCopies; ++copy) {
+        QFile latin1(folder +
+                     QStringLiteral("/%1Price list for the south shop %2.txt").arg(QString(32, u'b')).arg(copy));
+        ASSERT_TRUE(latin1.open(QIODevice::WriteOnly) && latin1.write("caf\xe9") == 4);
+    }
+    const auto copiesLeft = [&] { return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files).size(); };
+    const QString eitherBox = QStringLiteral("^Recovery Copies( Not Opened)?$");
+    const QString refusalBox = WholeTitle(QStringLiteral("Recovery Copies Not Opened"));
+    const QString offerBox = WholeTitle(QStringLiteral("Recovery Copies"));
+    const auto expectOnScreen = [&](const QString& box) {
+        const QRect frame = desktop->Frame(box);
+        EXPECT_TRUE(desktop->Screen().contains(frame))
+            << "the box " << Text(frame) << " fits the screen " << Text(desktop->Screen());
+    };
+
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    QString box;
+    ASSERT_TRUE(desktop->WaitForWindow(eitherBox, box)) << desktop->Failure();
+    expectOnScreen(box);
+    ASSERT_TRUE(desktop->Shows(refusalBox)) << "the refused copies are named first";
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("alt+y")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(offerBox, box)) << desktop->Failure();
+    expectOnScreen(box);
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("Escape")})) << desktop->Failure();
+    CloseAndExpectCleanEnd();
+    EXPECT_EQ(copiesLeft(), 2 * kCopies) << "Cancel keeps the copies, and the refused ones stay";
+
+    ASSERT_TRUE(desktop->Start()) << desktop->Failure();
+    ASSERT_TRUE(desktop->WaitForWindow(eitherBox, box)) << desktop->Failure();
+    EXPECT_TRUE(desktop->Shows(offerBox) && !desktop->Shows(refusalBox))
+        << "the refused copies set aside are not named again";
+    ASSERT_TRUE(desktop->Answer(box, {QStringLiteral("alt+n")})) << desktop->Failure();
+    EXPECT_TRUE(desktop->WaitUntil([&] { return copiesLeft() == kCopies; }, "No discards the copies that open"))
+        << desktop->Failure();
+    CloseAndExpectCleanEnd();
+    EXPECT_EQ(copiesLeft(), kCopies) << "the refused copies stay on the disk";
 }

@@ -79,6 +79,8 @@ public:
     QImage Picture(const QString& window) const;
     // The window with its frame, on the screen; empty when it is gone.
     QRect Frame(const QString& window) const;
+    // The whole screen.
+    QRect Screen() const { return m_desktop.Screen(); }
 
     // Closes the main window as its title bar's close does, and answers No
     // to saving each changed document, until the program has ended.

@@ -142,13 +142,19 @@ QRect PrivateDesktop::Area(unsigned long window) const
     return QRect(x, y, attributes.width, attributes.height);
 }
 
+QRect PrivateDesktop::Screen() const
+{
+    if (!m_connection)
+        return {};
+    return QRect(0, 0, DisplayWidth(m_connection, DefaultScreen(m_connection)),
+                 DisplayHeight(m_connection, DefaultScreen(m_connection)));
+}
+
 QImage PrivateDesktop::Picture(const QRect& area) const
 {
     if (!m_connection)
         return {};
-    const QRect screen(0, 0, DisplayWidth(m_connection, DefaultScreen(m_connection)),
-                       DisplayHeight(m_connection, DefaultScreen(m_connection)));
-    const QRect shown = area & screen;
+    const QRect shown = area & Screen();
     if (shown.isEmpty())
         return {};
     XImage* image = XGetImage(m_connection, DefaultRootWindow(m_connection), shown.x(), shown.y(),

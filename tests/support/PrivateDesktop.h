@@ -36,6 +36,8 @@ public:
     QRect Frame(unsigned long window) const;
     // The window's own area on the screen; empty when the window is gone.
     QRect Area(unsigned long window) const;
+    // The whole screen; empty without a server.
+    QRect Screen() const;
     // What the screen shows over the area, whichever window it belongs to;
     // null when it cannot be read.
     QImage Picture(const QRect& area) const;
