@@ -118,6 +118,25 @@ QProcessEnvironment ListOnScreen(HttpResponder& server, const QByteArray& list, 
     return environment;
 }
 
+// Answers the box that names what the list could not place, then presses the
+// window's button from the keyboard and closes the hint it shows: the hint
+// comes only from a window that took the list and waits for a choice.
+void AnswerTheBoxThenAskForTheButtonsHint(const char* box, const qvtest::PrivateXServer& display,
+                                          const QvupdateProgram& program, std::string& failure)
+{
+    const QString boxTitle = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
+    const qvtest::Step steps[] = {
+        {box, boxTitle, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"the window took the list; then its button, from the keyboard",
+         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
+         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
+        {"the button's hint shows; then OK", boxTitle, {QStringLiteral("key"), QStringLiteral("Return")}},
+    };
+    for (const qvtest::Step& step : steps)
+        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
+            return;
+}
+
 } // namespace
 
 TEST(QvupdateProgramTest, WithoutADisplayAFailedListIsReportedOnStandardErrorInsteadOfWaiting)
@@ -233,20 +252,8 @@ TEST(QvupdateProgramTest, OnADisplayAPackagePlacedDeeperThanAnyPathIsNamedInABox
     QTemporaryDir home;
     QvupdateProgram program(ListOnScreen(server, DeepList(), home, display));
 
-    // The button's hint comes only from a window that took the list and waits for a choice.
-    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
-    const qvtest::Step steps[] = {
-        {"the box names the entry; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the window took the rest of the list; then its button, from the keyboard",
-         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
-         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
-        {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
-    };
     std::string failure;
-    for (const qvtest::Step& step : steps)
-        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
-            break;
-
+    AnswerTheBoxThenAskForTheButtonsHint("the box names the entry; then OK", display, program, failure);
     const qvtest::ProgramEnd end = program.EndSession();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
@@ -362,20 +369,8 @@ TEST(QvupdateProgramTest, OnADisplayALongListUnderMemoryExhaustionIsShownAndTheU
     qvtest::RefuseAllocationsFrom(environment, 8, QStringLiteral(FAILING_ALLOCATIONS));
     QvupdateProgram program(environment);
 
-    // The button's hint comes only from a window that took the list and waits for a choice.
-    const QString box = qvtest::WholeTitle(QStringLiteral("QVUpdate"));
-    const qvtest::Step steps[] = {
-        {"the box names what the tree leaves out; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the window took the list; then its button, from the keyboard",
-         qvtest::WholeTitle(QStringLiteral("QVUpdate - Update And Package Tool")),
-         {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}},
-        {"the button's hint shows; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
-    };
     std::string failure;
-    for (const qvtest::Step& step : steps)
-        if (!qvtest::Perform(step, QString::fromStdString(display.Display()), program.Process(), failure))
-            break;
-
+    AnswerTheBoxThenAskForTheButtonsHint("the box names what the tree leaves out; then OK", display, program, failure);
     const qvtest::ProgramEnd end = program.EndSession();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << end.standardError.toStdString();
     ASSERT_TRUE(end.ended) << end.standardError.toStdString();
