@@ -17,6 +17,13 @@ int32_t PickFromList(const PickListRequest& request)
     return Handler() ? Handler()(request) : -1;
 }
 
+PickListHandler ScriptQuestionsOnly(PickListHandler shown)
+{
+    return [shown = std::move(shown)](const PickListRequest& request) {
+        return request.AskedByScript ? shown(request) : -1;
+    };
+}
+
 PickListHandler SetPickListHandler(PickListHandler handler)
 {
     PickListHandler previous = std::move(Handler());

@@ -42,12 +42,7 @@ int Ask(MessageRequest request, bool titleGiven = false)
 {
     if (request.title.isEmpty() && !titleGiven)
         request.title = ProgramTitle();
-    if (Handler())
-        return Handler()(request);
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
-    if (!request.detail.isEmpty())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
-    return MostCautiousAnswer(request.buttons);
+    return Handler() ? Handler()(request) : AnswerWithoutWindow(request);
 }
 
 MessageRequest Request(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon, int32_t helpContext)
@@ -90,11 +85,25 @@ MessageRequest RequestFromStyle(uint32_t style)
     return request;
 }
 
-int MsgBoxStyled(const QString& text, uint32_t style, const QString& title)
+namespace {
+MessageRequest StyledRequest(const QString& text, uint32_t style, const QString& title)
 {
     MessageRequest request = RequestFromStyle(style);
     request.text = text;
     request.title = title;
+    return request;
+}
+} // namespace
+
+int MsgBoxStyled(const QString& text, uint32_t style, const QString& title)
+{
+    return Ask(StyledRequest(text, style, title), true);
+}
+
+int ScriptMsgBox(const QString& text, uint32_t style, const QString& title)
+{
+    MessageRequest request = StyledRequest(text, style, title);
+    request.askedByScript = true;
     return Ask(request, true);
 }
 
@@ -119,6 +128,21 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
     MessageRequest request = Request(text, title, MsgButtons::ScriptError, MsgIcon::Critical, helpContext);
     request.script = script;
     return Ask(request) == vbYes ? vbYes : vbOK;
+}
+
+int AnswerWithoutWindow(const MessageRequest& request)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    if (!request.detail.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
+    return MostCautiousAnswer(request.buttons);
+}
+
+MessageBoxHandler ScriptQuestionsOnly(MessageBoxHandler shown)
+{
+    return [shown = std::move(shown)](const MessageRequest& request) {
+        return request.askedByScript ? shown(request) : AnswerWithoutWindow(request);
+    };
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
