@@ -169,6 +169,29 @@ TEST_F(DialogCommandsTest, PickListCutsItsListAtTheSeparator)
     ExpectFault(processor, {"<PICKLIST \"p\" \"c\" \"\" \"A\" \"(\">", ErrInvalidRegularExpression, 26, 1});
 }
 
+// A run nobody may be watching shows only the questions a script asks in its
+// own words: each of these commands' questions passes that filter.
+TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatches)
+{
+    platform::SetMessageBoxHandler(platform::ScriptQuestionsOnly(platform::SetMessageBoxHandler({})));
+    mdlGeneral::SetPickListHandler(mdlGeneral::ScriptQuestionsOnly(mdlGeneral::SetPickListHandler({})));
+    for (const char* script : {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>",
+                               "<POWER>"}) {
+        boxes.clear();
+        EXPECT_EQ(Run(script).status, 0) << script;
+        EXPECT_EQ(boxes.size(), 1) << script;
+    }
+    picked = 1;
+    EXPECT_EQ(Run("<PICKLIST \"p\" \"c\" \"\" \"A,B\" \",\">").bytes, "B");
+    EXPECT_EQ(pickLists.size(), 1);
+
+    // The program's own question takes its cautious answer without being shown.
+    boxes.clear();
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Save the changes?"), platform::MsgButtons::YesNoCancel),
+              platform::vbCancel);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(DialogCommandsTest, FixedPromptsSendFirstAndCancelTheRun)
 {
     processor.setOutputOption(clsScriptProcessor::OutputEventBytes);
