@@ -110,10 +110,10 @@ void InstallScriptQuestionWindows()
 {
     if (!platform::HasMessageBoxHandler())
         platform::InstallMessageBoxDialogs();
-    platform::SetMessageBoxHandler(platform::ScriptQuestionsOnly(platform::SetMessageBoxHandler({})));
+    platform::ShowOnlyScriptQuestions(true);
     if (!mdlGeneral::HasPickListHandler())
         FrmPickList::Install();
-    mdlGeneral::SetPickListHandler(mdlGeneral::ScriptQuestionsOnly(mdlGeneral::SetPickListHandler({})));
+    mdlGeneral::ShowOnlyScriptQuestions(true);
     if (!platform::HasInputBoxHandler())
         platform::InstallScriptDialogs();
     if (!platform::HasFileDialogHandler())

@@ -31,9 +31,10 @@ using PickListHandler = std::function<int32_t(const PickListRequest&)>;
 // handler nothing is chosen (-1).
 int32_t PickFromList(const PickListRequest& request);
 
-// A handler that shows only the questions a script asks in its own words and
-// chooses nothing for the program's own, for a run that nobody may be watching.
-PickListHandler ScriptQuestionsOnly(PickListHandler shown);
+// For a run that nobody may be watching: while on, only the questions a
+// script asks in its own words reach the installed handler, and nothing is
+// chosen for the program's own.
+void ShowOnlyScriptQuestions(bool only);
 
 // Installs the handler and returns the one it replaces.
 PickListHandler SetPickListHandler(PickListHandler handler);

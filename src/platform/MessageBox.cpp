@@ -10,6 +10,12 @@ MessageBoxHandler& Handler()
     static MessageBoxHandler handler;
     return handler;
 }
+
+bool& OnlyScriptQuestions()
+{
+    static bool only = false;
+    return only;
+}
 } // namespace
 
 int MostCautiousAnswer(MsgButtons buttons)
@@ -42,7 +48,12 @@ int Ask(MessageRequest request, bool titleGiven = false)
 {
     if (request.title.isEmpty() && !titleGiven)
         request.title = ProgramTitle();
-    return Handler() ? Handler()(request) : AnswerWithoutWindow(request);
+    if (Handler() && (request.askedByScript || !OnlyScriptQuestions()))
+        return Handler()(request);
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    if (!request.detail.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
+    return MostCautiousAnswer(request.buttons);
 }
 
 MessageRequest Request(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon, int32_t helpContext)
@@ -130,20 +141,9 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
     return Ask(request) == vbYes ? vbYes : vbOK;
 }
 
-int AnswerWithoutWindow(const MessageRequest& request)
-{
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
-    if (!request.detail.isEmpty())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
-    return MostCautiousAnswer(request.buttons);
-}
+void ShowOnlyScriptQuestions(bool only) { OnlyScriptQuestions() = only; }
 
-MessageBoxHandler ScriptQuestionsOnly(MessageBoxHandler shown)
-{
-    return [shown = std::move(shown)](const MessageRequest& request) {
-        return request.askedByScript ? shown(request) : AnswerWithoutWindow(request);
-    };
-}
+bool ProgramQuestionsShown() { return Handler() && !OnlyScriptQuestions(); }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {

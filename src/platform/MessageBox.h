@@ -92,14 +92,12 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 // The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
 int MostCautiousAnswer(MsgButtons buttons);
 
-// What a question gets where nobody can answer a window: the message on
-// standard error and the most cautious answer.
-int AnswerWithoutWindow(const MessageRequest& request);
-
-// A handler that shows only the questions a script asks in its own words and
-// answers the program's own questions and failures without a window, for a
-// run that nobody may be watching.
-MessageBoxHandler ScriptQuestionsOnly(MessageBoxHandler shown);
+// For a run that nobody may be watching: while on, only the questions a
+// script asks in its own words reach the installed handler, and the program's
+// own questions and failures are answered as without a handler.
+void ShowOnlyScriptQuestions(bool only);
+// Whether the program's own questions reach a handler (a window, or a test's answers).
+bool ProgramQuestionsShown();
 
 // Installs the handler and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

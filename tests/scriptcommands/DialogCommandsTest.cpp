@@ -42,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        platform::ShowOnlyScriptQuestions(false);
+        mdlGeneral::ShowOnlyScriptQuestions(false);
         platform::SetMessageBoxHandler({});
         platform::SetInputBoxHandler({});
         mdlGeneral::SetPickListHandler({});
@@ -173,8 +175,8 @@ TEST_F(DialogCommandsTest, PickListCutsItsListAtTheSeparator)
 // own words: each of these commands' questions passes that filter.
 TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatches)
 {
-    platform::SetMessageBoxHandler(platform::ScriptQuestionsOnly(platform::SetMessageBoxHandler({})));
-    mdlGeneral::SetPickListHandler(mdlGeneral::ScriptQuestionsOnly(mdlGeneral::SetPickListHandler({})));
+    platform::ShowOnlyScriptQuestions(true);
+    mdlGeneral::ShowOnlyScriptQuestions(true);
     for (const char* script : {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>",
                                "<POWER>"}) {
         boxes.clear();
@@ -190,6 +192,10 @@ TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatche
     EXPECT_EQ(platform::MsgBox(QStringLiteral("Save the changes?"), platform::MsgButtons::YesNoCancel),
               platform::vbCancel);
     EXPECT_TRUE(boxes.isEmpty());
+    mdlGeneral::PickListRequest width;
+    width.Items = QStringList{QStringLiteral("58"), QStringLiteral("80")};
+    EXPECT_EQ(mdlGeneral::PickFromList(width), -1);
+    EXPECT_EQ(pickLists.size(), 1);
 }
 
 TEST_F(DialogCommandsTest, FixedPromptsSendFirstAndCancelTheRun)
