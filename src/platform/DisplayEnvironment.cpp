@@ -40,7 +40,8 @@ constexpr DisplayKind kWayland{"WAYLAND_DISPLAY", "libqwayland"};
 // each maybe with options after ':'); null for one that needs none.
 const DisplayKind* DisplayOf(const QByteArray& platform)
 {
-    const QByteArray name = platform.left(platform.indexOf(':'));
+    const qsizetype options = platform.indexOf(':');
+    const QByteArray name = options < 0 ? platform : platform.left(options);
     if (name == "xcb")
         return &kX11;
     if (name.startsWith("wayland"))
