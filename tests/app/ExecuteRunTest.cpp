@@ -174,9 +174,10 @@ TEST_F(ExecuteRunTest, OnADisplayOnlyTheScriptsOwnQuestionsShowAWindow)
     }
 
     UseTransmitPort(PrinterPort());
-    const QString job = WriteCollection(QStringLiteral("job.qvc"),
-                                        QStringLiteral("Hello<MSGBOX \"Go on?\" 0 \"Job question\">World"));
-    const qvtest::Step answer{"the script's question shows", qvtest::WholeTitle(QStringLiteral("Job question")),
+    const QString job =
+        WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello<MSGBOX \"Go on?\" 0 \"Job question\">World"));
+    const qvtest::Step answer{"the script's question shows",
+                              qvtest::WholeTitle(QStringLiteral("Job question")),
                               {QStringLiteral("key"), QStringLiteral("Return")}};
     bool answered = false;
     std::string failure;

@@ -317,8 +317,8 @@ TEST_F(StartupFilesTest, ADisplayThatNeverAnswersHoldsNoProgram)
     const QByteArray x11 = "127.0.0.1:" + QByteArray::number(number);
 
     for (const char* platform : {static_cast<const char*>(nullptr), "xcb"})
-        ExpectNoProgramHeldBy("DISPLAY", x11,
-                              "the display named by DISPLAY (" + x11 + ") did not answer within 2 s", platform);
+        ExpectNoProgramHeldBy("DISPLAY", x11, "the display named by DISPLAY (" + x11 + ") did not answer within 2 s",
+                              platform);
     for (const char* platform : {static_cast<const char*>(nullptr), "wayland"})
         ExpectNoProgramHeldBy("WAYLAND_DISPLAY", "wayland-silent",
                               "the display named by WAYLAND_DISPLAY (wayland-silent) did not answer within 2 s",
@@ -345,8 +345,8 @@ TEST_F(StartupFilesTest, ADisplayThatAnswersOnlyInPartHoldsNoProgram)
     ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
     const QByteArray x11 = QByteArray::fromStdString(stalling.Display());
     for (const char* platform : {static_cast<const char*>(nullptr), "xcb"})
-        ExpectNoProgramHeldBy("DISPLAY", x11,
-                              "the display named by DISPLAY (" + x11 + ") did not answer within 2 s", platform);
+        ExpectNoProgramHeldBy("DISPLAY", x11, "the display named by DISPLAY (" + x11 + ") did not answer within 2 s",
+                              platform);
 }
 
 // A compositor that answers, for a toolkit without the plugin that speaks to

@@ -177,8 +177,8 @@ TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatche
 {
     platform::ShowOnlyScriptQuestions(true);
     mdlGeneral::ShowOnlyScriptQuestions(true);
-    for (const char* script : {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>",
-                               "<POWER>"}) {
+    for (const char* script :
+         {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>", "<POWER>"}) {
         boxes.clear();
         EXPECT_EQ(Run(script).status, 0) << script;
         EXPECT_EQ(boxes.size(), 1) << script;

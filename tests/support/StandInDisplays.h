@@ -143,8 +143,7 @@ public:
     };
 
     StandInCompositor(const std::string& socketPath, Answer answer)
-        : m_listener([answer](int client, const std::atomic<bool>& stop) { Serve(client, answer, stop); },
-                     socketPath)
+        : m_listener([answer](int client, const std::atomic<bool>& stop) { Serve(client, answer, stop); }, socketPath)
     {
     }
 
@@ -163,13 +162,19 @@ private:
             request.append(chunk, size_t(count));
         }
         if (answer == Answer::RoundTrip) {
-            // Messages in the host's byte order: object id, then size << 16 | opcode.
+            // Events of one argument, in the host's byte order: the object id,
+            // then the size << 16 | the opcode, then the argument.
+            std::string events;
+            const auto event = [&events](uint32_t object, uint32_t opcode, uint32_t argument) {
+                const uint32_t words[] = {object, uint32_t(kSyncSize) << 16 | opcode, argument};
+                events.append(reinterpret_cast<const char*>(words), sizeof words);
+            };
             uint32_t callback = 0;
             std::memcpy(&callback, request.data() + 8, sizeof callback);
-            const uint32_t events[] = {kDisplay, 12U << 16 | kDeleteId, 99,       // wl_display.delete_id of another id
-                                       callback, 12U << 16 | kDone,     1,        // wl_callback.done
-                                       kDisplay, 12U << 16 | kDeleteId, callback}; // the callback's end
-            if (::write(client, events, sizeof events) != ssize_t(sizeof events))
+            event(kDisplay, kDeleteId, 99); // the end of an id the client never made
+            event(callback, kDone, 1);
+            event(kDisplay, kDeleteId, callback);
+            if (::write(client, events.data(), events.size()) != ssize_t(events.size()))
                 return;
         } else if (answer == Answer::Garbage) {
             static constexpr char kText[] = "HTTP/1.1 400 Bad Request\r\n\r\n";
