@@ -95,8 +95,7 @@ public:
     void Add(const DisplayKind& kind, Verdict verdict)
     {
         const QString variable = QLatin1String(kind.variable);
-        const QString named =
-            QStringLiteral("%1 (%2)").arg(variable, QString::fromLocal8Bit(qgetenv(kind.variable)));
+        const QString named = QStringLiteral("%1 (%2)").arg(variable, QString::fromLocal8Bit(qgetenv(kind.variable)));
         switch (verdict) {
         case Verdict::Usable:
             return;
