@@ -108,7 +108,8 @@ void InstallQuestionWindows()
 // in such a run.
 void InstallScriptQuestionWindows()
 {
-    if (!platform::HasMessageBoxHandler())
+    const bool scripted = platform::HasMessageBoxHandler();
+    if (!scripted)
         platform::InstallMessageBoxDialogs();
     platform::ShowOnlyScriptQuestions(true);
     if (!mdlGeneral::HasPickListHandler())
@@ -116,7 +117,7 @@ void InstallScriptQuestionWindows()
     mdlGeneral::ShowOnlyScriptQuestions(true);
     if (!platform::HasInputBoxHandler())
         platform::InstallScriptDialogs();
-    if (!platform::HasFileDialogHandler())
+    if (!scripted && !platform::HasFileDialogHandler())
         platform::InstallFileDialogs();
 }
 
