@@ -7,6 +7,7 @@
 #include "core/FileHandOff.h"
 #include "core/FrmPickList.h"
 #include "core/PickFromList.h"
+#include "core/StartupCommandLine.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsSettings.h"
 #include "core/frmError.h"
@@ -23,6 +24,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/FontDialog.h"
 #include "platform/InputBox.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
 #include "platform/PrintSpooler.h"
@@ -75,6 +77,50 @@ void EndSession(int signal)
         question->close();
 }
 
+// The windows that ask the user on a display.
+void InstallQuestionWindows()
+{
+    // Scripted message boxes mean nobody is there to answer a file dialog either.
+    const bool scripted = platform::HasMessageBoxHandler();
+    if (!scripted)
+        frmMessageBox::Install();
+    if (!scripted && !platform::HasFileDialogHandler())
+        platform::InstallFileDialogs();
+    frmError::Install();
+    if (!mdlGeneral::HasPickListHandler())
+        FrmPickList::Install();
+    if (!platform::HasPrintDialogHandler())
+        platform::InstallPrintDialog();
+    if (!platform::HasFolderPickerHandler())
+        platform::InstallFolderPicker();
+    if (!platform::HasFontDialogHandler())
+        platform::InstallFontDialog();
+    if (!platform::HasInputBoxHandler())
+        platform::InstallScriptDialogs();
+    frmProgress::InstallFileLoads();
+}
+
+// A command-line run is a job that nobody may be watching, even on a display:
+// the program's own questions and failures are answered as without one (on
+// standard error, with the cautious answer, the exit status telling the
+// rest), and only what the script asks in its own words shows a window. The
+// input box, the script's menu and the file dialog are asked only by scripts
+// in such a run.
+void InstallScriptQuestionWindows()
+{
+    const bool scripted = platform::HasMessageBoxHandler();
+    if (!scripted)
+        platform::InstallMessageBoxDialogs();
+    platform::ShowOnlyScriptQuestions(true);
+    if (!mdlGeneral::HasPickListHandler())
+        FrmPickList::Install();
+    mdlGeneral::ShowOnlyScriptQuestions(true);
+    if (!platform::HasInputBoxHandler())
+        platform::InstallScriptDialogs();
+    if (!scripted && !platform::HasFileDialogHandler())
+        platform::InstallFileDialogs();
+}
+
 // A command-line run that a signal cancelled: what the printer had taken, and
 // the status a shell expects of a program that a signal ended.
 int EndedBySignal(clsCommuncation& connection)
@@ -97,24 +143,10 @@ int Main(QApplication& application, const QStringList& arguments)
     // Without a display nobody can answer a window: each question goes to
     // standard error and takes its cautious answer, so no run waits for ever.
     if (platform::HasDisplay()) {
-        // Scripted message boxes mean nobody is there to answer a file dialog either.
-        const bool scripted = platform::HasMessageBoxHandler();
-        if (!scripted)
-            frmMessageBox::Install();
-        if (!scripted && !platform::HasFileDialogHandler())
-            platform::InstallFileDialogs();
-        frmError::Install();
-        if (!mdlGeneral::HasPickListHandler())
-            FrmPickList::Install();
-        if (!platform::HasPrintDialogHandler())
-            platform::InstallPrintDialog();
-        if (!platform::HasFolderPickerHandler())
-            platform::InstallFolderPicker();
-        if (!platform::HasFontDialogHandler())
-            platform::InstallFontDialog();
-        if (!platform::HasInputBoxHandler())
-            platform::InstallScriptDialogs();
-        frmProgress::InstallFileLoads();
+        if (StartupCommandLine::Parse(arguments).Execute)
+            InstallScriptQuestionWindows();
+        else
+            InstallQuestionWindows();
     }
     platform::InstallAudioSinkOutput();
 

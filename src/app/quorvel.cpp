@@ -16,8 +16,8 @@ int main(int argc, char** argv)
         return *answered;
     // Decided before the application object exists: Qt ends the program when
     // the display it looks for is missing or cannot be used, and waits for
-    // ever on one that does not answer. A run from the command line needs
-    // none; the window does.
+    // ever on one that does not answer, whatever platform the environment
+    // chose. A run from the command line needs none; the window does.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     const bool display = offer.state == platform::DisplayOffer::Reachable;
     if (!display) {
@@ -34,6 +34,8 @@ int main(int argc, char** argv)
                          qUtf8Printable(missing));
             return 1;
         }
+        if (offer.state == platform::DisplayOffer::Unreachable)
+            std::fprintf(stderr, "Quorvel: %s; the script runs without a display.\n", qUtf8Printable(offer.problem));
     }
     platform::PlatformArguments arguments(argc, argv, display ? offer.platform : QByteArrayLiteral("offscreen"));
     // The connection tells its owner's calls from others by how deep in event deliveries they come.

@@ -78,7 +78,7 @@ QString clsCommuncation::OpenFailureText() const
         text += QStringLiteral(" %1: %2.").arg(port, reason);
     }
     // A run without a window has no Options dialog to point to.
-    if (platform::HasMessageBoxHandler())
+    if (platform::ProgramQuestionsShown())
         text += u' ' + kOtherPortAdvice;
     return text;
 }

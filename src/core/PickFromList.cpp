@@ -8,14 +8,22 @@ PickListHandler& Handler()
     static PickListHandler handler;
     return handler;
 }
+
+bool& OnlyScriptQuestions()
+{
+    static bool only = false;
+    return only;
+}
 } // namespace
 
 int32_t PickFromList(const PickListRequest& request)
 {
     if (request.Items.isEmpty())
         return 0;
-    return Handler() ? Handler()(request) : -1;
+    return Handler() && (request.AskedByScript || !OnlyScriptQuestions()) ? Handler()(request) : -1;
 }
+
+void ShowOnlyScriptQuestions(bool only) { OnlyScriptQuestions() = only; }
 
 PickListHandler SetPickListHandler(PickListHandler handler)
 {

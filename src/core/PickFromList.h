@@ -20,6 +20,8 @@ struct PickListRequest {
     QString Suffix;
     bool ShowCancel = false;
     bool ShowCancelAll = false;
+    // A question the running script asks in its own words, not one of the program's own.
+    bool AskedByScript = false;
 };
 
 // The chosen item's index from 0; -1 for Cancel, -2 for Cancel All.
@@ -28,6 +30,11 @@ using PickListHandler = std::function<int32_t(const PickListRequest&)>;
 // Asks the question; an empty list answers 0 without asking, and without a
 // handler nothing is chosen (-1).
 int32_t PickFromList(const PickListRequest& request);
+
+// For a run that nobody may be watching: while on, only the questions a
+// script asks in its own words reach the installed handler, and nothing is
+// chosen for the program's own.
+void ShowOnlyScriptQuestions(bool only);
 
 // Installs the handler and returns the one it replaces.
 PickListHandler SetPickListHandler(PickListHandler handler);

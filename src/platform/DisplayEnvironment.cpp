@@ -1,40 +1,18 @@
 #include "DisplayEnvironment.h"
 
+#include "DisplayProbes.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace platform {
 namespace {
-
-// Whether the descriptor has input before the deadline.
-bool InputBefore(int descriptor, const QDeadlineTimer& deadline)
-{
-    pollfd entry{descriptor, POLLIN, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, int(deadline.remainingTime()));
-        if (ready >= 0)
-            return ready > 0;
-        if (errno != EINTR)
-            return false;
-    }
-}
 
 // Whether Qt finds a platform plugin whose file name begins so ("libqxcb").
 bool PluginInstalled(const QString& fileStart)
@@ -50,145 +28,155 @@ bool PluginInstalled(const QString& fileStart)
     return false;
 }
 
-// An X server asked in a child process: xcb_connect waits for the server's
-// answer without a limit, and a server that accepts and never answers (hung,
-// or stopped) would hold the program for ever. The child, with its
-// connection, is ended when the answer does not come in time.
-class XServerProbe {
-public:
-    XServerProbe()
-    {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::close(ends[0]);
-            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-            const char answered = xcb_connection_has_error(connection) == 0 ? 1 : 0;
-            const bool told = ::write(ends[1], &answered, 1) == 1;
-            ::_exit(told ? 0 : 1);
-        }
-        ::close(ends[1]);
-        if (m_child < 0)
-            ::close(ends[0]);
-        else
-            m_answer = ends[0];
-    }
-    ~XServerProbe()
-    {
-        if (m_child <= 0)
-            return;
-        ::close(m_answer);
-        ::kill(m_child, SIGKILL);
-        while (::waitpid(m_child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    XServerProbe(const XServerProbe&) = delete;
-    XServerProbe& operator=(const XServerProbe&) = delete;
-
-    bool Answered(const QDeadlineTimer& deadline) const
-    {
-        char answered = 0;
-        return m_child > 0 && InputBefore(m_answer, deadline) && ::read(m_answer, &answered, 1) == 1 && answered == 1;
-    }
-
-private:
-    pid_t m_child = -1;
-    int m_answer = -1;
+// A kind of display a platform plugin connects to, and where the environment names it.
+struct DisplayKind {
+    const char* variable;
+    const char* pluginFileStart;
 };
+constexpr DisplayKind kX11{"DISPLAY", "libqxcb"};
+constexpr DisplayKind kWayland{"WAYLAND_DISPLAY", "libqwayland"};
 
-// The compositor's socket, found as its clients find it, is asked for a
-// round trip (wl_display.sync); any answer before the deadline counts.
-bool CompositorAnswers(const QByteArray& name, const QDeadlineTimer& deadline)
+// The display a platform of QT_QPA_PLATFORM shows on ("xcb", "wayland-egl",
+// each maybe with options after ':'); null for one that needs none.
+const DisplayKind* DisplayOf(const QByteArray& platform)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!name.startsWith('/') && runtime.isEmpty())
-        return false;
-    const QByteArray path = name.startsWith('/') ? name : runtime + '/' + name;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0)
-        return false;
-    // Object 1 (the display), request 0 (sync) of 12 bytes, for a new callback object 2.
-    const uint32_t sync[] = {1, 12U << 16, 2};
-    char answer = 0;
-    const bool answers = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                         ::send(socket, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync) &&
-                         InputBefore(socket, deadline) && ::recv(socket, &answer, 1, 0) == 1;
-    ::close(socket);
-    return answers;
+    const qsizetype options = platform.indexOf(':');
+    const QByteArray name = options < 0 ? platform : platform.left(options);
+    if (name == "xcb")
+        return &kX11;
+    if (name.startsWith("wayland"))
+        return &kWayland;
+    return nullptr;
 }
 
-// Why a named display cannot be used, for the message.
+enum class Verdict { Usable, Unnamed, Refused, Silent, WithoutPlugin };
+
+// The displays of both kinds, each asked when wanted and named, at once and within one bound.
+class Verdicts {
+public:
+    Verdicts(bool x11Wanted, bool waylandWanted)
+    {
+        const QByteArray x11 = qgetenv(kX11.variable);
+        const QByteArray wayland = qgetenv(kWayland.variable);
+        const QDeadlineTimer deadline(kDisplayAnswerMs);
+        std::optional<XServerProbe> xProbe;
+        if (x11Wanted && !x11.isEmpty())
+            xProbe.emplace(x11);
+        if (waylandWanted && !wayland.isEmpty())
+            m_wayland = Judged(CompositorReply(wayland, deadline), kWayland);
+        if (xProbe)
+            m_x11 = Judged(xProbe->Reply(deadline), kX11);
+    }
+
+    Verdict Of(const DisplayKind& kind) const { return &kind == &kX11 ? m_x11 : m_wayland; }
+
+private:
+    // A server that answers is of no use to a program without its plugin.
+    static Verdict Judged(DisplayReply reply, const DisplayKind& kind)
+    {
+        switch (reply) {
+        case DisplayReply::Answered:
+            return PluginInstalled(QLatin1String(kind.pluginFileStart)) ? Verdict::Usable : Verdict::WithoutPlugin;
+        case DisplayReply::Refused:
+            return Verdict::Refused;
+        case DisplayReply::Silent:
+            return Verdict::Silent;
+        }
+        return Verdict::Refused;
+    }
+
+    Verdict m_x11 = Verdict::Unnamed;
+    Verdict m_wayland = Verdict::Unnamed;
+};
+
+// Why the displays cannot be used, for the message.
 class Refusals {
 public:
-    void Unanswered(const char* variable, const QByteArray& value) { m_unanswered.append(Named(variable, value)); }
-    void WithoutPlugin(const char* variable, const QByteArray& value) { m_unplugged.append(Named(variable, value)); }
+    void Add(const DisplayKind& kind, Verdict verdict)
+    {
+        const QString variable = QLatin1String(kind.variable);
+        const QString named = QStringLiteral("%1 (%2)").arg(variable, QString::fromLocal8Bit(qgetenv(kind.variable)));
+        switch (verdict) {
+        case Verdict::Usable:
+            return;
+        case Verdict::Unnamed:
+            m_unnamed.append(variable);
+            return;
+        case Verdict::Refused:
+            m_refused.append(named);
+            return;
+        case Verdict::Silent:
+            m_silent.append(named);
+            return;
+        case Verdict::WithoutPlugin:
+            m_unplugged.append(named);
+            return;
+        }
+    }
 
     QString Text() const
     {
+        const auto separator = QStringLiteral(" and ");
         QStringList clauses;
-        if (!m_unanswered.isEmpty())
-            clauses.append(QStringLiteral("the display named by %1 cannot be reached")
-                               .arg(m_unanswered.join(QStringLiteral(" and "))));
+        if (!m_refused.isEmpty())
+            clauses.append(QStringLiteral("the display named by %1 cannot be reached").arg(m_refused.join(separator)));
+        if (!m_silent.isEmpty())
+            clauses.append(QStringLiteral("the display named by %1 did not answer within %2 s")
+                               .arg(m_silent.join(separator))
+                               .arg(kDisplayAnswerMs / 1000));
         if (!m_unplugged.isEmpty())
             clauses.append(QStringLiteral("no platform plugin is installed for the display named by %1")
-                               .arg(m_unplugged.join(QStringLiteral(" and "))));
-        return clauses.join(QStringLiteral(" and "));
+                               .arg(m_unplugged.join(separator)));
+        if (!m_unnamed.isEmpty())
+            clauses.append(QStringLiteral("the environment names none (%1)").arg(m_unnamed.join(separator)));
+        return clauses.join(separator);
     }
 
 private:
-    static QString Named(const char* variable, const QByteArray& value)
-    {
-        return QStringLiteral("%1 (%2)").arg(QLatin1String(variable), QString::fromLocal8Bit(value));
-    }
-
-    QStringList m_unanswered;
+    QStringList m_refused;
+    QStringList m_silent;
     QStringList m_unplugged;
+    QStringList m_unnamed;
 };
+
+// The platforms the user chose, in the order Qt tries them: the first that
+// needs no display or whose display can be used is taken.
+DisplayOffer ChosenPlatformOffer(const QByteArray& chosen)
+{
+    QList<QByteArray> platforms = chosen.split(';');
+    platforms.removeAll(QByteArray());
+    bool x11Wanted = false;
+    bool waylandWanted = false;
+    for (const QByteArray& platform : std::as_const(platforms)) {
+        x11Wanted |= DisplayOf(platform) == &kX11;
+        waylandWanted |= DisplayOf(platform) == &kWayland;
+    }
+    const Verdicts verdicts(x11Wanted, waylandWanted);
+    Refusals refusals;
+    for (const QByteArray& platform : std::as_const(platforms)) {
+        const DisplayKind* display = DisplayOf(platform);
+        const Verdict verdict = display ? verdicts.Of(*display) : Verdict::Usable;
+        if (verdict == Verdict::Usable)
+            return {DisplayOffer::Reachable, platform, {}};
+        refusals.Add(*display, verdict);
+    }
+    return {DisplayOffer::Unreachable, {}, refusals.Text()};
+}
 
 } // namespace
 
 DisplayOffer OfferedDisplay()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return {DisplayOffer::Reachable, {}, {}};
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const QByteArray x11 = qgetenv("DISPLAY");
-    if (wayland.isEmpty() && x11.isEmpty())
+    if (const QByteArray chosen = qgetenv("QT_QPA_PLATFORM"); !chosen.isEmpty())
+        return ChosenPlatformOffer(chosen);
+    const bool x11Named = !qEnvironmentVariableIsEmpty(kX11.variable);
+    const bool waylandNamed = !qEnvironmentVariableIsEmpty(kWayland.variable);
+    if (!x11Named && !waylandNamed)
         return {DisplayOffer::NoneNamed, {}, {}};
 
-    // Both are asked at once, within one bound.
-    const QDeadlineTimer deadline(kDisplayAnswerMs);
-    std::optional<XServerProbe> xProbe;
-    if (!x11.isEmpty())
-        xProbe.emplace();
-    const bool waylandAnswers = !wayland.isEmpty() && CompositorAnswers(wayland, deadline);
-    const bool xAnswers = xProbe && xProbe->Answered(deadline);
-    xProbe.reset();
-
-    // A server that answers is of no use to a program without its plugin.
-    Refusals refusals;
-    const auto usable = [&refusals](const char* variable, const QByteArray& value, bool answers,
-                                    const char* pluginFileStart) {
-        if (value.isEmpty())
-            return false;
-        if (!answers)
-            refusals.Unanswered(variable, value);
-        else if (!PluginInstalled(QLatin1String(pluginFileStart)))
-            refusals.WithoutPlugin(variable, value);
-        else
-            return true;
-        return false;
-    };
-    const bool xUsable = usable("DISPLAY", x11, xAnswers, "libqxcb");
-    const bool waylandUsable = usable("WAYLAND_DISPLAY", wayland, waylandAnswers, "libqwayland");
-
+    const Verdicts verdicts(x11Named, waylandNamed);
+    const bool xUsable = verdicts.Of(kX11) == Verdict::Usable;
+    const bool waylandUsable = verdicts.Of(kWayland) == Verdict::Usable;
     // Qt's own choice starts when both can; otherwise it is told the one that can.
     if (waylandUsable && xUsable)
         return {DisplayOffer::Reachable, {}, {}};
@@ -196,6 +184,11 @@ DisplayOffer OfferedDisplay()
         return {DisplayOffer::Reachable, "wayland", {}};
     if (xUsable)
         return {DisplayOffer::Reachable, "xcb", {}};
+    Refusals refusals;
+    if (x11Named)
+        refusals.Add(kX11, verdicts.Of(kX11));
+    if (waylandNamed)
+        refusals.Add(kWayland, verdicts.Of(kWayland));
     return {DisplayOffer::Unreachable, {}, refusals.Text()};
 }
 

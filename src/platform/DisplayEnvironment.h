@@ -1,7 +1,8 @@
 #pragma once
 // What the environment offers the windows before Qt chooses its platform,
-// which ends the program when the display it looks for is missing, and waits
-// for ever on one that accepts a connection and never answers.
+// which ends the program when the display it looks for is missing or its
+// plugin is not installed, and waits for ever on one that accepts a
+// connection and never answers.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +13,7 @@ namespace platform {
 
 struct DisplayOffer {
     enum State {
-        Reachable, // a display server answers, or a platform was chosen on purpose
+        Reachable, // a display server answers, or a platform that needs none was chosen
         Unreachable,
         NoneNamed,
     };
@@ -21,7 +22,8 @@ struct DisplayOffer {
     // that one can start; empty when Qt's own choice starts.
     QByteArray platform;
     // For Unreachable, why no named display can be used, as a clause for a
-    // message: "the display named by DISPLAY (:97) cannot be reached".
+    // message: "the display named by DISPLAY (:97) cannot be reached", "the
+    // display named by DISPLAY (:5) did not answer within 2 s".
     QString problem;
 };
 
@@ -30,9 +32,11 @@ struct DisplayOffer {
 inline constexpr int kDisplayAnswerMs = 2000;
 
 // Whether a display the environment names can be used: its platform plugin is
-// installed and its server answers the start of a connection within
-// kDisplayAnswerMs (X11 for DISPLAY, the compositor for WAYLAND_DISPLAY).
-// QT_QPA_PLATFORM set counts as reachable: the user chose.
+// installed and its server completes a round trip within kDisplayAnswerMs
+// (X11 for DISPLAY, the compositor for WAYLAND_DISPLAY). A platform chosen by
+// QT_QPA_PLATFORM (a list such as "wayland;xcb" is tried in its order) is held
+// to the same test when it shows on a display; one that needs none
+// ("offscreen") is taken as chosen.
 DisplayOffer OfferedDisplay();
 
 // The program's arguments with a platform chosen ("offscreen" for a program

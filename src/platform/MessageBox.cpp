@@ -10,6 +10,12 @@ MessageBoxHandler& Handler()
     static MessageBoxHandler handler;
     return handler;
 }
+
+bool& OnlyScriptQuestions()
+{
+    static bool only = false;
+    return only;
+}
 } // namespace
 
 int MostCautiousAnswer(MsgButtons buttons)
@@ -42,7 +48,7 @@ int Ask(MessageRequest request, bool titleGiven = false)
 {
     if (request.title.isEmpty() && !titleGiven)
         request.title = ProgramTitle();
-    if (Handler())
+    if (Handler() && (request.askedByScript || !OnlyScriptQuestions()))
         return Handler()(request);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
     if (!request.detail.isEmpty())
@@ -92,11 +98,25 @@ MessageRequest RequestFromStyle(uint32_t style)
     return request;
 }
 
-int MsgBoxStyled(const QString& text, uint32_t style, const QString& title)
+namespace {
+MessageRequest StyledRequest(const QString& text, uint32_t style, const QString& title)
 {
     MessageRequest request = RequestFromStyle(style);
     request.text = text;
     request.title = title;
+    return request;
+}
+} // namespace
+
+int MsgBoxStyled(const QString& text, uint32_t style, const QString& title)
+{
+    return Ask(StyledRequest(text, style, title), true);
+}
+
+int ScriptMsgBox(const QString& text, uint32_t style, const QString& title)
+{
+    MessageRequest request = StyledRequest(text, style, title);
+    request.askedByScript = true;
     return Ask(request, true);
 }
 
@@ -122,6 +142,10 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
     request.script = script;
     return Ask(request) == vbYes ? vbYes : vbOK;
 }
+
+void ShowOnlyScriptQuestions(bool only) { OnlyScriptQuestions() = only; }
+
+bool ProgramQuestionsShown() { return Handler() && !OnlyScriptQuestions(); }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {

@@ -59,6 +59,9 @@ struct MessageRequest {
     int32_t helpContext = kNoHelp;
     // Only for MsgButtons::ScriptError.
     ScriptErrorView script;
+    // A question the running script asks in its own words, not one of the
+    // program's own questions or failures.
+    bool askedByScript = false;
 };
 
 using MessageBoxHandler = std::function<int(const MessageRequest&)>;
@@ -78,6 +81,8 @@ int MsgBox(const MessageRequest& request);
 MessageRequest RequestFromStyle(uint32_t style);
 // Asks with the box of the style number, under the title as it is, empty or not.
 int MsgBoxStyled(const QString& text, uint32_t style, const QString& title);
+// The same for a question the running script asks in its own words.
+int ScriptMsgBox(const QString& text, uint32_t style, const QString& title);
 
 // Asks with Yes, No, Cancel, Yes to All and No to All. Answers vbYes, vbNo or
 // vbCancel; allPicked tells whether the answer came from a "to All" button.
@@ -90,6 +95,13 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 
 // The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
 int MostCautiousAnswer(MsgButtons buttons);
+
+// For a run that nobody may be watching: while on, only the questions a
+// script asks in its own words reach the installed handler, and the program's
+// own questions and failures are answered as without a handler.
+void ShowOnlyScriptQuestions(bool only);
+// Whether the program's own questions reach a handler (a window, or a test's answers).
+bool ProgramQuestionsShown();
 
 // Installs the handler and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

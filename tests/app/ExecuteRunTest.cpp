@@ -10,7 +10,10 @@
 #include "documents/clsSingleStoredFileByt.h"
 #include "documents/clsStoredFilesByt.h"
 #include "support/LoopbackListener.h"
+#include "support/NeedsXServer.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
+#include "support/WindowSteps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,6 +33,7 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -118,6 +122,78 @@ TEST_F(ExecuteRunTest, AFailedRunEndsWithItsReasonAndAFailingStatus)
         EXPECT_FALSE(run.standardError.contains("dialog")) << c.what << ": a run without windows points to none";
         EXPECT_FALSE(run.received.contains("After")) << c.what << ": nothing after the failure is sent";
     }
+}
+
+// On a display too a command-line run is a job that nobody may be watching:
+// the program's own failure messages go to standard error and the status
+// tells the shell, while a question the script asks in its own words still
+// shows its box and takes the answer given there.
+TEST_F(ExecuteRunTest, OnADisplayOnlyTheScriptsOwnQuestionsShowAWindow)
+{
+    if (const std::string why = qvtest::MissingXPrograms({"xdotool"}); !why.empty())
+        return qvtest::WithoutXServer(why);
+    const qvtest::PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const QString display = QString::fromStdString(server.Display());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    // A run that waits at a box would wait for ever: it is ended well before.
+    constexpr qint64 kPatienceMs = 30000;
+    QElapsedTimer clock;
+    const auto patience = [&clock](QProcess& program) {
+        if (clock.hasExpired(kPatienceMs))
+            program.kill();
+    };
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString deadPort = QStringLiteral("TCP/IP:127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const struct {
+        const char* what;
+        QString port;
+        QString script;
+        QString message;
+    } failures[] = {
+        {"a printer that does not answer", deadPort, QStringLiteral("Hello"),
+         QStringLiteral("The transmitting port failed to open. %1: Connection refused.\n").arg(deadPort)},
+        {"a script error", PrinterPort(), QStringLiteral("Before<NOSUCHCOMMAND>After"),
+         QStringLiteral("Unrecognized command")},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.what);
+        UseTransmitPort(c.port);
+        const QString job = WriteCollection(QStringLiteral("job.qvc"), c.script);
+        clock.start();
+        const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, patience);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << "the run ends by itself, without waiting at a box; "
+                                   << run.standardError.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(c.message)) << run.standardError.toStdString();
+    }
+
+    UseTransmitPort(PrinterPort());
+    const QString job =
+        WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello<MSGBOX \"Go on?\" 0 \"Job question\">World"));
+    const qvtest::Step answer{"the script's question shows",
+                              qvtest::WholeTitle(QStringLiteral("Job question")),
+                              {QStringLiteral("key"), QStringLiteral("Return")}};
+    bool answered = false;
+    std::string failure;
+    clock.start();
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"), job}, [&](QProcess& program) {
+        if (!answered && program.state() == QProcess::Running) {
+            answered = true;
+            if (!qvtest::Perform(answer, display, program, failure))
+                program.kill();
+        }
+        patience(program);
+    });
+    EXPECT_TRUE(failure.empty()) << failure;
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.received, QByteArray("HelloWorld"));
 }
 
 // The emulated printer stores its state while the job goes on; a state that

@@ -42,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        platform::ShowOnlyScriptQuestions(false);
+        mdlGeneral::ShowOnlyScriptQuestions(false);
         platform::SetMessageBoxHandler({});
         platform::SetInputBoxHandler({});
         mdlGeneral::SetPickListHandler({});
@@ -167,6 +169,33 @@ TEST_F(DialogCommandsTest, PickListCutsItsListAtTheSeparator)
         EXPECT_FALSE(pickLists[0].ShowCancelAll);
     }
     ExpectFault(processor, {"<PICKLIST \"p\" \"c\" \"\" \"A\" \"(\">", ErrInvalidRegularExpression, 26, 1});
+}
+
+// A run nobody may be watching shows only the questions a script asks in its
+// own words: each of these commands' questions passes that filter.
+TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatches)
+{
+    platform::ShowOnlyScriptQuestions(true);
+    mdlGeneral::ShowOnlyScriptQuestions(true);
+    for (const char* script :
+         {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>", "<POWER>"}) {
+        boxes.clear();
+        EXPECT_EQ(Run(script).status, 0) << script;
+        EXPECT_EQ(boxes.size(), 1) << script;
+    }
+    picked = 1;
+    EXPECT_EQ(Run("<PICKLIST \"p\" \"c\" \"\" \"A,B\" \",\">").bytes, "B");
+    EXPECT_EQ(pickLists.size(), 1);
+
+    // The program's own question takes its cautious answer without being shown.
+    boxes.clear();
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Save the changes?"), platform::MsgButtons::YesNoCancel),
+              platform::vbCancel);
+    EXPECT_TRUE(boxes.isEmpty());
+    mdlGeneral::PickListRequest width;
+    width.Items = QStringList{QStringLiteral("58"), QStringLiteral("80")};
+    EXPECT_EQ(mdlGeneral::PickFromList(width), -1);
+    EXPECT_EQ(pickLists.size(), 1);
 }
 
 TEST_F(DialogCommandsTest, FixedPromptsSendFirstAndCancelTheRun)

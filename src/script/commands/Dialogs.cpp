@@ -23,7 +23,7 @@ int32_t ConfirmToGoOn(clsScriptCommandServices& Services, ParsedCommand& record,
     if (!Services.CheckNotExpression(record, Status) || !Services.CheckNoParms(record, Status) ||
         !Services.FlushOutput(Status))
         return Status;
-    const int answer = platform::MsgBoxStyled(message, kOkCancelExclamation, platform::ProgramTitle());
+    const int answer = platform::ScriptMsgBox(message, kOkCancelExclamation, platform::ProgramTitle());
     return answer == platform::vbOK ? 0 : int32_t(ErrCanceled);
 }
 
@@ -64,7 +64,7 @@ int32_t ExecMsgBox(clsScriptCommandServices& Services, ParsedCommand& record, in
         if (Status != 0)
             return Status;
     }
-    const int answer = platform::MsgBoxStyled(message, style, title);
+    const int answer = platform::ScriptMsgBox(message, style, title);
     if (!Nested(record))
         return 0;
     return Services.EmitBytes(QByteArray(1, char(answer)), record, Status);
@@ -114,6 +114,7 @@ int32_t ExecPickList(clsScriptCommandServices& Services, ParsedCommand& record, 
     request.Items = CutList(list, separator);
     request.PreselectedIndex = std::max<int32_t>(int32_t(request.Items.lastIndexOf(preselected)), 0);
     request.ShowCancel = true;
+    request.AskedByScript = true;
     const int32_t chosen = request.Items.size() == 1 ? 0 : mdlGeneral::PickFromList(request);
     if (chosen < 0 || chosen >= request.Items.size())
         return 0;
@@ -125,7 +126,7 @@ int32_t ExecUserMessage(clsScriptCommandServices& Services, ParsedCommand& recor
     if (!Services.CheckNotExpression(record, Status) || !Services.CheckParmCount(2, 2, record, Status) ||
         !Services.CheckParmKind(2, ElementKind::QuotedText, record, Status))
         return Status;
-    platform::MsgBox(Services.GetElementText(record.Elements[1]));
+    platform::ScriptMsgBox(Services.GetElementText(record.Elements[1]), 0, platform::ProgramTitle());
     return 0;
 }
 
