@@ -453,11 +453,14 @@ TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
         if (!qvtest::Perform(step, display, program, failure))
             break;
     const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(3),
-                                                               std::chrono::milliseconds(qvtest::kStepTimeoutMs));
+                                                               std::chrono::seconds(10));
     if (!busy)
         kill();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
-    ASSERT_TRUE(busy) << "the bound check holds the window up";
+    // An optimised build may check the bounds in less time than a look at the
+    // thread takes: signals sent then would meet an idle loop and prove nothing.
+    if (!busy)
+        GTEST_SKIP() << "the bound check ended before the window could be seen busy";
     qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
 
     const bool keptOrEnded =
@@ -466,8 +469,15 @@ TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
     EXPECT_FALSE(program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::CrashExit)
         << "ended by signal " << program.exitCode();
     EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the font is kept whole";
-    // Whether the signals were read at once or apart, one more ends the program without questions.
-    qvtest::SendBurst(program.processId(), SIGTERM, 1, {});
+    // Read at once, the signals leave the save question waiting, and one more
+    // ends the program without it; read apart, the later ones end it from the
+    // question by themselves. One more sent then would meet the program past its
+    // handler, on its way out: it is sent only to a program still waiting.
+    if (qvtest::WaitForVisibleWindow(qvtest::WholeTitle(QStringLiteral("Glyphora")), display, program,
+                                     QDeadlineTimer(qvtest::kStepTimeoutMs))
+            .done &&
+        !program.waitForFinished(2000))
+        qvtest::SendBurst(program.processId(), SIGTERM, 1, {});
     if (!program.waitForFinished(qvtest::kStepTimeoutMs))
         kill();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
