@@ -32,6 +32,21 @@ bool WaitForFile(const QString& path)
         QThread::msleep(20);
     return QFile::exists(path);
 }
+
+// Starts the copy that later starts hand their files to, in folder, and waits
+// until it listens: its socket's path, or empty when it does not.
+QString StartRunningCopy(QProcess& running, const QProcessEnvironment& environment, const QTemporaryDir& home,
+                         const QString& folder = {})
+{
+    running.setProcessEnvironment(environment);
+    if (!folder.isEmpty())
+        running.setWorkingDirectory(folder);
+    running.start(QStringLiteral(QUORVEL_BINARY), {});
+    if (!running.waitForStarted())
+        return {};
+    const QString socket = home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()));
+    return WaitForFile(socket) ? socket : QString();
+}
 } // namespace
 
 // The real program, started and ended as a session would end it.
@@ -68,11 +83,8 @@ TEST(ProgramTest, ASecondStartHandsItsFileToTheRunningCopy)
         home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
 
     QProcess running;
-    running.setProcessEnvironment(environment);
-    running.start(QStringLiteral(QUORVEL_BINARY), {});
-    ASSERT_TRUE(running.waitForStarted());
-    const QString socket = home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()));
-    ASSERT_TRUE(WaitForFile(socket)) << "the running copy listens";
+    const QString socket = StartRunningCopy(running, environment, home);
+    ASSERT_FALSE(socket.isEmpty()) << "the running copy listens";
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -97,10 +109,7 @@ TEST(ProgramTest, AFileNamedWithoutTheSwitchIsHandedToTheRunningCopyAndAnUnknown
     ASSERT_TRUE(qvtest::WriteProgramSettings(
         home, "<generalsettings><Setting Name=\"CreateNewInstance\">False</Setting></generalsettings>"));
     QProcess running;
-    running.setProcessEnvironment(environment);
-    running.start(QStringLiteral(QUORVEL_BINARY), {});
-    ASSERT_TRUE(running.waitForStarted());
-    ASSERT_TRUE(WaitForFile(home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()))));
+    ASSERT_FALSE(StartRunningCopy(running, environment, home).isEmpty()) << "the running copy listens";
 
     // The running copy says when it cannot open the file it was handed: this one is not there.
     const QString handed = home.filePath(QStringLiteral("handed.qvc"));
@@ -145,11 +154,7 @@ TEST(ProgramTest, AFileNamedRelativeToTheSecondStartsFolderOpensInTheRunningCopy
     job.close();
 
     QProcess running;
-    running.setProcessEnvironment(environment);
-    running.setWorkingDirectory(home.path());
-    running.start(QStringLiteral(QUORVEL_BINARY), {});
-    ASSERT_TRUE(running.waitForStarted());
-    ASSERT_TRUE(WaitForFile(home.filePath(QStringLiteral("runtime/Quorvel/%1").arg(running.processId()))));
+    ASSERT_FALSE(StartRunningCopy(running, environment, home, home.path()).isEmpty()) << "the running copy listens";
 
     QProcess second;
     second.setProcessEnvironment(environment);
