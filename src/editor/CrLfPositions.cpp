@@ -76,13 +76,14 @@ QString CrLfPositions::Text(int from, int to, QStringView lineBreak) const
     QString text;
     text.reserve(CrLfOffset(to) - CrLfOffset(from));
     const QTextBlock last = m_document.findBlock(to);
-    for (QTextBlock block = m_document.findBlock(from);; block = block.next()) {
+    QTextBlock block = m_document.findBlock(from);
+    for (int number = block.blockNumber();; block = block.next(), ++number) {
         const int start = std::max(from - block.position(), 0);
         const int end = block == last ? to - block.position() : block.length() - 1;
         text += QStringView(block.text()).sliced(start, end - start);
         if (block == last)
             return text;
-        if (!DisplayLines::IsContinuation(block.next()))
+        if (!m_lines || !m_lines->IsContinuation(number + 1))
             text += lineBreak;
     }
 }
@@ -90,10 +91,8 @@ QString CrLfPositions::Text(int from, int to, QStringView lineBreak) const
 CrLfPositions::LineColumn CrLfPositions::LineAndColumn(int position) const
 {
     position = std::clamp(position, 0, m_document.characterCount() - 1);
-    QTextBlock first = m_document.findBlock(position);
-    const int number = first.blockNumber();
-    while (DisplayLines::IsContinuation(first))
-        first = first.previous();
+    const int number = m_document.findBlock(position).blockNumber();
+    const QTextBlock first = m_lines ? m_document.findBlockByNumber(m_lines->LineStart(number)) : m_document.findBlock(position);
     return {number - SplitsBefore(number), int32_t(CrLfOffset(position) - CrLfStart(first))};
 }
 

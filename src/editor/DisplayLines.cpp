@@ -1,5 +1,9 @@
 #include "editor/DisplayLines.h"
 
+#include "editor/CrLfPositions.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -7,10 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// What a continuing block carries; new blocks, and the rest of a block split
-// by a typed line break, carry nothing.
-class ContinuationMark final : public QTextBlockUserData {};
 
 // Splits near the limit after a command's closing bracket or a space where one
 // is close, so that a display line ends where a reader expects; never between
@@ -28,9 +28,31 @@ qsizetype SplitPoint(QStringView text, qsizetype from)
 
 bool IsLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
+// Whether the text put in place of the cursor's selection makes a line longer than the limit.
+bool GrowsPastTheLimit(const QTextCursor& cursor, QStringView text)
+{
+    const QTextDocument& document = *cursor.document();
+    const QTextBlock first = document.findBlock(cursor.selectionStart());
+    const QTextBlock last = document.findBlock(cursor.selectionEnd());
+    qsizetype line = cursor.selectionStart() - first.position();
+    for (const QChar c : text)
+        if (IsLineBreak(c))
+            line = 0;
+        else if (++line > DisplayLines::kLimit)
+            return true;
+    return line + last.position() + last.length() - 1 - cursor.selectionEnd() > DisplayLines::kLimit;
+}
+
 } // namespace
 
-DisplayLines::DisplayLines(QTextDocument& document) : QObject(&document), m_document(document) {}
+DisplayLines::DisplayLines(QTextDocument& document)
+    : QObject(&document), m_document(document), m_blockCount(document.blockCount())
+{
+    // A document reports its changes only once it has a layout.
+    (void)document.documentLayout();
+    connect(&document, &QTextDocument::contentsChange, this, &DisplayLines::Record);
+    connect(&document, &QTextDocument::contentsChanged, this, &DisplayLines::Settle);
+}
 
 DisplayLines& DisplayLines::Attach(QTextDocument& document)
 {
@@ -46,10 +68,12 @@ const DisplayLines* DisplayLines::Of(const QTextDocument& document)
 
 void DisplayLines::Insert(QTextCursor& cursor, QStringView text)
 {
-    // One edit block: the document reports the change once, with every mark in place.
+    // A document without long lines needs no keeper until one could grow.
+    QTextDocument& document = *cursor.document();
+    DisplayLines* lines = Of(document) || GrowsPastTheLimit(cursor, text) ? &Attach(document) : nullptr;
+    // One edit block: the document reports the change once, every split in it.
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    DisplayLines* lines = nullptr;
     qsizetype pending = 0;
     for (qsizetype lineStart = 0; lineStart < text.size();) {
         qsizetype lineEnd = lineStart;
@@ -58,34 +82,128 @@ void DisplayLines::Insert(QTextCursor& cursor, QStringView text)
         for (qsizetype at = lineStart; lineEnd - at > kLimit;) {
             at = SplitPoint(text, at);
             cursor.insertText(text.sliced(pending, at - pending).toString());
+            lines->m_splitsBeingMade.push_back(cursor.position());
             cursor.insertBlock();
-            cursor.block().setUserData(new ContinuationMark);
             pending = at;
-            if (!lines)
-                lines = &Attach(*cursor.document());
         }
         lineStart = lineEnd + 1;
     }
     cursor.insertText(text.sliced(pending).toString());
-    if (lines)
-        lines->m_revision = -1;
     cursor.endEditBlock();
 }
 
 bool DisplayLines::IsContinuation(const QTextBlock& block)
 {
-    return dynamic_cast<const ContinuationMark*>(block.userData()) != nullptr;
+    const DisplayLines* lines = block.isValid() ? Of(*block.document()) : nullptr;
+    return lines && lines->IsContinuation(block.blockNumber());
+}
+
+bool DisplayLines::IsContinuation(int blockNumber) const
+{
+    return std::binary_search(m_continuations.begin(), m_continuations.end(), blockNumber);
 }
 
 int DisplayLines::SplitsBefore(int blockNumber) const
 {
-    if (m_revision != m_document.revision()) {
-        m_continuations.clear();
-        int number = 0;
-        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next(), ++number)
-            if (IsContinuation(block))
-                m_continuations.push_back(number);
-        m_revision = m_document.revision();
+    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) -
+               m_continuations.begin());
+}
+
+int DisplayLines::LineStart(int blockNumber) const
+{
+    // The continuations up to this block end in a run of consecutive numbers,
+    // the line's: the first of the run is the first whose distance to the
+    // block equals the count of continuations between them.
+    const std::ptrdiff_t end =
+        std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) - m_continuations.begin();
+    if (end == 0 || m_continuations[end - 1] != blockNumber)
+        return blockNumber;
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = end - 1;
+    while (low < high) {
+        const std::ptrdiff_t mid = low + (high - low) / 2;
+        if (blockNumber - m_continuations[mid] == end - 1 - mid)
+            high = mid;
+        else
+            low = mid + 1;
     }
-    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) - m_continuations.begin());
+    return m_continuations[low] - 1;
+}
+
+void DisplayLines::Record(int position, int removed, int added)
+{
+    // The change replaced the breaks of the text it removed by the ones it
+    // added: the blocks starting within it, after the block it starts in.
+    const int lastPosition = m_document.characterCount() - 1;
+    const int first = m_document.findBlock(std::clamp(position, 0, lastPosition)).blockNumber();
+    const int end = m_document.findBlock(std::clamp(position + added, 0, lastPosition)).blockNumber();
+    const int breaksAdded = end - first;
+    const int breaksRemoved = std::max(0, m_blockCount - m_document.blockCount() + breaksAdded);
+    m_blockCount = m_document.blockCount();
+
+    auto gone = std::upper_bound(m_continuations.begin(), m_continuations.end(), first);
+    const auto kept = std::upper_bound(gone, m_continuations.end(), first + breaksRemoved);
+    const int splitsRemoved = int(kept - gone);
+    gone = m_continuations.erase(gone, kept);
+    for (auto later = gone; later != m_continuations.end(); ++later)
+        *later += breaksAdded - breaksRemoved;
+    std::vector<int> made;
+    for (const int at : m_splitsBeingMade)
+        if (at >= position && at < position + added)
+            made.push_back(m_document.findBlock(at + 1).blockNumber());
+    m_splitsBeingMade.clear();
+    std::sort(made.begin(), made.end());
+    m_continuations.insert(gone, made.begin(), made.end());
+
+    if (!m_settling) {
+        m_touchedFirst = m_touchedFirst < 0 ? first : std::min(m_touchedFirst, first);
+        m_touchedLast = std::max(m_touchedLast, end);
+    }
+    // A break of the text counts two characters, a display split none.
+    const int removedText = removed + breaksRemoved - 2 * splitsRemoved;
+    const int addedText = added + breaksAdded - 2 * int(made.size());
+    if (removedText != 0 || addedText != 0)
+        emit TextChanged(CrLfPositions(m_document).CrLfOffset(position), removedText, addedText);
+}
+
+void DisplayLines::Settle()
+{
+    if (m_settling || m_touchedFirst < 0)
+        return;
+    const QScopedValueRollback<bool> settling(m_settling, true);
+    const int lastBlock = m_document.blockCount() - 1;
+    const int first = std::min(m_touchedFirst, lastBlock);
+    int last = std::min(m_touchedLast + 1, lastBlock);
+    m_touchedFirst = m_touchedLast = -1;
+    for (int number = last; number >= std::max(first, 1); --number) {
+        const QTextBlock block = m_document.findBlockByNumber(number);
+        if (IsContinuation(number) && (block.length() == 1 || block.previous().length() == 1)) {
+            Join(number);
+            --last;
+        }
+    }
+    for (int number = first; number <= last; ++number) {
+        const QTextBlock block = m_document.findBlockByNumber(number);
+        if (block.length() - 1 > kLimit) {
+            Split(block.position() + int(SplitPoint(block.text(), 0)));
+            ++last;
+        }
+    }
+}
+
+void DisplayLines::Split(int position)
+{
+    m_splitsBeingMade.push_back(position);
+    QTextCursor cursor(&m_document);
+    cursor.setPosition(position);
+    cursor.insertBlock();
+}
+
+void DisplayLines::Join(int blockNumber)
+{
+    const int start = m_document.findBlockByNumber(blockNumber).position();
+    QTextCursor cursor(&m_document);
+    cursor.setPosition(start - 1);
+    cursor.setPosition(start, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }

@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QPlainTextEdit(parent) { DisplayLines::Attach(*document()); }
+
 QMimeData* ScriptTextEdit::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
@@ -46,5 +48,43 @@ void ScriptTextEdit::keyPressEvent(QKeyEvent* event)
         setTextCursor(cursor);
         return;
     }
+    // A script has line breaks only: Shift+Return breaks the line as Return
+    // does, where the text box would put in a separator no script can hold.
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (lineBreak && event->modifiers().testFlag(Qt::ShiftModifier)) {
+        QKeyEvent unshifted(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                            event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&unshifted);
+        event->setAccepted(unshifted.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void ScriptTextEdit::dropEvent(QDropEvent* event)
+{
+    // Text dragged within the script: the text box would take it away and put
+    // it in as one change spanning all between, which reads as every display
+    // split there taken and made again as a line break; two changes each say
+    // what they did.
+    const QObject* source = event->source();
+    const bool fromHere = source == this || source == viewport();
+    if (!fromHere || isReadOnly() || !event->mimeData()->hasText()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QTextCursor target = cursorForPosition(event->position().toPoint());
+    QTextCursor dragged = textCursor();
+    const bool move = event->dropAction() == Qt::MoveAction;
+    if (move && target.position() >= dragged.selectionStart() && target.position() <= dragged.selectionEnd()) {
+        event->ignore();
+        return;
+    }
+    if (move)
+        dragged.removeSelectedText();
+    DisplayLines::Insert(target, event->mimeData()->text());
+    setTextCursor(target);
+    ensureCursorVisible();
+    event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
 }

@@ -19,6 +19,12 @@ UndoEditControl::UndoEditControl(QPlainTextEdit& edit, clsUndo& undo) : QObject(
     // The document reports its change before the editor reports the caret that moved
     // with it; the history needs the selection first.
     connect(m_edit.document(), &QTextDocument::contentsChanged, this, &UndoEditControl::ReportChange);
+    // Where the text changed, so that a step of the history costs what it changed.
+    connect(&DisplayLines::Attach(*m_edit.document()), &DisplayLines::TextChanged, this,
+            [this](int32_t start, int32_t removed, int32_t added) {
+                if (m_undo)
+                    m_undo->Control_TextChanged(start, removed, added);
+            });
     connect(&m_edit, &QPlainTextEdit::cursorPositionChanged, this, &UndoEditControl::ReportSelection);
     connect(&m_edit, &QPlainTextEdit::selectionChanged, this, &UndoEditControl::ReportSelection);
     m_undo->AssignToTextBox(this);
@@ -31,6 +37,15 @@ UndoEditControl::~UndoEditControl()
 }
 
 QString UndoEditControl::Text() const { return CrLfPositions(*m_edit.document()).Text(); }
+
+QString UndoEditControl::TextRange(int32_t start, int32_t length) const
+{
+    const CrLfPositions positions(*m_edit.document());
+    const CrLfPositions::Range range = positions.DocumentRange(start, length);
+    return positions.Text(range.start, range.end, u"\r\n");
+}
+
+int32_t UndoEditControl::TextLength() const { return CrLfPositions(*m_edit.document()).TextLength(); }
 
 int32_t UndoEditControl::SelStart() const { return CrLfPositions(*m_edit.document()).SelStart(m_edit.textCursor()); }
 

@@ -18,6 +18,9 @@ public:
     ~UndoEditControl() override;
 
     QString Text() const override;
+    QString TextRange(int32_t start, int32_t length) const override;
+    bool ReportsChanges() const override { return true; }
+    int32_t TextLength() const override;
     int32_t SelStart() const override;
     int32_t SelLength() const override;
     void SetSelection(int32_t start, int32_t length) override;

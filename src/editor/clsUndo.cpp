@@ -120,7 +120,7 @@ void clsUndo::Detach()
     m_control = nullptr;
     m_undoList.clear();
     m_redoList.clear();
-    m_lastText.clear();
+    TakeText(QString());
 }
 
 bool clsUndo::Reset()
@@ -129,7 +129,7 @@ bool clsUndo::Reset()
         return false;
     m_undoList.clear();
     m_redoList.clear();
-    m_lastText = m_control->Text();
+    TakeText(m_control->Text());
     RecordSelection();
     m_tracking = true;
     const bool recorded = TakeUndoSnapShot();
@@ -137,31 +137,68 @@ bool clsUndo::Reset()
     return recorded;
 }
 
-bool clsUndo::TakeUndoSnapShot()
+std::optional<clsUndoElement> clsUndo::ChangeSinceLastStep() const
 {
-    if (!m_control)
-        return false;
-    const QString current = m_control->Text();
     const QString& old = m_lastText;
+    clsUndoElement element;
+    if (m_control->ReportsChanges() && m_changed.Known() && m_changed.Length() == m_control->TextLength()) {
+        if (m_changed.Empty())
+            return std::nullopt;
+        const QStringView before = QStringView(old).sliced(m_changed.From(), m_changed.OldEnd() - m_changed.From());
+        const QString after = m_control->TextRange(m_changed.From(), m_changed.NewEnd() - m_changed.From());
+        const int32_t head = CommonRun(before, after, false);
+        const int32_t tail = CommonRun(before.sliced(head), QStringView(after).sliced(head), true);
+        if (before.size() == after.size() && head == before.size())
+            return std::nullopt;
+        element.MatchingCharsFromLeft = m_changed.From() + head;
+        element.MatchingCharsFromRight = int32_t(old.size()) - m_changed.OldEnd() + tail;
+        element.TextBlock_BeforeChange = before.sliced(head, before.size() - head - tail).toString();
+        element.TextBlock_AfterChange = QStringView(after).sliced(head, after.size() - head - tail).toString();
+        return element;
+    }
+    const QString current = m_control->Text();
     const int32_t left = CommonRun(old, current, false);
     const int32_t right = CommonRun(QStringView(old).sliced(left), QStringView(current).sliced(left), true);
-    if (!m_undoList.isEmpty() && old.size() == current.size() && left == old.size())
-        return false;
-
-    clsUndoElement element;
+    if (old.size() == current.size() && left == old.size())
+        return std::nullopt;
     element.MatchingCharsFromLeft = left;
     element.MatchingCharsFromRight = right;
     element.TextBlock_BeforeChange = old.mid(left, old.size() - left - right);
     element.TextBlock_AfterChange = current.mid(left, current.size() - left - right);
+    return element;
+}
+
+void clsUndo::TakeText(const QString& text)
+{
+    m_lastText = text;
+    m_changed.Reset(int32_t(text.size()));
+}
+
+bool clsUndo::TakeUndoSnapShot()
+{
+    if (!m_control)
+        return false;
+    std::optional<clsUndoElement> change = ChangeSinceLastStep();
+    if (!change) {
+        m_changed.Reset(int32_t(m_lastText.size()));
+        // The first step of a history is its base, the text as it was.
+        if (!m_undoList.isEmpty())
+            return false;
+        change.emplace().MatchingCharsFromLeft = int32_t(m_lastText.size());
+    }
+    clsUndoElement& element = *change;
     element.SelStart_BeforeChange = m_previousSelStart;
     element.SelLength_BeforeChange = m_previousSelLength;
     element.SelStart_AfterChange = m_control->SelStart();
     element.SelLength_AfterChange = m_control->SelLength();
     element.time = QDateTime::currentDateTime();
     element.FirstVisibleLine = m_control->FirstVisibleLine();
+    m_lastText.replace(element.MatchingCharsFromLeft,
+                       m_lastText.size() - element.MatchingCharsFromLeft - element.MatchingCharsFromRight,
+                       element.TextBlock_AfterChange);
+    m_changed.Reset(int32_t(m_lastText.size()));
     m_undoList.append(std::move(element));
     m_redoList.clear();
-    m_lastText = current;
     m_previousSelStart = m_latestSelStart = m_control->SelStart();
     m_previousSelLength = m_latestSelLength = m_control->SelLength();
     emit StateChanged();
@@ -194,7 +231,9 @@ void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to,
 {
     m_tracking = false;
     m_control->SetRedraw(false);
-    QString text = m_control->Text();
+    // A control that reports its changes holds the last step's text, unless it changed unrecorded.
+    const bool reported = m_control->ReportsChanges() && m_changed.Known() && m_changed.Empty();
+    QString text = reported ? m_lastText : m_control->Text();
     for (int32_t i = 0; i < steps; ++i) {
         clsUndoElement element = from.takeLast();
         const QString& middle = undo ? element.TextBlock_BeforeChange : element.TextBlock_AfterChange;
@@ -211,7 +250,7 @@ void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to,
         }
         to.append(std::move(element));
     }
-    m_lastText = m_control->Text();
+    TakeText(reported ? text : m_control->Text());
     const clsUndoElement& last = to.constLast();
     m_control->SetFirstVisibleLine(last.FirstVisibleLine);
     if (undo)
@@ -233,6 +272,11 @@ void clsUndo::Control_Change()
     // The first change of a group is something to undo.
     if (groupBegins)
         emit StateChanged();
+}
+
+void clsUndo::Control_TextChanged(int32_t start, int32_t removed, int32_t added)
+{
+    m_changed.Add(start, removed, added);
 }
 
 void clsUndo::Control_SelChange() { RecordSelection(); }

@@ -2,6 +2,7 @@
 // Multi-step undo and redo of one edit control by recorded changes; typing is
 // grouped into steps by a short timer that restarts on every change.
 
+#include "editor/ChangedSpan.h"
 #include "editor/clsUndoElement.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 
 class UndoTextControl;
 
@@ -52,6 +54,9 @@ public:
     // Events of the control, delivered by whoever binds it. The selection is
     // reported before the text change it comes with.
     void Control_Change();
+    // Where the text changed, from a control that reports its changes:
+    // removed characters from start on were replaced by added ones.
+    void Control_TextChanged(int32_t start, int32_t removed, int32_t added);
     void Control_SelChange();
     void Control_MouseDown();
     // KeyCode is cleared when the key was used here (Ctrl+Z, Ctrl+Y).
@@ -71,6 +76,10 @@ private:
     // Rebuilds the text around each step's middle; Undo takes the text before
     // the change, Redo the text after.
     void ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to, int32_t steps, bool undo);
+    // The step from m_lastText to the control's text now: the middles that
+    // differ, or nothing when the texts are the same.
+    std::optional<clsUndoElement> ChangeSinceLastStep() const;
+    void TakeText(const QString& text);
 
     UndoTextControl* m_control = nullptr;
     QTimer m_timer;
@@ -78,6 +87,8 @@ private:
     QList<clsUndoElement> m_redoList;
     bool m_tracking = false;
     QString m_lastText;
+    // What changed since m_lastText, as the control reported it.
+    ChangedSpan m_changed;
     int32_t m_previousSelStart = 0;
     int32_t m_previousSelLength = 0;
     int32_t m_latestSelStart = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QTextDocument& Shown(QTextDocument& document, const QString& text)
@@ -85,6 +87,114 @@ TEST(DisplayLinesTest, LinesWithinTheLimitStayAsTheyAre)
     EXPECT_EQ(DisplayLines::Of(document), nullptr);
     EXPECT_EQ(CrLfPositions(document).Text(),
               QString(DisplayLines::kLimit, QLatin1Char('x')) + QStringLiteral("\r\nab\r\ncd\r\ne"));
+}
+
+// What a view shows of a text, checked against the text it should show.
+void ExpectShows(const QTextDocument& document, const QString& text, const char* what)
+{
+    EXPECT_EQ(CrLfPositions(document).Text(), text) << what;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, DisplayLines::kLimit) << what << ", block " << block.blockNumber();
+        if (DisplayLines::IsContinuation(block)) {
+            EXPECT_TRUE(block.length() > 1 && block.previous().length() > 1)
+                << what << ": a split beside an empty display line, block " << block.blockNumber();
+        }
+    }
+}
+
+// The text as the document's reports of its changes rebuild it.
+class ReportedText {
+public:
+    ReportedText(const DisplayLines& lines, const QTextDocument& document)
+        : m_document(document), m_text(CrLfPositions(document).Text())
+    {
+        QObject::connect(&lines, &DisplayLines::TextChanged, [this](int32_t offset, int32_t removed, int32_t added) {
+            m_text.replace(offset, removed, CrLfPositions(m_document).Text().mid(offset, added));
+        });
+    }
+    const QString& Text() const { return m_text; }
+
+private:
+    const QTextDocument& m_document;
+    QString m_text;
+};
+
+TEST(DisplayLinesTest, AnyEditBesideASplitChangesTheTextAsItSaysAndIsUndoneByTheSpanItReports)
+{
+    // Edits made past the class (keys, other windows' insertions), placed by
+    // the first split: where it starts, the characters beside it, the whole
+    // display line after it.
+    struct Edit {
+        const char* what;
+        int from;
+        int to;
+        const char* text;
+    };
+    const int line = 3 * int(DisplayLines::kLimit);
+    const Edit edits[] = {{"Return at the split", 0, 0, "\n"},
+                          {"Return before the split", -1, -1, "\n"},
+                          {"a letter at the split", 0, 0, "x"},
+                          {"a letter before the split", -1, -1, "x"},
+                          {"the split alone", -1, 0, ""},
+                          {"the letters around the split", -4, 3, ""},
+                          {"the display line after the split", 0, int(DisplayLines::kLimit) + 1, ""},
+                          {"the display line before the split, with its break", -int(DisplayLines::kLimit) - 1, 0, ""},
+                          {"a line typed over the split", -2, 2, "x\ny"},
+                          {"two lines over the rest of the line", -10, line, "p\nq\n"},
+                          {"a long line at the split", 0, 0, nullptr}};
+    for (const Edit& edit : edits) {
+        const QString opened = QStringLiteral("<ESC>@\r\n") + QString(line, QLatin1Char('a')) + QStringLiteral("\r\nend");
+        QTextDocument document;
+        Shown(document, opened);
+        const DisplayLines& lines = *DisplayLines::Of(document);
+        const ReportedText reported(lines, document);
+        QTextBlock split = document.begin();
+        while (!DisplayLines::IsContinuation(split))
+            split = split.next();
+        const int last = document.characterCount() - 1;
+        const int from = std::clamp(split.position() + edit.from, 0, last);
+        const int to = std::clamp(split.position() + edit.to, from, last);
+        const QString inserted = edit.text ? QString::fromLatin1(edit.text) : QString(5000, QLatin1Char('b'));
+
+        const CrLfPositions before(document);
+        const int32_t start = before.CrLfOffset(from);
+        const int32_t removed = before.CrLfOffset(to) - start;
+        QString expected = opened;
+        expected.replace(start, removed, QString(inserted).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+        QTextCursor cursor(&document);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.insertText(inserted);
+        ExpectShows(document, expected, edit.what);
+        EXPECT_EQ(reported.Text(), expected) << edit.what;
+
+        // Undone as a history undoes it: the span in the text's offsets given back.
+        const CrLfPositions after(document);
+        const CrLfPositions::Range range =
+            after.DocumentRange(start, int32_t(expected.size() - opened.size()) + removed);
+        QTextCursor undo(&document);
+        undo.setPosition(range.start);
+        undo.setPosition(range.end, QTextCursor::KeepAnchor);
+        DisplayLines::Insert(undo, QStringView(opened).sliced(start, removed));
+        ExpectShows(document, opened, edit.what);
+        EXPECT_EQ(reported.Text(), opened) << edit.what;
+    }
+}
+
+TEST(DisplayLinesTest, ALineGrownByShortPastesIsSplitWhereItGrows)
+{
+    QTextDocument document;
+    Shown(document, QStringLiteral("first\r\nsecond"));
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    const QString piece = qvtest::RasterLine(800).left(2000);
+    QString expected = QStringLiteral("first");
+    for (int paste = 0; paste < 100; ++paste) {
+        DisplayLines::Insert(cursor, piece);
+        expected += piece;
+    }
+    ExpectShows(document, expected + QStringLiteral("\r\nsecond"), "after 100 pastes");
+    EXPECT_EQ(CrLfPositions(document).LineAndColumn(cursor.position()).column, expected.size());
 }
 
 } // namespace
