@@ -92,7 +92,8 @@ CrLfPositions::LineColumn CrLfPositions::LineAndColumn(int position) const
 {
     position = std::clamp(position, 0, m_document.characterCount() - 1);
     const int number = m_document.findBlock(position).blockNumber();
-    const QTextBlock first = m_lines ? m_document.findBlockByNumber(m_lines->LineStart(number)) : m_document.findBlock(position);
+    const QTextBlock first =
+        m_lines ? m_document.findBlockByNumber(m_lines->LineStart(number)) : m_document.findBlock(position);
     return {number - SplitsBefore(number), int32_t(CrLfOffset(position) - CrLfStart(first))};
 }
 

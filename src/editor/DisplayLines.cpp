@@ -46,7 +46,9 @@ bool GrowsPastTheLimit(const QTextCursor& cursor, QStringView text)
 } // namespace
 
 DisplayLines::DisplayLines(QTextDocument& document)
-    : QObject(&document), m_document(document), m_blockCount(document.blockCount())
+    : QObject(&document),
+      m_document(document),
+      m_blockCount(document.blockCount())
 {
     // A document reports its changes only once it has a layout.
     (void)document.documentLayout();
@@ -105,8 +107,7 @@ bool DisplayLines::IsContinuation(int blockNumber) const
 
 int DisplayLines::SplitsBefore(int blockNumber) const
 {
-    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) -
-               m_continuations.begin());
+    return int(std::upper_bound(m_continuations.begin(), m_continuations.end(), blockNumber) - m_continuations.begin());
 }
 
 int DisplayLines::LineStart(int blockNumber) const

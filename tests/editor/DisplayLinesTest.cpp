@@ -106,7 +106,8 @@ void ExpectShows(const QTextDocument& document, const QString& text, const char*
 class ReportedText {
 public:
     ReportedText(const DisplayLines& lines, const QTextDocument& document)
-        : m_document(document), m_text(CrLfPositions(document).Text())
+        : m_document(document),
+          m_text(CrLfPositions(document).Text())
     {
         QObject::connect(&lines, &DisplayLines::TextChanged, [this](int32_t offset, int32_t removed, int32_t added) {
             m_text.replace(offset, removed, CrLfPositions(m_document).Text().mid(offset, added));
@@ -143,7 +144,8 @@ TEST(DisplayLinesTest, AnyEditBesideASplitChangesTheTextAsItSaysAndIsUndoneByThe
                           {"two lines over the rest of the line", -10, line, "p\nq\n"},
                           {"a long line at the split", 0, 0, nullptr}};
     for (const Edit& edit : edits) {
-        const QString opened = QStringLiteral("<ESC>@\r\n") + QString(line, QLatin1Char('a')) + QStringLiteral("\r\nend");
+        const QString opened =
+            QStringLiteral("<ESC>@\r\n") + QString(line, QLatin1Char('a')) + QStringLiteral("\r\nend");
         QTextDocument document;
         Shown(document, opened);
         const DisplayLines& lines = *DisplayLines::Of(document);
