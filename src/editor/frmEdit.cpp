@@ -122,6 +122,9 @@ void frmEdit::Form_Load()
         m_undoControl = new UndoEditControl(*txtEdit, *Undo);
         m_keys = new EditorKeys(*this, m_tabs);
         connect(Undo, &clsUndo::StateChanged, this, [this] { emit PropertyChanged(UndoStateChanged); });
+        connect(
+            &DisplayLines::Attach(*txtEdit->document()), &DisplayLines::TextChanged, this,
+            [this](int32_t start, int32_t removed, int32_t added) { m_changedSinceKept.Add(start, removed, added); });
         connect(txtEdit->document(), &QTextDocument::contentsChange, this, &frmEdit::txtEdit_Change);
         connect(txtEdit, &QPlainTextEdit::cursorPositionChanged, this, &frmEdit::txtEdit_SelChange);
         connect(txtEdit, &QPlainTextEdit::selectionChanged, this, &frmEdit::txtEdit_SelChange);
@@ -267,6 +270,7 @@ void frmEdit::SetChanged(bool value)
     if (!Undo->IgnoreChange())
         Undo->TakeUndoSnapShot();
     m_keptText = Text();
+    m_changedSinceKept.Reset(int32_t(m_keptText.size()));
     m_changedBesidesText = false;
 }
 
@@ -360,11 +364,23 @@ void frmEdit::txtEdit_Change(int, int charsRemoved, int charsAdded)
     if ((charsRemoved == 0 && charsAdded == 0) || m_loading)
         return;
     // Back at the kept text (undone, or typed back) nothing is left to save.
-    const CrLfPositions text(*txtEdit->document());
-    const bool kept = !m_changedBesidesText && text.TextLength() == m_keptText.size() && text.Text() == m_keptText;
-    m_state.SetChanged(!kept);
+    m_state.SetChanged(m_changedBesidesText || !TextIsKept());
     UpdateTitlebar();
     emit PropertyChanged(TextChanged);
+}
+
+bool frmEdit::TextIsKept() const
+{
+    const CrLfPositions text(*txtEdit->document());
+    if (text.TextLength() != m_keptText.size())
+        return false;
+    if (!m_changedSinceKept.Known())
+        return text.Text() == m_keptText;
+    if (m_changedSinceKept.Empty())
+        return true;
+    const int32_t from = m_changedSinceKept.From();
+    return QStringView(m_keptText).sliced(from, m_changedSinceKept.OldEnd() - from) ==
+           m_undoControl->TextRange(from, m_changedSinceKept.NewEnd() - from);
 }
 
 void frmEdit::txtEdit_SelChange()

@@ -6,6 +6,7 @@
 #include "accessory/clsPragmaData.h"
 #include "documents/DocumentResources.h"
 #include "documents/SaveLoadForm.h"
+#include "editor/ChangedSpan.h"
 #include "editor/EditState.h"
 #include "editor/EditWindow.h"
 #include "editor/EditorDrop.h"
@@ -182,6 +183,8 @@ private:
     void txtLoop_Change();
     void txtEdit_Change(int position, int charsRemoved, int charsAdded);
     void txtEdit_SelChange();
+    // Whether the text is the kept one again, compared where it changed since.
+    bool TextIsKept() const;
     void InstallResourceControls();
     void cmdResources_Click();
     void InstallAccessoryControls();
@@ -204,6 +207,7 @@ private:
     // The text when the window was last marked unchanged, and whether anything
     // besides the text (loop, attachments, a script's mark) changed since.
     QString m_keptText;
+    ChangedSpan m_changedSinceKept;
     bool m_changedBesidesText = false;
     bool m_unloaded = false;
     int16_t m_unloadMode = vbFormControlMenu;
