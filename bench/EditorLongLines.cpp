@@ -6,21 +6,37 @@
 // figures are the fastest open and the median keystroke of --runs opens
 // (default 3) of --keys keystrokes each (default 20), the two layouts in
 // turn, and the one-line figure over the baseline.
+//
+// Then the same window is typed in as a person types: --paced-keys letters
+// (default 10) in the middle of the text and as many at its end, each posted
+// to the widget that has the focus after a pause past the undo history's
+// grouping timer. A paced key's figure is the processor time of the whole
+// program from the key's delivery until the event loop is idle again with
+// the key's undo step recorded: what the key, its painting and its undo step
+// cost. The figures are the median paced key of each layout and place, and
+// how many times a key at the largest size costs one at the smallest.
 
 #include "BenchResult.h"
+#include "CpuClock.h"
 #include "core/clsGlobalObjects.h"
 #include "documents/EditCollectionForm.h"
+#include "editor/clsUndo.h"
 #include "editor/frmEdit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,9 +71,58 @@ void Paint(frmEdit& window)
 struct Figures {
     double openMs;
     std::vector<double> keyMs;
+    std::vector<double> pacedMiddleMs;
+    std::vector<double> pacedEndMs;
 };
 
-Figures OpenAndType(const QString& text, int keys)
+// The median paced key of each layout (100-character lines, one line) and place.
+struct PacedKeys {
+    double linesMiddle;
+    double lineMiddle;
+    double linesEnd;
+    double lineEnd;
+};
+
+// Runs the event loop until it has nothing left to do and `done` holds. False
+// when that has not come about within a minute.
+template <typename Done> bool RunUntilIdle(Done done)
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(std::chrono::minutes(1), &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// Letters typed at the caret with a pause past the undo history's grouping
+// timer before each, so that each key also takes its own undo step. The next
+// key follows as soon as the step is recorded: by then the timer has waited
+// its full interval since this key. False when a key never became a step.
+bool TypePaced(frmEdit& window, int keys, std::vector<double>& keyMs)
+{
+    const clsUndo& undo = *window.Undo;
+    if (!RunUntilIdle([&undo] { return !undo.GroupPending(); }))
+        return false;
+    for (int key = 0; key < keys; ++key) {
+        const int32_t steps = undo.getUndoCount();
+        QWidget* focus = QApplication::focusWidget();
+        const auto start = bench::ProcessClock::now();
+        QCoreApplication::postEvent(focus,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(focus,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        if (!RunUntilIdle([&undo, steps] { return undo.getUndoCount() > steps && !undo.GroupPending(); }))
+            return false;
+        keyMs.push_back(std::chrono::duration<double, std::milli>(bench::ProcessClock::now() - start).count());
+    }
+    return true;
+}
+
+// The figures of one window, or none when its editor never had the focus or a
+// paced key never became an undo step.
+std::optional<Figures> OpenAndType(const QString& text, int keys, int pacedKeys)
 {
     Figures figures{};
     frmEdit window;
@@ -84,7 +149,23 @@ Figures OpenAndType(const QString& text, int keys)
         Paint(window);
         figures.keyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
+
+    // Paced keys go where a keyboard's go, so the window must be the active one.
+    window.activateWindow();
+    if (!RunUntilIdle([&window] { return QApplication::focusWidget() == window.txtEdit; }) ||
+        !TypePaced(window, pacedKeys, figures.pacedMiddleMs))
+        return std::nullopt;
+    window.txtEdit->moveCursor(QTextCursor::End);
+    if (!TypePaced(window, pacedKeys, figures.pacedEndMs))
+        return std::nullopt;
     return figures;
+}
+
+void Append(Figures& all, const Figures& run)
+{
+    all.keyMs.insert(all.keyMs.end(), run.keyMs.begin(), run.keyMs.end());
+    all.pacedMiddleMs.insert(all.pacedMiddleMs.end(), run.pacedMiddleMs.begin(), run.pacedMiddleMs.end());
+    all.pacedEndMs.insert(all.pacedEndMs.end(), run.pacedEndMs.begin(), run.pacedEndMs.end());
 }
 
 double Median(std::vector<double> values)
@@ -117,24 +198,31 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     const int runs = std::max(1, Argument(arguments, QStringLiteral("runs"), QStringLiteral("3")).toInt());
     const int keys = std::max(1, Argument(arguments, QStringLiteral("keys"), QStringLiteral("20")).toInt());
+    const int pacedKeys = std::max(1, Argument(arguments, QStringLiteral("paced-keys"), QStringLiteral("10")).toInt());
     const QStringList sizes =
         Argument(arguments, QStringLiteral("sizes"), QStringLiteral("100000,1000000,10000000")).split(QLatin1Char(','));
     CreateGlobals();
+    std::vector<PacedKeys> pacedBySize;
     for (const QString& size : sizes) {
         const qsizetype chars = size.toLongLong();
         const QString lines = ScriptText(chars, false);
         const QString line = ScriptText(chars, true);
         double linesOpen = 1e300, lineOpen = 1e300;
-        std::vector<double> linesKeys, lineKeys;
+        Figures linesAll{}, lineAll{};
         for (int run = 0; run < runs; ++run) {
-            const Figures a = OpenAndType(lines, keys);
-            const Figures b = OpenAndType(line, keys);
-            linesOpen = std::min(linesOpen, a.openMs);
-            lineOpen = std::min(lineOpen, b.openMs);
-            linesKeys.insert(linesKeys.end(), a.keyMs.begin(), a.keyMs.end());
-            lineKeys.insert(lineKeys.end(), b.keyMs.begin(), b.keyMs.end());
+            const std::optional<Figures> a = OpenAndType(lines, keys, pacedKeys);
+            const std::optional<Figures> b = OpenAndType(line, keys, pacedKeys);
+            if (!a || !b) {
+                std::fprintf(stderr, "The editor never had the focus, or a paced key never became an undo step\n");
+                return 1;
+            }
+            linesOpen = std::min(linesOpen, a->openMs);
+            lineOpen = std::min(lineOpen, b->openMs);
+            Append(linesAll, *a);
+            Append(lineAll, *b);
         }
-        const double linesKey = Median(linesKeys);
+        const std::vector<double>& lineKeys = lineAll.keyMs;
+        const double linesKey = Median(linesAll.keyMs);
         const double lineKey = Median(lineKeys);
         const std::string name = "editor_long_line_" + size.toStdString();
         bench::PrintResult(name, {{"chars", double(chars)},
@@ -145,6 +233,26 @@ int main(int argc, char** argv)
                                   {"line_key_ms", lineKey},
                                   {"key_ratio", linesKey > 0 ? lineKey / linesKey : 0},
                                   {"line_slowest_key_ms", *std::max_element(lineKeys.begin(), lineKeys.end())}});
+        const PacedKeys& paced =
+            pacedBySize.emplace_back(PacedKeys{Median(linesAll.pacedMiddleMs), Median(lineAll.pacedMiddleMs),
+                                               Median(linesAll.pacedEndMs), Median(lineAll.pacedEndMs)});
+        bench::PrintResult("editor_paced_key_" + size.toStdString(), {{"chars", double(chars)},
+                                                                      {"lines_middle_cpu_ms", paced.linesMiddle},
+                                                                      {"line_middle_cpu_ms", paced.lineMiddle},
+                                                                      {"lines_end_cpu_ms", paced.linesEnd},
+                                                                      {"line_end_cpu_ms", paced.lineEnd}});
+    }
+    if (pacedBySize.size() > 1) {
+        const auto growth = [&pacedBySize](double PacedKeys::*figure) {
+            const double smallest = pacedBySize.front().*figure;
+            return smallest > 0 ? pacedBySize.back().*figure / smallest : 0;
+        };
+        bench::PrintResult("editor_paced_key_growth", {{"from_chars", sizes.front().toDouble()},
+                                                       {"to_chars", sizes.back().toDouble()},
+                                                       {"lines_middle_ratio", growth(&PacedKeys::linesMiddle)},
+                                                       {"line_middle_ratio", growth(&PacedKeys::lineMiddle)},
+                                                       {"lines_end_ratio", growth(&PacedKeys::linesEnd)},
+                                                       {"line_end_ratio", growth(&PacedKeys::lineEnd)}});
     }
     ReleaseGlobals();
     return 0;

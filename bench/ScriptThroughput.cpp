@@ -4,6 +4,7 @@
 // SimpleInToFile and SimpleIn take beyond the script text of a 100 MB script.
 
 #include "BenchResult.h"
+#include "CpuClock.h"
 #include "script/clsScriptProcessor.h"
 
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -51,19 +51,6 @@ int64_t CountOpeners(const QByteArray& bytes)
     return found;
 }
 
-// The time this thread spends on the CPU: what other programs on a busy
-// machine do is not counted against either pass.
-struct ThreadClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock, duration>;
-    static time_point now()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
-    }
-};
-
 // Both passes run in each iteration, and each is rated by its fastest
 // iteration, which the machine's caches and page faults disturb least. A fixed
 // iteration count runs the function once, so the result line is printed once.
@@ -72,7 +59,8 @@ void SimpleInMixedScript(benchmark::State& state)
     const QByteArray bytes = MixedScript();
     const QString script = QString::fromLatin1(bytes);
     clsScriptProcessor processor;
-    using Clock = ThreadClock;
+    // What other programs on a busy machine do is not counted against either pass.
+    using Clock = bench::ThreadClock;
     Clock::duration scriptBest = Clock::duration::max();
     Clock::duration scanBest = Clock::duration::max();
     int32_t produced = 0;
