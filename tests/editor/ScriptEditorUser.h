@@ -60,6 +60,14 @@ public:
         const QPoint point = text.cursorRect(target).center();
         if (!text.viewport()->rect().contains(point) || qvtest::ClickAt(*text.viewport(), point) != &text)
             return false;
+        // Near the end of a wrapped line the view may put the click a
+        // character late; the arrow keys take the caret the rest of the way.
+        for (int nudge = 0; nudge < 2 && text.textCursor().block() == target.block(); ++nudge) {
+            if (text.textCursor().position() > target.position())
+                PressKey(Qt::Key_Left);
+            else if (text.textCursor().position() < target.position())
+                PressKey(Qt::Key_Right);
+        }
         return text.textCursor().position() == target.position() && !text.textCursor().hasSelection();
     }
 
