@@ -102,8 +102,8 @@ public:
     // Block indent (Tab) or outdent (Shift+Tab) of a selection: a line break
     // ending it stays outside; indent puts a tab before each line (before the
     // first only where the selection starts a line), outdent takes one tab from
-    // the start of each. Gives the length of the block, which stays selected.
-    qsizetype IndentBlock(qsizetype start, qsizetype length, bool outdent)
+    // the start of each.
+    void IndentBlock(qsizetype start, qsizetype length, bool outdent)
     {
         QString block = m_text.mid(start, length);
         if (block.endsWith(u"\r\n"))
@@ -116,9 +116,7 @@ public:
             else if (!outdent && (line > 0 || lineStart))
                 lines[line].prepend(u'\t');
         }
-        const QString indented = lines.join(QStringLiteral("\r\n"));
-        Replace(start, block.size(), indented);
-        return indented.size();
+        Replace(start, block.size(), lines.join(QStringLiteral("\r\n")));
     }
 
 private:
