@@ -530,6 +530,13 @@ protected:
             return int(savesFirst ? platform::vbNo : platform::vbOK);
         });
     }
+    // Also after a failed assertion, so that the next check in the process starts afresh.
+    void TearDown() override
+    {
+        if (window)
+            Close(window);
+        MainWindowTest::TearDown();
+    }
 
     std::optional<ScriptEditorUser> Open(const QString& text)
     {
@@ -565,7 +572,6 @@ TEST_P(RandomEditTest, EveryEditKeepsTheTextTheDisplayLinesAndTheUndoStepsOfAPla
             break;
         }
     }
-    Close(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditTest, ::testing::ValuesIn(Seeds()),
@@ -631,7 +637,6 @@ TEST_F(LongLineEditTest, ReturnAtADisplaySplitThenUndoGivesBackTheOpenedText)
         EXPECT_EQ(Difference(user->Editor().Text(), opened).toStdString(), "") << "Undo again";
         EXPECT_LE(LongestDisplayLine(user->Document()), DisplayLines::kLimit);
     }
-    Close(window);
 }
 
 // Pastes shorter than the limit, each at the end of what the last one left,
@@ -661,7 +666,6 @@ TEST_F(LongLineEditTest, AHundredPastesAtALinesEndLeaveNoDisplayLineOverTheLimit
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Difference(user->Editor().Text(), expected.remove(lineEnd, pasted.size())).toStdString(), "")
         << "Undo takes the last paste";
-    Close(window);
 }
 
 } // namespace
