@@ -191,7 +191,8 @@ private:
             m_problem = problem;
     }
 
-    // An offset where a caret can be, most often at, just before or just after a display split.
+    // An offset where a caret can be, most often at, just before or just after
+    // a display split, else often beside a line break.
     qsizetype Offset()
     {
         const QList<int32_t> splits = m_user.Splits();
@@ -199,6 +200,8 @@ private:
         if (!splits.isEmpty() && m_dice.Percent(60)) {
             offset = m_dice.Pick(splits);
             offset += m_dice.Pick(QList<qsizetype>{-2, -1, -1, 0, 0, 0, 1, 1, 2});
+        } else if (const qsizetype lineBreak = Text().indexOf(u"\r\n", offset); lineBreak >= 0 && m_dice.Percent(40)) {
+            offset = lineBreak + (m_dice.Percent(50) ? 2 : 0);
         }
         offset = std::clamp<qsizetype>(offset, 0, Text().size());
         while (m_model.Inside(offset))
