@@ -15,17 +15,23 @@
 
 namespace qvtest {
 
-// Clicks the middle of the visible control, its window brought to the front
-// first, through the window as the pointer clicks. Returns the widget that has
-// the focus afterwards, where keys typed next go.
-inline QWidget* ClickOn(QWidget& control, Qt::MouseButton button = Qt::LeftButton)
+// Clicks a point of the visible control (in its own coordinates), its window
+// brought to the front first, through the window as the pointer clicks.
+// Returns the widget that has the focus afterwards, where keys typed next go.
+inline QWidget* ClickAt(QWidget& control, QPoint point, Qt::MouseButton button = Qt::LeftButton)
 {
     QWidget* window = control.window();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         return nullptr;
-    QTest::mouseClick(window->windowHandle(), button, {}, control.mapTo(window, control.rect().center()));
+    QTest::mouseClick(window->windowHandle(), button, {}, control.mapTo(window, point));
     return QApplication::focusWidget();
+}
+
+// Clicks the middle of the visible control, as ClickAt does.
+inline QWidget* ClickOn(QWidget& control, Qt::MouseButton button = Qt::LeftButton)
+{
+    return ClickAt(control, control.rect().center(), button);
 }
 
 // Keys for the widget that has the focus, as a keyboard gives them.
