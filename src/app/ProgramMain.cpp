@@ -2,6 +2,8 @@
 
 #include "InterpreterNotation.h"
 #include "Startup.h"
+#include "comm/FrmPortOccupied.h"
+#include "comm/PortOccupiedQuestion.h"
 #include "comm/clsCommuncation.h"
 #include "core/ErrorReporter.h"
 #include "core/FileHandOff.h"
@@ -28,6 +30,7 @@
 #include "platform/MessageBoxDialog.h"
 #include "platform/PrintDialog.h"
 #include "platform/PrintSpooler.h"
+#include "platform/QuestionFilter.h"
 #include "platform/ScriptDialogWindows.h"
 #include "platform/SessionEnd.h"
 #include "printer/mdlPrinterDecFunctions.h"
@@ -89,6 +92,8 @@ void InstallQuestionWindows()
     frmError::Install();
     if (!mdlGeneral::HasPickListHandler())
         FrmPickList::Install();
+    if (!PortOccupiedQuestion::HasHandler())
+        FrmPortOccupied::Install();
     if (!platform::HasPrintDialogHandler())
         platform::InstallPrintDialog();
     if (!platform::HasFolderPickerHandler())
@@ -100,10 +105,8 @@ void InstallQuestionWindows()
     frmProgress::InstallFileLoads();
 }
 
-// A command-line run is a job that nobody may be watching, even on a display:
-// the program's own questions and failures are answered as without one (on
-// standard error, with the cautious answer, the exit status telling the
-// rest), and only what the script asks in its own words shows a window. The
+// On a display, a command-line run shows only what the script asks in its own
+// words; the question filter holds back the program's own questions. The
 // input box, the script's menu and the file dialog are asked only by scripts
 // in such a run.
 void InstallScriptQuestionWindows()
@@ -111,10 +114,8 @@ void InstallScriptQuestionWindows()
     const bool scripted = platform::HasMessageBoxHandler();
     if (!scripted)
         platform::InstallMessageBoxDialogs();
-    platform::ShowOnlyScriptQuestions(true);
     if (!mdlGeneral::HasPickListHandler())
         FrmPickList::Install();
-    mdlGeneral::ShowOnlyScriptQuestions(true);
     if (!platform::HasInputBoxHandler())
         platform::InstallScriptDialogs();
     if (!scripted && !platform::HasFileDialogHandler())
@@ -139,11 +140,17 @@ int Main(QApplication& application, const QStringList& arguments)
     // The end of the session closes the main window as the user would.
     auto* sessionEnd = new platform::SessionEnd(&application);
     QObject::connect(sessionEnd, &platform::SessionEnd::EndRequested, sessionEnd, &EndSession);
+    // A command-line run is a job that nobody may be watching, on a display or
+    // not: the program's own questions and failures are answered as without a
+    // window (on standard error, with the cautious answer, the exit status
+    // telling the rest).
+    const bool commandLineRun = StartupCommandLine::Parse(arguments).Execute;
+    platform::ShowOnlyScriptQuestions(commandLineRun);
     // Answers installed before the start (scripted ones in tests) stay in force.
     // Without a display nobody can answer a window: each question goes to
     // standard error and takes its cautious answer, so no run waits for ever.
     if (platform::HasDisplay()) {
-        if (StartupCommandLine::Parse(arguments).Execute)
+        if (commandLineRun)
             InstallScriptQuestionWindows();
         else
             InstallQuestionWindows();

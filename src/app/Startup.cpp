@@ -50,6 +50,10 @@ bool PrepareCore(const QStringList& arguments, clsCommuncation& connection, Star
     commandLine = StartupCommandLine::Parse(arguments);
     for (const QString& ignored : std::as_const(commandLine.Ignored))
         std::fprintf(stderr, "Quorvel: %s\n", qUtf8Printable(ignored));
+    if (!commandLine.RunRefusal.isEmpty()) {
+        std::fprintf(stderr, "Quorvel: %s\n", qUtf8Printable(commandLine.RunRefusal));
+        return false;
+    }
     if (commandLine.Debug)
         globals.Setup_DebugChecked(QStringLiteral("-DEBUG"));
     platform::DebugOutput(QStringLiteral("Command line parsing complete."));

@@ -1,5 +1,8 @@
 #include "FrmPortOccupied.h"
 
+#include "PortOccupiedQuestion.h"
+
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,4 +51,13 @@ clsCommuncation::PortOccupiedChoice FrmPortOccupied::Choice() const
         return clsCommuncation::PortOccupiedChoice::CancelPort;
     return OptUseDriver->isChecked() ? clsCommuncation::PortOccupiedChoice::UseDriver
                                      : clsCommuncation::PortOccupiedChoice::Route;
+}
+
+void FrmPortOccupied::Install()
+{
+    PortOccupiedQuestion::SetHandler([](const PortOccupiedQuestion::Request& request) {
+        FrmPortOccupied dialog(request.portText, request.printerName, QApplication::activeWindow());
+        dialog.exec();
+        return dialog.Choice();
+    });
 }

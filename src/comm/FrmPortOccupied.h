@@ -18,6 +18,9 @@ public:
     // The option chosen with OK; leaving by the close box leaves the port alone.
     clsCommuncation::PortOccupiedChoice Choice() const;
 
+    // Makes this window the answer of PortOccupiedQuestion::Ask.
+    static void Install();
+
     QLineEdit* txtPortName;
     QLineEdit* txtPrinterName;
     QLabel* lblExplaination;

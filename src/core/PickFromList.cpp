@@ -1,18 +1,25 @@
 #include "PickFromList.h"
 
+#include "platform/QuestionFilter.h"
+
+#include <cstdio>
+
 namespace mdlGeneral {
 
 namespace {
-PickListHandler& Handler()
+int32_t Unasked(const PickListRequest& request)
 {
-    static PickListHandler handler;
-    return handler;
+    platform::SayUnasked(request.Caption, request.Prompt);
+    for (const QString& item : request.Items)
+        std::fprintf(stderr, "  %s%s\n", qUtf8Printable(item), qUtf8Printable(request.Suffix));
+    std::fprintf(stderr, "Nothing was chosen.\n");
+    return -1;
 }
 
-bool& OnlyScriptQuestions()
+platform::FilteredQuestion<PickListRequest, int32_t>& Question()
 {
-    static bool only = false;
-    return only;
+    static platform::FilteredQuestion<PickListRequest, int32_t> question(&Unasked);
+    return question;
 }
 } // namespace
 
@@ -20,18 +27,11 @@ int32_t PickFromList(const PickListRequest& request)
 {
     if (request.Items.isEmpty())
         return 0;
-    return Handler() && (request.AskedByScript || !OnlyScriptQuestions()) ? Handler()(request) : -1;
+    return Question().Ask(request, request.AskedByScript ? platform::Asker::Script : platform::Asker::Program);
 }
 
-void ShowOnlyScriptQuestions(bool only) { OnlyScriptQuestions() = only; }
+PickListHandler SetPickListHandler(PickListHandler handler) { return Question().Install(std::move(handler)); }
 
-PickListHandler SetPickListHandler(PickListHandler handler)
-{
-    PickListHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
-}
-
-bool HasPickListHandler() { return bool(Handler()); }
+bool HasPickListHandler() { return Question().HasHandler(); }
 
 } // namespace mdlGeneral

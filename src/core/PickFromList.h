@@ -27,14 +27,11 @@ struct PickListRequest {
 // The chosen item's index from 0; -1 for Cancel, -2 for Cancel All.
 using PickListHandler = std::function<int32_t(const PickListRequest&)>;
 
-// Asks the question; an empty list answers 0 without asking, and without a
-// handler nothing is chosen (-1).
+// Asks the question; an empty list answers 0 without asking. Without a
+// handler, and for the program's own questions where the question filter
+// holds them back, nothing is chosen (-1) and standard error says what was
+// not asked.
 int32_t PickFromList(const PickListRequest& request);
-
-// For a run that nobody may be watching: while on, only the questions a
-// script asks in its own words reach the installed handler, and nothing is
-// chosen for the program's own.
-void ShowOnlyScriptQuestions(bool only);
 
 // Installs the handler and returns the one it replaces.
 PickListHandler SetPickListHandler(PickListHandler handler);

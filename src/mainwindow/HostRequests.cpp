@@ -2,6 +2,8 @@
 
 #include "core/RaisedError.h"
 #include "platform/CodePage1252.h"
+#include "platform/MessageBox.h"
+#include "platform/QuestionFilter.h"
 
 void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, int32_t& Result)
 {
@@ -25,7 +27,8 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         m_target.ShowDedication();
         return;
     case Console:
-        m_target.RunConsole();
+        if (ToolWindowShown(QStringLiteral("the console"), Result))
+            m_target.RunConsole();
         return;
     case ClearPanel:
         m_target.ClearReturnData();
@@ -44,14 +47,16 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         return;
     }
     case KioskUpload:
-        m_target.ShowKioskUpload();
+        if (ToolWindowShown(QStringLiteral("the Transfer File window"), Result))
+            m_target.ShowKioskUpload();
         return;
     case NodeBrowser:
-        m_target.ShowNodeBrowser();
+        if (ToolWindowShown(QStringLiteral("the Node Browser"), Result))
+            m_target.ShowNodeBrowser();
         return;
     case SaveDocument:
         if (!m_target.SaveRunningDocument())
-            Result = NotSaved;
+            Result = NotAvailable;
         return;
     case DocumentChanged:
         m_target.ActiveChildFileChanged();
@@ -60,6 +65,18 @@ void HostRequests::Answer(int32_t Code, QByteArray& Input, QByteArray& Output, i
         break;
     }
     Result = NotSupported;
+}
+
+bool HostRequests::ToolWindowShown(const QString& window, int32_t& Result)
+{
+    if (platform::QuestionShown(platform::Asker::Program))
+        return true;
+    platform::SayUnasked(platform::ProgramTitle(),
+                         QStringLiteral("The script asked for %1, a window that waits for a person, which a "
+                                        "command-line run does not show.")
+                             .arg(window));
+    Result = NotAvailable;
+    return false;
 }
 
 void HostRequests::SelectPrinter(const QString& guid, int32_t& Result)

@@ -69,8 +69,10 @@ public:
     static constexpr int32_t WidthNotSupported = 8193;
     static constexpr int32_t ProfileHasNoWidths = 8194;
     static constexpr int32_t NotSupported = 0x1501;
-    // "Command not available": the running document has no window to be saved from.
-    static constexpr int32_t NotSaved = 0x102B;
+    // "Command not available": the running document has no window to be saved
+    // from, or a window the script asked for would wait for a person in a run
+    // that nobody may be watching.
+    static constexpr int32_t NotAvailable = 0x102B;
 
     explicit HostRequests(HostRequestTarget& target) : m_target(target) {}
 
@@ -79,6 +81,10 @@ public:
     void Answer(int32_t Code, QByteArray& Input, QByteArray& Output, int32_t& Result);
 
 private:
+    // Whether the program's window that waits for a person may be shown; the
+    // question filter holds it back, as it does the program's own questions,
+    // and then standard error says so and the request fails.
+    bool ToolWindowShown(const QString& window, int32_t& Result);
     void SelectPrinter(const QString& guid, int32_t& Result);
     void ChooseWidth(const QString& requested, bool fallBackToFirst, int32_t& Result);
 

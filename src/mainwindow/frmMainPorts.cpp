@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
-#include "comm/FrmPortOccupied.h"
 #include "comm/NetworkAddress.h"
 #include "comm/PortListBuilder.h"
+#include "comm/PortOccupiedQuestion.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
 #include "comm/frmNetwork.h"
@@ -87,9 +87,7 @@ void frmMain::SelectTransmitPort(const QString& port)
 
 void frmMain::AskAboutOccupiedPort(const QString& port, const QString& printerName)
 {
-    FrmPortOccupied dialog(port, printerName, this);
-    dialog.exec();
-    const clsCommuncation::PortOccupiedChoice choice = dialog.Choice();
+    const clsCommuncation::PortOccupiedChoice choice = PortOccupiedQuestion::Ask({port, printerName});
     if (choice != clsCommuncation::PortOccupiedChoice::Route) {
         clsIO->ApplyPortOccupiedChoice(choice, port, printerName);
         return;

@@ -1,22 +1,11 @@
 #include "MessageBox.h"
 
+#include "QuestionFilter.h"
+
 #include <cstdio>
 #include <iterator>
 
 namespace platform {
-namespace {
-MessageBoxHandler& Handler()
-{
-    static MessageBoxHandler handler;
-    return handler;
-}
-
-bool& OnlyScriptQuestions()
-{
-    static bool only = false;
-    return only;
-}
-} // namespace
 
 int MostCautiousAnswer(MsgButtons buttons)
 {
@@ -43,19 +32,28 @@ int MostCautiousAnswer(MsgButtons buttons)
 }
 
 namespace {
-// A script's box keeps the title it was given, even an empty one.
-int Ask(MessageRequest request, bool titleGiven = false)
+int Unasked(const MessageRequest& request)
 {
-    if (request.title.isEmpty() && !titleGiven)
-        request.title = ProgramTitle();
-    if (Handler() && (request.askedByScript || !OnlyScriptQuestions()))
-        return Handler()(request);
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    SayUnasked(request.title, request.text);
     if (!request.detail.isEmpty())
         std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
     for (const QString& item : request.items)
         std::fprintf(stderr, "  %s\n", qUtf8Printable(item));
     return MostCautiousAnswer(request.buttons);
+}
+
+FilteredQuestion<MessageRequest, int>& Question()
+{
+    static FilteredQuestion<MessageRequest, int> question(&Unasked);
+    return question;
+}
+
+// A script's box keeps the title it was given, even an empty one.
+int Ask(MessageRequest request, bool titleGiven = false)
+{
+    if (request.title.isEmpty() && !titleGiven)
+        request.title = ProgramTitle();
+    return Question().Ask(request, request.askedByScript ? Asker::Script : Asker::Program);
 }
 
 MessageRequest Request(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon, int32_t helpContext)
@@ -143,18 +141,11 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
     return Ask(request) == vbYes ? vbYes : vbOK;
 }
 
-void ShowOnlyScriptQuestions(bool only) { OnlyScriptQuestions() = only; }
+bool ProgramQuestionsShown() { return Question().HasHandler() && QuestionShown(Asker::Program); }
 
-bool ProgramQuestionsShown() { return Handler() && !OnlyScriptQuestions(); }
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) { return Question().Install(std::move(handler)); }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
-    MessageBoxHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
-}
-
-bool HasMessageBoxHandler() { return bool(Handler()); }
+bool HasMessageBoxHandler() { return Question().HasHandler(); }
 
 namespace {
 QString& Title()

@@ -66,9 +66,11 @@ struct MessageRequest {
 
 using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 
-// Shows the message and returns the answer. Without a handler the message goes
-// to standard error and the most cautious answer is taken (Cancel, Abort or No;
-// OK where it is the only button), so that a run nobody watches never waits.
+// Shows the message and returns the answer. Without a handler, and for the
+// program's own messages where the question filter holds them back, the
+// message goes to standard error and the most cautious answer is taken
+// (Cancel, Abort or No; OK where it is the only button), so that a run nobody
+// watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString(), int32_t helpContext = kNoHelp);
 // The same for a request filled in by the caller.
@@ -96,11 +98,9 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 // The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
 int MostCautiousAnswer(MsgButtons buttons);
 
-// For a run that nobody may be watching: while on, only the questions a
-// script asks in its own words reach the installed handler, and the program's
-// own questions and failures are answered as without a handler.
-void ShowOnlyScriptQuestions(bool only);
-// Whether the program's own questions reach a handler (a window, or a test's answers).
+// Whether the program's own questions reach a handler (a window, or a test's
+// answers): one is installed, and the filter of a run that nobody may be
+// watching (QuestionFilter.h) lets them through.
 bool ProgramQuestionsShown();
 
 // Installs the handler and returns the one it replaces.

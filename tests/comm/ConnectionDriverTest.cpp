@@ -3,11 +3,11 @@
 
 #include "support/ConnectionFixture.h"
 
-#include "PrivateSpooler.h"
 #include "platform/PrintSpooler.h"
 #include "platform/SystemErrors.h"
 #include "script/ScriptErrors.h"
 #include "script/clsScriptProcessor.h"
+#include "support/PrivateSpooler.h"
 #include "support/PseudoTerminal.h"
 
 #include <QTcpServer>

@@ -3,11 +3,11 @@
 // of a spooler of the test's own: the answers are held against the
 // descriptions, and the printer found can become the transmit port.
 
-#include "PrivateSpooler.h"
 #include "ScriptedPortIO.h"
 #include "support/ConnectionFixture.h"
 #include "support/EmulatorBehindConnection.h"
 #include "support/FakeKioskPrinter.h"
+#include "support/PrivateSpooler.h"
 
 #include "emulator/clsEmulator.h"
 

@@ -79,6 +79,49 @@ TEST(StartupCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
                                                         "ignored.")}));
 }
 
+// No word of the command line is dropped unsaid: a file that does not open is
+// named (a file named twice is one file), and a run without a file names what
+// is missing.
+TEST(StartupCommandLineTest, EveryFileLeftOutIsNamed)
+{
+    const struct {
+        QStringList arguments;
+        const char* file;
+        QStringList ignored;
+        const char* refusal;
+    } cases[] = {
+        {{"-EXE", "a.qvc", "-FILE", "b.qvc"},
+         "b.qvc",
+         {"Only one file opens from the command line; a.qvc is ignored."},
+         ""},
+        {{"-FILE", "a.qvc", "-FILE", "b.qvc"},
+         "b.qvc",
+         {"Only one file opens from the command line; a.qvc is ignored."},
+         ""},
+        {{"-FILE", "a.qvc", "b.qvc"}, "a.qvc", {"Only one file opens from the command line; b.qvc is ignored."}, ""},
+        {{"a.qvc", "-FILE", "a.qvc", "a.qvc"}, "a.qvc", {}, ""},
+        {{"-EXE", "-FILE"},
+         "",
+         {"The switch -FILE needs a value after it; it is ignored."},
+         "-FILE names no file, so -EXE has nothing to run."},
+        {{"-EXE", "-FILE", ""},
+         "",
+         {"The switch -FILE names no file; it is ignored."},
+         "-FILE names no file, so -EXE has nothing to run."},
+        {{"-EXE", "a.qvc", "-FILE", ""}, "a.qvc", {"The switch -FILE names no file; it is ignored."}, ""},
+        {{"-EXE"}, "", {}, "-EXE runs the file named after -FILE, and the command line names none."},
+        {{"-FILE"}, "", {"The switch -FILE needs a value after it; it is ignored."}, ""},
+        {{"", "a.qvc", ""}, "a.qvc", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const auto line = StartupCommandLine::Parse(c.arguments);
+        EXPECT_EQ(line.FileValue, QString::fromLatin1(c.file));
+        EXPECT_EQ(line.Ignored, c.ignored);
+        EXPECT_EQ(line.RunRefusal, QString::fromLatin1(c.refusal));
+    }
+}
+
 TEST(AccessCheckTest, GrantsTheWholeMaskOrNothing)
 {
     QTemporaryDir folder;

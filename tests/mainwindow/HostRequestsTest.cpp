@@ -1,6 +1,7 @@
 #include "mainwindow/HostRequests.h"
 
 #include "core/RaisedError.h"
+#include "support/UnwatchedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,32 @@ TEST(HostRequestsTest, WindowRequestsAndUnknownCodes)
         EXPECT_EQ(Ask(requests, code, "").result, HostRequests::NotSupported) << code;
     target.debug = true;
     EXPECT_THROW(Ask(requests, HostRequests::CrashTest, ""), RaisedError);
+}
+
+// A window of the program that waits for a person is held back from a run
+// that nobody may be watching, as the program's own questions are: the
+// request fails, and standard error says which window was not shown.
+TEST(HostRequestsTest, ARunNobodyWatchesShowsNoWindowThatWaits)
+{
+    FakeTarget target;
+    HostRequests requests(target);
+    const qvtest::UnwatchedRun unwatched;
+    const struct {
+        int32_t code;
+        const char* window;
+    } cases[] = {
+        {HostRequests::Console, "the console"},
+        {HostRequests::KioskUpload, "the Transfer File window"},
+        {HostRequests::NodeBrowser, "the Node Browser"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Ask(requests, c.code, "").result, HostRequests::NotAvailable) << c.window;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Quorvel: The script asked for ") + c.window +
+                      ", a window that waits for a person, which a command-line run does not show.\n");
+    }
+    EXPECT_TRUE(target.log.isEmpty()) << target.log.join(u',').toStdString();
+    Ask(requests, HostRequests::ClearPanel, "");
+    EXPECT_EQ(target.log, QStringList{"clear"}) << "what waits for nobody is done";
 }

@@ -5,6 +5,7 @@
 #include "platform/InputBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
+#include "platform/QuestionFilter.h"
 #include "script/clsScriptProcessor.h"
 #include "script/commands/ScriptMenu.h"
 
@@ -43,7 +44,6 @@ protected:
     void TearDown() override
     {
         platform::ShowOnlyScriptQuestions(false);
-        mdlGeneral::ShowOnlyScriptQuestions(false);
         platform::SetMessageBoxHandler({});
         platform::SetInputBoxHandler({});
         mdlGeneral::SetPickListHandler({});
@@ -176,7 +176,6 @@ TEST_F(DialogCommandsTest, PickListCutsItsListAtTheSeparator)
 TEST_F(DialogCommandsTest, TheScriptsOwnQuestionsPassTheFilterOfARunNobodyWatches)
 {
     platform::ShowOnlyScriptQuestions(true);
-    mdlGeneral::ShowOnlyScriptQuestions(true);
     for (const char* script :
          {"<MSGBOX \"Go on?\">", "<USERMESSAGE \"Go on?\">", "<DEFAULTMSG>", "<PRESENTER>", "<POWER>"}) {
         boxes.clear();
