@@ -6,6 +6,7 @@
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/PlatformStart.h"
 #include "platform/SessionEnd.h"
 #include "platform/SessionEndWindows.h"
 #include "updater/SingleInstance.h"
@@ -34,8 +35,10 @@ int main(int argc, char** argv)
     const bool display = offer.state == platform::DisplayOffer::Reachable;
     if (offer.state == platform::DisplayOffer::Unreachable)
         std::fprintf(stderr, "QVUpdate: %s; the list is fetched without a window.\n", qUtf8Printable(offer.problem));
+    platform::PlatformStart start(offer, QStringLiteral("QVUpdate needs a display to show its window"));
     platform::PlatformArguments arguments(argc, argv, display ? offer.platform : QByteArrayLiteral("offscreen"));
     QApplication application(arguments.Count(), arguments.Values());
+    start.ApplicationMade();
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

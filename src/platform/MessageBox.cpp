@@ -42,20 +42,25 @@ int MostCautiousAnswer(MsgButtons buttons)
     return vbCancel;
 }
 
-namespace {
-// A script's box keeps the title it was given, even an empty one.
-int Ask(MessageRequest request, bool titleGiven = false)
+int AnswerWithoutWindow(const MessageRequest& request)
 {
-    if (request.title.isEmpty() && !titleGiven)
-        request.title = ProgramTitle();
-    if (Handler() && (request.askedByScript || !OnlyScriptQuestions()))
-        return Handler()(request);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
     if (!request.detail.isEmpty())
         std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
     for (const QString& item : request.items)
         std::fprintf(stderr, "  %s\n", qUtf8Printable(item));
     return MostCautiousAnswer(request.buttons);
+}
+
+namespace {
+// A script's box keeps the title it was given, even an empty one.
+int Ask(MessageRequest request, bool titleGiven = false)
+{
+    if (request.title.isEmpty() && !titleGiven && !request.askedByScript)
+        request.title = ProgramTitle();
+    if (Handler() && (request.askedByScript || !OnlyScriptQuestions()))
+        return Handler()(request);
+    return AnswerWithoutWindow(request);
 }
 
 MessageRequest Request(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon, int32_t helpContext)

@@ -71,7 +71,8 @@ using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 // OK where it is the only button), so that a run nobody watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString(), int32_t helpContext = kNoHelp);
-// The same for a request filled in by the caller.
+// The same for a request filled in by the caller; a question of a script
+// keeps its title as given, empty or not.
 int MsgBox(const MessageRequest& request);
 
 // A box described by a script's style number: the buttons in its low four
@@ -95,6 +96,9 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 
 // The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
 int MostCautiousAnswer(MsgButtons buttons);
+// What a box nobody can answer does: the message goes to standard error and
+// the most cautious answer is taken.
+int AnswerWithoutWindow(const MessageRequest& request);
 
 // For a run that nobody may be watching: while on, only the questions a
 // script asks in its own words reach the installed handler, and the program's
