@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     // Without a display, or with one that does not answer or cannot be used,
     // the updater still fetches the list and says how that went; Qt would end
     // it for want of the display it looks for, or wait for ever on one that
-    // does not answer.
+    // does not answer. One that answers and then fails the toolkit's start
+    // ends it with status 1 and the reason.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     const bool display = offer.state == platform::DisplayOffer::Reachable;
     if (offer.state == platform::DisplayOffer::Unreachable)

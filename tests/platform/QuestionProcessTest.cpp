@@ -43,30 +43,34 @@ platform::QuestionProgram StandIn(const char* behaviour, const QString& pidFile 
 TEST(QuestionProcessTest, OnlyAProgramThatAnswersGivesAnAnswer)
 {
     const QByteArray request = EveryByte();
+    // Long enough for a loaded machine to start the program; short for the one that stays silent.
+    constexpr int kPatientMs = 30000;
     const struct {
         const char* behaviour;
+        int showingMs;
         QString failure;
     } cases[] = {
-        {"exit", QStringLiteral("its program ended with status 3 before its window showed")},
-        {"crash", QStringLiteral("its program ended abnormally before its window showed")},
-        {"crash-shown", QStringLiteral("its window ended abnormally without an answer")},
-        {"silent", QStringLiteral("its window did not show within 0.5 s")},
-        {"garbage", QStringLiteral("its program wrote no answer that can be read")},
-        {"oversized", QStringLiteral("its program wrote no answer that can be read")},
+        {"exit", kPatientMs, QStringLiteral("its program ended with status 3 before its window showed")},
+        {"crash", kPatientMs, QStringLiteral("its program ended abnormally before its window showed")},
+        {"crash-shown", kPatientMs, QStringLiteral("its window ended abnormally without an answer")},
+        {"silent", 500, QStringLiteral("its window did not show within 0.5 s")},
+        {"garbage", kPatientMs, QStringLiteral("its program wrote no answer that can be read")},
+        {"oversized", kPatientMs, QStringLiteral("its program wrote no answer that can be read")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.behaviour);
-        const platform::QuestionOutcome outcome = platform::AskInProgram(StandIn(c.behaviour), request, {}, 500);
+        const platform::QuestionOutcome outcome =
+            platform::AskInProgram(StandIn(c.behaviour), request, {}, c.showingMs);
         EXPECT_FALSE(outcome.answer.has_value());
         EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(outcome.failure, c.failure);
     }
 
-    const platform::QuestionOutcome answered = platform::AskInProgram(StandIn("answer"), request, {}, 5000);
+    const platform::QuestionOutcome answered = platform::AskInProgram(StandIn("answer"), request, {}, kPatientMs);
     ASSERT_TRUE(answered.answer.has_value()) << answered.failure.toStdString();
     EXPECT_EQ(*answered.answer, "echo:" + request);
     // A question with nothing to show (a menu whose items are all hidden) is answered at once.
-    const platform::QuestionOutcome atOnce = platform::AskInProgram(StandIn("answer at once"), request, {}, 5000);
+    const platform::QuestionOutcome atOnce = platform::AskInProgram(StandIn("answer at once"), request, {}, kPatientMs);
     ASSERT_TRUE(atOnce.answer.has_value()) << atOnce.failure.toStdString();
     EXPECT_EQ(*atOnce.answer, "at once");
 }
@@ -92,13 +96,17 @@ TEST(QuestionProcessTest, ACancelledQuestionEndsItsProgram)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    // The program says its window shows well within the bound; the person
+    // then takes longer than the bound, until the cancel.
+    constexpr int kShowingMs = 3000;
+    constexpr int kCancelMs = kShowingMs + 1000;
     QElapsedTimer clock;
     clock.start();
     const platform::QuestionOutcome outcome = platform::AskInProgram(
-        StandIn("shown", pidFile), "question", [&clock] { return clock.hasExpired(1500); }, 500);
-    EXPECT_TRUE(outcome.cancelled);
+        StandIn("shown", pidFile), "question", [&clock] { return clock.hasExpired(kCancelMs); }, kShowingMs);
+    EXPECT_TRUE(outcome.cancelled) << outcome.failure.toStdString();
     EXPECT_FALSE(outcome.answer.has_value());
-    EXPECT_GE(clock.elapsed(), 1500) << "the person had past the showing bound";
+    EXPECT_GE(clock.elapsed(), kCancelMs);
     QFile named(pidFile);
     ASSERT_TRUE(named.open(QIODevice::ReadOnly));
     const pid_t program = pid_t(named.readAll().toInt());
