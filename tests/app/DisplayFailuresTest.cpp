@@ -33,17 +33,6 @@ constexpr qint64 kPatienceMs = 30000;
 
 class DisplayFailuresTest : public qvtest::CommandLineRunTest {
 protected:
-    // The environment names only that display, and QT_QPA_PLATFORM as given (unset for none).
-    void NameOnly(const char* variable, const QByteArray& value, const char* platform = nullptr)
-    {
-        for (const char* named : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(named));
-        if (variable)
-            environment.insert(QString::fromLatin1(variable), QString::fromLocal8Bit(value));
-        if (platform)
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
-    }
-
     // Runs the program to its end, or kills it once it has overstayed the patience.
     RunResult RunPatiently(const QString& binary, const QStringList& arguments)
     {

@@ -7,10 +7,10 @@
 #include "CommandLineRun.h"
 #include "support/NeedsXServer.h"
 #include "support/PrivateXServer.h"
+#include "support/ProgramProcess.h"
 #include "support/WindowSteps.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,6 @@ using qvtest::RunResult;
 
 class QuestionOnDisplayTest : public qvtest::CommandLineRunTest {};
 
-// Ended and reaped, or at least ended.
-bool Gone(qint64 processId)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')');
-    return name >= 0 && line.size() > name + 2 && line.at(name + 2) == 'Z';
-}
-
 } // namespace
 
 TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
@@ -43,9 +32,7 @@ TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
     const qvtest::PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     const QString display = QString::fromStdString(server.Display());
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
+    NameOnly("DISPLAY", display.toLocal8Bit());
     UseTransmitPort(PrinterPort());
     const QString job = WriteCollection(QStringLiteral("job.qvc"),
                                         QStringLiteral("Hello<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>World"));
@@ -109,6 +96,6 @@ TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
             EXPECT_EQ(result.received, c.received);
         }
         EXPECT_TRUE(result.standardError.contains(c.said)) << result.standardError.toStdString();
-        EXPECT_TRUE(Gone(question)) << "the question's program ends with its question";
+        EXPECT_TRUE(qvtest::Ended(question)) << "the question's program ends with its question";
     }
 }
