@@ -75,7 +75,7 @@ const DisplayKind* DisplayOf(const QByteArray& platform)
     return nullptr;
 }
 
-// "the display named by DISPLAY (:0)"
+// The variable and the display it names: "DISPLAY (:0)".
 QString Named(const DisplayKind& kind)
 {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(kind.variable), QString::fromLocal8Bit(qgetenv(kind.variable)));

@@ -34,30 +34,63 @@ TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
     const QString display = QString::fromStdString(server.Display());
     NameOnly("DISPLAY", display.toLocal8Bit());
     UseTransmitPort(PrinterPort());
-    const QString job = WriteCollection(QStringLiteral("job.qvc"),
-                                        QStringLiteral("Hello<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>World"));
-    const QString title = qvtest::WholeTitle(QStringLiteral("Job question"));
+    const QString box = QStringLiteral("Hello<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>World");
     // A crash is the sanitizers' report and status 1 in their build.
     const QByteArray noAnswer = "Quorvel: the script's question got no answer on the display named by DISPLAY (" +
                                 display.toUtf8() + "): its window ";
+    const QList<QStringList> pressReturn = {{QStringLiteral("key"), QStringLiteral("Return")}};
 
-    // What happens to the question once it shows: a key press answers it, the
+    // What happens to the question once it shows: keys answer it, the
     // question's program is ended by a signal, or the run is.
     const struct {
         const char* what;
+        QString script;
+        QString title;
+        // xdotool commands given to the window one after another.
+        QList<QStringList> keys;
         int signalToQuestion;
         int signalToRun;
         int exitCode;
         QByteArray received;
         QByteArray said;
     } cases[] = {
-        {"Return pressed in the window", 0, 0, 0, "Hello\x06World", ""},
-        {"the question's program killed", SIGKILL, 0, 0, "Hello\x07World", noAnswer},
-        {"the question's program crashed", SIGSEGV, 0, 0, "Hello\x07World", noAnswer},
-        {"the run ended by a signal", 0, SIGTERM, 128 + SIGTERM, "", "cancelled by signal 15"},
+        {"Return pressed in the box", box, QStringLiteral("Job question"), pressReturn, 0, 0, 0, "Hello\x06World", ""},
+        {"text typed into the input box", QStringLiteral("Hello <INPUTBOX \"Name?\" \"\" \"Job input\">"),
+         QStringLiteral("Job input"),
+         QList<QStringList>{{QStringLiteral("type"), QStringLiteral("typed \u00e9")}} + pressReturn, 0, 0, 0,
+         "Hello typed \xe9", ""},
+        {"the question's program killed",
+         box,
+         QStringLiteral("Job question"),
+         {},
+         SIGKILL,
+         0,
+         0,
+         "Hello\x07World",
+         noAnswer},
+        {"the question's program crashed",
+         box,
+         QStringLiteral("Job question"),
+         {},
+         SIGSEGV,
+         0,
+         0,
+         "Hello\x07World",
+         noAnswer},
+        {"the run ended by a signal",
+         box,
+         QStringLiteral("Job question"),
+         {},
+         0,
+         SIGTERM,
+         128 + SIGTERM,
+         "",
+         "cancelled by signal 15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const QString job = WriteCollection(QStringLiteral("job.qvc"), c.script);
+        const QString title = qvtest::WholeTitle(c.title);
         qint64 question = 0;
         qint64 run = 0;
         std::string failure;
@@ -83,10 +116,10 @@ TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
                 ::kill(pid_t(question), c.signalToQuestion);
             } else if (c.signalToRun != 0) {
                 ::kill(pid_t(run), c.signalToRun);
-            } else if (!qvtest::Perform(
-                           {"the question shows", title, {QStringLiteral("key"), QStringLiteral("Return")}}, display,
-                           program, failure)) {
-                program.kill();
+            } else {
+                for (const QStringList& keys : c.keys)
+                    if (!qvtest::Perform({"the question shows", title, keys}, display, program, failure))
+                        return program.kill();
             }
         });
         ASSERT_TRUE(failure.empty()) << failure;
