@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include "InterpreterNotation.h"
+#include "ScriptQuestionRelay.h"
 #include "Startup.h"
 #include "comm/FrmPortOccupied.h"
 #include "comm/PortOccupiedQuestion.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/AudioSinkOutput.h"
 #include "platform/DebugOutput.h"
+#include "platform/DisplayEnvironment.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/FolderPicker.h"
@@ -105,21 +107,20 @@ void InstallQuestionWindows()
     frmProgress::InstallFileLoads();
 }
 
-// On a display, a command-line run shows only what the script asks in its own
-// words; the question filter holds back the program's own questions. The
-// input box, the script's menu and the file dialog are asked only by scripts
-// in such a run.
-void InstallScriptQuestionWindows()
+// In a command-line run, what the script asks in its own words is shown by a
+// program of its own on the display the environment names, so that the job
+// never waits on the display; the question filter holds back the program's
+// own questions. A platform name that Qt does not know is no display.
+void InstallScriptQuestionRelay()
 {
-    const bool scripted = platform::HasMessageBoxHandler();
-    if (!scripted)
-        platform::InstallMessageBoxDialogs();
-    if (!mdlGeneral::HasPickListHandler())
-        FrmPickList::Install();
-    if (!platform::HasInputBoxHandler())
-        platform::InstallScriptDialogs();
-    if (!scripted && !platform::HasFileDialogHandler())
-        platform::InstallFileDialogs();
+    const platform::DisplayOffer named = platform::NamedDisplay();
+    if (named.state == platform::DisplayOffer::Unreachable)
+        std::fprintf(stderr, "Quorvel: %s; the script's questions take their cautious answers.\n",
+                     qUtf8Printable(named.problem));
+    if (named.state != platform::DisplayOffer::Reachable || platform::DrawsNowhere(QString::fromLatin1(named.platform)))
+        return;
+    ScriptQuestionRelay::Install(named.display,
+                                 [] { return g_endRequested || (g_mainWindow && g_mainWindow->clsIO->CancelPrint()); });
 }
 
 // A command-line run that a signal cancelled: what the printer had taken, and
@@ -149,12 +150,10 @@ int Main(QApplication& application, const QStringList& arguments)
     // Answers installed before the start (scripted ones in tests) stay in force.
     // Without a display nobody can answer a window: each question goes to
     // standard error and takes its cautious answer, so no run waits for ever.
-    if (platform::HasDisplay()) {
-        if (commandLineRun)
-            InstallScriptQuestionWindows();
-        else
-            InstallQuestionWindows();
-    }
+    if (commandLineRun)
+        InstallScriptQuestionRelay();
+    else if (platform::HasDisplay())
+        InstallQuestionWindows();
     platform::InstallAudioSinkOutput();
 
     // The window object exists before its load, so that start-up can bind its connection's settings.

@@ -5,6 +5,7 @@
 #include "fonteditor/GlyphoraProgram.h"
 #include "fonteditor/frmSplash.h"
 #include "platform/DisplayEnvironment.h"
+#include "platform/PlatformStart.h"
 #include "platform/SessionEnd.h"
 
 #include <QApplication>
@@ -21,19 +22,18 @@ int main(int argc, char** argv)
     // the display it looks for is missing or cannot be used, and waits for
     // ever on one that does not answer; the editor has nothing to do without one.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
-    if (offer.state == platform::DisplayOffer::NoneNamed) {
-        std::fputs("Glyphora needs a display to show its window, and the environment names none (DISPLAY).\n", stderr);
-        return 1;
-    }
-    if (offer.state == platform::DisplayOffer::Unreachable) {
-        std::fprintf(stderr, "Glyphora needs a display to show its window, and %s.\n", qUtf8Printable(offer.problem));
+    const QString need = QStringLiteral("Glyphora needs a display to show its window");
+    if (offer.state != platform::DisplayOffer::Reachable) {
+        std::fprintf(stderr, "%s, and %s.\n", qUtf8Printable(need), qUtf8Printable(offer.Missing()));
         return 1;
     }
     // Before anything can fail: making the application and loading its icon
     // take memory too.
     GlyphoraError::TrapUncaughtFailures();
+    platform::PlatformStart start(offer, need);
     platform::PlatformArguments arguments(argc, argv, offer.platform);
     QApplication application(arguments.Count(), arguments.Values());
+    start.ApplicationMade();
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphora.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

@@ -6,6 +6,7 @@
 #include "platform/InstanceMessenger.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
+#include "platform/PlatformStart.h"
 #include "platform/SessionEnd.h"
 #include "platform/SessionEndWindows.h"
 #include "updater/SingleInstance.h"
@@ -29,13 +30,16 @@ int main(int argc, char** argv)
     // Without a display, or with one that does not answer or cannot be used,
     // the updater still fetches the list and says how that went; Qt would end
     // it for want of the display it looks for, or wait for ever on one that
-    // does not answer.
+    // does not answer. One that answers and then fails the toolkit's start
+    // ends it with status 1 and the reason.
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     const bool display = offer.state == platform::DisplayOffer::Reachable;
     if (offer.state == platform::DisplayOffer::Unreachable)
         std::fprintf(stderr, "QVUpdate: %s; the list is fetched without a window.\n", qUtf8Printable(offer.problem));
+    platform::PlatformStart start(offer, QStringLiteral("QVUpdate needs a display to show its window"));
     platform::PlatformArguments arguments(argc, argv, display ? offer.platform : QByteArrayLiteral("offscreen"));
     QApplication application(arguments.Count(), arguments.Values());
+    start.ApplicationMade();
     QApplication::setApplicationName(QStringLiteral("QVUpdate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvupdate.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));

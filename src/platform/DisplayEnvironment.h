@@ -25,6 +25,13 @@ struct DisplayOffer {
     // message: "the display named by DISPLAY (:97) cannot be reached", "the
     // display named by DISPLAY (:5) did not answer within 2 s".
     QString problem;
+    // For Reachable, what the platform shows on, as a clause for a message:
+    // "the display named by DISPLAY (:5)", "the platform named by
+    // QT_QPA_PLATFORM (vnc)".
+    QString display;
+
+    // Why no window can show, as a clause for a message (not for Reachable).
+    QString Missing() const;
 };
 
 // How long a display server has to answer a connection before it counts as
@@ -36,8 +43,17 @@ inline constexpr int kDisplayAnswerMs = 2000;
 // (X11 for DISPLAY, the compositor for WAYLAND_DISPLAY). A platform chosen by
 // QT_QPA_PLATFORM (a list such as "wayland;xcb" is tried in its order) is held
 // to the same test when it shows on a display; one that needs none
-// ("offscreen") is taken as chosen.
+// ("offscreen") is taken as chosen when its plugin is installed.
 DisplayOffer OfferedDisplay();
+
+// The same judged by the environment and the installed plugins alone, asking
+// no server: for a program whose work must not wait on a display. Reachable
+// then means only that a display is named that a platform could show on.
+DisplayOffer NamedDisplay();
+
+// Whether the platform ("offscreen", "xcb:options") draws nowhere, so that no
+// person can answer a window shown there.
+bool DrawsNowhere(const QString& platform);
 
 // The program's arguments with a platform chosen ("offscreen" for a program
 // that has work to do without a display); argv[argc] stays null. Qt takes the

@@ -31,8 +31,7 @@ int MostCautiousAnswer(MsgButtons buttons)
     return vbCancel;
 }
 
-namespace {
-int Unasked(const MessageRequest& request)
+int AnswerWithoutWindow(const MessageRequest& request)
 {
     SayUnasked(request.title, request.text);
     if (!request.detail.isEmpty())
@@ -42,16 +41,17 @@ int Unasked(const MessageRequest& request)
     return MostCautiousAnswer(request.buttons);
 }
 
+namespace {
 FilteredQuestion<MessageRequest, int>& Question()
 {
-    static FilteredQuestion<MessageRequest, int> question(&Unasked);
+    static FilteredQuestion<MessageRequest, int> question(&AnswerWithoutWindow);
     return question;
 }
 
 // A script's box keeps the title it was given, even an empty one.
 int Ask(MessageRequest request, bool titleGiven = false)
 {
-    if (request.title.isEmpty() && !titleGiven)
+    if (request.title.isEmpty() && !titleGiven && !request.askedByScript)
         request.title = ProgramTitle();
     return Question().Ask(request, request.askedByScript ? Asker::Script : Asker::Program);
 }

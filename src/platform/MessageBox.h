@@ -73,7 +73,8 @@ using MessageBoxHandler = std::function<int(const MessageRequest&)>;
 // watches never waits.
 int MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
            const QString& title = QString(), int32_t helpContext = kNoHelp);
-// The same for a request filled in by the caller.
+// The same for a request filled in by the caller; a question of a script
+// keeps its title as given, empty or not.
 int MsgBox(const MessageRequest& request);
 
 // A box described by a script's style number: the buttons in its low four
@@ -97,6 +98,9 @@ int ScriptErrorBox(const QString& text, const QString& title, const ScriptErrorV
 
 // The answer that stops or refuses (Cancel, Abort or No; OK where it is the only button).
 int MostCautiousAnswer(MsgButtons buttons);
+// What a box nobody can answer does: the message goes to standard error and
+// the most cautious answer is taken.
+int AnswerWithoutWindow(const MessageRequest& request);
 
 // Whether the program's own questions reach a handler (a window, or a test's
 // answers): one is installed, and the filter of a run that nobody may be

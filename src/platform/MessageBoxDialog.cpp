@@ -1,5 +1,6 @@
 #include "MessageBoxDialog.h"
 
+#include "DisplayEnvironment.h"
 #include "Help.h"
 #include "MessageBox.h"
 
@@ -184,10 +185,6 @@ int TitleWidth(const QWidget& box)
 
 void InstallMessageBoxDialogs() { SetMessageBoxHandler(ShowMessageBox); }
 
-bool HasDisplay()
-{
-    const QString platformName = QGuiApplication::platformName();
-    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
-}
+bool HasDisplay() { return !DrawsNowhere(QGuiApplication::platformName()); }
 
 } // namespace platform

@@ -72,6 +72,18 @@ protected:
 
     void UseTransmitPort(const QString& port) { ASSERT_TRUE(WriteProgramSettings(home, TransmitPortSetting(port))); }
 
+    // The program's environment names only that display (none for a null
+    // variable), and QT_QPA_PLATFORM as given (unset for none).
+    void NameOnly(const char* variable, const QByteArray& value, const char* platform = nullptr)
+    {
+        for (const char* named : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(named));
+        if (variable)
+            environment.insert(QString::fromLatin1(variable), QString::fromLocal8Bit(value));
+        if (platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    }
+
     // Runs the program to its end while this process serves the printer;
     // whileRunning is called between the turns of the wait.
     RunResult Run(const QStringList& arguments, const std::function<void(QProcess&)>& whileRunning = {})

@@ -135,9 +135,7 @@ TEST_F(ExecuteRunTest, OnADisplayOnlyTheScriptsOwnQuestionsShowAWindow)
     const qvtest::PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     const QString display = QString::fromStdString(server.Display());
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
+    NameOnly("DISPLAY", display.toLocal8Bit());
     // A run that waits at a box would wait for ever: it is ended well before.
     constexpr qint64 kPatienceMs = 30000;
     QElapsedTimer clock;

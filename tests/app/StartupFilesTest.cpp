@@ -3,27 +3,15 @@
 // another file, a disk that is full, and a file system without hard links.
 
 #include "CommandLineRun.h"
-#include "support/NeedsXServer.h"
-#include "support/PrivateXServer.h"
-#include "support/ProgramProcess.h"
-#include "support/StandInDisplays.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocalServer>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 
 #include <sys/stat.h>
 
@@ -50,43 +38,6 @@ protected:
 
     QString ConfigurationFolder() const { return home.filePath(QStringLiteral("config/Norvale/Quorvel")); }
     QString SettingsFile() const { return ConfigurationFolder() + QStringLiteral("/QuorvelConfiguration.xml"); }
-
-    // With only that display named, and QT_QPA_PLATFORM as given (unset for
-    // none): a command-line run sends its job and says in one line why it
-    // runs without the display, and each window program ends with status 1
-    // and says why it cannot show its window.
-    void ExpectNoProgramHeldBy(const char* variable, const QByteArray& value, const QByteArray& why,
-                               const char* platform = nullptr)
-    {
-        UseTransmitPort(PrinterPort());
-        for (const char* named : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(named));
-        environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
-        if (platform)
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
-        SCOPED_TRACE(platform ? platform : "Qt's own choice");
-
-        const RunResult run = RunJob();
-        ASSERT_TRUE(run.finished) << "the run ends by itself";
-        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-        EXPECT_EQ(run.received, QByteArray("hello\r\n"));
-        EXPECT_TRUE(run.standardError.contains("Quorvel: " + why + "; the script runs without a display.\n"))
-            << run.standardError.toStdString();
-
-        const struct {
-            const char* program;
-            QString binary;
-        } windows[] = {{"quorvel", QStringLiteral(QUORVEL_BINARY)},
-                       {"glyphora", QStringLiteral(GLYPHORA_BINARY)},
-                       {"qvupdate", QStringLiteral(QVUPDATE_BINARY)}};
-        for (const auto& window : windows) {
-            SCOPED_TRACE(window.program);
-            const RunResult start = RunProgram(window.binary, {});
-            ASSERT_TRUE(start.finished) << "the program ends by itself";
-            EXPECT_EQ(start.exitCode, 1) << start.standardError.toStdString();
-            EXPECT_TRUE(start.standardError.contains(why)) << start.standardError.toStdString();
-        }
-    }
 
     static QByteArray Contents(const QString& path)
     {
@@ -296,76 +247,6 @@ TEST_F(StartupFilesTest, ASettingsFileThatIsNoRegularFileIsRefusedAtOnce)
         const QFileInfo left(SettingsFile());
         EXPECT_TRUE(left.isSymLink() || !left.isFile()) << "left as it was";
     }
-}
-
-// A display server that takes the connection and never answers (hung, or
-// stopped), and a compositor's socket that does the same, whether Qt chooses
-// the platform or the user does: a run from the command line does its job
-// without a display, and each window program names the display and ends by
-// itself, instead of waiting for ever in the toolkit or aborting there.
-TEST_F(StartupFilesTest, ADisplayThatNeverAnswersHoldsNoProgram)
-{
-    // An X server listens on 6000 plus its display number; this one queues the
-    // connections and never serves them.
-    QTcpServer silentServer;
-    int number = 50;
-    while (number < 100 && !silentServer.listen(QHostAddress::LocalHost, quint16(6000 + number)))
-        ++number;
-    ASSERT_TRUE(silentServer.isListening()) << "no X display number between 50 and 99 is free on loopback";
-    QLocalServer silentCompositor;
-    ASSERT_TRUE(silentCompositor.listen(home.filePath(QStringLiteral("runtime/wayland-silent"))));
-    const QByteArray x11 = "127.0.0.1:" + QByteArray::number(number);
-
-    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"})
-        ExpectNoProgramHeldBy("DISPLAY", x11, "the display named by DISPLAY (" + x11 + ") did not answer within 2 s",
-                              platform);
-    for (const char* platform : {static_cast<const char*>(nullptr), "wayland"})
-        ExpectNoProgramHeldBy("WAYLAND_DISPLAY", "wayland-silent",
-                              "the display named by WAYLAND_DISPLAY (wayland-silent) did not answer within 2 s",
-                              platform);
-}
-
-// An X server that passes the connection setup and then answers nothing, and
-// a compositor's socket that answers bytes of another protocol: the start of
-// a connection is no proof of a display that works.
-TEST_F(StartupFilesTest, ADisplayThatAnswersOnlyInPartHoldsNoProgram)
-{
-    const QString compositorPath = home.filePath(QStringLiteral("runtime/wayland-garbage"));
-    const qvtest::StandInCompositor garbage(compositorPath.toStdString(), qvtest::StandInCompositor::Answer::Garbage);
-    ASSERT_TRUE(garbage.Listening());
-    for (const char* platform : {static_cast<const char*>(nullptr), "wayland"})
-        ExpectNoProgramHeldBy("WAYLAND_DISPLAY", "wayland-garbage",
-                              "the display named by WAYLAND_DISPLAY (wayland-garbage) cannot be reached", platform);
-
-    if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
-        return qvtest::WithoutXServer(why);
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const qvtest::SetupOnlyXServer stalling(std::stoi(server.Display().substr(1)));
-    ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
-    const QByteArray x11 = QByteArray::fromStdString(stalling.Display());
-    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"})
-        ExpectNoProgramHeldBy("DISPLAY", x11, "the display named by DISPLAY (" + x11 + ") did not answer within 2 s",
-                              platform);
-}
-
-// A compositor that answers, for a toolkit without the plugin that speaks to
-// it (the package does not pull it in), whether Qt chooses the platform or
-// the user does.
-TEST_F(StartupFilesTest, ACompositorWithoutItsPlatformPluginAbortsNoProgram)
-{
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-    if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-        GTEST_SKIP() << "the Wayland platform plugin is installed here";
-    const QString compositorPath = home.filePath(QStringLiteral("runtime/wayland-answering"));
-    const qvtest::StandInCompositor compositor(compositorPath.toStdString(),
-                                               qvtest::StandInCompositor::Answer::RoundTrip);
-    ASSERT_TRUE(compositor.Listening());
-
-    for (const char* platform : {static_cast<const char*>(nullptr), "wayland"})
-        ExpectNoProgramHeldBy(
-            "WAYLAND_DISPLAY", "wayland-answering",
-            "no platform plugin is installed for the display named by WAYLAND_DISPLAY (wayland-answering)", platform);
 }
 
 // A display named in the environment that no server answers (common under

@@ -79,17 +79,31 @@ inline void SendBurst(qint64 processId, int signal, int count, std::chrono::micr
     }
 }
 
+// The state letter the system gives in a stat file of /proc ('R' running,
+// 'S' sleeping, 'Z' ended and not yet waited for); 0 when there is none.
+inline char StateIn(const QString& statFile)
+{
+    QFile stat(statFile);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The state follows the name in parentheses, which may hold any character.
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.size() > name + 2 ? line.at(name + 2) : char(0);
+}
+
 // Whether the program's main thread runs (or waits for a core) rather than
 // sleeping, as the system tells it.
 inline bool MainThreadRuns(qint64 processId)
 {
-    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(processId));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    // The state follows the name in parentheses, which may hold any character.
-    const qsizetype name = line.lastIndexOf(')');
-    return name >= 0 && line.size() > name + 2 && line.at(name + 2) == 'R';
+    return StateIn(QStringLiteral("/proc/%1/task/%1/stat").arg(processId)) == 'R';
+}
+
+// Whether the process has ended, waited for or not.
+inline bool Ended(qint64 processId)
+{
+    const char state = StateIn(QStringLiteral("/proc/%1/stat").arg(processId));
+    return state == 0 || state == 'Z';
 }
 
 // Waits, within the time, until the program's main thread has run for the

@@ -1,0 +1,21 @@
+#pragma once
+// The questions a script asks in its own words during a command-line run, on
+// a display: the run itself draws nowhere, so that no display can hold or end
+// its job, and each question is shown by a short-lived copy of the program on
+// the display (ScriptQuestionProgram). When that copy cannot start, fails,
+// stalls or crashes, the question takes its cautious answer, said on standard
+// error with the display named, as in a run without a display.
+
+#include <QString>
+
+#include <functional>
+
+namespace ScriptQuestionRelay {
+
+// For the questions no handler answers already (a test's): display names
+// where they show ("the display named by DISPLAY (:0)"); cancelled() is true
+// once the run is being cancelled, which ends the question being shown. The
+// program's own questions are left to standard error.
+void Install(const QString& display, std::function<bool()> cancelled);
+
+} // namespace ScriptQuestionRelay

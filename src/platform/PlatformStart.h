@@ -1,0 +1,59 @@
+#pragma once
+// The start of a window program's platform, held to a bound and told in the
+// program's own words: a display that does not let the platform come up in
+// time, the toolkit's fatal end of its start (which would abort the program),
+// and a crash inside the platform before the first window shows each end the
+// program with status 1 and a sentence naming the display, never with an
+// abort, a crash or a wait without end. A probe cannot tell what a server will
+// do next; this holds whatever it does.
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+namespace platform {
+
+struct DisplayOffer;
+
+class PlatformStart final : public QObject {
+    Q_OBJECT
+public:
+    // Long enough for a loaded machine to connect and make its first round
+    // trips, short enough that a stalled display is told within seconds.
+    static constexpr std::chrono::milliseconds kBound{5000};
+
+    // Made before the application object; from here on the start on the
+    // offered display is held (nothing is held for an offer that is not
+    // Reachable: the program starts without a display then). need: what the
+    // program needs the display for, as its sentences begin ("Glyphora needs
+    // a display to show its window"). One at a time.
+    PlatformStart(const DisplayOffer& offer, const QString& need, std::chrono::milliseconds bound = kBound);
+    ~PlatformStart() override;
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+    // Once the application object is made: a round trip through its
+    // connection ends the bound; the toolkit's fatal failures and crashes stay
+    // held until the first window shows.
+    void ApplicationMade();
+
+signals:
+    // A window of the program is on the screen: the display works, and its
+    // failures from here on are the program's own.
+    void FirstWindowShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Watchdog;
+
+    void Release();
+
+    std::unique_ptr<Watchdog> m_watchdog;
+    bool m_holding = false;
+};
+
+} // namespace platform

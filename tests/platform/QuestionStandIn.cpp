@@ -1,0 +1,66 @@
+// A question's program that behaves as the check that starts it asks (its
+// first argument), for the questions shown by a program of their own.
+
+#include "platform/QuestionProcess.h"
+
+#include <QByteArray>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Until the asker closes its end or kills this program.
+void WaitForTheAskersEnd()
+{
+    pollfd asker{STDIN_FILENO, POLLIN, 0};
+    while (::poll(&asker, 1, -1) < 0) {
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string behaviour = argc > 1 ? argv[1] : "";
+    if (argc > 2) {
+        // Where the check learns this program's number.
+        std::FILE* named = std::fopen(argv[2], "w");
+        if (!named)
+            return 2;
+        std::fprintf(named, "%d", int(::getpid()));
+        std::fclose(named);
+    }
+    const std::optional<QByteArray> question = platform::ReadQuestion(STDIN_FILENO);
+    if (!question)
+        return 2;
+    if (behaviour == "exit")
+        return 3;
+    if (behaviour == "crash")
+        std::raise(SIGKILL);
+    if (behaviour == "garbage")
+        return ::write(STDOUT_FILENO, "hello\n", 6) == 6 ? 0 : 2;
+    if (behaviour == "answer at once")
+        return platform::TellAnswer(STDOUT_FILENO, "at once") ? 0 : 2;
+    if (behaviour == "silent") {
+        WaitForTheAskersEnd();
+        return 0;
+    }
+    if (!platform::TellShowing(STDOUT_FILENO))
+        return 2;
+    if (behaviour == "answer")
+        return platform::TellAnswer(STDOUT_FILENO, "echo:" + *question) ? 0 : 2;
+    if (behaviour == "crash-shown")
+        std::raise(SIGKILL);
+    if (behaviour == "oversized") {
+        const QByteArray answer = "answer " + QByteArray(platform::kMaxAnswerBytes + 1, 'a') + '\n';
+        return ::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) == answer.size() ? 0 : 2;
+    }
+    WaitForTheAskersEnd();
+    return 0;
+}
