@@ -319,13 +319,13 @@ QString LeftCopies::Check(const LeftCopy& copy) const
         return why.isEmpty() ? why : CopyRefusal(copy, file, why);
     };
     Utf8Check text;
-    if (QString why = readInPieces(copy.textFile, [&text](QByteArrayView piece) { text.Take(piece); }); !why.isEmpty())
-        return why;
+    if (refusal = readInPieces(copy.textFile, [&text](QByteArrayView piece) { text.Take(piece); }); !refusal.isEmpty())
+        return refusal;
     if (!text.Valid())
         return CopyRefusal(copy, copy.textFile, kNoUtf8);
     for (const auto& resource : copy.resources)
-        if (QString why = readInPieces(resource.second, [](QByteArrayView) {}); !why.isEmpty())
-            return why;
+        if (refusal = readInPieces(resource.second, [](QByteArrayView) {}); !refusal.isEmpty())
+            return refusal;
     return {};
 }
 
