@@ -19,14 +19,36 @@ QString NotAskedName(const QString& recoveryFolder, const LeftCopy& copy)
     return QDir(recoveryFolder).relativeFilePath(copy.textFile);
 }
 
-// The names in the file; none when it cannot be read, so that every copy is named again.
-QStringList NotAskedNames(const QString& file)
+struct NotAskedList {
+    QStringList names;
+    // Empty, or which lines were left out, and why.
+    QString leftOut;
+};
+
+// The names in the file; none when it cannot be read, so that every copy is
+// named again. A line holding a NUL byte names no file: it is left out, and
+// said once for the whole file.
+NotAskedList ReadNotAsked(const QString& file)
 {
     if (QFileInfo(file).isSymLink())
         return {};
     QString refusal;
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(file, kMostNotAskedBytes, refusal);
-    return bytes ? QString::fromUtf8(*bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    if (!bytes)
+        return {};
+    NotAskedList list;
+    qsizetype broken = 0;
+    for (const QByteArray& line : bytes->split('\n')) {
+        if (line.contains('\0'))
+            ++broken;
+        else if (!line.isEmpty())
+            list.names.append(QString::fromUtf8(line));
+    }
+    if (broken > 0)
+        list.leftOut = QStringLiteral("%1: %2 of its lines hold a NUL byte and name no copy; they are left out")
+                           .arg(file)
+                           .arg(broken);
+    return list;
 }
 } // namespace
 
@@ -36,24 +58,21 @@ QString NotAskedFile(const QString& configurationFolder)
 }
 
 RecoveryOffer::RecoveryOffer(const QString& configurationFolder, const LeftCopies& left)
-    : m_configurationFolder(configurationFolder)
+    : m_configurationFolder(RuleTop(configurationFolder))
 {
-    const QString recovery = RecoveryFolder(configurationFolder);
-    const QStringList names = NotAskedNames(NotAskedFile(configurationFolder));
-    const QSet<QString> notAsked(names.cbegin(), names.cend());
+    const QString recovery = RecoveryFolder(m_configurationFolder);
+    const NotAskedList list = ReadNotAsked(NotAskedFile(m_configurationFolder));
+    m_notAskedLeftOut = list.leftOut;
+    const QSet<QString> notAsked(list.names.cbegin(), list.names.cend());
     for (const LeftCopy& copy : left.Copies()) {
         if (notAsked.contains(NotAskedName(recovery, copy)))
             continue;
-        QString refusal = LeftCopies::Check(copy);
-        if (refusal.isEmpty()) {
+        if (QString refusal = left.Check(copy); refusal.isEmpty()) {
             m_openable.append(copy);
-            continue;
+        } else {
+            m_refused.append(copy);
+            m_refusals.append(refusal);
         }
-        m_refused.append(copy);
-        // The folder is named once where the copies are listed.
-        if (refusal.startsWith(recovery + QLatin1Char('/')))
-            refusal.remove(0, recovery.size() + 1);
-        m_refusals.append(refusal);
     }
 }
 
@@ -67,7 +86,7 @@ QString RecoveryOffer::StopAsking() const
         return file + QStringLiteral(" is not written: it is no file of its own");
     // Names of copies that have gone since go with them.
     QStringList names;
-    for (const QString& name : NotAskedNames(file))
+    for (const QString& name : ReadNotAsked(file).names)
         if (const QFileInfo entry(recovery + QLatin1Char('/') + name); entry.exists() || entry.isSymLink())
             names.append(name);
     for (const LeftCopy& copy : m_refused)

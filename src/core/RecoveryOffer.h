@@ -18,14 +18,17 @@ QString NotAskedFile(const QString& configurationFolder);
 
 class RecoveryOffer {
 public:
-    // Checks each of the left copies that has not been set aside.
+    // Checks each of the left copies that has not been set aside. The
+    // configuration folder is taken where LeftCopies takes it, at its rule's top.
     RecoveryOffer(const QString& configurationFolder, const LeftCopies& left);
 
     const QList<LeftCopy>& Openable() const { return m_openable; }
-    // The copies that cannot be opened, and why, one line for each, each
-    // copy named by its path in the recovery folder.
+    // The copies that cannot be opened, and why, one line for each, as
+    // LeftCopies::Read refuses them.
     const QList<LeftCopy>& Refused() const { return m_refused; }
     const QStringList& Refusals() const { return m_refusals; }
+    // Empty, or what was left out of the list of copies set aside, and why.
+    const QString& NotAskedLeftOut() const { return m_notAskedLeftOut; }
 
     // Sets the refused copies aside: they stay where they are, and no later
     // start checks or names them. Empty when they are set aside, otherwise why
@@ -37,6 +40,7 @@ private:
     QList<LeftCopy> m_openable;
     QList<LeftCopy> m_refused;
     QStringList m_refusals;
+    QString m_notAskedLeftOut;
 };
 
 } // namespace SessionRecovery

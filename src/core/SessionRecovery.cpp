@@ -5,7 +5,6 @@
 #include "platform/DurableFile.h"
 #include "platform/FilePaths.h"
 #include "platform/PrivateSocketFolder.h"
-#include "platform/RegularFile.h"
 #include "platform/SessionEndSequence.h"
 
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,19 +106,16 @@ QList<LeftCopy> ReadRunFolder(const platform::PrivateFolder& run, QStringList& r
     return copies;
 }
 
-// What a start says of a copy's file that it does not open.
-QString FileRefusal(const QString& path, const QString& why) { return path + QStringLiteral(": ") + why; }
-QString NoUtf8Refusal(const QString& textFile) { return textFile + QStringLiteral(" is no UTF-8 text"); }
-
-// A FIFO or a device put in a copy's place must not hold up the start.
-std::optional<QByteArray> ReadWhole(const QString& path, QString& refusal)
+// What a start says of a copy that it does not open. The document and the
+// reason come first, where a list has room for them; the file at fault follows,
+// named as the recovery folder holds it, for whoever looks for it there.
+QString CopyRefusal(const LeftCopy& copy, const QString& file, const QString& why)
 {
-    QString why;
-    std::optional<QByteArray> bytes = platform::ReadRegularFile(path, kMostCopyBytes, why);
-    if (!bytes)
-        refusal = FileRefusal(path, why);
-    return bytes;
+    const QFileInfo path(file);
+    return QStringLiteral("%1: %2 (%3/%4)").arg(copy.name, why, QFileInfo(path.path()).fileName(), path.fileName());
 }
+
+const QString kNoUtf8 = QStringLiteral("it is no UTF-8 text");
 
 // What a check reads of a copy's file at a time.
 constexpr qint64 kCheckPieceBytes = qint64(1) << 20;
@@ -258,20 +255,52 @@ LeftCopies::LeftCopies(const QString& configurationFolder)
 
 LeftCopies::~LeftCopies() = default;
 
-std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& refusal)
+auto LeftCopies::RunOf(const LeftCopy& copy) const -> Runs::const_iterator
 {
-    const std::optional<QByteArray> text = ReadWhole(copy.textFile, refusal);
+    const QString folder = QFileInfo(copy.textFile).path();
+    return std::find_if(m_runs.cbegin(), m_runs.cend(), [&](const auto& run) { return run->folder.Path() == folder; });
+}
+
+const platform::PrivateFolder* LeftCopies::HeldFolder(const LeftCopy& copy, QString& refusal) const
+{
+    const auto run = RunOf(copy);
+    if (run == m_runs.cend()) {
+        refusal = CopyRefusal(copy, copy.textFile, QStringLiteral("it is no copy this start has listed"));
+        return nullptr;
+    }
+    // Whatever was put in the folder's place since is nothing this start listed.
+    if (!m_recovery.Holds((*run)->folder)) {
+        refusal = CopyRefusal(copy, copy.textFile,
+                              QStringLiteral("the folder it was listed in has been moved or replaced since"));
+        return nullptr;
+    }
+    return &(*run)->folder;
+}
+
+std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& refusal) const
+{
+    const platform::PrivateFolder* folder = HeldFolder(copy, refusal);
+    if (!folder)
+        return std::nullopt;
+    const auto readWhole = [&](const QString& file) {
+        QString why;
+        std::optional<QByteArray> bytes = folder->Read(QFileInfo(file).fileName(), kMostCopyBytes, why);
+        if (!bytes)
+            refusal = CopyRefusal(copy, file, why);
+        return bytes;
+    };
+    const std::optional<QByteArray> text = readWhole(copy.textFile);
     if (!text)
         return std::nullopt;
     // Stateless: a sequence cut off at the end is an error too, not a wait for more bytes.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     RecoveryDocument document{copy.name, decoder.decode(*text), {}};
     if (decoder.hasError()) {
-        refusal = NoUtf8Refusal(copy.textFile);
+        refusal = CopyRefusal(copy, copy.textFile, kNoUtf8);
         return std::nullopt;
     }
     for (const auto& [name, file] : copy.resources) {
-        const std::optional<QByteArray> data = ReadWhole(file, refusal);
+        const std::optional<QByteArray> data = readWhole(file);
         if (!data)
             return std::nullopt;
         document.Attachments.append({name, *data});
@@ -279,32 +308,34 @@ std::optional<RecoveryDocument> LeftCopies::Read(const LeftCopy& copy, QString& 
     return document;
 }
 
-QString LeftCopies::Check(const LeftCopy& copy)
+QString LeftCopies::Check(const LeftCopy& copy) const
 {
+    QString refusal;
+    const platform::PrivateFolder* folder = HeldFolder(copy, refusal);
+    if (!folder)
+        return refusal;
+    const auto readInPieces = [&](const QString& file, const std::function<void(QByteArrayView)>& take) {
+        const QString why = folder->ReadInPieces(QFileInfo(file).fileName(), kMostCopyBytes, kCheckPieceBytes, take);
+        return why.isEmpty() ? why : CopyRefusal(copy, file, why);
+    };
     Utf8Check text;
-    if (const QString why = platform::ReadRegularFileInPieces(copy.textFile, kMostCopyBytes, kCheckPieceBytes,
-                                                              [&text](QByteArrayView piece) { text.Take(piece); });
-        !why.isEmpty())
-        return FileRefusal(copy.textFile, why);
+    if (refusal = readInPieces(copy.textFile, [&text](QByteArrayView piece) { text.Take(piece); }); !refusal.isEmpty())
+        return refusal;
     if (!text.Valid())
-        return NoUtf8Refusal(copy.textFile);
+        return CopyRefusal(copy, copy.textFile, kNoUtf8);
     for (const auto& resource : copy.resources)
-        if (const QString why = platform::ReadRegularFileInPieces(resource.second, kMostCopyBytes, kCheckPieceBytes,
-                                                                  [](QByteArrayView) {});
-            !why.isEmpty())
-            return FileRefusal(resource.second, why);
+        if (refusal = readInPieces(resource.second, [](QByteArrayView) {}); !refusal.isEmpty())
+            return refusal;
     return {};
 }
 
 void LeftCopies::Remove(const LeftCopy& copy)
 {
-    const QFileInfo text(copy.textFile);
-    const auto run = std::find_if(m_runs.begin(), m_runs.end(),
-                                  [&](const auto& taken) { return taken->folder.Path() == text.path(); });
-    if (run == m_runs.end())
+    const auto run = RunOf(copy);
+    if (run == m_runs.cend())
         return;
     const platform::PrivateFolder& folder = (*run)->folder;
-    folder.Remove(text.fileName());
+    folder.Remove(QFileInfo(copy.textFile).fileName());
     for (const auto& resource : copy.resources)
         folder.Remove(QFileInfo(resource.second).fileName());
     if (HoldsCopies(folder))

@@ -83,23 +83,33 @@ public:
     const QStringList& Refusals() const { return m_refusals; }
     // The document when every file of the copy is a regular file of at most
     // kMostCopyBytes, read whole, and its text is UTF-8; otherwise empty, and
-    // refusal says why.
-    static std::optional<RecoveryDocument> Read(const LeftCopy& copy, QString& refusal);
+    // refusal names the document and says why, then names the file at fault
+    // in the recovery folder ("Session <id>/<file>"). Each file is read through the run folder held since
+    // the copies were listed, never through a link, and only while the run
+    // folder's name still stands for that folder: what is read is what Remove
+    // removes.
+    std::optional<RecoveryDocument> Read(const LeftCopy& copy, QString& refusal) const;
     // Empty when Read would take the copy, otherwise Read's refusal. The files
     // are read a piece at a time and none is kept: checking every copy before
     // the offer holds no more memory than one piece, whatever the copies hold.
-    [[nodiscard]] static QString Check(const LeftCopy& copy);
+    [[nodiscard]] QString Check(const LeftCopy& copy) const;
     // Removes the copy's files from the folder they were listed in, while it is
     // still the user's alone; a run folder left with none goes too.
     void Remove(const LeftCopy& copy);
 
 private:
     struct Run;
+    using Runs = std::vector<std::unique_ptr<Run>>;
+
+    Runs::const_iterator RunOf(const LeftCopy& copy) const;
+    // The run folder that holds the copy, while its name still stands for it;
+    // otherwise none, and refusal says why.
+    const platform::PrivateFolder* HeldFolder(const LeftCopy& copy, QString& refusal) const;
 
     QList<LeftCopy> m_copies;
     QStringList m_refusals;
     platform::PrivateFolder m_recovery;
-    std::vector<std::unique_ptr<Run>> m_runs;
+    Runs m_runs;
 };
 
 } // namespace SessionRecovery

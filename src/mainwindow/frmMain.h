@@ -63,6 +63,7 @@ namespace platform {
 class SessionEndSequence;
 }
 namespace SessionRecovery {
+class LeftCopies;
 class RunCopies;
 struct LeftCopy;
 } // namespace SessionRecovery
@@ -172,9 +173,9 @@ public:
 
 private:
     void CloseWithoutQuestions();
-    // Reads the copy and opens it in an editor of its own: empty once it is
-    // open whole, otherwise why not.
-    QString OpenRecoveryCopy(const SessionRecovery::LeftCopy& copy);
+    // Reads the copy where the start listed it and opens it in an editor of
+    // its own: empty once it is open whole, otherwise why not.
+    QString OpenRecoveryCopy(const SessionRecovery::LeftCopies& left, const SessionRecovery::LeftCopy& copy);
     platform::SessionEndSequence* m_sessionEnd = nullptr;
     std::unique_ptr<SessionRecovery::RunCopies> m_recoveryCopies;
 

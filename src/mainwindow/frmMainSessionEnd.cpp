@@ -135,6 +135,8 @@ void frmMain::OfferRecoveryCopies()
     for (const QString& refusal : left.Refusals())
         std::fprintf(stderr, "Quorvel: %s: nothing in it is read.\n", qUtf8Printable(refusal));
     const SessionRecovery::RecoveryOffer offer(configuration, left);
+    if (const QString& leftOut = offer.NotAskedLeftOut(); !leftOut.isEmpty())
+        std::fprintf(stderr, "Quorvel: %s.\n", qUtf8Printable(leftOut));
     if (!offer.Refused().isEmpty())
         AskToSetRefusedCopiesAside(offer, left.Refusals(), folder);
     if (offer.Openable().isEmpty())
@@ -156,7 +158,7 @@ void frmMain::OfferRecoveryCopies()
     QStringList unread;
     for (const SessionRecovery::LeftCopy& copy : offer.Openable()) {
         // Read only now, and let go before the next: one copy's text is held at a time besides its editor's.
-        if (QString refusal = OpenRecoveryCopy(copy); refusal.isEmpty())
+        if (QString refusal = OpenRecoveryCopy(left, copy); refusal.isEmpty())
             left.Remove(copy);
         else
             unread.append(refusal);
@@ -169,10 +171,10 @@ void frmMain::OfferRecoveryCopies()
                         unread, platform::MsgButtons::OK, platform::MsgIcon::Exclamation));
 }
 
-QString frmMain::OpenRecoveryCopy(const SessionRecovery::LeftCopy& copy)
+QString frmMain::OpenRecoveryCopy(const SessionRecovery::LeftCopies& left, const SessionRecovery::LeftCopy& copy)
 {
     QString refusal;
-    const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal);
+    const std::optional<RecoveryDocument> document = left.Read(copy, refusal);
     if (!document)
         return refusal;
     frmEdit* editor = CreateNewEditForm();

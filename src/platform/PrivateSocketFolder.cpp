@@ -1,5 +1,7 @@
 #include "PrivateSocketFolder.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +166,28 @@ QList<PrivateFolder::Entry> PrivateFolder::Entries() const
     return entries;
 }
 
+bool PrivateFolder::Holds(const PrivateFolder& child) const
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(child.m_path).fileName());
+    struct stat named {};
+    struct stat held {};
+    return ::fstatat(m_descriptor, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(child.m_descriptor, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+std::optional<QByteArray> PrivateFolder::Read(const QString& name, qint64 bound, QString& refusal) const
+{
+    refusal = Check();
+    return refusal.isEmpty() ? ReadRegularFileAt(m_descriptor, name, bound, refusal) : std::nullopt;
+}
+
+QString PrivateFolder::ReadInPieces(const QString& name, qint64 bound, qint64 pieceBytes,
+                                    const std::function<void(QByteArrayView)>& take) const
+{
+    const QString refusal = Check();
+    return refusal.isEmpty() ? ReadRegularFileInPiecesAt(m_descriptor, name, bound, pieceBytes, take) : refusal;
+}
+
 bool PrivateFolder::Remove(const QString& name) const
 {
     return Check().isEmpty() && ::unlinkat(m_descriptor, QFile::encodeName(name).constData(), 0) == 0;
@@ -172,12 +196,8 @@ bool PrivateFolder::Remove(const QString& name) const
 bool PrivateFolder::RemoveEmpty(const PrivateFolder& child) const
 {
     const QByteArray name = QFile::encodeName(QFileInfo(child.m_path).fileName());
-    struct stat named {};
-    struct stat held {};
     // The name must still stand for the folder held: whatever took its place stays.
-    return Check().isEmpty() && ::fstatat(m_descriptor, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(child.m_descriptor, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
-           ::unlinkat(m_descriptor, name.constData(), AT_REMOVEDIR) == 0;
+    return Check().isEmpty() && Holds(child) && ::unlinkat(m_descriptor, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 QString PrivateFolder::Through(const QString& name) const

@@ -3,10 +3,12 @@
 // their own user: private folders, and the credentials of the peer on each
 // connection.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -58,6 +60,14 @@ public:
     // Empty while the folder held is still the user's alone; otherwise why not.
     [[nodiscard]] QString Check() const;
     QList<Entry> Entries() const;
+    // True while the name of the folder held below this one still stands for
+    // it here, not for whatever may have been put in its place since.
+    bool Holds(const PrivateFolder& child) const;
+    // Reads the entry as ReadRegularFile reads a file, through the descriptor
+    // and only while the folder is still the user's alone.
+    [[nodiscard]] std::optional<QByteArray> Read(const QString& name, qint64 bound, QString& refusal) const;
+    [[nodiscard]] QString ReadInPieces(const QString& name, qint64 bound, qint64 pieceBytes,
+                                       const std::function<void(QByteArrayView)>& take) const;
     // Removes the entry, only while the folder is still the user's alone.
     bool Remove(const QString& name) const;
     // Removes the folder held below this one when it is empty and its name

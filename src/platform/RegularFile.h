@@ -40,4 +40,11 @@ bool IsIrregularFile(const QString& path);
 [[nodiscard]] QString ReadRegularFileInPieces(const QString& path, qint64 bound, qint64 pieceBytes,
                                               const std::function<void(QByteArrayView)>& take);
 
+// The same for the entry `name` of the folder open as the descriptor `folder`,
+// reached through it: a link in the entry's place is refused, never followed.
+[[nodiscard]] std::optional<QByteArray> ReadRegularFileAt(int folder, const QString& name, qint64 bound,
+                                                          QString& refusal);
+[[nodiscard]] QString ReadRegularFileInPiecesAt(int folder, const QString& name, qint64 bound, qint64 pieceBytes,
+                                                const std::function<void(QByteArrayView)>& take);
+
 } // namespace platform

@@ -81,6 +81,23 @@ QString EndedRun(const QString& configuration, const QList<RecoveryDocument>& do
 // A name the writer gives a copy: 32 hexadecimal digits, then the document's name.
 QString CopyName(const QString& name) { return QString(32, QLatin1Char('a')) + name; }
 
+QStringList SortedNames(const QList<SessionRecovery::LeftCopy>& copies)
+{
+    QStringList names;
+    for (const SessionRecovery::LeftCopy& copy : copies)
+        names.append(copy.name);
+    names.sort();
+    return names;
+}
+
+// What a list of refused copies shows of one: the document and the reason
+// where the list has room for them, then the file as the recovery folder holds it.
+QString Refused(const QString& document, const QString& why, const QString& file)
+{
+    const QFileInfo path(file);
+    return QStringLiteral("%1: %2 (%3/%4)").arg(document, why, QFileInfo(path.path()).fileName(), path.fileName());
+}
+
 } // namespace
 
 // A run's copies are its own while it lives; once it has ended a new start
@@ -104,7 +121,7 @@ TEST(SessionRecoveryTest, CopiesOfAnEndedRunAreFoundWholeAndGoOnceOpenedOrDiscar
     std::optional<RecoveryDocument> script;
     for (const SessionRecovery::LeftCopy& copy : left.Copies())
         if (QString refusal; copy.name == kScript.DisplayName)
-            script = SessionRecovery::LeftCopies::Read(copy, refusal);
+            script = left.Read(copy, refusal);
     ASSERT_TRUE(script.has_value());
     EXPECT_EQ(script->Text, kScript.Text);
     ASSERT_EQ(script->Attachments.size(), 2);
@@ -305,9 +322,9 @@ TEST(SessionRecoveryTest, ALinkOrAFolderOfAnotherUserTakesNoCopyAndGivesNone)
 }
 
 // Dotfile managers lay the configuration folder out as a link to a private
-// folder of the user's own: the copies are kept, offered and removed there,
-// and the link stays.
-TEST(SessionRecoveryTest, AConfigurationFolderThatIsALinkToAPrivateFolderKeepsAndOffersCopies)
+// folder of the user's own: the copies are kept, offered and removed there, a
+// refused copy is set aside there, and the link stays.
+TEST(SessionRecoveryTest, AConfigurationFolderThatIsALinkToAPrivateFolderKeepsOffersAndSetsAsideCopies)
 {
     QTemporaryDir root;
     const QString own = root.filePath(QStringLiteral("dotfiles/quorvel"));
@@ -315,22 +332,37 @@ TEST(SessionRecoveryTest, AConfigurationFolderThatIsALinkToAPrivateFolderKeepsAn
     ASSERT_TRUE(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString configuration = root.filePath(QStringLiteral("config"));
     ASSERT_TRUE(QFile::link(own, configuration));
+    QString latin1;
     {
         SessionRecovery::RunCopies run(configuration);
         ASSERT_EQ(run.Keep({kPlain}), QString());
         EXPECT_TRUE(run.Folder().startsWith(SessionRecovery::RecoveryFolder(own) + QLatin1Char('/')))
             << run.Folder().toStdString();
+        latin1 = run.Folder() + QLatin1Char('/') + CopyName(QStringLiteral("latin1.txt"));
+        ASSERT_TRUE(Write(latin1, "caf\xe9"));
     }
-
+    {
+        SessionRecovery::LeftCopies left(configuration);
+        EXPECT_EQ(left.Refusals(), QStringList());
+        const SessionRecovery::RecoveryOffer offer(configuration, left);
+        EXPECT_EQ(SortedNames(offer.Refused()), QStringList{"latin1"});
+        EXPECT_EQ(offer.StopAsking(), QString()) << "the refused copy is set aside";
+        ASSERT_EQ(offer.Openable().size(), 1);
+        QString refusal;
+        const std::optional<RecoveryDocument> document = left.Read(offer.Openable().at(0), refusal);
+        ASSERT_TRUE(document.has_value()) << refusal.toStdString();
+        EXPECT_EQ(document->Text, kPlain.Text);
+        left.Remove(offer.Openable().at(0));
+    }
     SessionRecovery::LeftCopies left(configuration);
-    EXPECT_EQ(left.Refusals(), QStringList());
-    ASSERT_EQ(left.Copies().size(), 1);
-    QString refusal;
-    const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(left.Copies().at(0), refusal);
-    ASSERT_TRUE(document.has_value()) << refusal.toStdString();
-    EXPECT_EQ(document->Text, kPlain.Text);
-    left.Remove(left.Copies().at(0));
-    EXPECT_EQ(AllFiles(own), QStringList());
+    const SessionRecovery::RecoveryOffer offer(configuration, left);
+    EXPECT_TRUE(offer.Openable().isEmpty());
+    EXPECT_TRUE(offer.Refused().isEmpty())
+        << "set aside, not named again: " << offer.Refusals().join(u'|').toStdString();
+    const QString run = QDir(own).relativeFilePath(QFileInfo(latin1).path()) + QLatin1Char('/');
+    EXPECT_EQ(AllFiles(own), QStringList({run + CopyName(QStringLiteral("latin1.txt")), run + "session.lock",
+                                          QStringLiteral("Recovery/not-asked.txt")}))
+        << "the opened copy is gone, and the refused one stays with the list beside it";
     EXPECT_TRUE(QFileInfo(configuration).isSymLink());
 }
 
@@ -399,7 +431,7 @@ TEST(SessionRecoveryTest, AStartOffersOnlyCopiesItCanOpenWholeAndLeavesTheOthers
     QMap<QString, QString> refusals;
     for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
         QString refusal;
-        const std::optional<RecoveryDocument> document = SessionRecovery::LeftCopies::Read(copy, refusal);
+        const std::optional<RecoveryDocument> document = left.Read(copy, refusal);
         EXPECT_EQ(document.has_value(), refusal.isEmpty()) << copy.name.toStdString();
         refusals.insert(copy.name, refusal);
         if (document)
@@ -407,8 +439,10 @@ TEST(SessionRecoveryTest, AStartOffersOnlyCopiesItCanOpenWholeAndLeavesTheOthers
     }
     ASSERT_EQ(QStringList(refusals.keys()), QStringList({"Data Window 2", "large", "latin1"}));
     EXPECT_EQ(refusals.value(QStringLiteral("Data Window 2")), QString());
-    EXPECT_EQ(refusals.value(QStringLiteral("large")), large + QStringLiteral(": it is larger than 64 MiB"));
-    EXPECT_EQ(refusals.value(QStringLiteral("latin1")), latin1 + QStringLiteral(" is no UTF-8 text"));
+    EXPECT_EQ(refusals.value(QStringLiteral("large")),
+              Refused(QStringLiteral("large"), QStringLiteral("it is larger than 64 MiB"), large));
+    EXPECT_EQ(refusals.value(QStringLiteral("latin1")),
+              Refused(QStringLiteral("latin1"), QStringLiteral("it is no UTF-8 text"), latin1));
     for (const QString& kept : {large, latin1, linked, secret})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }
@@ -466,25 +500,15 @@ TEST(SessionRecoveryTest, TheCheckBeforeTheOfferRefusesWhatTheOpenRefuses)
     for (const SessionRecovery::LeftCopy& copy : left.Copies()) {
         SCOPED_TRACE(copy.name.toStdString());
         QString refusal;
-        const bool read = SessionRecovery::LeftCopies::Read(copy, refusal).has_value();
-        EXPECT_EQ(SessionRecovery::LeftCopies::Check(copy), refusal);
+        const bool read = left.Read(copy, refusal).has_value();
+        EXPECT_EQ(left.Check(copy), refusal);
         const auto known = std::find_if(std::begin(cases), std::end(cases),
                                         [&](const auto& c) { return copy.name == QString::fromLatin1(c.what); });
-        if (known != std::end(cases))
+        if (known != std::end(cases)) {
             EXPECT_EQ(read, known->opens);
+        }
     }
 }
-
-namespace {
-QStringList SortedNames(const QList<SessionRecovery::LeftCopy>& copies)
-{
-    QStringList names;
-    for (const SessionRecovery::LeftCopy& copy : copies)
-        names.append(copy.name);
-    names.sort();
-    return names;
-}
-} // namespace
 
 // Refused copies that the user sets aside stay on the disk, and no later start
 // checks or names them; a copy refused later is named, and the names of copies
@@ -501,15 +525,15 @@ TEST(SessionRecoveryTest, RefusedCopiesSetAsideStayAndAreNotNamedAgain)
     ASSERT_TRUE(Write(copy("cut.txt"), "caf\xc3"));
     const QString notAsked = SessionRecovery::NotAskedFile(configuration.path());
     const QString runName = QFileInfo(run).fileName() + QLatin1Char('/');
-    const QString kNoUtf8 = QStringLiteral(" is no UTF-8 text");
+    const QString kNoUtf8 = QStringLiteral("it is no UTF-8 text");
     {
         SessionRecovery::LeftCopies left(configuration.path());
         const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
         EXPECT_EQ(SortedNames(offer.Openable()), QStringList{kPlain.DisplayName});
         EXPECT_EQ(SortedNames(offer.Refused()), QStringList({"cut", "latin1"}));
-        EXPECT_EQ(offer.Refusals(), QStringList({runName + CopyName(QStringLiteral("cut.txt")) + kNoUtf8,
-                                                 runName + CopyName(QStringLiteral("latin1.txt")) + kNoUtf8}))
-            << "named in the recovery folder, which the offer names once";
+        EXPECT_EQ(offer.Refusals(), QStringList({Refused(QStringLiteral("cut"), kNoUtf8, copy("cut.txt")),
+                                                 Refused(QStringLiteral("latin1"), kNoUtf8, copy("latin1.txt"))}))
+            << "the document and the reason first, then the file in the recovery folder, which the box names once";
         ASSERT_EQ(offer.StopAsking(), QString());
     }
     struct stat listMode {};
@@ -550,4 +574,51 @@ TEST(SessionRecoveryTest, RefusedCopiesSetAsideStayAndAreNotNamedAgain)
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("theirs"));
+}
+
+namespace {
+// What Qt says meanwhile, on its own, instead of the program.
+QStringList g_qtMessages;
+} // namespace
+
+// A line of the list of copies set aside that holds a NUL byte names no file:
+// the start leaves such lines out and says so once in its own words, however
+// many there are, and the list written next holds none of them.
+TEST(SessionRecoveryTest, ListedNamesHoldingANulByteAreLeftOutAndSaidOnce)
+{
+    constexpr int kBroken = 300;
+    QTemporaryDir configuration;
+    const QString run = EndedRun(configuration.path(), {kPlain});
+    ASSERT_FALSE(run.isEmpty());
+    const QString runName = QFileInfo(run).fileName() + QLatin1Char('/');
+    ASSERT_TRUE(Write(run + QLatin1Char('/') + CopyName(QStringLiteral("latin1.txt")), "caf\xe9"));
+    ASSERT_TRUE(Write(run + QLatin1Char('/') + CopyName(QStringLiteral("cut.txt")), "caf\xc3"));
+    const QString setAside = runName + CopyName(QStringLiteral("latin1.txt"));
+    QByteArray list = setAside.toUtf8() + '\n';
+    for (int line = 0; line < kBroken; ++line)
+        list += runName.toUtf8() + QByteArray("a\0b", 3) + QByteArray::number(line) + '\n';
+    const QString notAsked = SessionRecovery::NotAskedFile(configuration.path());
+    ASSERT_TRUE(Write(notAsked, list));
+
+    g_qtMessages.clear();
+    const QtMessageHandler former = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { g_qtMessages.append(message); });
+    {
+        SessionRecovery::LeftCopies left(configuration.path());
+        const SessionRecovery::RecoveryOffer offer(configuration.path(), left);
+        EXPECT_EQ(SortedNames(offer.Refused()), QStringList{"cut"}) << "the good line still sets its copy aside";
+        EXPECT_EQ(
+            offer.NotAskedLeftOut(),
+            notAsked +
+                QStringLiteral(": %1 of its lines hold a NUL byte and name no copy; they are left out").arg(kBroken));
+        EXPECT_EQ(offer.StopAsking(), QString());
+    }
+    qInstallMessageHandler(former);
+    EXPECT_EQ(g_qtMessages.size(), 0) << "the first: " << g_qtMessages.value(0).toStdString();
+
+    QFile written(notAsked);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QStringList names = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    EXPECT_EQ(names, QStringList({runName + CopyName(QStringLiteral("cut.txt")), setAside}));
 }

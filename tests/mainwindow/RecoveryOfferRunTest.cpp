@@ -1,13 +1,16 @@
-// The real program's start with the recovery copies that ended runs left,
-// without a display: the offer goes to standard error and takes Cancel, which
-// keeps every copy for a later start.
+// The start with the recovery copies that ended runs left: the real program
+// without a display, where the offer goes to standard error and takes Cancel,
+// which keeps every copy for a later start; and the window's answer Yes.
 
+#include "MainWindowFixture.h"
 #include "core/SessionRecovery.h"
+#include "editor/frmEdit.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -112,4 +115,92 @@ TEST(RecoveryOfferRunTest, TenLargeCopiesAreOfferedWithoutBeingHeld)
     EXPECT_GT(small.peakKiB, 0);
     EXPECT_LE(large.peakKiB, small.peakKiB + kMostExtraKiB)
         << "KiB at the peak with ten large copies, against " << small.peakKiB << " with one small one";
+}
+
+// Between the offer and the answer Yes, what the copy's name stands for is
+// swapped for a link to the user's documents: nothing outside the folder the
+// copies were listed in is opened, a copy is removed only once it is opened,
+// and the box of copies not opened names it with the reason.
+TEST_F(MainWindowTest, AYesOpensOnlyWhatTheOfferListedAndRemovesNothingItDidNotOpen)
+{
+    const QByteArray kOutside = "outside, must stay";
+    const struct {
+        const char* what;
+        // Swaps the run folder or its copy's file; false when it cannot.
+        std::function<bool(const QString& run, const QString& copy, const QString& documents)> swap;
+        QString reason;
+    } cases[] = {
+        {"the run folder is moved aside and a link to the documents takes its name",
+         [](const QString& run, const QString&, const QString& documents) {
+             return QDir().rename(run, run + QStringLiteral(" moved")) && QFile::link(documents, run);
+         },
+         QStringLiteral("the folder it was listed in has been moved or replaced since")},
+        {"the copy's file is moved aside and a link to a document takes its name",
+         [](const QString&, const QString& copy, const QString& documents) {
+             return QFile::rename(copy, copy + QStringLiteral(".moved")) &&
+                    QFile::link(documents + QLatin1Char('/') + QFileInfo(copy).fileName(), copy);
+         },
+         QStringLiteral("it is not a regular file")},
+    };
+    // The entries below the recovery folder, none followed, but for the marks of the runs.
+    const auto Copies = [] {
+        const QString recovery = SessionRecovery::RecoveryFolder(mdlGeneral::GetConfigurationFolder());
+        QStringList entries;
+        QDirIterator below(recovery, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            if (const QString entry = QDir(recovery).relativeFilePath(below.next()); !entry.endsWith(".lock"))
+                entries.append(entry);
+        entries.sort();
+        return entries;
+    };
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    // The start's own offer, of nothing yet.
+    QCoreApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir documents(QDir::home().filePath(QStringLiteral("Documents-XXXXXX")));
+        QString run;
+        {
+            // The run that kept the copy has ended before the offer.
+            SessionRecovery::RunCopies ended(mdlGeneral::GetConfigurationFolder());
+            ASSERT_EQ(ended.Keep({{QStringLiteral("Data Window 1"), QStringLiteral("the kept text"), {}}}), QString());
+            run = ended.Folder();
+        }
+        const QStringList names = QDir(run).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        ASSERT_EQ(names.size(), 1);
+        const QString copy = run + QLatin1Char('/') + names.constFirst();
+        QFile document(documents.filePath(names.constFirst()));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly) && document.write(kOutside) == kOutside.size());
+        document.close();
+
+        QStringList unread;
+        bool swapped = false;
+        QStringList swappedCopies;
+        platform::SetMessageBoxHandler([&](const platform::MessageRequest& request) {
+            if (request.text.contains(QStringLiteral("Open them now?"))) {
+                swapped = c.swap(run, copy, documents.path());
+                swappedCopies = Copies();
+                return int(platform::vbYes);
+            }
+            if (request.text.contains(QStringLiteral("could not be opened whole")))
+                unread = request.items;
+            // Nothing opened is to be saved anywhere.
+            return int(platform::vbNo);
+        });
+        window->OfferRecoveryCopies();
+        ASSERT_TRUE(swapped);
+
+        for (const frmEdit* editor : window->findChildren<frmEdit*>())
+            EXPECT_NE(editor->Text().toUtf8(), kOutside) << "a document outside the listed folder was opened";
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        EXPECT_EQ(document.readAll(), kOutside);
+        EXPECT_EQ(Copies(), swappedCopies) << "what was not opened stays";
+        EXPECT_EQ(unread, QStringList(QStringLiteral("Data Window 1: %1 (%2/%3)")
+                                          .arg(c.reason, QFileInfo(run).fileName(), names.constFirst())));
+        platform::SetMessageBoxHandler([](const platform::MessageRequest&) { return int(platform::vbNo); });
+        QDir(SessionRecovery::RecoveryFolder(mdlGeneral::GetConfigurationFolder())).removeRecursively();
+    }
+    Close(window);
 }
