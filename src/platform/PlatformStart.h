@@ -22,7 +22,7 @@ class PlatformStart final : public QObject {
 public:
     // Long enough for a loaded machine to connect and make its first round
     // trips, short enough that a stalled display is told within seconds.
-    static constexpr std::chrono::milliseconds kBound{5000};
+    static constexpr std::chrono::milliseconds kBound{10000};
 
     // Made before the application object; from here on the start on the
     // offered display is held (nothing is held for an offer that is not

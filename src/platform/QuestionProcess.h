@@ -22,7 +22,7 @@ inline constexpr qsizetype kMaxRequestBytes = 8 << 20;
 inline constexpr qsizetype kMaxAnswerBytes = 1 << 20;
 // How long the program has to say that its window shows. Once it has, the
 // wait is as long as the person takes.
-inline constexpr int kQuestionShowingMs = 8000;
+inline constexpr int kQuestionShowingMs = 15000;
 
 struct QuestionProgram {
     QString path;
@@ -33,7 +33,7 @@ struct QuestionOutcome {
     // The answer as the program wrote it; none when it gave no answer.
     std::optional<QByteArray> answer;
     // Without an answer and not cancelled: why, as a clause for a message
-    // ("its window did not show within 8 s").
+    // ("its window did not show within 15 s").
     QString failure;
     bool cancelled = false;
 };
