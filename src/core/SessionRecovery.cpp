@@ -18,7 +18,6 @@
 #include <functional>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace SessionRecovery {
 namespace {
@@ -33,19 +32,6 @@ constexpr qsizetype kGuidLength = 32;
 bool IsCopyName(const QString& name)
 {
     return name.endsWith(QStringLiteral(".txt")) || name.endsWith(QStringLiteral(".bin"));
-}
-
-// Empty when the entry is a file of the user's own that nobody else may
-// write: only such a file can be a copy the user's run wrote.
-QString CopyFault(const platform::PrivateFolder::Entry& entry)
-{
-    if (!S_ISREG(entry.mode))
-        return QStringLiteral("it is no file of its own");
-    if (entry.owner != ::geteuid())
-        return QStringLiteral("it belongs to user %1").arg(entry.owner);
-    if ((entry.mode & 0022) != 0)
-        return QStringLiteral("others may write in it");
-    return {};
 }
 
 bool HoldsCopies(const platform::PrivateFolder& folder)
@@ -75,7 +61,7 @@ void RemoveTemporaries(const platform::PrivateFolder& run)
             .arg(kGuidLength)
             .arg(QRegularExpression::escape(QLatin1String(platform::DurableFile::kTemporaryMark))));
     for (const platform::PrivateFolder::Entry& entry : run.Entries())
-        if (CopyFault(entry).isEmpty() && temporary.match(entry.name).hasMatch())
+        if (entry.OwnFileFault().isEmpty() && temporary.match(entry.name).hasMatch())
             run.Remove(entry.name);
 }
 
@@ -87,7 +73,7 @@ QList<LeftCopy> ReadRunFolder(const platform::PrivateFolder& run, QStringList& r
     for (const platform::PrivateFolder::Entry& entry : run.Entries()) {
         if (!IsCopyName(entry.name))
             continue;
-        if (const QString fault = CopyFault(entry); !fault.isEmpty())
+        if (const QString fault = entry.OwnFileFault(); !fault.isEmpty())
             refusals.append(pathOf(entry.name) + QStringLiteral(" is not read: ") + fault);
         else
             files.append(entry.name);

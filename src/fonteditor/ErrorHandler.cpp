@@ -66,7 +66,7 @@ QString PrepareFolder(const QString& folder)
 // Returns the failure's text, empty when the record was written.
 QString AppendToLog(const QString& record)
 {
-    if (const QString refusal = PrepareFolder(ErrorLogFolder()); !refusal.isEmpty())
+    if (const QString refusal = PrepareLogFolder(); !refusal.isEmpty())
         return refusal;
     const QString failure = platform::AppendPrivately(ErrorLogPath(), record.toUtf8());
     return failure.isEmpty() ? failure : ErrorLogPath() + QStringLiteral(" could not be written: ") + failure;
@@ -116,6 +116,8 @@ QString ErrorLogFolder()
     return platform::FollowedLink(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                   QStringLiteral("/Norvale/Glyphora"));
 }
+
+QString PrepareLogFolder() { return PrepareFolder(ErrorLogFolder()); }
 
 QString ErrorLogPath() { return ErrorLogFolder() + QStringLiteral("/errlog.txt"); }
 

@@ -31,6 +31,9 @@ QString ErrorRecord(const ErrorReport& report, const QDateTime& when);
 // the user's private files applies from its end down, where nothing is.
 QString ErrorLogFolder();
 QString ErrorLogPath();
+// Makes the log's folder, readable by its user only, under the rule for the
+// user's private files. Empty when it may hold them, otherwise why not.
+[[nodiscard]] QString PrepareLogFolder();
 // Where Try to Save and Terminate leaves the font before the program ends.
 QString RecoveryFontPath();
 // Writes the font as it is held, privately, to a recovery file in the log's

@@ -4,15 +4,14 @@
 #include "FontFile.h"
 #include "FrmEdit.h"
 #include "FrmToolBar.h"
+#include "RecoveryFonts.h"
 #include "frmSplash.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/SessionEndSequence.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -274,8 +273,6 @@ void FrmMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     // The user has saved or discarded the font: the recovery file has done its job.
-    if (!m_closeWithoutQuestion && !m_recoveryFile.isEmpty()) {
-        QFile::remove(m_recoveryFile);
-        m_recoveryMark.reset();
-    }
+    if (!m_closeWithoutQuestion && m_recoveryFont)
+        m_recoveryFont->Discard();
 }

@@ -12,10 +12,12 @@ class FrmEdit;
 class FrmToolBar;
 class QMdiArea;
 class QMdiSubWindow;
-class QLockFile;
 class QTextBrowser;
 namespace platform {
 class SessionEndSequence;
+}
+namespace RecoveryFonts {
+class RunFont;
 }
 
 class FrmMain : public QMainWindow {
@@ -84,8 +86,7 @@ private:
     QMdiSubWindow* m_toolWindow;
     QTextBrowser* m_help = nullptr;
     platform::SessionEndSequence* m_sessionEnd = nullptr;
-    // This run's recovery file and the mark that keeps other starts from it.
-    QString m_recoveryFile;
-    std::unique_ptr<QLockFile> m_recoveryMark;
+    // This run's copy of the unsaved font, from its first keep on.
+    std::unique_ptr<RecoveryFonts::RunFont> m_recoveryFont;
     bool m_closeWithoutQuestion = false;
 };

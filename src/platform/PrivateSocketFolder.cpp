@@ -142,6 +142,17 @@ QString PrivateFolder::Check() const
     return fault.isEmpty() ? fault : NotPrivate(m_path) + fault;
 }
 
+QString PrivateFolder::Entry::OwnFileFault() const
+{
+    if (!S_ISREG(mode))
+        return QStringLiteral("it is no file of its own");
+    if (owner != ::geteuid())
+        return QStringLiteral("it belongs to user %1").arg(owner);
+    if ((mode & 0022) != 0)
+        return QStringLiteral("others may write in it");
+    return {};
+}
+
 QList<PrivateFolder::Entry> PrivateFolder::Entries() const
 {
     QList<Entry> entries;

@@ -40,6 +40,10 @@ public:
         QString name;
         mode_t mode;
         uid_t owner;
+        // Empty when the entry is a file of this user's own that nobody else
+        // may write: only such a file can be one the user's runs wrote.
+        // Otherwise why not.
+        [[nodiscard]] QString OwnFileFault() const;
     };
 
     PrivateFolder() = default;

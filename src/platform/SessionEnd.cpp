@@ -35,6 +35,10 @@ std::atomic<Nanoseconds> g_unreadBound{0};
 std::atomic<Nanoseconds> g_keepBound{0};
 // How many KeepingWork scopes are open; only the main thread touches it.
 int g_keepDepth = 0;
+// Set once the event loop has read an end signal: from then on the program is
+// on its way out, and the rest of its end is part of that end. Only the main
+// thread touches it.
+bool g_endUnderWay = false;
 
 // What standard error is told when a signal ends the program; composed before
 // the handler is installed, which can only write it.
@@ -96,6 +100,7 @@ SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, s
     g_unreadBound = std::chrono::nanoseconds(unreadBound).count();
     g_keepBound = std::chrono::nanoseconds(keepBound).count();
     g_firstUnread = 0;
+    g_endUnderWay = false;
     const QString program = QCoreApplication::applicationName();
     Compose(g_unreadWord, QStringLiteral("%1: an end signal has waited %2 seconds unread; %1 ends now, without keeping "
                                          "its unsaved work.\n")
@@ -104,8 +109,12 @@ SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, s
                                        "answer); %1 ends now, and the recovery copy being written may be incomplete: "
                                        "a copy kept before stays.\n")
                             .arg(program, Seconds(keepBound)));
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
+    // A pipe that an ended predecessor left to its handler is taken on, emptied.
+    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
         return;
+    char drained[64];
+    while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
+    }
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
@@ -114,6 +123,7 @@ SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, s
             signal = buffer[got - 1];
         // After the read, never before: a clock that starts late only delays a forced end.
         g_firstUnread = 0;
+        g_endUnderWay = true;
         emit EndRequested(signal);
     });
     struct sigaction action {};
@@ -126,6 +136,12 @@ SessionEnd::SessionEnd(QObject* parent, std::chrono::milliseconds unreadBound, s
 
 SessionEnd::~SessionEnd()
 {
+    // A signal during the rest of an end under way must not end the program
+    // with the signal's status, as the default action would: the handler and
+    // its pipe stay until the exit, and so does the unread bound, so that a
+    // program stuck on its way out still ends at a later signal.
+    if (g_endUnderWay)
+        return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})

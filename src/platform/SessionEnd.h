@@ -1,6 +1,8 @@
 #pragma once
 // Tells the program that the session or the system asks it to end (SIGTERM,
 // SIGHUP, SIGINT), on the event loop, so that it closes in its normal order.
+// Once the loop has read one, the signals stay caught until the program exits,
+// this object's end included: the end they asked for is under way.
 
 #include <QObject>
 

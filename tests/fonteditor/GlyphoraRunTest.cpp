@@ -272,6 +272,10 @@ QStringList RecoveryTemporaries(const QTemporaryDir& home)
         .entryList({QStringLiteral("recovery*.qvsave.*")}, QDir::Files | QDir::Hidden);
 }
 
+// Asks the program to end as the session does; a program already waited for
+// has no number any more, and nothing is sent.
+void Terminate(const QProcess& program) { qvtest::SendBurst(program.processId(), SIGTERM, 1, {}); }
+
 bool WaitUntil(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer deadline(ms);
@@ -322,7 +326,7 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
     edit.push_back({"the font shows unsaved changes", opened.chopped(1) + QStringLiteral(" - Unsaved$"), {}});
     ASSERT_TRUE(perform(edit)) << failure << "\n" << program.readAllStandardError().toStdString();
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    Terminate(program);
     EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the font is kept within two seconds";
     EXPECT_EQ(program.state(), QProcess::Running) << "the save question waits for its answer";
     kill();
@@ -341,13 +345,13 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
     // What the editor holds now is kept again by the next end: the font as it
     // was edited. A second signal while the save question waits ends the
     // editor without it, and the copy stays.
-    ::kill(pid_t(program.processId()), SIGTERM);
+    Terminate(program);
     EXPECT_TRUE(WaitForRecoveryFont(home, unsaved, 2000)) << "the loaded font is the edited one";
     const qvtest::Step question{"the save question shows", qvtest::WholeTitle(QStringLiteral("Glyphora")), {}};
     if (!qvtest::Perform(question, display, program, failure))
         kill();
     ASSERT_TRUE(failure.empty()) << failure;
-    ::kill(pid_t(program.processId()), SIGTERM);
+    Terminate(program);
     const bool ended = program.waitForFinished(15000);
     if (!ended)
         kill();
@@ -378,7 +382,8 @@ TEST_F(GlyphoraRunTest, ASignalKeepsTheUnsavedFontAndTheNextStartLoadsIt)
 
 // A burst of end signals while the unsaved font is kept does not cut the copy
 // short: it is whole before anything can end the program, no temporary is
-// left as its only trace, and the next start offers it.
+// left as its only trace, and the next start offers it. Signals that keep
+// coming while the program ends do not end it with their status.
 TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
 {
     StartScreenWithFont();
@@ -410,12 +415,22 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
 
     // The font is being kept while its temporary shows: the burst lands inside the write.
-    ::kill(pid_t(program.processId()), SIGTERM);
+    Terminate(program);
     const bool writing = WaitUntil([&] { return !RecoveryTemporaries(home).isEmpty(); }, qvtest::kStepTimeoutMs);
-    qvtest::SendBurst(program.processId(), SIGTERM, 100, std::chrono::milliseconds(1));
-    if (!program.waitForFinished(qvtest::kStepTimeoutMs))
+    // The burst goes on until the program has ended: what it does on its way
+    // out is part of the end that was asked for.
+    const bool ended = WaitUntil(
+        [&] {
+            qvtest::SendBurst(program.processId(), SIGTERM, 10, std::chrono::milliseconds(1));
+            return program.waitForFinished(0);
+        },
+        qvtest::kStepTimeoutMs);
+    if (!ended)
         kill();
     ASSERT_TRUE(writing) << "the first signal keeps the font";
+    EXPECT_TRUE(ended) << "the program ends while the signals come";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by signal " << program.exitCode();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(RecoveryFonts(home) == QList<QByteArray>{unsaved}) << "the copy is whole";
     EXPECT_TRUE(RecoveryTemporaries(home).isEmpty()) << RecoveryTemporaries(home).join(u' ').toStdString();
 
@@ -426,9 +441,10 @@ TEST_F(GlyphoraRunTest, ABurstOfSignalsWhileTheFontIsKeptLeavesTheCopyWhole)
     kill();
 }
 
-// Quick signals while the window is busy for a while (the bound check over
-// every character of the canvas) are read once that work is done: the
-// unsaved font is kept, as at one signal, before the program ends.
+// Quick signals while the window is busy for a while (a shift of the defined
+// characters by many whole turns, which leaves them as they were) are read
+// once that work is done: the unsaved font is kept, as at one signal, before
+// the program ends.
 TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
 {
     StartScreenWithFont();
@@ -446,21 +462,32 @@ TEST_F(GlyphoraRunTest, QuickSignalsWhileTheWindowIsBusyKeepTheUnsavedFont)
     ASSERT_TRUE(program.waitForStarted());
     std::string failure;
     std::vector<qvtest::Step> edit = OpenAndClearSteps();
-    edit.push_back({"the font shows unsaved changes; then Font > Check for Invalid Bounds",
-                    opened.chopped(1) + QStringLiteral(" - Unsaved$"),
-                    {QStringLiteral("key"), QStringLiteral("F6")}});
+    // Whole turns of the canvas's width, wrapped: long in any build, and the font stays as it was.
+    const QString turns = QString::number(200 * FontDocument::Columns);
+    const QString shift = qvtest::WholeTitle(QStringLiteral("Shift Characters"));
+    const QStringList key{QStringLiteral("key")};
+    edit.insert(edit.end(), {{"the font shows unsaved changes; then Character > Shift",
+                              opened.chopped(1) + QStringLiteral(" - Unsaved$"),
+                              key + QStringList{QStringLiteral("alt+c"), QStringLiteral("s")}},
+                             {"the shift window shows; then its horizontal shift is chosen", shift,
+                              key + QStringList{QStringLiteral("ctrl+a")}},
+                             {"the horizontal shift is chosen; then the turns", shift, {QStringLiteral("type"), turns}},
+                             {"the turns are typed; then Wrap Character Data is checked", shift,
+                              key + QStringList{QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                                QStringLiteral("space")}},
+                             {"the shift is set; then Execute", shift, key + QStringList{QStringLiteral("alt+x")}}});
     for (const qvtest::Step& step : edit)
         if (!qvtest::Perform(step, display, program, failure))
             break;
-    const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(3),
+    // Longer than a repaint after a key holds the window, far shorter than the shift.
+    const bool busy = failure.empty() && qvtest::WaitUntilBusy(program.processId(), std::chrono::milliseconds(150),
                                                                std::chrono::seconds(10));
     if (!busy)
         kill();
     ASSERT_TRUE(failure.empty()) << failure << "\n" << program.readAllStandardError().toStdString();
-    // An optimised build may check the bounds in less time than a look at the
-    // thread takes: signals sent then would meet an idle loop and prove nothing.
+    // Signals sent after the shift would meet an idle loop and prove nothing.
     if (!busy)
-        GTEST_SKIP() << "the bound check ended before the window could be seen busy";
+        GTEST_SKIP() << "the shift ended before the window could be seen busy";
     qvtest::SendBurst(program.processId(), SIGTERM, 3, std::chrono::milliseconds(3));
 
     const bool keptOrEnded =
@@ -517,7 +544,7 @@ TEST_F(GlyphoraRunTest, ASignalWhileTheNamedFontOpensEndsTheProgramAndAFifoIsRef
     std::string failure;
     const qvtest::Step asked[] = {{"the import options show", options, {}}};
     const std::unique_ptr<QProcess> program = run(printerFont, asked, failure);
-    ::kill(pid_t(program->processId()), SIGTERM);
+    Terminate(*program);
     const bool ended = program->waitForFinished(15000);
     if (!ended) {
         program->kill();

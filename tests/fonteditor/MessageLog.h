@@ -12,6 +12,7 @@ public:
     explicit MessageLog(int answer = platform::vbOK)
         : m_previous(platform::SetMessageBoxHandler([this, answer](const platform::MessageRequest& request) {
               texts.append(request.text);
+              items.append(request.items);
               return answer;
           }))
     {
@@ -21,6 +22,8 @@ public:
     MessageLog& operator=(const MessageLog&) = delete;
 
     QStringList texts;
+    // The lines of every box's list, one box after the other.
+    QStringList items;
 
 private:
     platform::MessageBoxHandler m_previous;

@@ -112,6 +112,38 @@ TEST(SessionEndTest, SignalsReachTheEventLoopAndOneLeftUnreadPastTheBoundEndsThe
     EXPECT_EQ(requested, QList<int>({SIGTERM, SIGTERM, SIGTERM, SIGTERM}));
 }
 
+// The program's own end after a signal asked for it (its windows and objects
+// going, this one among them) is part of that end: a signal meanwhile does not
+// end it with the signal's status, while a program stuck on its way out still
+// ends past the bound. A program that never read an end signal gets the
+// default actions back.
+TEST(SessionEndTest, OnceAnEndIsReadSignalsStayCaughtUntilTheProgramExits)
+{
+    {
+        SessionEnd sessionEnd(nullptr, kUnread, kKeep);
+        bool requested = false;
+        QObject::connect(&sessionEnd, &SessionEnd::EndRequested, [&requested] { requested = true; });
+        ::raise(SIGTERM);
+        const QDeadlineTimer deadline(10000);
+        while (!requested && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(requested);
+    }
+    EXPECT_EQ(EndOfAChildThatNeverReads([] { Raise(SIGTERM, 20); }).status, 0);
+    const ChildEnd stuck = EndOfAChildThatNeverReads([] {
+        Raise(SIGTERM, 1);
+        Sleep(2 * kUnread);
+        Raise(SIGTERM, 1);
+    });
+    EXPECT_EQ(stuck.status, 128 + SIGTERM);
+    EXPECT_THAT(stuck.standardError, HasSubstr("an end signal has waited 0.3 seconds unread"));
+
+    {
+        const SessionEnd unread(nullptr, kUnread, kKeep);
+    }
+    EXPECT_EQ(EndOfAChildThatNeverReads([] { ::raise(SIGTERM); }).status, 128 + SIGTERM);
+}
+
 // While the unsaved work is kept no signal ends the program with its copies
 // half written, and the loop gets its whole bound anew once they are kept. A
 // keep that outlasts its own bound (a disk that stopped answering) holds the
