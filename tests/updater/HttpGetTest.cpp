@@ -1,6 +1,7 @@
 #include "core/HttpGet.h"
 #include "HttpResponder.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,34 @@ TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
         EXPECT_TRUE(get.Failed());
         EXPECT_TRUE(get.FailureText().startsWith(QString::fromUtf8(c.expected))) << get.FailureText().toStdString();
         EXPECT_TRUE(get.Body().isEmpty());
+    }
+}
+
+// A server that answers too slowly is told from one that does not answer at
+// all, and neither is given up before the time the sentence names.
+TEST(HttpGetTest, AnAnswerWhoseHeaderNeverEndsIsToldFromNoAnswer)
+{
+    using B = HttpResponder::Behaviour;
+    const struct {
+        B behaviour;
+        const char* expected;
+    } cases[] = {
+        {B::Silent, "When the file 'list.xml' on host 'norvale.example' was requested, the server did not answer "
+                    "within 0.5 seconds."},
+        {B::EndlessHead, "When the file 'list.xml' on host 'norvale.example' was requested, the server began to "
+                         "answer, but the header of its answer did not end within 0.5 seconds."},
+    };
+    for (const auto& c : cases) {
+        HttpResponder server;
+        server.Serve(QStringLiteral("/list.xml"), {200, {}, c.behaviour, -1, 20});
+        HttpGet::Request request = RequestFor(server.Server(), QStringLiteral("list.xml"));
+        request.timeLimitMs = 500;
+        QElapsedTimer clock;
+        clock.start();
+        HttpGet get;
+        get.Run(request);
+        EXPECT_EQ(get.FailureText().toStdString(), c.expected);
+        EXPECT_GE(clock.elapsed(), request.timeLimitMs) << c.expected;
     }
 }
 
