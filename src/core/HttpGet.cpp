@@ -15,6 +15,14 @@ constexpr int kMaxRedirects = 5;
 // The most taken from the connection at once.
 constexpr qint64 kPieceBytes = 64 * 1024;
 
+// A value from the settings or the system goes into one header line: a line break would start another.
+QByteArray OneLine(const QString& value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('\r', ' ').replace('\n', ' ');
+    return bytes;
+}
+
 bool IsRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -115,8 +123,9 @@ void HttpGet::SendRequest()
         target = "/";
     if (m_url.hasQuery())
         target += '?' + m_url.query(QUrl::FullyEncoded).toUtf8();
-    m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + host.toUtf8() + "\r\n" +
-                    m_request.userAgentLine.toUtf8() + "\r\nConnection: close\r\n\r\n");
+    m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + OneLine(host) +
+                    "\r\nUser-Agent: " + OneLine(m_request.userAgentLine.section(QStringLiteral(": "), 1)) +
+                    "\r\nConnection: close\r\n\r\n");
 }
 
 void HttpGet::Run(const Request& request)

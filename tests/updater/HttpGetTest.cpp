@@ -37,6 +37,24 @@ TEST(HttpGetTest, AGoodReplyGivesTheBodyAndTheRequestCarriesPathHostAndAgent)
     EXPECT_TRUE(head.contains("\r\nUser-Agent: Quorvel Update/v1.0.0 Core Files/1.2\r\n")) << head.toStdString();
 }
 
+// The host and the agent come from the settings file and the system: a line
+// break in either stays inside its own header line.
+TEST(HttpGetTest, ALineBreakInTheHostOrTheAgentStartsNoHeaderLine)
+{
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), QByteArray("<Quorvel/>"));
+    HttpGet::Request request = RequestFor(server.Server(), QStringLiteral("list.xml"));
+    request.host = QStringLiteral("norvale.example\r\nX-Host: 1");
+    request.userAgentLine = QStringLiteral("User-Agent: Quorvel Core/1.0 pc\nX-Agent: 2");
+    HttpGet get;
+    get.Run(request);
+    ASSERT_FALSE(get.Failed()) << get.FailureText().toStdString();
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray head = server.requests.front();
+    EXPECT_TRUE(head.contains("\r\nHost: norvale.example  X-Host: 1\r\n")) << head.toStdString();
+    EXPECT_TRUE(head.contains("\r\nUser-Agent: Quorvel Core/1.0 pc X-Agent: 2\r\n")) << head.toStdString();
+}
+
 TEST(HttpGetTest, AReplyWithoutLengthIsReadToItsEnd)
 {
     HttpResponder server;
