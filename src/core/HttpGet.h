@@ -3,6 +3,9 @@
 // start-up check send, with every limit of the reply checked, and the failure
 // texts they show.
 
+#include "HttpAnswer.h"
+
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,10 +13,7 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 class HttpGet final : public QObject {
@@ -31,7 +31,8 @@ public:
         QString userAgentLine;
         // The largest body taken; a larger announced or delivered body fails.
         qint64 maxBytes = 0;
-        // No progress for this long ends the transfer.
+        // The header of the answer must have ended this long after the
+        // request starts, and no wait for the body's next bytes may be longer.
         int32_t timeLimitMs = 10000;
         // The whole transfer ends within this time however it trickles; 0 sets no such limit.
         int32_t deadlineMs = 0;
@@ -52,7 +53,7 @@ public:
     void Run(const Request& request);
     // Stops a running transfer; it finishes as failed.
     void Abort();
-    bool IsRunning() const { return m_reply != nullptr; }
+    bool IsRunning() const { return m_socket != nullptr; }
 
     bool Failed() const { return m_failed; }
     // The body after success, empty otherwise.
@@ -70,31 +71,50 @@ signals:
     void Finished();
 
 private:
+    // Opens a connection to the address; the request follows once it is open.
+    void Connect(const QUrl& url);
+    void SendRequest();
     void OnReadyRead();
-    // Takes what has arrived into the body; throws std::bad_alloc when the
+    // Takes what has arrived into the answer; throws std::bad_alloc when the
     // memory for it is refused.
     void TakeArrived();
-    void OnProgress(qint64 received, qint64 total);
+    // Looks at the head once it has been read: follows a redirect, refuses a
+    // status or a size.
+    void TakeHead();
+    void FollowRedirect();
+    void OnSocketError(QAbstractSocket::SocketError error);
+    void OnTimeLimit();
     void OnDeadline();
+    // The connection has ended: the answer says whether the file came whole.
+    void Conclude();
     // Fails the transfer and stops it at once.
     void Stop(const QString& text);
-    void OnFinished();
+    // Closes the connection and tells the owner.
+    void Finish();
+    void DropSocket();
     void Fail(const QString& text);
     void FailWithStatus();
     QString HeaderText() const;
     QString TooLargeText() const;
+    QString BodyCutText() const;
+    // "When the file '…' on host '…' was requested, " with the file's path decoded or as sent.
+    QString RequestedText(QUrl::ComponentFormattingOptions pathFormat = QUrl::PrettyDecoded) const;
     // The host the request names.
     QString HostName() const;
 
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QNetworkReply* m_reply = nullptr;
+    QAbstractSocket* m_socket = nullptr;
+    HttpAnswer m_answer;
+    // The address asked now, after any redirects.
+    QUrl m_url;
+    int m_redirects = 0;
+    bool m_connected = false;
+    QTimer* m_timeLimit;
     QTimer* m_deadline;
     // Why the server's certificate was refused, when it was.
     QStringList m_certificateErrors;
     Request m_request;
     QByteArray m_body;
     QString m_failureText;
-    qint64 m_announced = -1;
     bool m_failed = false;
     bool m_refused = false;
     bool m_cancelled = false;

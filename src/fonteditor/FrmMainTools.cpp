@@ -84,6 +84,9 @@ bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)
     // The file type follows the chosen filter entry, not the file's name.
     if (filterIndex != 2)
         return DeclareModule::ReadFontFile(m_font, fileName);
+    // The options window can only preview a file that reads.
+    if (!DeclareModule::ReadHVFFile(fileName))
+        return false;
     FrmImportOptions options(fileName, this);
     options.exec();
     if (!options.Success)

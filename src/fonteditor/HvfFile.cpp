@@ -223,20 +223,26 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
     return result;
 }
 
-bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
+std::optional<QByteArray> ReadHVFFile(const QString& path)
 {
     QString refusal;
-    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
-    // A file that cannot be read imports nothing: the font stays as it was.
-    if (!bytes) {
+    std::optional<QByteArray> bytes = platform::ReadRegularFile(path, HvfFile::LargestFile, refusal);
+    if (!bytes)
         platform::MsgBox(QStringLiteral("The font file %1 could not be read: %2").arg(path, refusal),
                          platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+    return bytes;
+}
+
+bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
+{
+    const std::optional<QByteArray> bytes = ReadHVFFile(path);
+    // A file that cannot be read imports nothing: the font stays as it was.
+    if (!bytes)
         return false;
-    }
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
     font.FontChanged = true;
-    refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
+    const QString refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;
     platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

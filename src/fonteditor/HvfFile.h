@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace HvfFile {
 
@@ -74,6 +75,10 @@ namespace DeclareModule {
 HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const HvfFile::ExportOptions& options,
                                 const HvfFile::UndefineQuestion& undefineZeroHeight,
                                 const CharacterProgress& progress = {});
+
+// The printer font file's bytes; nothing once a message has said why it
+// could not be read.
+std::optional<QByteArray> ReadHVFFile(const QString& path);
 
 // Imports the printer font file over the document and shows why a file was
 // refused. The document names no file afterwards, so a later Save asks for a

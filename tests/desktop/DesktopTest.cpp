@@ -301,7 +301,7 @@ TEST_F(DesktopTest, ClosingDuringATransmitAsksNoKeepsTheJobAndYesStopsItWithATru
 
     ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("alt+F4")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForWindow(WholeTitle(QStringLiteral("Quorvel")), question)) << desktop->Failure();
-    ASSERT_TRUE(desktop->Keys(question, {QStringLiteral("y")})) << desktop->Failure();
+    ASSERT_TRUE(desktop->KeysToEnd(question, {QStringLiteral("y")})) << desktop->Failure();
     ASSERT_TRUE(desktop->WaitForEnd()) << desktop->Failure();
     ExpectCleanEnd();
 

@@ -131,6 +131,19 @@ bool QuorvelDesktop::Keys(const QString& window, const QStringList& keys)
         "pressing " + keys.join(u' ').toStdString());
 }
 
+// A program with nothing left to ask may end before xdotool itself has ended
+// and been seen to end, the later the busier the machine.
+bool QuorvelDesktop::KeysToEnd(const QString& window, const QStringList& keys)
+{
+    if (!Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window},
+                 "window " + window.toStdString() + " takes the keyboard"))
+        return false;
+    const qvtest::XdotoolOutcome pressed =
+        qvtest::RunXdotool(QStringList{QStringLiteral("key")} + keys, QString::fromStdString(m_desktop.Display()),
+                           m_program, QDeadlineTimer(kStepTimeoutMs));
+    return pressed.done || !Running() || Fail("pressing " + keys.join(u' ').toStdString() + ": " + pressed.error);
+}
+
 bool QuorvelDesktop::KeysAsTheyCome(const QStringList& keys)
 {
     return Xdotool(QStringList{QStringLiteral("key")} + keys, "pressing " + keys.join(u' ').toStdString());
@@ -175,7 +188,7 @@ QRect QuorvelDesktop::Frame(const QString& window) const { return m_desktop.Fram
 bool QuorvelDesktop::Close()
 {
     // The window manager's key for the close of the active window.
-    return Keys(m_mainWindow, {QStringLiteral("alt+F4")}) && WaitForEnd();
+    return KeysToEnd(m_mainWindow, {QStringLiteral("alt+F4")}) && WaitForEnd();
 }
 
 bool QuorvelDesktop::WaitForEnd()

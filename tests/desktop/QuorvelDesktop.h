@@ -65,6 +65,9 @@ public:
     // Keys are xdotool's names, each pressed and released (with its modifiers: "ctrl+a").
     [[nodiscard]] bool Keys(const QString& window, const QStringList& keys);
     [[nodiscard]] bool Type(const QString& window, const QString& text);
+    // Keys that are to end the program: its end while they are pressed is
+    // their outcome, not a failure. The window still takes the keyboard first.
+    [[nodiscard]] bool KeysToEnd(const QString& window, const QStringList& keys);
     // Answers the window with the keys and waits until it has gone.
     [[nodiscard]] bool Answer(const QString& window, const QStringList& keys);
     // Keys pressed as they come, to whichever window has the keyboard now: no

@@ -56,6 +56,7 @@
 #include <functional>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -669,6 +670,38 @@ TEST(FrmMainTest, OpeningAPrinterFontGoesThroughItsOptionsWindow)
     EXPECT_TRUE(editor.font.IsDefined(65));
     // Rows are placed one higher when a start row of one means zero.
     EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 5}}));
+}
+
+// A printer font that cannot be read is named with the reason, in the words
+// any unreadable font file gets, before any options window would preview it;
+// a FIFO with no writer holds nothing up and the font stays as it was.
+TEST(FrmMainTest, APrinterFontThatCannotBeReadIsNamedAndOpensNoOptionsWindow)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("font.hvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Editor editor;
+    DefineWithDot(editor.font, 65, 9, 6);
+    const auto previous = platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) {
+        return platform::FileDialogAnswer{true, fifo, 2};
+    });
+    bool optionsOpened = false;
+    // Bound to the test, so that a window that rightly never opens leaves no answer for a later test.
+    QObject answerer;
+    QTimer::singleShot(0, &answerer, [&optionsOpened] {
+        if (auto* options = qobject_cast<FrmImportOptions*>(QApplication::activeModalWidget())) {
+            optionsOpened = true;
+            options->reject();
+        }
+    });
+    fonttest::MessageLog messages;
+    editor.Command(QStringLiteral("&Open"))->trigger();
+    platform::SetFileDialogHandler(previous);
+    EXPECT_FALSE(optionsOpened);
+    EXPECT_EQ(messages.texts,
+              QStringList{QStringLiteral("The font file %1 could not be read: it is not a regular file").arg(fifo)})
+        << messages.texts.join(u'\n').toStdString();
+    EXPECT_EQ(SetDots(editor.font, 65), (Dots{{9, 6}}));
 }
 
 TEST(FrmMainTest, GridColorWindowSetsTheCanvasGridGrey)

@@ -1,6 +1,7 @@
 #include "core/HttpGet.h"
 #include "HttpResponder.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,24 @@ TEST(HttpGetTest, AGoodReplyGivesTheBodyAndTheRequestCarriesPathHostAndAgent)
     EXPECT_TRUE(head.startsWith("GET /my%20list.xml HTTP/1.1\r\n")) << head.toStdString();
     EXPECT_TRUE(head.contains("\r\nHost: norvale.example\r\n")) << head.toStdString();
     EXPECT_TRUE(head.contains("\r\nUser-Agent: Quorvel Update/v1.0.0 Core Files/1.2\r\n")) << head.toStdString();
+}
+
+// The host and the agent come from the settings file and the system: a line
+// break in either stays inside its own header line.
+TEST(HttpGetTest, ALineBreakInTheHostOrTheAgentStartsNoHeaderLine)
+{
+    HttpResponder server;
+    server.Serve(QStringLiteral("/list.xml"), QByteArray("<Quorvel/>"));
+    HttpGet::Request request = RequestFor(server.Server(), QStringLiteral("list.xml"));
+    request.host = QStringLiteral("norvale.example\r\nX-Host: 1");
+    request.userAgentLine = QStringLiteral("User-Agent: Quorvel Core/1.0 pc\nX-Agent: 2");
+    HttpGet get;
+    get.Run(request);
+    ASSERT_FALSE(get.Failed()) << get.FailureText().toStdString();
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray head = server.requests.front();
+    EXPECT_TRUE(head.contains("\r\nHost: norvale.example  X-Host: 1\r\n")) << head.toStdString();
+    EXPECT_TRUE(head.contains("\r\nUser-Agent: Quorvel Core/1.0 pc X-Agent: 2\r\n")) << head.toStdString();
 }
 
 TEST(HttpGetTest, AReplyWithoutLengthIsReadToItsEnd)
@@ -104,6 +123,34 @@ TEST(HttpGetTest, FailedTransfersAreReportedWithTheirReason)
         EXPECT_TRUE(get.Failed());
         EXPECT_TRUE(get.FailureText().startsWith(QString::fromUtf8(c.expected))) << get.FailureText().toStdString();
         EXPECT_TRUE(get.Body().isEmpty());
+    }
+}
+
+// A server that answers too slowly is told from one that does not answer at
+// all, and neither is given up before the time the sentence names.
+TEST(HttpGetTest, AnAnswerWhoseHeaderNeverEndsIsToldFromNoAnswer)
+{
+    using B = HttpResponder::Behaviour;
+    const struct {
+        B behaviour;
+        const char* expected;
+    } cases[] = {
+        {B::Silent, "When the file 'list.xml' on host 'norvale.example' was requested, the server did not answer "
+                    "within 0.5 seconds."},
+        {B::EndlessHead, "When the file 'list.xml' on host 'norvale.example' was requested, the server began to "
+                         "answer, but the header of its answer did not end within 0.5 seconds."},
+    };
+    for (const auto& c : cases) {
+        HttpResponder server;
+        server.Serve(QStringLiteral("/list.xml"), {200, {}, c.behaviour, -1, 20});
+        HttpGet::Request request = RequestFor(server.Server(), QStringLiteral("list.xml"));
+        request.timeLimitMs = 500;
+        QElapsedTimer clock;
+        clock.start();
+        HttpGet get;
+        get.Run(request);
+        EXPECT_EQ(get.FailureText().toStdString(), c.expected);
+        EXPECT_GE(clock.elapsed(), request.timeLimitMs) << c.expected;
     }
 }
 

@@ -85,7 +85,11 @@ void HttpResponder::Answer(QTcpSocket* socket)
     case Behaviour::Trickle:
         socket->write(statusLine(reply.status) + "Content-Length: " + QByteArray::number(reply.body.size()) +
                       "\r\n\r\n");
-        Trickle(socket, reply);
+        Trickle(socket, reply.body, reply.trickleIntervalMs);
+        return;
+    case Behaviour::EndlessHead:
+        Trickle(socket, statusLine(reply.status) + "X-Wait: " + QByteArray(kEndlessChunk, 'w'),
+                reply.trickleIntervalMs);
         return;
     case Behaviour::NoLength:
         socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n" + reply.body);
@@ -114,19 +118,19 @@ void HttpResponder::SendEndless(QTcpSocket* socket)
     }
 }
 
-void HttpResponder::Trickle(QTcpSocket* socket, const Reply& reply)
+void HttpResponder::Trickle(QTcpSocket* socket, const QByteArray& bytes, int intervalMs)
 {
     auto* timer = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
-    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
-        if (*sent >= body.size()) {
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, bytes] {
+        if (*sent >= bytes.size()) {
             timer->stop();
             return;
         }
-        socket->write(body.mid(*sent, 1));
+        socket->write(bytes.mid(*sent, 1));
         ++*sent;
     });
-    timer->start(reply.trickleIntervalMs);
+    timer->start(intervalMs);
 }
 
 QString ClosedServer()

@@ -36,6 +36,8 @@ public:
         Endless,
         // Announces the body, then sends one byte of it each trickleIntervalMs.
         Trickle,
+        // Sends its head one byte each trickleIntervalMs, a header line that never ends.
+        EndlessHead,
     };
     struct Reply {
         int status = 200;
@@ -63,7 +65,8 @@ public:
 private:
     void Answer(QTcpSocket* socket);
     void SendEndless(QTcpSocket* socket);
-    void Trickle(QTcpSocket* socket, const Reply& reply);
+    // Sends the bytes one each intervalMs.
+    void Trickle(QTcpSocket* socket, const QByteArray& bytes, int intervalMs);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls;
