@@ -1,5 +1,7 @@
 #include "HttpAnswer.h"
 
+#include <algorithm>
+
 namespace {
 const QByteArray kCrLf("\r\n");
 } // namespace
@@ -35,8 +37,10 @@ void HttpAnswer::ReadHead()
 {
     // Interim answers (1xx) come before the real one and are passed over.
     while (m_state == State::Head) {
-        const qsizetype end = m_pending.indexOf("\r\n\r\n");
+        // A head that trickles in is searched only where its end can be new.
+        const qsizetype end = m_pending.indexOf("\r\n\r\n", m_headSearched);
         if (end < 0) {
+            m_headSearched = std::max<qsizetype>(0, m_pending.size() - 3);
             if (m_pending.size() > kMaxHeadBytes)
                 Refuse(QStringLiteral("the header of its answer is longer than %1 bytes").arg(kMaxHeadBytes));
             return;
@@ -47,6 +51,7 @@ void HttpAnswer::ReadHead()
         }
         const QByteArray head = m_pending.left(end);
         m_pending.remove(0, end + 4);
+        m_headSearched = 0;
         if (!ParseHead(head))
             return;
     }

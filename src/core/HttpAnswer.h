@@ -51,6 +51,8 @@ private:
     void Refuse(const QString& why);
 
     QByteArray m_pending;
+    // Where the search for the head's end goes on from.
+    qsizetype m_headSearched = 0;
     QByteArray m_body;
     State m_state = State::Head;
     bool m_begun = false;
