@@ -261,8 +261,9 @@ TEST_F(EmulatorInput, APrintoutOfACutRecordCountsTheBytesItLacks)
     }
 }
 
-// A page longer than the queue's limit, whether it comes whole or in a port's
-// pieces: its record is its newest bytes, exactly as many as the limit.
+// A page longer than the queue's limit, in one delivery that passes the limit
+// and then in a port's small pieces: its record is its newest bytes, exactly
+// as many as the limit.
 TEST_F(EmulatorInput, ALongPagesRecordIsItsNewestBytesUpToTheLimit)
 {
     std::mt19937 random(36);
@@ -272,15 +273,15 @@ TEST_F(EmulatorInput, ALongPagesRecordIsItsNewestBytesUpToTheLimit)
     const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
     ASSERT_EQ(emulator.InputQueueLimit(), limit);
     emulator.SetSendProgress(false);
-    for (const qsizetype piece : {page.size(), qsizetype(4096)}) {
-        recorder.Clear();
-        for (qsizetype at = 0; at < page.size(); at += piece)
-            emulator.RecieveByteData(page.mid(at, piece));
-        ASSERT_EQ(recorder.printouts.size(), 1) << piece;
-        const EmuPrintout& cut = recorder.printouts[0];
-        EXPECT_EQ(cut.dropped, page.size() - limit) << piece;
-        EXPECT_TRUE(cut.buffer == page.right(limit)) << piece << ": the record holds " << cut.buffer.size() << " bytes";
-    }
+    constexpr qsizetype kFirst = 34'000'000;
+    emulator.RecieveByteData(page, kFirst);
+    for (qsizetype at = kFirst; at < page.size(); at += 4096)
+        emulator.RecieveByteData(page.mid(at, 4096));
+    ASSERT_EQ(recorder.printouts.size(), 1);
+    const EmuPrintout& cut = recorder.printouts[0];
+    EXPECT_EQ(cut.dropped, page.size() - limit);
+    EXPECT_TRUE(QByteArrayView(cut.buffer) == QByteArrayView(page).last(limit))
+        << "the record holds " << cut.buffer.size() << " bytes";
 }
 
 // A stream that touches every control code, unknown bytes and commands, a full
