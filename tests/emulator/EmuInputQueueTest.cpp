@@ -98,7 +98,7 @@ TEST(EmuInputQueue, DroppingTheFrontKeepsWhatAPlainQueueKeeps)
         qsizetype commitPos = 0;
         qsizetype dropped = 0;
     };
-    std::mt19937 random(87);
+    std::mt19937 random(1729);
     const auto below = [&](qsizetype bound) { return qsizetype(random() % size_t(bound)); };
     EmuInputQueue queue;
     Model model;
