@@ -1,5 +1,6 @@
 #include "CaptureNote.h"
 
+#include "core/GeneralUtilities.h"
 #include "platform/DurableFile.h"
 #include "platform/PrivateSocketFolder.h"
 #include "platform/SessionEndSequence.h"
@@ -53,6 +54,7 @@ QStringList CaptureNote::TakeLeftovers(const QString& configurationFolder)
     if (!QFileInfo::exists(folder) || !platform::PreparePrivatePath(configurationFolder, folder).isEmpty())
         return {};
     QStringList leftovers;
+    qsizetype refused = 0;
     const QFileInfoList notes =
         QDir(folder).entryInfoList({QLatin1Char('*') + kNoteEnding}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& note : notes) {
@@ -62,16 +64,28 @@ QStringList CaptureNote::TakeLeftovers(const QString& configurationFolder)
         if (!mark)
             continue;
         QFile file(note.filePath());
-        const QString temporary =
-            file.open(QIODevice::ReadOnly) ? QFile::decodeName(file.read(kMostNoteBytes)) : QString();
+        const QByteArray named = file.open(QIODevice::ReadOnly) ? file.read(kMostNoteBytes) : QByteArray();
         file.close();
+        QFile::remove(note.filePath());
+        // No path holds a NUL byte: such a note names nothing this program
+        // wrote, and the system is not asked about it.
+        if (named.contains('\0')) {
+            ++refused;
+            continue;
+        }
+        const QString temporary = QFile::decodeName(named);
         const QFileInfo leftover(temporary);
         if (!temporary.isEmpty() && leftover.isFile() && !leftover.isSymLink())
             leftovers.append(QStringLiteral("A capture was cut short when Quorvel ended during it. What it captured, "
                                             "%1 bytes, is in %2; Quorvel leaves that file as it is: rename it to "
                                             "keep it, or remove it.")
                                  .arg(QString::number(leftover.size()), QDir::toNativeSeparators(leftover.filePath())));
-        QFile::remove(note.filePath());
     }
+    if (refused > 0)
+        leftovers.append(QStringLiteral("Quorvel removed %1 in %2 that named no file: a file name cannot hold a NUL "
+                                        "byte.")
+                             .arg(refused == 1 ? QStringLiteral("a capture note")
+                                               : mdlGeneral::CountText(refused) + QStringLiteral(" capture notes"),
+                                  QDir::toNativeSeparators(folder)));
     return leftovers;
 }

@@ -24,7 +24,8 @@ public:
 
     // What the user is to learn of each temporary that a capture of an ended
     // run left: its path and size. Their notes go; the temporaries stay, as
-    // they hold what was captured.
+    // they hold what was captured. Notes that cannot name a file go too, told
+    // in one line.
     static QStringList TakeLeftovers(const QString& configurationFolder);
 
 private:

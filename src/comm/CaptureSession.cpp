@@ -1,6 +1,7 @@
 #include "CaptureSession.h"
 
 #include "clsCommuncation.h"
+#include "core/GeneralUtilities.h"
 #include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "platform/FilePaths.h"
@@ -69,7 +70,7 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
             return false;
         }
         m_replacement = std::make_unique<platform::DurableFile>(path);
-        if (!m_replacement->Open(platform::kPrivateFile)) {
+        if (!m_replacement->OpenKeepingPermissions(platform::kPrivateFile)) {
             errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
             m_replacement.reset();
             return false;
@@ -154,10 +155,10 @@ QString CaptureSession::KeepAfterFailure()
         kept = QStringLiteral("Nothing was captured; %1 was left as it was.").arg(file);
     else if (m_replacement && !m_replacement->CommitWritten())
         kept = QStringLiteral("The %1 bytes captured could not be kept either (%2); %3 was left as it was.")
-                   .arg(QString::number(captured), m_replacement->Reason(), file);
+                   .arg(mdlGeneral::CountText(captured), m_replacement->Reason(), file);
     else
         kept = QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
-                   .arg(file, QString::number(captured),
+                   .arg(file, mdlGeneral::CountText(captured),
                         m_replacement ? QString() : QStringLiteral(", after what it held before"));
     Abandon();
     return kept;

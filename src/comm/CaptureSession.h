@@ -36,9 +36,10 @@ public:
     // to a new file that takes the old one's place only when the capture ends
     // whole (Stop), so that the old capture survives a failed one; the next
     // start names that new capture's temporary when the program is killed
-    // before the capture ends (CaptureNote). The file is
-    // the user's alone; a link, a FIFO or a device in its place is refused as
-    // access denied. False with the Windows error number on failure.
+    // before the capture ends (CaptureNote). A new file is the user's alone,
+    // and so is one appended to; one replaced keeps its permissions. A link, a
+    // FIFO or a device in its place is refused as access denied. False with
+    // the Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
     // Keeps the connection's incoming data for the capture and sends the
     // request; false when the write failed, and the hold is let go again.

@@ -63,6 +63,8 @@ double LeadingNumber(const QString& text)
     return match.hasMatch() ? match.captured().toDouble() : 0.0;
 }
 
+QString CountText(qint64 count) { return QLocale().toString(count); }
+
 QString RemoveSpaces(const QString& text) { return QString(text).remove(QLatin1Char(' ')); }
 
 bool IsValueInRange(const QString& value, int32_t minimum, int32_t maximum)

@@ -16,6 +16,10 @@ namespace mdlGeneral {
 // The text without its blanks; tabs and line ends stay.
 QString RemoveSpaces(const QString& text);
 
+// A count of bytes or items as the program's messages give it: its digits
+// grouped as the default locale groups them.
+QString CountText(qint64 count);
+
 // The number at the front of the text, after optional blanks and a sign; 0 when
 // the text starts with none. The decimal point is "." whatever the locale.
 double LeadingNumber(const QString& text);

@@ -8,7 +8,7 @@
 #include "clsXMLSaveHandler.h"
 #include "mdlAccessCheck.h"
 #include "mdlError.h"
-#include "platform/DurableFile.h"
+#include "platform/DamagedFileAside.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramLayout.h"
@@ -27,7 +27,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace mdlGeneral {
 namespace {
@@ -36,9 +35,6 @@ AppFolders& Folders()
     static AppFolders folders(platform::GetSpecialFolderPath, platform::RunningLayout().DataFolder);
     return folders;
 }
-
-// Copies kept aside are numbered up to this; past it something else is wrong.
-constexpr int kMostKeptCopies = 1000;
 
 const char* const kBranches[] = {"quorvelfilelist", "customvkqs",  "commsettings",     "emulatorsettings",
                                  "generalsettings", "recentfiles", "quickcommandlist", "packmansettings"};
@@ -95,57 +91,6 @@ void TellFolderUnusable(const QString& path)
         TellNoAccess(path);
 }
 
-// Copies the file's bytes to a new private file under the name, which nobody
-// may have taken; errno says why not.
-bool CopyPrivately(const QString& path, const QString& aside)
-{
-    QFile source(path);
-    if (platform::OpenRegularFile(source) != platform::RegularFileOpen::Opened)
-        return false;
-    platform::DurableFile copy(aside);
-    if (!copy.Open(platform::kPrivateFile))
-        return false;
-    constexpr qint64 kPiece = 64 * 1024;
-    while (!source.atEnd()) {
-        const QByteArray piece = source.read(kPiece);
-        if (source.error() != QFileDevice::NoError) {
-            errno = EIO;
-            return false;
-        }
-        if (copy.write(piece) != piece.size())
-            break;
-    }
-    if (copy.CommitNew())
-        return true;
-    errno = copy.Error();
-    return false;
-}
-
-// Gives the settings file, made readable by its user only, the first free
-// name of DamagedSettingsPath as a second name, so that a later write of the
-// file leaves the copy as it is; where the file system makes no second name,
-// the copy is a private file of its bytes. The name, or none with errno saying why.
-std::optional<QString> KeepSettingsAside(const QString& path)
-{
-    const QByteArray from = QFile::encodeName(path);
-    // Private before it has its second name: no moment shows it to others.
-    if (::chmod(from.constData(), S_IRUSR | S_IWUSR) != 0)
-        return std::nullopt;
-    // A link is made in one step and never takes a name that is in use, so
-    // one copy never replaces another, and no crash loses the file.
-    for (int number = 1; number <= kMostKeptCopies; ++number) {
-        const QString aside =
-            number == 1 ? DamagedSettingsPath(path) : DamagedSettingsPath(path) + QStringLiteral(".%1").arg(number);
-        if (::link(from.constData(), QFile::encodeName(aside).constData()) == 0)
-            return aside;
-        if (errno != EEXIST && CopyPrivately(path, aside))
-            return aside;
-        if (errno != EEXIST)
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The file could not be kept aside, so it is left as it is and the start ends.
 void TellNotKept(const QString& path, const char* why, const QString& title)
 {
@@ -175,7 +120,7 @@ bool RefuseOversizedValues(pugi::xml_document& document, const QString& path, bo
     trimmed = !refused.isEmpty();
     if (!trimmed)
         return true;
-    const std::optional<QString> aside = KeepSettingsAside(path);
+    const std::optional<QString> aside = platform::KeepDamagedCopy(path);
     if (!aside) {
         TellNotKept(path, std::strerror(errno), QString());
         return false;
@@ -267,18 +212,14 @@ bool AskToReplaceDamagedSettings(const SettingsFault& fault, const QString& titl
            platform::vbYes;
 }
 
-QString DamagedSettingsPath(const QString& path) { return path + QStringLiteral(".damaged"); }
+QString DamagedSettingsPath(const QString& path) { return platform::DamagedCopyPath(path); }
 
 bool SetDamagedSettingsAside(const QString& fileName, const QString& title)
 {
-    const QString path = platform::FollowedLink(fileName);
-    const std::optional<QString> aside = KeepSettingsAside(path);
-    if (aside && ::unlink(QFile::encodeName(path).constData()) == 0)
+    if (platform::SetDamagedFileAside(fileName))
         return true;
     const int error = errno;
-    if (aside)
-        ::unlink(QFile::encodeName(*aside).constData());
-    TellNotKept(path, std::strerror(error), title);
+    TellNotKept(platform::FollowedLink(fileName), std::strerror(error), title);
     return false;
 }
 

@@ -1,8 +1,9 @@
 #include "PrintoutExport.h"
+
+#include "core/GeneralUtilities.h"
 #include "platform/DurableFile.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QtEndian>
 
 #include <algorithm>
@@ -61,12 +62,11 @@ QString WriteFile(const QString& fileName, const QByteArray& contents)
 
 QString RecordCutText(const QString& fileName, qint64 keptBytes, qint64 droppedBytes, qint64 recordLimit)
 {
-    const QLocale locale;
     return QStringLiteral("%1 holds the last %2 bytes the emulator received for this page; it lacks the page's first "
                           "%3 bytes. The emulator keeps at most %4 bytes of a page (its input queue) and drops the "
                           "oldest of a longer one.")
-        .arg(QDir::toNativeSeparators(fileName), locale.toString(keptBytes), locale.toString(droppedBytes),
-             locale.toString(recordLimit));
+        .arg(QDir::toNativeSeparators(fileName), mdlGeneral::CountText(keptBytes), mdlGeneral::CountText(droppedBytes),
+             mdlGeneral::CountText(recordLimit));
 }
 
 } // namespace PrintoutExport

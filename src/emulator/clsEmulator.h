@@ -182,7 +182,7 @@ private:
     bool InterpretCommand();
     void SkipFailedCommand(const std::exception_ptr& failure);
     void ReportFailedCommand(const QString& description);
-    void MakeRoomInInputQueue();
+    void MakeRoomInInputQueue(qsizetype incoming);
     void ReportTextRun();
     void DoControlCode(uint8_t code);
     void DoCarriageReturn();
@@ -273,7 +273,7 @@ private:
     using EscHandler = void (clsEmulator::*)(int32_t escPos);
     static EscHandler EscHandlerFor(uint8_t command);
     // The command byte of the ESC at a position, for handlers that serve two commands.
-    uint8_t EscCommandByte(int32_t escPos) const { return uint8_t(m_input.Bytes()[escPos]); }
+    uint8_t EscCommandByte(int32_t escPos) const { return m_input.At(escPos); }
     static QString EscNotation(uint8_t command);
     // Attributes, legacy settings, character size and style.
     void DoOnOffAttribute(int32_t escPos);

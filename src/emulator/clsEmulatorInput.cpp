@@ -42,7 +42,7 @@ void clsEmulator::RecieveByteData(const QByteArray& bytes, qsizetype count)
     count = std::min(count, bytes.size());
     qsizetype offset = 0;
     while (offset < count) {
-        MakeRoomInInputQueue();
+        MakeRoomInInputQueue(count - offset);
         const qsizetype taken = std::min(count - offset, m_inputQueueLimit - m_input.Length());
         m_input.Append(bytes.constData() + offset, taken);
         offset += taken;
@@ -51,20 +51,28 @@ void clsEmulator::RecieveByteData(const QByteArray& bytes, qsizetype count)
 }
 
 // The queue keeps the bytes of the page for its printout record; a job that
-// never completes a page must not grow it without limit.
-void clsEmulator::MakeRoomInInputQueue()
+// never completes a page must not grow it without limit. The record keeps the
+// page's newest bytes: of its interpreted front only what the delivery brings
+// over the limit goes, and the user hears of it once a page.
+void clsEmulator::MakeRoomInInputQueue(qsizetype incoming)
 {
-    if (m_input.Length() < m_inputQueueLimit)
+    const qsizetype over = m_input.Length() + incoming - m_inputQueueLimit;
+    if (over <= 0)
         return;
     const QString limit = QString::number(m_inputQueueLimit);
     if (m_input.CommitPos() > 0) {
-        const qsizetype dropped = m_input.DropCommitted();
-        Progress(QStringLiteral("The input queue reached its limit of ") + limit +
-                     QStringLiteral(" bytes; the first ") + QString::number(dropped) +
-                     QStringLiteral(" bytes of this page were dropped from its record."),
-                 QStringLiteral("(None)"), -1, -1, KindWarning);
+        const bool firstCut = m_input.DroppedOfPage() == 0;
+        m_input.DropCommitted(over);
+        if (firstCut)
+            Progress(QStringLiteral("The input queue reached its limit of %1 bytes; the record of this page keeps "
+                                    "its newest %1 bytes and drops the oldest.")
+                         .arg(limit),
+                     QStringLiteral("(None)"), -1, -1, KindWarning);
         return;
     }
+    // Room for part of the delivery: the command may end within it.
+    if (m_input.Length() < m_inputQueueLimit)
+        return;
     m_input.DropAll();
     Progress(QStringLiteral("An unfinished command longer than the input queue limit of ") + limit +
                  QStringLiteral(" bytes was discarded."),

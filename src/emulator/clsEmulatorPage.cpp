@@ -142,7 +142,7 @@ void clsEmulator::HandOverPrintout()
                        QStringLiteral("(None)"), -1, -1, KindWarning);
     // The record holds the bytes read for this page; bytes already received for
     // the next page stay queued and go with that page.
-    emit Printout(m_page.Bytes(), m_input.Bytes().left(m_input.Pos()), m_page.Lines(), m_input.DroppedOfPage());
+    emit Printout(m_page.Bytes(), m_input.ReadBytes(), m_page.Lines(), m_input.DroppedOfPage());
     m_input.DropRead();
     StartNewPage();
     if (m_carryOver)

@@ -8,12 +8,16 @@
 #include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "core/mdlError.h"
+#include "platform/DamagedFileAside.h"
 #include "platform/DurableFile.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -98,6 +102,13 @@ void clsEmulator::LoadStoredState()
     QString refusal;
     if (ReadState(fileName, false, false, refusal) != StateRead::Refused || !QFileInfo(fileName).isFile())
         return;
+    // The next save of the state would replace the refused file.
+    const std::optional<QString> aside = platform::SetDamagedFileAside(fileName);
+    const int error = errno;
+    refusal += aside ? QStringLiteral(" The file is kept as %1.").arg(*aside)
+                     : QStringLiteral(" The file could not be kept as %1 (%2), so the next save of the state "
+                                      "replaces it.")
+                           .arg(platform::DamagedCopyPath(fileName), QString::fromLocal8Bit(std::strerror(error)));
     // Without a state the emulated printer has no fonts and would discard all text.
     QString defaultRefusal;
     if (ReadState(QString(), true, true, defaultRefusal) == StateRead::Loaded)

@@ -2,8 +2,6 @@
 
 #include "core/GeneralUtilities.h"
 
-#include <QLocale>
-
 clsPrintout::clsPrintout() : m_guid(mdlGeneral::GetGUID()), m_progress(std::make_shared<ProgressList>()) {}
 
 qsizetype clsPrintout::Bytes() const
@@ -17,7 +15,7 @@ QString clsPrintout::ListName() const
 {
     if (DroppedDataBytes <= 0)
         return Name;
-    return Name + QStringLiteral(" (record cut: first %1 bytes not kept)").arg(QLocale().toString(DroppedDataBytes));
+    return Name + QStringLiteral(" (record cut: first %1 bytes not kept)").arg(mdlGeneral::CountText(DroppedDataBytes));
 }
 
 void clsPrintout::SetProgressList(std::shared_ptr<ProgressList> list)

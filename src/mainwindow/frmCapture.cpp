@@ -215,9 +215,9 @@ void frmCapture::AbandonCapture()
 void frmCapture::TellWriteFailed(int32_t error, const QString& kept)
 {
     const QString text = QStringLiteral("A system error occurred while Quorvel was trying to write the captured data "
-                                        "to the file %1. The capture has been aborted. ")
-                             .arg(QDir::toNativeSeparators(CaptureSession::TargetPath(txtFileName->text()))) +
-                         mdlError::GetErrorText(error);
+                                        "to the file %1. The capture has been aborted. %2.")
+                             .arg(QDir::toNativeSeparators(CaptureSession::TargetPath(txtFileName->text())),
+                                  mdlError::GetErrorText(error));
     platform::MsgBox(kept.isEmpty() ? text : text + QLatin1Char(' ') + kept);
 }
 

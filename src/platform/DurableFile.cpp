@@ -84,11 +84,13 @@ DurableFile::DurableFile(const QString& fileName) : m_target(FollowedLink(fileNa
 
 DurableFile::~DurableFile() { Discard(); }
 
-bool DurableFile::Open() { return Start(-1); }
+bool DurableFile::Open() { return Start(int(NewFileMode()), true); }
 
-bool DurableFile::Open(QFileDevice::Permissions permissions) { return Start(int(ModeOf(permissions))); }
+bool DurableFile::Open(QFileDevice::Permissions permissions) { return Start(int(ModeOf(permissions)), false); }
 
-bool DurableFile::Start(int mode)
+bool DurableFile::OpenKeepingPermissions(QFileDevice::Permissions newFile) { return Start(int(ModeOf(newFile)), true); }
+
+bool DurableFile::Start(int mode, bool keepExisting)
 {
     Discard();
     m_error = 0;
@@ -100,13 +102,11 @@ bool DurableFile::Start(int mode)
         // A folder, a FIFO or a device is no file that a save may replace.
         if (!S_ISREG(existing.st_mode))
             return Fail(EACCES, QStringLiteral("it is not a regular file"));
-        if (mode < 0)
+        if (keepExisting)
             mode = int(existing.st_mode & 07777);
     } else if (errno != ENOENT) {
         return Fail(errno);
     }
-    if (mode < 0)
-        mode = int(NewFileMode());
     m_temporary = QFile::encodeName(QFileInfo(m_target).absolutePath() + QLatin1Char('/') + TemporaryPrefix(m_target)) +
                   QByteArray(kUniqueLetters, 'X');
     m_descriptor = ::mkostemp(m_temporary.data(), O_CLOEXEC);

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] bool Open();
     // As Open, with these permissions for the finished file.
     [[nodiscard]] bool Open(QFileDevice::Permissions permissions);
+    // As Open, with these permissions for a new file: one that replaces
+    // another keeps that one's.
+    [[nodiscard]] bool OpenKeepingPermissions(QFileDevice::Permissions newFile);
     // Syncs the data, gives the temporary the file's name and syncs the
     // folder. False when anything written or done up to the rename failed:
     // the old file is then as it was, and the temporary gone.
@@ -68,7 +71,7 @@ private:
     // Keeps the failure for Commit, with the file left open.
     void Record(int error);
     void Record(int error, const QString& reason);
-    bool Start(int mode);
+    bool Start(int mode, bool keepExisting);
     bool Finish(bool replace);
     void Discard();
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
         const qint64 captured = kRoom - before.size();
         EXPECT_EQ(Contents(path), before + reply.left(captured));
         EXPECT_EQ(kept, QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
-                            .arg(QDir::toNativeSeparators(path), QString::number(captured),
+                            .arg(QDir::toNativeSeparators(path), QLocale().toString(captured),
                                  append ? QStringLiteral(", after what it held before") : QString()));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.bin"});
         EXPECT_FALSE(session.IsOpen());
@@ -296,6 +297,58 @@ TEST_F(CaptureSessionTest, OnlyARegularFileIsOpenedAndItIsTheUsersAlone)
     ASSERT_TRUE(session.Stop(error)) << error;
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("new.bin"))) & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A capture that replaces a file the user has opened to others leaves it so.
+TEST_F(CaptureSessionTest, AReplacedFileKeepsItsPermissions)
+{
+    const QString path = folder.filePath(QStringLiteral("shared.bin"));
+    for (const mode_t mode : {mode_t(0644), mode_t(0660)}) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        CaptureSession session(*connection);
+        int32_t error = 0;
+        ASSERT_TRUE(session.Open(path, false, error)) << error;
+        ASSERT_TRUE(session.Send("?"));
+        printer.Write("new");
+        ASSERT_TRUE(CaptureUntil(session, 3));
+        ASSERT_TRUE(session.Stop(error)) << error;
+        struct stat replaced {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &replaced), 0);
+        EXPECT_EQ(replaced.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(Contents(path), QByteArray("new"));
+    }
+}
+
+// Notes whose names hold a NUL byte can name no file: the next start removes
+// them and says so in one line of its own, and asks the system nothing of them.
+TEST(CaptureNotes, NotesThatCanNameNoFileAreRemovedAndToldOnce)
+{
+    QTemporaryDir configuration;
+    const QString notes = QDir(configuration.path()).filePath(QStringLiteral("Captures"));
+    ASSERT_TRUE(QDir().mkdir(notes));
+    ASSERT_TRUE(QFile::setPermissions(notes, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (int n = 0; n < 3; ++n) {
+        QFile note(QDir(notes).filePath(QStringLiteral("%1.note").arg(n)));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write(QByteArray("/tmp/capture\0.bin\0", 19));
+    }
+    static QStringList systemSaid;
+    systemSaid.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { systemSaid << text; });
+    const QStringList told = CaptureNote::TakeLeftovers(configuration.path());
+    qInstallMessageHandler(before);
+    EXPECT_EQ(told, QStringList{QStringLiteral("Quorvel removed 3 capture notes in %1 that named no file: a file name "
+                                               "cannot hold a NUL byte.")
+                                    .arg(QDir::toNativeSeparators(notes))});
+    EXPECT_EQ(systemSaid, QStringList());
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(CaptureNote::TakeLeftovers(configuration.path()), QStringList());
 }
 
 TEST(CaptureFileNames, OnlyNamesTheFileSystemCanHoldAreTaken)

@@ -4,6 +4,8 @@
 
 #include "mainwindow/frmCapture.h"
 
+#include "core/mdlError.h"
+#include "platform/SystemErrors.h"
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"
 #include "support/FileRefusals.h"
@@ -13,10 +15,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -107,9 +112,15 @@ TEST_F(frmCaptureTest, AScriptErrorEndsTheCaptureInsteadOfLeavingItHanging)
 }
 
 // The disk fills during a capture that replaces an old one: what was captured
-// takes its place, and the box names the file and how much it holds.
+// takes its place, and the box gives the reason, names the file and counts what
+// it holds as the program's other messages count bytes.
 TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
 {
+    struct GroupedCounts {
+        GroupedCounts() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        ~GroupedCounts() { QLocale::setDefault(saved); }
+        const QLocale saved;
+    } const grouped;
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -127,9 +138,11 @@ TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
         EXPECT_TRUE(WaitFor([&] { return window->cmdStart->text() == QStringLiteral("Send Script and Capture"); }));
     }
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[1].text.endsWith(QDir::toNativeSeparators(path) +
-                                       QStringLiteral(" holds the 1000 bytes captured before the failure.")))
-        << asked[1].text.toStdString();
+    EXPECT_EQ(asked[1].text,
+              QStringLiteral("A system error occurred while Quorvel was trying to write the captured data to the file "
+                             "%1. The capture has been aborted. %2. %1 holds the 1,000 bytes captured before the "
+                             "failure.")
+                  .arg(QDir::toNativeSeparators(path), mdlError::GetErrorText(platform::WinErrorFromErrno(EFBIG))));
     EXPECT_EQ(Captured(), reply.left(1000));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dump.bin"});
 }

@@ -5,6 +5,7 @@
 #include "emulator/EmuParameterTable.h"
 #include "emulator/EmuStateFile.h"
 #include "emulator/clsEmulator.h"
+#include "platform/DamagedFileAside.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +46,17 @@ inline QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The emulator's state file while the object lives; removed afterwards so that
-// later tests start from the built-in default.
+// The emulator's state file while the object lives; removed afterwards, with
+// the copy kept of it when it was refused, so that later tests start from the
+// built-in default.
 class ScopedStateFile {
 public:
     explicit ScopedStateFile(const QByteArray& image) { WriteFile(clsEmulator::StateFilePath(), image); }
-    ~ScopedStateFile() { QFile::remove(clsEmulator::StateFilePath()); }
+    ~ScopedStateFile()
+    {
+        QFile::remove(clsEmulator::StateFilePath());
+        QFile::remove(platform::DamagedCopyPath(clsEmulator::StateFilePath()));
+    }
     ScopedStateFile(const ScopedStateFile&) = delete;
     ScopedStateFile& operator=(const ScopedStateFile&) = delete;
 };

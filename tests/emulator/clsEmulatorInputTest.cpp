@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <random>
 
 namespace {
 
@@ -226,8 +228,8 @@ TEST_F(EmulatorInput, TheQueueIsBoundedAndKeepsInterpreting)
     emulator.RecieveByteData(QByteArray(100, 'y'));
     EXPECT_EQ(recorder.items.size(), 2);
     EXPECT_EQ(recorder.items[1].text,
-              "The input queue reached its limit of 64 bytes; the first 64 bytes of this page were dropped from its "
-              "record.");
+              "The input queue reached its limit of 64 bytes; the record of this page keeps its newest 64 bytes and "
+              "drops the oldest.");
     EXPECT_EQ(recorder.items[1].kind, -1);
 }
 
@@ -257,6 +259,29 @@ TEST_F(EmulatorInput, APrintoutOfACutRecordCountsTheBytesItLacks)
         EXPECT_EQ(recorder.printouts[1].buffer, "next\x1E") << c.what;
         EXPECT_EQ(recorder.printouts[1].dropped, 0) << c.what;
     }
+}
+
+// A page longer than the queue's limit, in one delivery that passes the limit
+// and then in a port's small pieces: its record is its newest bytes, exactly
+// as many as the limit.
+TEST_F(EmulatorInput, ALongPagesRecordIsItsNewestBytesUpToTheLimit)
+{
+    std::mt19937 random(36);
+    QByteArray page(36'000'000, Qt::Uninitialized);
+    std::generate(page.begin(), page.end(), [&] { return char(' ' + random() % 95); });
+    page.back() = '\x1E';
+    const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
+    ASSERT_EQ(emulator.InputQueueLimit(), limit);
+    emulator.SetSendProgress(false);
+    constexpr qsizetype kFirst = 34'000'000;
+    emulator.RecieveByteData(page, kFirst);
+    for (qsizetype at = kFirst; at < page.size(); at += 4096)
+        emulator.RecieveByteData(page.mid(at, 4096));
+    ASSERT_EQ(recorder.printouts.size(), 1);
+    const EmuPrintout& cut = recorder.printouts[0];
+    EXPECT_EQ(cut.dropped, page.size() - limit);
+    EXPECT_TRUE(QByteArrayView(cut.buffer) == QByteArrayView(page).last(limit))
+        << "the record holds " << cut.buffer.size() << " bytes";
 }
 
 // A stream that touches every control code, unknown bytes and commands, a full

@@ -267,10 +267,36 @@ TEST_F(StateFile, DamagedFilesAreRefusedForTheDefaultState)
                        ? "The emulated printer state " + path + " is not valid and will not be used."
                        : "The emulated printer state " + path +
                              " does not appear to be a printer state file, it will not be used " + c.reason) +
-                      kDefaultInstead)
+                      " The file is kept as " + path + ".damaged." + kDefaultInstead)
             << c.name;
         EXPECT_EQ(messages[0].icon, platform::MsgIcon::Critical);
         EXPECT_EQ(emulator->Flash().FontCount, 3) << c.name;
+    }
+}
+
+// The refused file is kept beside before a save of the state can replace it,
+// and a second one refused later takes the next free name.
+TEST_F(StateFile, ARefusedFileIsKeptBesideWhereNoSaveReplacesIt)
+{
+    const QString path = clsEmulator::StateFilePath();
+    const QByteArray good = StateImage(SmallFlash(), TableDefaults());
+    const QByteArray damaged[] = {Flip(good, good.size() - 3), Flip(good, 1)};
+    const QString kept[] = {path + ".damaged", path + ".damaged.2"};
+    for (int n = 0; n < 2; ++n) {
+        WriteFile(path, damaged[n]);
+        messages.clear();
+        Recreate();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(" The file is kept as " + kept[n] + "."))
+            << messages[0].text.toStdString();
+        Feed("\x1B&\x04");
+        EXPECT_NE(ReadFile(path), QByteArray()) << "the state was saved";
+    }
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(ReadFile(kept[n]), damaged[n]) << n;
+        EXPECT_EQ(QFile::permissions(kept[n]) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(kept[n]);
     }
 }
 

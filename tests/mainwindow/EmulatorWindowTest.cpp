@@ -567,9 +567,7 @@ TEST_F(EmulatorWindowAlone, ExportBufferOfACutRecordSaysWhatTheFileLacks)
     QFile file(buffer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray kept = file.readAll();
-    ASSERT_FALSE(kept.isEmpty());
-    EXPECT_LE(kept.size(), 64);
-    EXPECT_TRUE(page.endsWith(kept)) << "the newest bytes of the page";
+    EXPECT_EQ(kept, page.right(64)) << "the newest bytes of the page, as many as the emulator keeps";
     const QString lacking = QLocale().toString(page.size() - kept.size());
     ASSERT_EQ(asked.size(), 1) << "the export says the file is no whole copy";
     EXPECT_EQ(asked[0].text, QStringLiteral("%1 holds the last %2 bytes the emulator received for this page; it lacks "
