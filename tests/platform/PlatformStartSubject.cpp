@@ -16,7 +16,10 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcXcb, "qt.qpa.xcb")
-constexpr std::chrono::milliseconds kBound{300};
+// A stall is told after a short bound; a start that comes up gets one that a
+// loaded machine's sanitized start keeps within.
+constexpr std::chrono::milliseconds kStallBound{300};
+constexpr std::chrono::milliseconds kStartBound{3000};
 } // namespace
 
 int main(int argc, char** argv)
@@ -25,9 +28,12 @@ int main(int argc, char** argv)
     platform::DisplayOffer offer;
     offer.state = failure == "nothing held" ? platform::DisplayOffer::NoneNamed : platform::DisplayOffer::Reachable;
     offer.display = QStringLiteral("the display named by DISPLAY (:test)");
-    platform::PlatformStart start(offer, QStringLiteral("Subject needs a display to test"), kBound);
+    const std::chrono::milliseconds bound = failure == "stall" ? kStallBound : kStartBound;
+    platform::PlatformStart start(offer, QStringLiteral("Subject needs a display to test"), bound);
+    // Longer than the bound: a watchdog still running would end the subject meanwhile.
+    const auto pastTheBound = bound + std::chrono::seconds(1);
     if (failure == "stall" || failure == "nothing held") {
-        std::this_thread::sleep_for(kBound * 3);
+        std::this_thread::sleep_for(pastTheBound);
         return 0;
     }
     if (failure == "crash")
@@ -45,7 +51,7 @@ int main(int argc, char** argv)
     QApplication application(arguments.Count(), arguments.Values());
     start.ApplicationMade();
     if (failure == "started") {
-        std::this_thread::sleep_for(kBound * 3);
+        std::this_thread::sleep_for(pastTheBound);
         return 0;
     }
     // A crash once the window shows is the program's own.
