@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,7 @@ bool SameColours(const QImage& a, const QImage& b)
     return true;
 }
 
-// How the window shows a selection: in one colour of its own over the text
-// box (the columns of the text, from its first row down).
+// How the window shows a selection: in one colour of its own over the text box.
 struct Highlight {
     QRgb colour;
     QRect textBox;
@@ -113,8 +113,6 @@ std::optional<Highlight> HighlightOfAll(const QImage& before, const QImage& afte
     }
     if (textBox.isEmpty())
         return std::nullopt;
-    // A drag may show the text on more rows than it had.
-    textBox.setBottom(after.height() - 1);
     return Highlight{colour, textBox};
 }
 
@@ -122,7 +120,8 @@ std::optional<Highlight> HighlightOfAll(const QImage& before, const QImage& afte
 QRect Selection(const QImage& picture, const Highlight& highlight)
 {
     QRect selection;
-    const QRect box = highlight.textBox.intersected(picture.rect());
+    // A drag may show the text on more rows than it had.
+    const QRect box = highlight.textBox.adjusted(0, 0, 0, picture.height()).intersected(picture.rect());
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             if (At(picture, x, y) == highlight.colour)
@@ -217,14 +216,30 @@ protected:
         return shown;
     }
 
+    // Whether the caret blinks: the text box, left alone, shows again what it
+    // showed before it changed. A drag that left its drop caret shows it still.
+    bool CaretBlinks()
+    {
+        QList<QImage> shown;
+        return desktop->WaitUntil(
+            [&] {
+                const QImage box = desktop->Picture(main).copy(highlight->textBox);
+                if (!shown.isEmpty() && box == shown.last())
+                    return false;
+                shown.append(box);
+                return shown.indexOf(box) < shown.size() - 1;
+            },
+            "the caret blinks");
+    }
+
+    bool ShowsChanged() const { return desktop->Shows(QStringLiteral("\\* drag\\.qvc")); }
+
     // Saves with Ctrl+S and gives the script the file holds then.
     QString Saved()
     {
-        const QString changed = QStringLiteral("\\* drag\\.qvc");
-        const bool saved =
-            desktop->WaitUntil([&] { return desktop->Shows(changed); }, "the document shows as changed") &&
-            desktop->Keys(main, {QStringLiteral("ctrl+s")}) &&
-            desktop->WaitUntil([&] { return !desktop->Shows(changed); }, "the document shows as saved");
+        const bool saved = desktop->WaitUntil([&] { return ShowsChanged(); }, "the document shows as changed") &&
+                           desktop->Keys(main, {QStringLiteral("ctrl+s")}) &&
+                           desktop->WaitUntil([&] { return !ShowsChanged(); }, "the document shows as saved");
         EXPECT_TRUE(saved) << desktop->Failure();
         return QuorvelDesktop::CollectionScript(path);
     }
@@ -280,6 +295,9 @@ TEST_F(ScriptDragTest, AWordDraggedOverADisplaySplitIsSavedMovedOrCopiedOnceAndU
         ASSERT_TRUE(desktop->Drag(main, from.center(), QPoint(to.left() + 1, to.center().y()),
                                   drag.copy ? QStringLiteral("ctrl") : QString()))
             << desktop->Failure();
+        ASSERT_TRUE(desktop->WaitUntil([&] { return ShowsChanged(); }, "the drop changes the document"))
+            << desktop->Failure();
+        EXPECT_TRUE(CaretBlinks()) << desktop->Failure();
         EXPECT_EQ(Difference(Saved(), expected.replace(u'\n', QStringLiteral("\r\n"))), "");
 
         ASSERT_TRUE(desktop->Keys(main, {QStringLiteral("ctrl+z")})) << desktop->Failure();
