@@ -3,6 +3,7 @@
 #include "editor/CrLfPositions.h"
 #include "editor/DisplayLines.h"
 
+#include <QDragLeaveEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -73,6 +74,10 @@ void ScriptTextEdit::dropEvent(QDropEvent* event)
         QPlainTextEdit::dropEvent(event);
         return;
     }
+    // The drag ends here as it would in the text box's own drop: its drop
+    // caret, its scrolling near the edges and its state of a drag in progress go.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
     QTextCursor target = cursorForPosition(event->position().toPoint());
     QTextCursor dragged = textCursor();
     const bool move = event->dropAction() == Qt::MoveAction;

@@ -7,8 +7,6 @@
 
 #include "comm/LoopbackPrinter.h"
 #include "core/SessionRecovery.h"
-#include "documents/FakeCollectionForm.h"
-#include "documents/clsQuorvelCollection.h"
 #include "platform/SessionEnd.h"
 #include "support/NeedsXServer.h"
 #include "support/Xdotool.h"
@@ -788,17 +786,6 @@ TEST_F(DesktopTest, ASecondSignalEndsWithoutFurtherQuestionsAndTheStoppedJobStat
 
 namespace {
 
-// A collection file holding the script, as the program saves one.
-bool WriteCollection(const QString& path, const QString& script)
-{
-    FakeCollectionForm form;
-    form.script = script;
-    clsQuorvelCollection collection;
-    collection.SetForm(&form);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(collection.GetSaveReadyData()) > 0;
-}
-
 // The recovery folders of the runs, and what a write of a copy leaves in them while it runs.
 QStringList RunFolders(const QuorvelDesktop& desktop)
 {
@@ -824,7 +811,7 @@ QString LargeText() { return (QString(99, u'a') + u'\n').repeated(240'000); }
 void StartWithALargeChangedDocument(QuorvelDesktop& desktop)
 {
     const QString path = desktop.HomePath(QStringLiteral("large.qvc"));
-    ASSERT_TRUE(WriteCollection(path, LargeText()));
+    ASSERT_TRUE(QuorvelDesktop::WriteCollection(path, LargeText()));
     ASSERT_TRUE(desktop.Start({QStringLiteral("-FILE"), path})) << desktop.Failure();
     ASSERT_TRUE(desktop.Type(desktop.MainWindow(), QStringLiteral("x"))) << desktop.Failure();
     QString changed;

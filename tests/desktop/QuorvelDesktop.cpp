@@ -1,5 +1,7 @@
 #include "QuorvelDesktop.h"
 
+#include "documents/FakeCollectionForm.h"
+#include "documents/clsQuorvelCollection.h"
 #include "support/NeedsXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/Xdotool.h"
@@ -53,6 +55,27 @@ QString QuorvelDesktop::NotReady() const
 bool QuorvelDesktop::WriteSettings(const QByteArray& branches)
 {
     return qvtest::WriteProgramSettings(m_home, branches);
+}
+
+bool QuorvelDesktop::WriteCollection(const QString& path, const QString& script)
+{
+    FakeCollectionForm form;
+    form.script = script;
+    clsQuorvelCollection collection;
+    collection.SetForm(&form);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(collection.GetSaveReadyData()) > 0;
+}
+
+QString QuorvelDesktop::CollectionScript(const QString& path)
+{
+    FakeCollectionForm form;
+    clsQuorvelCollection collection;
+    collection.SetForm(&form);
+    QString description;
+    int32_t code = 0;
+    return collection.LoadCollectionFile(path, true, description, code) == clsQuorvelCollection::Loaded ? form.script
+                                                                                                        : QString();
 }
 
 bool QuorvelDesktop::Start(const QStringList& arguments)
@@ -168,6 +191,33 @@ bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
                     QString::number(place.x()), QString::number(place.y()), QStringLiteral("click"),
                     QStringLiteral("1")},
                    "clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+}
+
+bool QuorvelDesktop::Drag(const QString& window, const QPoint& from, const QPoint& to, const QString& modifier)
+{
+    // More than the distance at which a press becomes a drag after the first
+    // step, and a pause at each, so that the drop follows moves the program saw.
+    constexpr int kSteps = 6;
+    const QRect area = m_desktop.Area(window.toULong());
+    if (!area.isValid())
+        return Fail("dragging in window " + window.toStdString() + ": it has gone");
+    const auto place = [&](const QPoint& at) {
+        const QPoint onScreen = area.topLeft() + at;
+        return QStringList{QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.1")};
+    };
+    QStringList arguments{QStringLiteral("windowactivate"), QStringLiteral("--sync"), window};
+    arguments << place(from) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int step = 1; step <= kSteps; ++step) {
+        arguments << place(from + (to - from) * step / kSteps);
+        if (step == 1 && !modifier.isEmpty())
+            arguments << QStringLiteral("keydown") << modifier;
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    if (!modifier.isEmpty())
+        arguments << QStringLiteral("keyup") << modifier;
+    return Xdotool(arguments, "dragging from " + std::to_string(from.x()) + "," + std::to_string(from.y()) + " to " +
+                                  std::to_string(to.x()) + "," + std::to_string(to.y()));
 }
 
 bool QuorvelDesktop::KeysHolding(const QString& window, const QString& modifier, const QStringList& keys)

@@ -43,6 +43,11 @@ public:
     // Without one it starts as on a new installation.
     [[nodiscard]] bool WriteSettings(const QByteArray& branches);
 
+    // A collection file holding the script, as the program saves one.
+    [[nodiscard]] static bool WriteCollection(const QString& path, const QString& script);
+    // The script a collection file holds; null when it holds none.
+    static QString CollectionScript(const QString& path);
+
     // Adds a variable to the environment of the program's later starts.
     void SetVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
     // Starts the program with the arguments and waits for its main window.
@@ -75,6 +80,10 @@ public:
     [[nodiscard]] bool KeysAsTheyCome(const QStringList& keys);
     // Presses and releases the first pointer button at the place in the window.
     [[nodiscard]] bool Click(const QString& window, const QPoint& at);
+    // Holds the first pointer button down at one place in the window and lets
+    // it go at another, moving there in steps as a hand does; a modifier named
+    // ("ctrl") is held from the first step to the release.
+    [[nodiscard]] bool Drag(const QString& window, const QPoint& from, const QPoint& to, const QString& modifier = {});
     // Holds a modifier down ("ctrl") while the keys are pressed.
     [[nodiscard]] bool KeysHolding(const QString& window, const QString& modifier, const QStringList& keys);
 
