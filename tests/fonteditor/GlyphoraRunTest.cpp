@@ -559,11 +559,8 @@ TEST_F(GlyphoraRunTest, ASignalWhileTheNamedFontOpensEndsTheProgramAndAFifoIsRef
     failure.clear();
 
     const QString box = qvtest::WholeTitle(QStringLiteral("Glyphora"));
-    const qvtest::Step loaded[] = {
-        {"the preview finds no font; then OK", box, {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the import options show; then OK", options, {QStringLiteral("key"), QStringLiteral("Return")}},
-        {"the font is refused", box, {}},
-    };
+    // Read before any options window opens: the box that refuses it is the only one.
+    const qvtest::Step loaded[] = {{"the font is refused", box, {}}};
     const std::unique_ptr<QProcess> fifoProgram = run(fifo, loaded, failure);
     fifoProgram->kill();
     fifoProgram->waitForFinished();
