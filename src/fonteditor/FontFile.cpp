@@ -173,13 +173,19 @@ bool ReadFontFile(FontDocument& font, const QString& path)
                          platform::MsgIcon::Exclamation);
         return false;
     }
-    refusal = GyfFile::Decode(*bytes, font);
-    if (!refusal.isEmpty()) {
+    if (!DecodeFontFile(font, *bytes))
+        return false;
+    font.FontPath = path;
+    font.FontChanged = false;
+    return true;
+}
+
+bool DecodeFontFile(FontDocument& font, const QByteArray& bytes)
+{
+    if (const QString refusal = GyfFile::Decode(bytes, font); !refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::MsgButtons::OK);
         return false;
     }
-    font.FontPath = path;
-    font.FontChanged = false;
     font.Named = true;
     return true;
 }

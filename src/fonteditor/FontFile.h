@@ -34,5 +34,8 @@ bool WriteFontFile(FontDocument& font);
 // Reads the GYF file at path into the document, which takes the path as its
 // FontPath. A refused file is shown and leaves the document as it was.
 bool ReadFontFile(FontDocument& font, const QString& path);
+// The same for the bytes of a GYF file read elsewhere; the document's
+// FontPath and FontChanged are the caller's to set.
+bool DecodeFontFile(FontDocument& font, const QByteArray& bytes);
 
 } // namespace DeclareModule

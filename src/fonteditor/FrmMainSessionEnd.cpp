@@ -76,7 +76,16 @@ void FrmMain::OfferRecoveredFont()
         platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question, QStringLiteral("Recovered Font"));
     if (answer == platform::vbNo)
         left.Remove(font);
-    if (answer != platform::vbYes || !DeclareModule::ReadFontFile(m_font, font))
+    if (answer != platform::vbYes)
+        return;
+    QString refusal;
+    const std::optional<QByteArray> bytes = left.Read(font, refusal);
+    if (!bytes) {
+        platform::MsgBox(QStringLiteral("The recovered font could not be read: ") + refusal, platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
+    if (!DeclareModule::DecodeFontFile(m_font, *bytes))
         return;
     left.Remove(font);
     // The copy is no file of the user's: a save asks where the font goes.

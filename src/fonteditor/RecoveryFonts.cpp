@@ -1,6 +1,7 @@
 #include "RecoveryFonts.h"
 
 #include "ErrorHandler.h"
+#include "FontFile.h"
 #include "platform/DurableFile.h"
 #include "platform/SessionEndSequence.h"
 
@@ -117,6 +118,16 @@ bool LeftFonts::Claim(const QString& name)
     if (first)
         mark->second = platform::ClaimForThisRun(m_folder.Through(MarkName(name)));
     return mark->second != nullptr;
+}
+
+std::optional<QByteArray> LeftFonts::Read(const QString& font, QString& refusal) const
+{
+    if (!m_fonts.contains(font)) {
+        refusal = font + QStringLiteral(" is no recovered font this start has listed");
+        return std::nullopt;
+    }
+    // One byte more than a font file holds lets the decoder tell a longer file from a whole one.
+    return m_folder.Read(QFileInfo(font).fileName(), GyfFile::FileSize + 1, refusal);
 }
 
 void LeftFonts::Remove(const QString& font)

@@ -7,11 +7,13 @@
 
 #include "platform/PrivateSocketFolder.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -53,6 +55,10 @@ public:
     // user's alone, and each copy that is a file of another user's or one
     // that others may write.
     const QStringList& Refusals() const { return m_refusals; }
+    // The bytes of a listed copy, read from the folder it was listed in, never
+    // through a link: what is read is what Remove removes. None when it cannot
+    // be read, and refusal says why.
+    [[nodiscard]] std::optional<QByteArray> Read(const QString& font, QString& refusal) const;
     // Removes a listed copy from the folder it was listed in, while that is
     // still the user's alone.
     void Remove(const QString& font);

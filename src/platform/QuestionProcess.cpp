@@ -5,7 +5,9 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <csignal>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -125,6 +127,14 @@ QuestionOutcome AskInProgram(const QuestionProgram& program, const QByteArray& r
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its window must not outlive the asker: killed or crashed, the asker
+    // cannot end it, and a program stuck on its display reads no end of input.
+    const pid_t asker = ::getpid();
+    process.setChildProcessModifier([asker] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != asker)
+            ::_exit(1);
+    });
     process.start(program.path, program.arguments);
     process.write(request + '\n');
     Transcript transcript;

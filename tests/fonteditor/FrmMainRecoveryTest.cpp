@@ -111,3 +111,49 @@ TEST(FrmMainRecoveryTest, ACopyNotTheUsersOwnIsNamedAndNeitherLoadedNorRemoved)
     }
     QDir(folder).removeRecursively();
 }
+
+// Between the offer and the answer the folder is moved and a link to a folder
+// of the user's documents takes its name: Yes loads the copy that was offered,
+// read from the folder that listed it, and removes only that one.
+TEST(FrmMainRecoveryTest, YesLoadsTheOfferedCopyAndNothingAFolderSwapPutsInItsPlace)
+{
+    const QString folder = GlyphoraError::ErrorLogFolder();
+    const QString moved = folder + QStringLiteral("-moved");
+    const QString documents = folder + QStringLiteral("-documents");
+    const QString name = QStringLiteral("recovery-00000000-0000-0000-0000-000000000007.gyf");
+    const auto write = [&name](const QString& into, int x) {
+        FontDocument font;
+        font.Dot(x, 4, 0) = FontDocument::Ink;
+        QFile file(into + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(GyfFile::Encode(font)) == GyfFile::FileSize;
+    };
+    for (const QString& path : {folder, moved, documents})
+        QDir(path).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(documents));
+    ASSERT_TRUE(write(folder, 3)) << "the offered copy";
+    ASSERT_TRUE(write(documents, 5)) << "a file of the user's that must stay";
+
+    Editor editor;
+    QStringList texts;
+    bool swapped = false;
+    const platform::MessageBoxHandler previous =
+        platform::SetMessageBoxHandler([&](const platform::MessageRequest& request) {
+            texts.append(request.text);
+            if (!swapped && request.buttons == platform::MsgButtons::YesNoCancel) {
+                swapped = QDir().rename(folder, moved) && QFile::link(documents, folder);
+                return int(platform::vbYes);
+            }
+            return int(platform::vbOK);
+        });
+    editor.window.OfferRecoveredFont();
+    platform::SetMessageBoxHandler(previous);
+
+    ASSERT_TRUE(swapped) << texts.join(u'|').toStdString();
+    EXPECT_EQ(editor.font.Dot(3, 4, 0), FontDocument::Ink) << "the offered copy is loaded";
+    EXPECT_EQ(editor.font.Dot(5, 4, 0), 0) << "nothing of the folder put in its place";
+    EXPECT_TRUE(QFileInfo::exists(documents + QLatin1Char('/') + name)) << "the user's file stays";
+    EXPECT_FALSE(QFileInfo::exists(moved + QLatin1Char('/') + name)) << "the loaded copy goes";
+    QFile::remove(folder);
+    for (const QString& path : {moved, documents})
+        QDir(path).removeRecursively();
+}

@@ -5,9 +5,12 @@
 
 #include "platform/QuestionProcess.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,41 @@ TEST(QuestionProcessTest, ACancelledQuestionEndsItsProgram)
     ASSERT_GT(program, 0);
     EXPECT_EQ(::kill(program, 0), -1);
     EXPECT_EQ(errno, ESRCH) << "the program has ended and was reaped";
+}
+
+// The asker ends without a word (killed, or crashed) while its question's
+// program is stuck past reading anything: the program ends with it, and no
+// window is left on the display with nobody to take its answer.
+TEST(QuestionProcessTest, AQuestionNeverOutlivesItsAsker)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    QProcess asker;
+    asker.start(QStringLiteral(QV_QUESTION_STANDIN), {QStringLiteral("asker"), pidFile});
+    ASSERT_TRUE(asker.waitForStarted());
+    QDeadlineTimer patience(30000);
+    pid_t program = 0;
+    while (program <= 0 && !patience.hasExpired()) {
+        QThread::msleep(20);
+        if (QFile named(pidFile); named.open(QIODevice::ReadOnly))
+            program = pid_t(named.readAll().toInt());
+    }
+    ASSERT_GT(program, 0) << "the question's program did not start";
+    ::kill(pid_t(asker.processId()), SIGKILL);
+    asker.waitForFinished();
+
+    // Gone, or a zombie waiting for whoever took it over to reap it.
+    const auto ended = [program] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(program));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QDeadlineTimer bound(10000);
+    while (!ended() && !bound.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(ended()) << "the question's program outlived its asker";
+    if (!ended())
+        ::kill(program, SIGKILL);
 }
 
 // The program's side reads one line within the limit and nothing after it,

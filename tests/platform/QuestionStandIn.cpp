@@ -4,6 +4,7 @@
 #include "platform/QuestionProcess.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,15 @@ void WaitForTheAskersEnd()
 int main(int argc, char** argv)
 {
     const std::string behaviour = argc > 1 ? argv[1] : "";
+    // An asker of its own, whose question goes to a copy of this program that
+    // says its window shows and then neither answers nor reads any more.
+    if (behaviour == "asker" && argc > 2) {
+        const QCoreApplication application(argc, argv);
+        (void)platform::AskInProgram(
+            {QCoreApplication::applicationFilePath(), {QStringLiteral("stuck"), QString::fromLocal8Bit(argv[2])}},
+            "question", {});
+        return 0;
+    }
     if (argc > 2) {
         // Where the check learns this program's number.
         std::FILE* named = std::fopen(argv[2], "w");
@@ -57,6 +67,9 @@ int main(int argc, char** argv)
         return platform::TellAnswer(STDOUT_FILENO, "echo:" + *question) ? 0 : 2;
     if (behaviour == "crash-shown")
         std::raise(SIGKILL);
+    if (behaviour == "stuck")
+        for (;;)
+            ::pause();
     if (behaviour == "oversized") {
         const QByteArray answer = "answer " + QByteArray(platform::kMaxAnswerBytes + 1, 'a') + '\n';
         return ::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) == answer.size() ? 0 : 2;
