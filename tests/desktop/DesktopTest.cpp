@@ -521,8 +521,11 @@ TEST_F(DesktopTest, AFailedPortChoiceLeavesNothingThatFailsTheNextChoiceOfAListe
     ASSERT_TRUE(desktop->WriteSettings(Settings(printer)));
     ASSERT_TRUE(desktop->Start()) << desktop->Failure();
     const QString main = desktop->MainWindow();
-    const std::optional<QPoint> portButton = PortButton(desktop->Picture(main));
-    ASSERT_TRUE(portButton) << "the toolbar's port button shows";
+    // The window maps before its toolbar is drawn.
+    std::optional<QPoint> portButton;
+    ASSERT_TRUE(desktop->WaitUntil([&] { return (portButton = PortButton(desktop->Picture(main))).has_value(); },
+                                   "the toolbar's port button shows"))
+        << desktop->Failure();
     const QString box = WholeTitle(QStringLiteral("Quorvel"));
     // The dialog stays while the port it names is opened.
     QString dialog;
