@@ -244,11 +244,6 @@ TEST_F(CaptureSessionTest, AFileTheCaptureCouldNeverReplaceIsRefusedAtTheStart)
 // in the capture's temporary, which the session names with its size.
 TEST_F(CaptureSessionTest, ACaptureThatCannotTakeTheFilesPlaceStaysBesideIt)
 {
-    struct GroupedCounts {
-        GroupedCounts() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-        ~GroupedCounts() { QLocale::setDefault(saved); }
-        const QLocale saved;
-    } const grouped;
     const QString path = folder.filePath(QStringLiteral("kept.bin"));
     const QByteArray reply = EveryByteValue(12);
     constexpr int64_t kRoom = 1000;

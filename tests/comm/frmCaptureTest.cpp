@@ -9,13 +9,13 @@
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"
 #include "support/FileRefusals.h"
+#include "support/GroupedCounts.h"
 #include "support/PseudoTerminal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +45,28 @@ protected:
         window->txtEdit->setPlainText(script);
         window->txtFileName->setText(path);
         QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    }
+
+    // A capture under way that is to replace the old one in the file.
+    void StartReplacingOldCapture()
+    {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old capture");
+        }
+        answers = {platform::vbNo, platform::vbOK};
+        Start(QStringLiteral("?"));
+        ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    }
+
+    // 3000 bytes of many values.
+    static QByteArray Reply()
+    {
+        QByteArray reply;
+        for (int n = 0; n < 3000; ++n)
+            reply.append(char(n * 7));
+        return reply;
     }
 
     QByteArray Captured() const
@@ -116,22 +138,9 @@ TEST_F(frmCaptureTest, AScriptErrorEndsTheCaptureInsteadOfLeavingItHanging)
 // it holds as the program's other messages count bytes.
 TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
 {
-    struct GroupedCounts {
-        GroupedCounts() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-        ~GroupedCounts() { QLocale::setDefault(saved); }
-        const QLocale saved;
-    } const grouped;
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old capture");
-    }
-    answers = {platform::vbNo, platform::vbOK};
-    Start(QStringLiteral("?"));
-    ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
-    QByteArray reply;
-    for (int n = 0; n < 3000; ++n)
-        reply.append(char(n * 7));
+    const qvtest::GroupedCounts grouped;
+    ASSERT_NO_FATAL_FAILURE(StartReplacingOldCapture());
+    const QByteArray reply = Reply();
     {
         const qvtest::FileSizeLimit full(1000);
         printer.Write(reply);
@@ -174,22 +183,9 @@ TEST_F(frmCaptureTest, AFileTheCaptureCouldNeverReplaceIsRefusedBeforeTheScriptG
 // capture stays in its temporary, and the box names that file and its size.
 TEST_F(frmCaptureTest, AStopThatCannotReplaceTheFileSaysWhereTheCaptureIs)
 {
-    struct GroupedCounts {
-        GroupedCounts() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-        ~GroupedCounts() { QLocale::setDefault(saved); }
-        const QLocale saved;
-    } const grouped;
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old capture");
-    }
-    answers = {platform::vbNo, platform::vbOK};
-    Start(QStringLiteral("?"));
-    ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
-    QByteArray reply;
-    for (int n = 0; n < 3000; ++n)
-        reply.append(char(n * 7));
+    const qvtest::GroupedCounts grouped;
+    ASSERT_NO_FATAL_FAILURE(StartReplacingOldCapture());
+    const QByteArray reply = Reply();
     printer.Write(reply);
     ASSERT_TRUE(WaitFor([&] { return window->lblBytes->text() == QStringLiteral("3000 bytes"); }));
     {
