@@ -5,6 +5,7 @@
 #include "core/RaisedError.h"
 #include "core/SettingsFile.h"
 #include "platform/FilePaths.h"
+#include "platform/ReplaceableFile.h"
 #include "platform/SystemErrors.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ QString CaptureSession::TargetPath(const QString& fileName)
 bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNumber)
 {
     Abandon();
+    m_keptAfterStop.clear();
     const QFileInfo target(TargetPath(fileName));
     if (!QDir().mkpath(target.absolutePath())) {
         errorNumber = platform::ERROR_PATH_NOT_FOUND;
@@ -69,7 +71,14 @@ bool CaptureSession::Open(const QString& fileName, bool append, int32_t& errorNu
             errorNumber = platform::ERROR_ACCESS_DENIED;
             return false;
         }
-        m_replacement = std::make_unique<platform::DurableFile>(path);
+        // Only the rename at the end keeps the capture: asked now, before the printer sends it.
+        if (const int refusal = platform::ReplaceRefusal(path); refusal != 0) {
+            errorNumber = platform::WinErrorFromErrno(refusal);
+            return false;
+        }
+        // What the printer sent cannot be had again: a capture that cannot take the file's place stays beside it.
+        m_replacement =
+            std::make_unique<platform::DurableFile>(path, platform::DurableFile::FailedCommit::LeaveTemporary);
         if (!m_replacement->OpenKeepingPermissions(platform::kPrivateFile)) {
             errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
             m_replacement.reset();
@@ -138,8 +147,10 @@ bool CaptureSession::Step(int32_t& errorNumber)
 bool CaptureSession::Stop(int32_t& errorNumber)
 {
     const bool kept = !m_replacement || m_replacement->Commit();
-    if (!kept)
+    if (!kept) {
         errorNumber = platform::WinErrorFromErrno(m_replacement->Error());
+        m_keptAfterStop = LeftText();
+    }
     Abandon();
     return kept;
 }
@@ -154,14 +165,20 @@ QString CaptureSession::KeepAfterFailure()
     if (captured <= 0)
         kept = QStringLiteral("Nothing was captured; %1 was left as it was.").arg(file);
     else if (m_replacement && !m_replacement->CommitWritten())
-        kept = QStringLiteral("The %1 bytes captured could not be kept either (%2); %3 was left as it was.")
-                   .arg(mdlGeneral::CountText(captured), m_replacement->Reason(), file);
+        kept = QStringLiteral("%1 could not be replaced either (%2). ").arg(file, m_replacement->Reason()) + LeftText();
     else
         kept = QStringLiteral("%1 holds the %2 bytes captured before the failure%3.")
                    .arg(file, mdlGeneral::CountText(captured),
                         m_replacement ? QString() : QStringLiteral(", after what it held before"));
     Abandon();
     return kept;
+}
+
+QString CaptureSession::LeftText() const
+{
+    return QStringLiteral("The %1 bytes captured are in %2; Quorvel leaves that file as it is: rename it to keep it, "
+                          "or remove it.")
+        .arg(mdlGeneral::CountText(m_replacement->size()), QDir::toNativeSeparators(m_replacement->LeftTemporary()));
 }
 
 void CaptureSession::Abandon()

@@ -38,8 +38,10 @@ public:
     // start names that new capture's temporary when the program is killed
     // before the capture ends (CaptureNote). A new file is the user's alone,
     // and so is one appended to; one replaced keeps its permissions. A link, a
-    // FIFO or a device in its place is refused as access denied. False with
-    // the Windows error number on failure.
+    // FIFO or a device in its place is refused as access denied, and so is a
+    // file the new capture could never take the place of (another user's file
+    // in a folder with the sticky bit, a folder that takes no new name), before
+    // anything is sent. False with the Windows error number on failure.
     [[nodiscard]] bool Open(const QString& fileName, bool append, int32_t& errorNumber);
     // Keeps the connection's incoming data for the capture and sends the
     // request; false when the write failed, and the hold is let go again.
@@ -51,12 +53,16 @@ public:
     // capture takes the old one's place, and the incoming data is let go; the
     // counters restart. False with the Windows error number when the new
     // capture could not be put in place (or failed before): the old file then
-    // stays as it was.
+    // stays as it was, and the capture stays in its temporary (KeptAfterStop).
     [[nodiscard]] bool Stop(int32_t& errorNumber);
+    // After a Stop that failed, for the user: which file holds how many
+    // captured bytes; empty otherwise.
+    QString KeptAfterStop() const { return m_keptAfterStop; }
     // Ends a capture whose write failed (Step false) and keeps what it wrote
     // before the failure: a new capture that holds any byte takes the old
-    // one's place, as the user chose to replace it, and appended bytes stay.
-    // Says for the user which file holds how many captured bytes.
+    // one's place, as the user chose to replace it, or stays in its temporary
+    // when it cannot; appended bytes stay. Says for the user which file holds
+    // how many captured bytes.
     [[nodiscard]] QString KeepAfterFailure();
     // Ends a capture that failed or never began: a new capture is dropped and
     // the old file stays as it was (appended bytes stay where they are); the
@@ -70,6 +76,9 @@ public:
     QString RateText() const;
 
 private:
+    // Where a new capture that could not take the old one's place is left.
+    QString LeftText() const;
+
     clsCommuncation& m_connection;
     // The file appended to, or the new capture that replaces the old one.
     QFile m_appended;
@@ -78,6 +87,7 @@ private:
     std::unique_ptr<CaptureNote> m_note;
     QIODevice* m_output = nullptr;
     QString m_path;
+    QString m_keptAfterStop;
     // What the appended file held before the capture.
     qint64 m_appendedFrom = 0;
     int32_t m_total = 0;

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
+FrmImportOptions::FrmImportOptions(const QString& fileName, const QByteArray& bytes, QWidget* parent)
     : QDialog(parent),
       FileName(fileName),
       lblName(Named(new QLabel(this), "lblName")),
@@ -34,7 +34,9 @@ FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
       Check4(Named(new QCheckBox(QStringLiteral("C_Wide of Zero means undefined"), this), "Check4")),
       Check5(Named(new QCheckBox(QStringLiteral("Y_H of 1 means 2 lines"), this), "Check5")),
       Option1(Named(new QRadioButton(QStringLiteral("Created with Glyphora"), this), "Option1")),
-      Option2(Named(new QRadioButton(QStringLiteral("Other Settings"), this), "Option2"))
+      Option2(Named(new QRadioButton(QStringLiteral("Other Settings"), this), "Option2")),
+      m_bytes(bytes),
+      m_header(HvfPreview::ReadHeader(bytes))
 {
     setWindowTitle(QStringLiteral("Import HVF Options"));
     Check4->setChecked(true);
@@ -93,7 +95,7 @@ FrmImportOptions::FrmImportOptions(const QString& fileName, QWidget* parent)
 void FrmImportOptions::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Reload();
+    ShowFont();
 }
 
 void FrmImportOptions::done(int result)
@@ -102,10 +104,8 @@ void FrmImportOptions::done(int result)
     QDialog::done(result);
 }
 
-void FrmImportOptions::Reload()
+void FrmImportOptions::ShowFont()
 {
-    m_bytes = HvfPreview::ReadFile(FileName);
-    m_header = HvfPreview::ReadHeader(m_bytes);
     if (m_header) {
         const FontRecord& record = m_header->Record;
         lblName->setText(QString::fromLatin1(record.Name.data(), qsizetype(record.Name.size())));

@@ -1,6 +1,7 @@
 #pragma once
 // "Import HVF Options": previews a printer font file's characters under the
-// chosen decoding options before it is imported.
+// chosen decoding options before it is imported. It shows the bytes it is
+// given, read once by the caller, which imports the same bytes.
 
 #include "HvfPreview.h"
 
@@ -15,7 +16,8 @@ class QRadioButton;
 class FrmImportOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmImportOptions(const QString& fileName, QWidget* parent = nullptr);
+    // bytes: the file's contents, as they are to be imported.
+    FrmImportOptions(const QString& fileName, const QByteArray& bytes, QWidget* parent = nullptr);
 
     QString FileName;
     // True once the window was left with OK.
@@ -38,8 +40,6 @@ public:
     QRadioButton* Option1;
     QRadioButton* Option2;
 
-    // Reads the file again and draws the selected character.
-    void Reload();
     void DrawCharacter();
 
 protected:
@@ -47,6 +47,9 @@ protected:
     void done(int result) override;
 
 private:
-    QByteArray m_bytes;
-    std::optional<HvfPreview::Header> m_header;
+    // Shows the font's record and draws the selected character.
+    void ShowFont();
+
+    const QByteArray m_bytes;
+    const std::optional<HvfPreview::Header> m_header;
 };

@@ -84,13 +84,15 @@ bool FrmMain::ReadChosenFont(const QString& fileName, int filterIndex)
     // The file type follows the chosen filter entry, not the file's name.
     if (filterIndex != 2)
         return DeclareModule::ReadFontFile(m_font, fileName);
-    // The options window can only preview a file that reads.
-    if (!DeclareModule::ReadHVFFile(fileName))
+    // Read once: the font previewed is the font imported, even when the file
+    // is replaced while the options window is open.
+    const std::optional<QByteArray> bytes = DeclareModule::ReadHVFFile(fileName);
+    if (!bytes)
         return false;
-    FrmImportOptions options(fileName, this);
+    FrmImportOptions options(fileName, *bytes, this);
     options.exec();
     if (!options.Success)
         return false;
     FrmWait wait(FontDocument::CharCount - 1, this);
-    return DeclareModule::LoadHVFFile(m_font, fileName, options.Check2->isChecked(), [&wait](int c) { wait.Step(c); });
+    return DeclareModule::LoadHVFFile(m_font, *bytes, options.Check2->isChecked(), [&wait](int c) { wait.Step(c); });
 }

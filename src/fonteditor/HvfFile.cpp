@@ -233,16 +233,12 @@ std::optional<QByteArray> ReadHVFFile(const QString& path)
     return bytes;
 }
 
-bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress)
+bool LoadHVFFile(FontDocument& font, const QByteArray& bytes, bool rowOneIsTop, const CharacterProgress& progress)
 {
-    const std::optional<QByteArray> bytes = ReadHVFFile(path);
-    // A file that cannot be read imports nothing: the font stays as it was.
-    if (!bytes)
-        return false;
     font.FontPath.clear();
     // The imported font is in no font file yet; the save prompt guards it.
     font.FontChanged = true;
-    const QString refusal = HvfFile::Decode(*bytes, font, rowOneIsTop, progress);
+    const QString refusal = HvfFile::Decode(bytes, font, rowOneIsTop, progress);
     if (refusal.isEmpty())
         return true;
     platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);

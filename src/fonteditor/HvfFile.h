@@ -80,9 +80,11 @@ HvfFile::ExportResult ExportHVF(FontDocument& font, const QString& path, const H
 // could not be read.
 std::optional<QByteArray> ReadHVFFile(const QString& path);
 
-// Imports the printer font file over the document and shows why a file was
-// refused. The document names no file afterwards, so a later Save asks for a
-// font file name instead of writing over the printer font.
-bool LoadHVFFile(FontDocument& font, const QString& path, bool rowOneIsTop, const CharacterProgress& progress = {});
+// Imports the printer font file's bytes, as ReadHVFFile gave them, over the
+// document and shows why they were refused. The bytes, not the file: what was
+// previewed is what is imported, whatever became of the file since. The
+// document names no file afterwards, so a later Save asks for a font file name
+// instead of writing over the printer font.
+bool LoadHVFFile(FontDocument& font, const QByteArray& bytes, bool rowOneIsTop, const CharacterProgress& progress = {});
 
 } // namespace DeclareModule

@@ -203,7 +203,7 @@ void frmCapture::StopCapture()
     const bool kept = m_session.Stop(error);
     ShowStopped();
     if (!kept)
-        TellWriteFailed(error);
+        TellWriteFailed(error, m_session.KeptAfterStop());
 }
 
 void frmCapture::AbandonCapture()

@@ -52,7 +52,8 @@ private:
     void cmdStart_Click();
     void tmrCapture_Timer();
     void StartCapture();
-    // Ends the capture and keeps what it took; a file that could not take it is named in a box.
+    // Ends the capture and keeps what it took; a file that could not take it
+    // is named in a box, with the file that holds the capture instead.
     void StopCapture();
     // Ends a capture that failed or never began: the file is left as it was.
     void AbandonCapture();

@@ -80,7 +80,11 @@ QString DurableFile::TemporaryPrefix(const QString& fileName)
     return name + QLatin1String(kTemporaryMark);
 }
 
-DurableFile::DurableFile(const QString& fileName) : m_target(FollowedLink(fileName)) {}
+DurableFile::DurableFile(const QString& fileName, FailedCommit failedCommit)
+    : m_target(FollowedLink(fileName)),
+      m_failedCommit(failedCommit)
+{
+}
 
 DurableFile::~DurableFile() { Discard(); }
 
@@ -96,6 +100,7 @@ bool DurableFile::Start(int mode, bool keepExisting)
     m_error = 0;
     m_written = 0;
     m_reason.clear();
+    m_left.clear();
     const QByteArray target = QFile::encodeName(m_target);
     struct stat existing {};
     if (::stat(target.constData(), &existing) == 0) {
@@ -135,19 +140,34 @@ bool DurableFile::Finish(bool replace)
 {
     if (m_descriptor < 0)
         return m_error == 0 ? Fail(EBADF) : false;
-    if (m_error != 0)
-        return Fail(m_error, m_reason);
-    if (::fsync(m_descriptor) != 0)
-        return Fail(errno);
-    const int descriptor = std::exchange(m_descriptor, -1);
-    if (::close(descriptor) != 0)
-        return Fail(errno);
-    if (!(replace ? ::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) == 0
-                  : PutInPlace(m_temporary, QFile::encodeName(m_target))))
-        return Fail(errno);
+    if (!TakePlace(replace)) {
+        if (m_failedCommit == FailedCommit::LeaveTemporary)
+            m_left = QFile::decodeName(std::exchange(m_temporary, QByteArray()));
+        Discard();
+        return false;
+    }
     m_temporary.clear();
     QIODevice::close();
     SyncFolder(QFile::encodeName(QFileInfo(m_target).absolutePath()));
+    return true;
+}
+
+bool DurableFile::TakePlace(bool replace)
+{
+    // A write that failed has recorded why.
+    if (m_error != 0)
+        return false;
+    const auto failed = [this](int error) {
+        Record(error);
+        return false;
+    };
+    if (::fsync(m_descriptor) != 0)
+        return failed(errno);
+    if (::close(std::exchange(m_descriptor, -1)) != 0)
+        return failed(errno);
+    if (!(replace ? ::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) == 0
+                  : PutInPlace(m_temporary, QFile::encodeName(m_target))))
+        return failed(errno);
     return true;
 }
 

@@ -18,9 +18,18 @@ public:
     // entry holds, and kTemporaryMark.
     static QString TemporaryPrefix(const QString& fileName);
 
+    // What a commit that fails does with the temporary.
+    enum class FailedCommit {
+        // Removes it: the caller still has the bytes and may write them again.
+        RemoveTemporary,
+        // Leaves it with every byte written, for bytes that cannot be had again
+        // (a capture); LeftTemporary() names it, and the object lets it be.
+        LeaveTemporary,
+    };
+
     // fileName: the file to replace or create; a symbolic link in its place
     // is followed, so that the link stays and its target is replaced.
-    explicit DurableFile(const QString& fileName);
+    explicit DurableFile(const QString& fileName, FailedCommit failedCommit = FailedCommit::RemoveTemporary);
     // Removes the temporary of a file that was not committed.
     ~DurableFile() override;
 
@@ -35,7 +44,8 @@ public:
     [[nodiscard]] bool OpenKeepingPermissions(QFileDevice::Permissions newFile);
     // Syncs the data, gives the temporary the file's name and syncs the
     // folder. False when anything written or done up to the rename failed:
-    // the old file is then as it was, and the temporary gone.
+    // the old file is then as it was, and the temporary gone or left as
+    // FailedCommit says.
     [[nodiscard]] bool Commit();
     // As Commit, also after a write that failed: the file takes the bytes
     // written before it (a capture keeps what it took before the disk filled).
@@ -52,6 +62,8 @@ public:
     QString Target() const { return m_target; }
     // The temporary that the bytes go to until the commit; empty when none is open.
     QString TemporaryPath() const { return QFile::decodeName(m_temporary); }
+    // The temporary a commit that failed left on disk (FailedCommit::LeaveTemporary); empty when none was left.
+    QString LeftTemporary() const { return m_left; }
     // Why the last step failed: errno, and the system's text for it
     // ("No space left on device"), or what the file in the way is.
     int Error() const { return m_error; }
@@ -73,10 +85,14 @@ private:
     void Record(int error, const QString& reason);
     bool Start(int mode, bool keepExisting);
     bool Finish(bool replace);
+    // Syncs, closes and renames the open temporary; false with the failure recorded.
+    bool TakePlace(bool replace);
     void Discard();
 
     QString m_target;
+    FailedCommit m_failedCommit;
     QByteArray m_temporary;
+    QString m_left;
     int m_descriptor = -1;
     int m_error = 0;
     qint64 m_written = 0;

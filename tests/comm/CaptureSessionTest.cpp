@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -216,6 +217,81 @@ TEST_F(CaptureSessionTest, AFileThatCannotGrowKeepsWhatWasCaptured)
                                  append ? QStringLiteral(", after what it held before") : QString()));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.bin"});
         EXPECT_FALSE(session.IsOpen());
+        (void)printer.ReadAvailable();
+    }
+}
+
+// Another user's file in a folder with the sticky bit (as in the system's
+// temporary folder) may be written but never replaced: a capture that could
+// only end in that replacement is refused before anything is sent.
+TEST_F(CaptureSessionTest, AFileTheCaptureCouldNeverReplaceIsRefusedAtTheStart)
+{
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    const qvtest::StickyFolderFile theirs(shared, QStringLiteral("theirs.bin"), "their capture");
+    if (!theirs.Failure().isEmpty())
+        GTEST_SKIP() << theirs.Failure().toStdString();
+    CaptureSession session(*connection);
+    int32_t error = 0;
+    EXPECT_FALSE(session.Open(theirs.Path(), false, error));
+    EXPECT_EQ(error, platform::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_EQ(Contents(theirs.Path()), QByteArray("their capture"));
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"theirs.bin"});
+}
+
+// The end of a capture that replaces a file fails (the folder became
+// read-only), at the stop or after the disk filled: what was captured stays
+// in the capture's temporary, which the session names with its size.
+TEST_F(CaptureSessionTest, ACaptureThatCannotTakeTheFilesPlaceStaysBesideIt)
+{
+    const QString path = folder.filePath(QStringLiteral("kept.bin"));
+    const QByteArray reply = EveryByteValue(12);
+    constexpr int64_t kRoom = 1000;
+    for (const bool diskFilled : {false, true}) {
+        SCOPED_TRACE(diskFilled ? "after the disk filled" : "at the stop");
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old capture");
+        }
+        CaptureSession session(*connection);
+        int32_t error = 0;
+        ASSERT_TRUE(session.Open(path, false, error)) << error;
+        ASSERT_TRUE(session.Send("?"));
+        QString told;
+        if (diskFilled) {
+            const qvtest::FileSizeLimit full(kRoom);
+            printer.Write(reply);
+            ASSERT_TRUE(WaitFor([&] { return !session.Step(error); }));
+            const qvtest::ClosedPath readOnly(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            ASSERT_EQ(readOnly.Failure(), QString());
+            told = session.KeepAfterFailure();
+        } else {
+            printer.Write(reply);
+            ASSERT_TRUE(CaptureUntil(session, int32_t(reply.size())));
+            const qvtest::ClosedPath readOnly(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            ASSERT_EQ(readOnly.Failure(), QString());
+            EXPECT_FALSE(session.Stop(error));
+            EXPECT_EQ(error, platform::ERROR_ACCESS_DENIED);
+            told = session.KeptAfterStop();
+        }
+        EXPECT_FALSE(session.IsOpen());
+        EXPECT_EQ(Contents(path), QByteArray("old capture"));
+        const QStringList temporaries =
+            QDir(folder.path()).entryList({QStringLiteral("kept.bin.qvsave.*")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(temporaries.size(), 1);
+        const QString temporary = folder.filePath(temporaries[0]);
+        const QByteArray captured = diskFilled ? reply.left(kRoom) : reply;
+        EXPECT_EQ(Contents(temporary), captured);
+        const QString where = QStringLiteral("The %1 bytes captured are in %2; Quorvel leaves that file as it is: "
+                                             "rename it to keep it, or remove it.")
+                                  .arg(QLocale().toString(captured.size()), QDir::toNativeSeparators(temporary));
+        EXPECT_EQ(told, diskFilled ? QStringLiteral("%1 could not be replaced either (%2). ")
+                                             .arg(QDir::toNativeSeparators(path),
+                                                  QString::fromLocal8Bit(std::strerror(EACCES))) +
+                                         where
+                                   : where);
+        ASSERT_TRUE(QFile::remove(temporary));
         (void)printer.ReadAvailable();
     }
 }

@@ -9,13 +9,13 @@
 #include "script/clsScriptProcessor.h"
 #include "support/ConnectionFixture.h"
 #include "support/FileRefusals.h"
+#include "support/GroupedCounts.h"
 #include "support/PseudoTerminal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +45,28 @@ protected:
         window->txtEdit->setPlainText(script);
         window->txtFileName->setText(path);
         QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    }
+
+    // A capture under way that is to replace the old one in the file.
+    void StartReplacingOldCapture()
+    {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old capture");
+        }
+        answers = {platform::vbNo, platform::vbOK};
+        Start(QStringLiteral("?"));
+        ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
+    }
+
+    // 3000 bytes of many values.
+    static QByteArray Reply()
+    {
+        QByteArray reply;
+        for (int n = 0; n < 3000; ++n)
+            reply.append(char(n * 7));
+        return reply;
     }
 
     QByteArray Captured() const
@@ -116,22 +138,9 @@ TEST_F(frmCaptureTest, AScriptErrorEndsTheCaptureInsteadOfLeavingItHanging)
 // it holds as the program's other messages count bytes.
 TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
 {
-    struct GroupedCounts {
-        GroupedCounts() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-        ~GroupedCounts() { QLocale::setDefault(saved); }
-        const QLocale saved;
-    } const grouped;
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old capture");
-    }
-    answers = {platform::vbNo, platform::vbOK};
-    Start(QStringLiteral("?"));
-    ASSERT_EQ(window->cmdStart->text(), QStringLiteral("Stop Capture"));
-    QByteArray reply;
-    for (int n = 0; n < 3000; ++n)
-        reply.append(char(n * 7));
+    const qvtest::GroupedCounts grouped;
+    ASSERT_NO_FATAL_FAILURE(StartReplacingOldCapture());
+    const QByteArray reply = Reply();
     {
         const qvtest::FileSizeLimit full(1000);
         printer.Write(reply);
@@ -145,6 +154,61 @@ TEST_F(frmCaptureTest, AFileThatCannotGrowKeepsWhatWasCapturedAndSaysWhere)
                   .arg(QDir::toNativeSeparators(path), mdlError::GetErrorText(platform::WinErrorFromErrno(EFBIG))));
     EXPECT_EQ(Captured(), reply.left(1000));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dump.bin"});
+}
+
+// Another user's file in a folder with the sticky bit can be written but
+// never replaced: a capture that would replace it stops before the script
+// goes out, and says so; the main window sees replies again.
+TEST_F(frmCaptureTest, AFileTheCaptureCouldNeverReplaceIsRefusedBeforeTheScriptGoesOut)
+{
+    const qvtest::StickyFolderFile theirs(folder.filePath(QStringLiteral("shared")), QStringLiteral("dump.bin"),
+                                          "their capture");
+    if (!theirs.Failure().isEmpty())
+        GTEST_SKIP() << theirs.Failure().toStdString();
+    path = theirs.Path();
+    answers = {platform::vbNo, platform::vbOK};
+    Start(QStringLiteral("DUMP<CR>"));
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture"));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].text, QStringLiteral("Quorvel could not create the file on disk due to a system error. The "
+                                            "capture process has been aborted. ") +
+                                 mdlError::GetErrorText(platform::ERROR_ACCESS_DENIED));
+    EXPECT_EQ(printer.ReadAvailable(), QByteArray()) << "nothing was sent";
+    EXPECT_EQ(Captured(), QByteArray("their capture"));
+    printer.Write("after");
+    EXPECT_TRUE(WaitFor([&] { return posts > 0; }));
+}
+
+// The folder became read-only during a capture that replaces a file: the
+// capture stays in its temporary, and the box names that file and its size.
+TEST_F(frmCaptureTest, AStopThatCannotReplaceTheFileSaysWhereTheCaptureIs)
+{
+    const qvtest::GroupedCounts grouped;
+    ASSERT_NO_FATAL_FAILURE(StartReplacingOldCapture());
+    const QByteArray reply = Reply();
+    printer.Write(reply);
+    ASSERT_TRUE(WaitFor([&] { return window->lblBytes->text() == QStringLiteral("3000 bytes"); }));
+    {
+        const qvtest::ClosedPath readOnly(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        ASSERT_EQ(readOnly.Failure(), QString());
+        QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    }
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("Send Script and Capture"));
+    EXPECT_EQ(Captured(), QByteArray("old capture"));
+    const QStringList temporaries =
+        QDir(folder.path()).entryList({QStringLiteral("dump.bin.qvsave.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporaries.size(), 1);
+    const QString temporary = folder.filePath(temporaries[0]);
+    QFile kept(temporary);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), reply);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].text,
+              QStringLiteral("A system error occurred while Quorvel was trying to write the captured data to the file "
+                             "%1. The capture has been aborted. %2. The 3,000 bytes captured are in %3; Quorvel "
+                             "leaves that file as it is: rename it to keep it, or remove it.")
+                  .arg(QDir::toNativeSeparators(path), mdlError::GetErrorText(platform::ERROR_ACCESS_DENIED),
+                       QDir::toNativeSeparators(temporary)));
 }
 
 TEST_F(frmCaptureTest, AnExistingFileIsAppendedToOnlyWhenTheUserSaysSo)

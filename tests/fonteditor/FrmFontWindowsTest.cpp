@@ -249,7 +249,7 @@ TEST(FrmImportOptionsTest, ThePreviewFollowsTheChosenCharacterAndOptions)
     FontDocument font;
     DrawTwoLetters(font);
     const QString path = WriteFile(dir, QStringLiteral("two.hvf"), PrinterFontFile(font));
-    FrmImportOptions window(path);
+    FrmImportOptions window(path, PrinterFontFile(font));
     window.show();
     EXPECT_EQ(window.lblName->text(), QStringLiteral("Ticket").leftJustified(27));
     EXPECT_EQ(window.lblWide->text(), QStringLiteral("2"));

@@ -273,15 +273,16 @@ TEST(HvfFileTest, StoppedExportKeepsTheOldFileAndImportForgetsThePath)
     FontDocument imported;
     imported.FontPath = dir.filePath(QStringLiteral("before.gyf"));
     fonttest::MessageLog messages;
-    EXPECT_TRUE(DeclareModule::LoadHVFFile(imported, path, false));
+    const std::optional<QByteArray> bytes = DeclareModule::ReadHVFFile(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(DeclareModule::LoadHVFFile(imported, *bytes, false));
     EXPECT_TRUE(imported.FontPath.isEmpty());
     EXPECT_TRUE(imported.FontChanged);
     EXPECT_TRUE(imported.IsDefined(65));
 }
 
-// A file that cannot be read imports nothing: the message says why, and the
-// font stays as it was, not edited, so that nothing asks to keep it.
-TEST(HvfFileTest, AFileThatCannotBeReadIsNamedWithItsReasonAndLeavesTheFontAsItWas)
+// A file that cannot be read gives no bytes to import: the message says why.
+TEST(HvfFileTest, AFileThatCannotBeReadIsNamedWithItsReason)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.hvf"));
@@ -297,14 +298,8 @@ TEST(HvfFileTest, AFileThatCannotBeReadIsNamedWithItsReasonAndLeavesTheFontAsItW
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        FontDocument font;
-        font.FontPath = dir.filePath(QStringLiteral("kept.gyf"));
-        font.SetDefined(65, true);
         fonttest::MessageLog messages;
-        EXPECT_FALSE(DeclareModule::LoadHVFFile(font, c.path, false));
+        EXPECT_FALSE(DeclareModule::ReadHVFFile(c.path));
         EXPECT_EQ(messages.texts, QStringList{c.told});
-        EXPECT_FALSE(font.FontChanged);
-        EXPECT_TRUE(font.IsDefined(65));
-        EXPECT_EQ(font.FontPath, dir.filePath(QStringLiteral("kept.gyf")));
     }
 }

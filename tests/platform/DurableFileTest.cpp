@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,60 @@ TEST(DurableFileTest, AFailureLeavesTheOldFileAsItWasAndSaysWhy)
     }
     EXPECT_EQ(Contents(target), old);
     EXPECT_EQ(Others(folder.path(), {"target", "fifo"}), QStringList());
+}
+
+// Bytes that cannot be had again stay when the file cannot take them: a
+// commit that fails, at the rename (a folder took the file's place) or after
+// a write that failed, leaves the temporary with every byte written when told
+// to, and removes it otherwise.
+TEST(DurableFileTest, ACommitThatFailsLeavesTheTemporaryWhenToldTo)
+{
+    using platform::DurableFile;
+    for (const DurableFile::FailedCommit failed :
+         {DurableFile::FailedCommit::RemoveTemporary, DurableFile::FailedCommit::LeaveTemporary}) {
+        const bool leave = failed == DurableFile::FailedCommit::LeaveTemporary;
+        for (const bool atRename : {true, false}) {
+            SCOPED_TRACE(std::string(leave ? "left" : "removed") + (atRename ? ", at the rename" : ", after a write"));
+            QTemporaryDir folder;
+            const QString target = folder.filePath(QStringLiteral("target"));
+            Write(target, "old");
+            const QByteArray written(4000, 'n');
+            DurableFile file(target, failed);
+            ASSERT_TRUE(file.Open());
+            bool committed = true;
+            int error = 0;
+            if (atRename) {
+                ASSERT_EQ(file.write(written), written.size());
+                ASSERT_TRUE(QFile::remove(target) && QDir(folder.path()).mkpath(QStringLiteral("target/inside")));
+                committed = file.Commit();
+                error = EISDIR;
+            } else {
+                const qvtest::FileSizeLimit full(written.size());
+                ASSERT_EQ(file.write(written), written.size());
+                EXPECT_EQ(file.write("more"), -1);
+                committed = file.Commit();
+                error = EFBIG;
+            }
+            EXPECT_FALSE(committed);
+            EXPECT_EQ(file.Error(), error);
+            // What stands under the name stays.
+            if (atRename)
+                EXPECT_TRUE(QFileInfo(target).isDir());
+            else
+                EXPECT_EQ(Contents(target), QByteArray("old"));
+            const QStringList others = Others(folder.path(), {"target"});
+            if (leave) {
+                ASSERT_EQ(others.size(), 1);
+                EXPECT_EQ(file.LeftTemporary(), folder.filePath(others[0]));
+                EXPECT_TRUE(others[0].startsWith(DurableFile::TemporaryPrefix(target)));
+                EXPECT_EQ(Contents(file.LeftTemporary()), written);
+                EXPECT_EQ(file.size(), written.size());
+            } else {
+                EXPECT_EQ(others, QStringList());
+                EXPECT_EQ(file.LeftTemporary(), QString());
+            }
+        }
+    }
 }
 
 // A chain of links is followed to its end, which is written even when it does

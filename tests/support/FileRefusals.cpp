@@ -1,5 +1,6 @@
 #include "FileRefusals.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <linux/capability.h>
 #include <linux/securebits.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@ namespace {
 
 // The capabilities that let a process past a file's permissions.
 constexpr uint32_t kPastPermissions = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+// The overflow user and group, which own nothing on the system.
+constexpr uid_t kNobody = 65534;
 
 struct Capabilities {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -34,39 +38,35 @@ QString SystemReason(const char* step)
 
 } // namespace
 
-ClosedPath::ClosedPath(const QString& path, QFileDevice::Permissions permissions)
-    : m_path(path),
-      m_permissionsBefore(QFile::permissions(path))
+WithoutCapabilities::WithoutCapabilities(uint32_t setAside)
 {
     Capabilities capabilities;
     if (!Read(capabilities)) {
         m_failure = SystemReason("capget");
         return;
     }
-    if ((capabilities.data[0].effective & kPastPermissions) != 0) {
-        // access() gives a process whose real user is root all its permitted
-        // capabilities back, unless it is told to leave them as they are.
-        m_secureBitsBefore = ::prctl(PR_GET_SECUREBITS);
-        if (m_secureBitsBefore < 0 ||
-            ::prctl(PR_SET_SECUREBITS, m_secureBitsBefore | SECBIT_NO_SETUID_FIXUP, 0, 0, 0) != 0) {
-            m_failure = SystemReason("setting the secure bits");
-            m_secureBitsBefore = -1;
-            return;
-        }
-        for (int word = 0; word < _LINUX_CAPABILITY_U32S_3; ++word)
-            m_effectiveBefore[word] = capabilities.data[word].effective;
-        capabilities.data[0].effective &= ~kPastPermissions;
-        if (!Write(capabilities)) {
-            m_failure = SystemReason("capset");
-            return;
-        }
-        m_setAside = true;
+    if ((capabilities.data[0].effective & setAside) == 0)
+        return;
+    // access() gives a process whose real user is root all its permitted
+    // capabilities back, unless it is told to leave them as they are.
+    m_secureBitsBefore = ::prctl(PR_GET_SECUREBITS);
+    if (m_secureBitsBefore < 0 ||
+        ::prctl(PR_SET_SECUREBITS, m_secureBitsBefore | SECBIT_NO_SETUID_FIXUP, 0, 0, 0) != 0) {
+        m_failure = SystemReason("setting the secure bits");
+        m_secureBitsBefore = -1;
+        return;
     }
-    if (!QFile::setPermissions(path, permissions))
-        m_failure = QStringLiteral("the permissions of %1 could not be set").arg(path);
+    for (int word = 0; word < _LINUX_CAPABILITY_U32S_3; ++word)
+        m_effectiveBefore[word] = capabilities.data[word].effective;
+    capabilities.data[0].effective &= ~setAside;
+    if (!Write(capabilities)) {
+        m_failure = SystemReason("capset");
+        return;
+    }
+    m_setAside = true;
 }
 
-ClosedPath::~ClosedPath()
+WithoutCapabilities::~WithoutCapabilities()
 {
     if (m_setAside) {
         Capabilities capabilities;
@@ -78,7 +78,46 @@ ClosedPath::~ClosedPath()
     }
     if (m_secureBitsBefore >= 0)
         (void)::prctl(PR_SET_SECUREBITS, m_secureBitsBefore, 0, 0, 0);
+}
+
+QString GiveToNobody(const QString& path)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("only root may give a file to another user");
+    return ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0 ? QString() : SystemReason("chown");
+}
+
+ClosedPath::ClosedPath(const QString& path, QFileDevice::Permissions permissions)
+    : m_path(path),
+      m_permissionsBefore(QFile::permissions(path)),
+      m_setAside(std::in_place, kPastPermissions)
+{
+    m_failure = m_setAside->Failure();
+    if (m_failure.isEmpty() && !QFile::setPermissions(path, permissions))
+        m_failure = QStringLiteral("the permissions of %1 could not be set").arg(path);
+}
+
+ClosedPath::~ClosedPath()
+{
+    m_setAside.reset();
     QFile::setPermissions(m_path, m_permissionsBefore);
+}
+
+StickyFolderFile::StickyFolderFile(const QString& folder, const QString& name, const QByteArray& bytes)
+    : m_path(QDir(folder).filePath(name))
+{
+    QFile file(m_path);
+    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 01777) != 0 ||
+        !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || ::fchmod(file.handle(), 0666) != 0) {
+        m_failure = SystemReason("making the folder and the file");
+        return;
+    }
+    file.close();
+    for (const QString& path : {folder, m_path})
+        if (m_failure = GiveToNobody(path); !m_failure.isEmpty())
+            return;
+    m_owners.emplace(1U << CAP_FOWNER);
+    m_failure = m_owners->Failure();
 }
 
 FileSizeLimit::FileSizeLimit(int64_t bytes)
