@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const HttpAnswer& a = whole.answer;
     const HttpAnswer& b = pieces.answer;
-    fuzz::Require(a.Refusal().isEmpty() == b.Refusal().isEmpty());
+    fuzz::Require(a.Refusal() == b.Refusal());
     fuzz::Require(a.HeadRead() == b.HeadRead() && a.Whole() == b.Whole());
     fuzz::Require(a.Status() == b.Status() && a.Fields() == b.Fields());
     fuzz::Require(a.AnnouncedLength() == b.AnnouncedLength());

@@ -1,9 +1,48 @@
 #include "HttpAnswer.h"
 
+#include "TextExcerpt.h"
+
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
-const QByteArray kCrLf("\r\n");
+
+bool IsControl(char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; }
+
+int HexValue(char byte)
+{
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'a' && byte <= 'f')
+        return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F')
+        return byte - 'A' + 10;
+    return -1;
+}
+
+// The size a chunk's line announces: hex digits, blanks around them, and
+// extensions after ";" that carry nothing this reader needs. A reader that
+// stopped at a byte it cannot place (a NUL, a second word) would take a size
+// the line does not say, so any such byte refuses the line.
+std::optional<qint64> ChunkSize(QByteArrayView line)
+{
+    if (std::any_of(line.begin(), line.end(), [](char byte) { return IsControl(byte) && byte != '\t'; }))
+        return std::nullopt;
+    const qsizetype extensions = line.indexOf(';');
+    const QByteArrayView digits = (extensions < 0 ? line : line.first(extensions)).trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 size = 0;
+    for (const char digit : digits) {
+        const int value = HexValue(digit);
+        if (value < 0 || size > (std::numeric_limits<qint64>::max() - value) / 16)
+            return std::nullopt;
+        size = size * 16 + value;
+    }
+    return size;
+}
+
 } // namespace
 
 void HttpAnswer::Take(QByteArrayView bytes)
@@ -37,24 +76,36 @@ void HttpAnswer::ReadHead()
 {
     // Interim answers (1xx) come before the real one and are passed over.
     while (m_state == State::Head) {
-        // A head that trickles in is searched only where its end can be new.
-        const qsizetype end = m_pending.indexOf("\r\n\r\n", m_headSearched);
-        if (end < 0) {
-            m_headSearched = std::max<qsizetype>(0, m_pending.size() - 3);
-            if (m_pending.size() > kMaxHeadBytes)
-                Refuse(QStringLiteral("the header of its answer is longer than %1 bytes").arg(kMaxHeadBytes));
-            return;
-        }
-        if (end + 4 > kMaxHeadBytes) {
+        const std::optional<HeadEnd> end = FindHeadEnd();
+        // Without its end yet, the head is longer than what has come.
+        if ((end ? end->bodyStart : m_pending.size()) > kMaxHeadBytes) {
             Refuse(QStringLiteral("the header of its answer is longer than %1 bytes").arg(kMaxHeadBytes));
             return;
         }
-        const QByteArray head = m_pending.left(end);
-        m_pending.remove(0, end + 4);
+        if (!end)
+            return;
+        const QByteArray head = m_pending.left(end->lastLineEnd);
+        m_pending.remove(0, end->bodyStart);
         m_headSearched = 0;
         if (!ParseHead(head))
             return;
     }
+}
+
+std::optional<HttpAnswer::HeadEnd> HttpAnswer::FindHeadEnd()
+{
+    // A line ends at LF, with or without a CR before it, as servers send them
+    // and clients take them; the head ends at its first empty line.
+    for (qsizetype lf = m_pending.indexOf('\n', m_headSearched); lf >= 0; lf = m_pending.indexOf('\n', lf + 1)) {
+        const QByteArrayView after = QByteArrayView(m_pending).sliced(lf + 1);
+        if (after.startsWith('\n'))
+            return HeadEnd{lf, lf + 2};
+        if (after.startsWith("\r\n"))
+            return HeadEnd{lf, lf + 3};
+    }
+    // A head that trickles in is searched only where its end can be new.
+    m_headSearched = std::max<qsizetype>(0, m_pending.size() - 2);
+    return std::nullopt;
 }
 
 bool HttpAnswer::ParseHead(QByteArrayView head)
@@ -131,15 +182,12 @@ void HttpAnswer::ReadBody()
             QByteArray line;
             if (!NextLine(line, kMaxChunkLineBytes))
                 return;
-            // Extensions after ";" carry nothing this reader needs.
-            const qsizetype extensions = line.indexOf(';');
-            const QByteArray size = (extensions < 0 ? line : line.left(extensions)).trimmed();
-            bool ok = false;
-            m_left = size.toLongLong(&ok, 16);
-            if (!ok || m_left < 0 || size.startsWith('-') || size.startsWith('+')) {
-                Refuse(QStringLiteral("a chunk of its answer has the size %1").arg(QString::fromLatin1(size)));
+            const std::optional<qint64> size = ChunkSize(line);
+            if (!size) {
+                Refuse(QStringLiteral("a chunk of its answer has the size %1").arg(mdlGeneral::TextExcerpt(line, 0)));
                 return;
             }
+            m_left = *size;
             m_state = m_left == 0 ? State::Trailer : State::ChunkData;
             break;
         }
@@ -168,14 +216,21 @@ void HttpAnswer::ReadBody()
 
 bool HttpAnswer::NextLine(QByteArray& line, qsizetype bound)
 {
-    const qsizetype end = m_pending.indexOf(kCrLf);
-    if (end < 0 || end > bound) {
-        if (end > bound || m_pending.size() > bound)
-            Refuse(QStringLiteral("a line of its answer's body framing is longer than %1 bytes").arg(bound));
+    // The line's length leaves out its end, LF or CR LF. Before its LF has
+    // come, a CR last may yet be part of the end: the line is judged no
+    // longer than it can turn out to be, so the verdict is the same wherever
+    // the connection cut the bytes.
+    const qsizetype lf = m_pending.indexOf('\n');
+    const qsizetype known = lf >= 0 ? lf : m_pending.size();
+    const qsizetype length = known > 0 && m_pending.at(known - 1) == '\r' ? known - 1 : known;
+    if (length > bound) {
+        Refuse(QStringLiteral("a line of its answer's body framing is longer than %1 bytes").arg(bound));
         return false;
     }
-    line = m_pending.left(end);
-    m_pending.remove(0, end + kCrLf.size());
+    if (lf < 0)
+        return false;
+    line = m_pending.left(length);
+    m_pending.remove(0, lf + 1);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class HttpAnswer {
 public:
     using Field = QPair<QByteArray, QByteArray>;
@@ -43,10 +45,20 @@ public:
 private:
     enum class State { Head, Sized, ChunkLine, ChunkData, ChunkEnd, Trailer, UntilEnd, Whole, Refused };
 
+    // Where the head at the start of the pending bytes ends: its last line
+    // ends at lastLineEnd (that line's LF), the body begins at bodyStart.
+    struct HeadEnd {
+        qsizetype lastLineEnd;
+        qsizetype bodyStart;
+    };
+
     void ReadHead();
+    // The end of the head once its empty line has come.
+    std::optional<HeadEnd> FindHeadEnd();
     bool ParseHead(QByteArrayView head);
     void ReadBody();
-    // The next line of the pending bytes without its CRLF; false while it has not ended.
+    // The next line of the pending bytes without its end (LF or CR LF); false
+    // while it has not ended, and when it is refused for being longer than bound.
     bool NextLine(QByteArray& line, qsizetype bound);
     void Refuse(const QString& why);
 

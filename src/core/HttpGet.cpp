@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -76,6 +78,7 @@ void HttpGet::Connect(const QUrl& url)
     m_url = url;
     m_answer = HttpAnswer();
     m_connected = false;
+    m_connectionFault.clear();
     m_certificateErrors.clear();
     const bool secure = url.scheme() == QStringLiteral("https");
     if (secure) {
@@ -88,10 +91,13 @@ void HttpGet::Connect(const QUrl& url)
         m_socket = socket;
     } else {
         m_socket = new QTcpSocket(this);
-        connect(m_socket, &QAbstractSocket::connected, this, &HttpGet::SendRequest);
     }
     // Unbounded, the socket takes in whatever the server sends, however fast, before the count is looked at.
     m_socket->setReadBufferSize(HttpGet::kReadBufferBytes);
+    // Before the request is sent, so that the hold is there whatever the answer.
+    connect(m_socket, &QAbstractSocket::connected, this, &HttpGet::HoldConnection);
+    if (!secure)
+        connect(m_socket, &QAbstractSocket::connected, this, &HttpGet::SendRequest);
     connect(m_socket, &QAbstractSocket::readyRead, this, &HttpGet::OnReadyRead);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpGet::OnSocketError);
     m_timeLimit->start();
@@ -108,6 +114,13 @@ void HttpGet::Connect(const QUrl& url)
         socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
     else
         m_socket->connectToHost(url.host(), quint16(url.port(80)));
+}
+
+void HttpGet::HoldConnection()
+{
+    if (const int error = m_hold.Take(m_socket->socketDescriptor()); error != 0)
+        Stop(QStringLiteral("The connection to the server %1 failed to open: %2.")
+                 .arg(m_url.authority(), QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void HttpGet::SendRequest()
@@ -168,6 +181,7 @@ void HttpGet::DropSocket()
     m_socket->abort();
     m_socket->deleteLater();
     m_socket = nullptr;
+    m_hold.Release();
 }
 
 void HttpGet::OnDeadline()
@@ -312,20 +326,26 @@ void HttpGet::OnSocketError(QAbstractSocket::SocketError error)
     OnReadyRead();
     if (!m_socket)
         return;
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    // The socket reports a reset as the server closing: only an orderly end
+    // makes an answer framed by the end whole.
+    const bool closed = error == QAbstractSocket::RemoteHostClosedError;
+    if (closed && !m_hold.PeerReset())
         m_answer.TakeEnd();
+    else
+        m_connectionFault = closed ? QString::fromLocal8Bit(std::strerror(ECONNRESET)) : m_socket->errorString();
     Conclude();
 }
 
 void HttpGet::Conclude()
 {
     if (!m_answer.Begun())
-        Fail(RequestedText(QUrl::FullyEncoded) + QStringLiteral("the server did not reply with any data."));
+        Fail(WithConnectionFault(RequestedText(QUrl::FullyEncoded) +
+                                 QStringLiteral("the server did not reply with any data.")));
     else if (!m_answer.HeadRead())
-        Fail(RequestedText() +
-             QStringLiteral("the server ended the connection before the header of its answer ended."));
+        Fail(WithConnectionFault(RequestedText() + QStringLiteral("the server ended the connection before the "
+                                                                  "header of its answer ended.")));
     else if (!m_answer.Whole())
-        Fail(BodyCutText());
+        Fail(WithConnectionFault(BodyCutText()));
     Finish();
 }
 
@@ -337,6 +357,15 @@ QString HttpGet::BodyCutText() const
                .arg(m_body.size())
                .arg(announced >= 0 ? qMax<qint64>(announced - m_body.size(), 0) : 0) +
            kCrLf + HeaderText();
+}
+
+QString HttpGet::WithConnectionFault(const QString& text) const
+{
+    if (m_connectionFault.isEmpty())
+        return text;
+    // The text ends with a sentence or, after a header, with a line end.
+    return text + (text.endsWith(kCrLf) ? QString() : QStringLiteral(" ")) +
+           QStringLiteral("The connection failed: %1.").arg(m_connectionFault);
 }
 
 QString HttpGet::TooLargeText() const

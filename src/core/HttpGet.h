@@ -3,6 +3,7 @@
 // start-up check send, with every limit of the reply checked, and the failure
 // texts they show.
 
+#include "ConnectionHold.h"
 #include "HttpAnswer.h"
 
 #include <QAbstractSocket>
@@ -73,6 +74,8 @@ signals:
 private:
     // Opens a connection to the address; the request follows once it is open.
     void Connect(const QUrl& url);
+    // Keeps the open connection's end readable after the socket has closed.
+    void HoldConnection();
     void SendRequest();
     void OnReadyRead();
     // Takes what has arrived into the answer; throws std::bad_alloc when the
@@ -97,6 +100,8 @@ private:
     QString HeaderText() const;
     QString TooLargeText() const;
     QString BodyCutText() const;
+    // The text with the reason the connection failed, when it did not end in order.
+    QString WithConnectionFault(const QString& text) const;
     // "When the file '…' on host '…' was requested, " with the file's path decoded or as sent.
     QString RequestedText(QUrl::ComponentFormattingOptions pathFormat = QUrl::PrettyDecoded) const;
     // The host the request names.
@@ -108,6 +113,9 @@ private:
     QUrl m_url;
     int m_redirects = 0;
     bool m_connected = false;
+    ConnectionHold m_hold;
+    // Why the open connection failed; empty while it has not, and when the server ended it in order.
+    QString m_connectionFault;
     QTimer* m_timeLimit;
     QTimer* m_deadline;
     // Why the server's certificate was refused, when it was.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 HttpGet::Request RequestFor(const QString& server, const QString& path, qint64 maxBytes = 1 << 20)
 {
@@ -63,6 +66,39 @@ TEST(HttpGetTest, AReplyWithoutLengthIsReadToItsEnd)
     get.Run(RequestFor(server.Server(), QStringLiteral("list.xml")));
     ASSERT_FALSE(get.Failed()) << get.FailureText().toStdString();
     EXPECT_EQ(get.Body(), QByteArray("<Quorvel/>"));
+}
+
+// Only an orderly end of the connection ends a body without a length: a
+// reset half way fails with its reason, however much had come.
+TEST(HttpGetTest, ABodyWithoutLengthIsWholeOnlyWhenTheServerEndsTheConnectionInOrder)
+{
+    using B = HttpResponder::Behaviour;
+    QByteArray body(100000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char('a' + i % 26);
+    const struct {
+        B behaviour;
+        bool failed;
+        QString expected;
+    } cases[] = {
+        {B::NoLength, false, {}},
+        {B::ResetMidBody, true,
+         QStringLiteral("The server failed to return the body of the file after 50000 bytes (0 remained). The header "
+                        "returned was:\r\n200 OK\r\nConnection: close\r\nThe connection failed: %1.")
+             .arg(QString::fromLocal8Bit(std::strerror(ECONNRESET)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        HttpResponder server;
+        server.Serve(QStringLiteral("/f.bin"), {200, body, c.behaviour});
+        HttpGet get;
+        get.Run(RequestFor(server.Server(), QStringLiteral("f.bin")));
+        EXPECT_EQ(get.Failed(), c.failed);
+        EXPECT_EQ(get.FailureText().toStdString(), c.expected.toStdString());
+        const QByteArray expectedBody = c.failed ? QByteArray() : body;
+        EXPECT_EQ(get.Body().size(), expectedBody.size());
+        EXPECT_TRUE(get.Body() == expectedBody);
+    }
 }
 
 // Every way a transfer fails ends in a text for the user and no body.

@@ -5,6 +5,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 namespace {
 constexpr qint64 kEndlessChunk = 64 * 1024;
 } // namespace
@@ -95,6 +99,10 @@ void HttpResponder::Answer(QTcpSocket* socket)
         socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n" + reply.body);
         socket->disconnectFromHost();
         return;
+    case Behaviour::ResetMidBody:
+        socket->write(statusLine(reply.status) + "Connection: close\r\n\r\n" + reply.body.first(reply.body.size() / 2));
+        ResetOnceDelivered(socket);
+        return;
     case Behaviour::Normal:
     case Behaviour::Truncated: {
         const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
@@ -131,6 +139,25 @@ void HttpResponder::Trickle(QTcpSocket* socket, const QByteArray& bytes, int int
         ++*sent;
     });
     timer->start(intervalMs);
+}
+
+void HttpResponder::ResetOnceDelivered(QTcpSocket* socket)
+{
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer] {
+        socket->flush();
+        const auto* tls = qobject_cast<QSslSocket*>(socket);
+        int unacknowledged = 0;
+        const int descriptor = int(socket->socketDescriptor());
+        if (socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) > 0 ||
+            (::ioctl(descriptor, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0))
+            return;
+        timer->stop();
+        const linger abortive{1, 0};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        socket->abort();
+    });
+    timer->start(5);
 }
 
 QString ClosedServer()

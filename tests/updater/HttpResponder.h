@@ -38,6 +38,9 @@ public:
         Trickle,
         // Sends its head one byte each trickleIntervalMs, a header line that never ends.
         EndlessHead,
+        // Sends the first half of the body without Content-Length and, once the
+        // client has it all, resets the connection.
+        ResetMidBody,
     };
     struct Reply {
         int status = 200;
@@ -67,6 +70,9 @@ private:
     void SendEndless(QTcpSocket* socket);
     // Sends the bytes one each intervalMs.
     void Trickle(QTcpSocket* socket, const QByteArray& bytes, int intervalMs);
+    // Resets the connection once the client has acknowledged every byte sent:
+    // a reset drops what it has not.
+    static void ResetOnceDelivered(QTcpSocket* socket);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls;

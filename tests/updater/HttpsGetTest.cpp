@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -151,6 +153,28 @@ TEST_F(HttpsGetTest, ACertificateNoTrustedAuthoritySignedIsRefusedAndNamedSo)
                                                             "certificate could not be trusted: ")))
         << get.FailureText().toStdString();
     EXPECT_TRUE(server.requests.isEmpty()) << "nothing was asked of a server that could not be trusted";
+}
+
+// The connection under the encryption tells an orderly end from a reset just the same.
+TEST_F(HttpsGetTest, ABodyWithoutLengthIsWholeOnlyWhenTheServerEndsTheConnectionInOrder)
+{
+    const QByteArray body(100000, 'b');
+    for (const auto behaviour : {HttpResponder::Behaviour::NoLength, HttpResponder::Behaviour::ResetMidBody}) {
+        const bool reset = behaviour == HttpResponder::Behaviour::ResetMidBody;
+        SCOPED_TRACE(reset ? "reset half way" : "ended in order");
+        HttpResponder server(Trusted());
+        server.Serve(QStringLiteral("/file"), {200, body, behaviour});
+        HttpGet get;
+        get.Run(RequestFor(server.Server(), 1 << 20));
+        EXPECT_EQ(get.Failed(), reset);
+        EXPECT_EQ(get.Body().size(), reset ? 0 : body.size());
+        EXPECT_EQ(get.FailureText().startsWith(QStringLiteral("The server failed to return the body of the file after "
+                                                              "50000 bytes (0 remained).")) &&
+                      get.FailureText().endsWith(QStringLiteral("The connection failed: %1.")
+                                                     .arg(QString::fromLocal8Bit(std::strerror(ECONNRESET)))),
+                  reset)
+            << get.FailureText().toStdString();
+    }
 }
 
 TEST_F(HttpsGetTest, AnEndlessBodyEndsAtTheLimitWithoutTheMemoryGrowingPastIt)
