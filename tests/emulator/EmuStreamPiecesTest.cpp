@@ -44,8 +44,8 @@ public:
     }
 
     // A page of `length` bytes, or of its ending alone where that is longer;
-    // about `big` bytes of it in pictures that lie off the paper.
-    void AddPage(qsizetype length, qsizetype big = 0, bool discard = false)
+    // up to `pictures` bytes of it in pictures that lie off the paper.
+    void AddPage(qsizetype length, qsizetype pictures = 0, bool discard = false)
     {
         const QByteArray ending = Ending();
         QByteArray page;
@@ -54,10 +54,12 @@ public:
             page += OverlongCommand();
             m_stream.discarded.insert(m_stream.pageEnds.size());
         }
-        while (big > 0 && room() > big + 100) {
-            const qsizetype part = Below(2) == 0 ? big : Below(big) + 1;
+        // Mostly pictures read as they arrive, now and then one that waits for megabytes.
+        while (pictures > 0 && room() > kPiecesAfterPictures) {
+            const qsizetype part = std::min(
+                {pictures, room() - kPiecesAfterPictures, Below(16) == 0 ? Below(4 << 20) + 1 : Below(64 << 10) + 1});
             page += Piece() + PrintBitmap(4000, 0, Bitmap(8, {QByteArray(1, char(0x80))}, false, 1, part));
-            big -= part;
+            pictures -= part;
         }
         m_stream.bytes += page + Pieces(room()) + ending;
         m_stream.pageEnds.append(m_stream.bytes.size());
@@ -70,6 +72,8 @@ public:
     qsizetype Below(qsizetype bound) { return qsizetype(m_random() % uint64_t(std::max<qsizetype>(bound, 1))); }
 
 private:
+    static constexpr qsizetype kPiecesAfterPictures = 2000;
+
     uint8_t Byte() { return uint8_t(m_random()); }
     uint8_t Pick(QByteArrayView choices) { return uint8_t(choices[Below(choices.size())]); }
     QByteArray Bytes(qsizetype count)

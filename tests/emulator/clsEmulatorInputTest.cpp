@@ -333,10 +333,12 @@ TEST_F(EmulatorInput, APageJustUnderTheShippedLimitKeepsItsWholeRecord)
     const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
     ASSERT_EQ(emulator.InputQueueLimit(), limit);
     const QByteArray first = QByteArray("A receipt line of text\r\n").repeated(1250).left(29'999) + "\x1E";
-    const QByteArray title = "A page of one picture\r\n";
-    const qsizetype pictureBytes = PrintBitmap(4000, 0, Bitmap(8, {"\x80"}, false)).size();
-    const qsizetype extra = limit - 1000 - title.size() - pictureBytes - 1;
-    const QByteArray second = title + PrintBitmap(4000, 0, Bitmap(8, {"\x80"}, false, 1, extra)) + "\x1E";
+    // Pictures off the paper, each a command of its own.
+    QByteArray second = "A page of pictures\r\n";
+    const QByteArray picture = PrintBitmap(4000, 0, Bitmap(8, {"\x80"}, false, 1, 4000));
+    const qsizetype length = limit - 1000;
+    second += picture.repeated((length - second.size() - 1) / picture.size());
+    second += QByteArray(length - 1 - second.size(), 't') + "\x1E";
     ASSERT_EQ(second.size(), 33'553'432);
     const QByteArray stream = first + second + "Short page\r\n\x1E";
     for (const qsizetype block : {stream.size(), DirectFileFeed::BlockBytes}) {
