@@ -339,17 +339,17 @@ TEST_F(StreamPieces, SmallQueue)
 }
 
 // The shipped limit: a page just within it and one just past it (by more
-// than a pass may hold beyond it), between short pages, in the blocks a file
-// is sent in.
+// than a pass may hold beyond it), between shorter pages, in the blocks a
+// file is sent in.
 TEST_F(StreamPieces, ShippedQueue)
 {
     const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
     for (const uint64_t seed : Seeds(2)) {
         StreamMaker maker(seed, limit, PaperBytes());
-        const qsizetype near = seed % 2 == 0 ? limit + 70'000 + maker.Below(70'000) : limit - maker.Below(140'000);
+        const qsizetype near = seed % 2 == 0 ? limit + 70'000 + maker.Below(70'000) : limit - maker.Below(60'000);
         maker.AddPage(30'000 + maker.Below(3000));
-        maker.AddPage(near, near - 4000);
-        maker.AddPage(maker.Below(2000) + 1);
+        maker.AddPage(near, near);
+        maker.AddPage(maker.Below(100'000) + 1);
         maker.AddTail(maker.Below(100));
         Check(maker.Take(), limit, 8 << 20, DirectFileFeed::BlockBytes, seed);
     }

@@ -327,12 +327,13 @@ TEST_F(EmulatorInput, APageWithinTheLimitKeepsItsWholeRecordWhateverTheDeliverie
 }
 
 // A file of a 30,000-byte page, a page 1,000 bytes under the shipped limit
-// and a short page, sent whole and in the blocks a file is sent directly in.
+// and a shorter page, sent whole and in the blocks a file is sent directly in.
 TEST_F(EmulatorInput, APageJustUnderTheShippedLimitKeepsItsWholeRecord)
 {
     const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
     ASSERT_EQ(emulator.InputQueueLimit(), limit);
-    const QByteArray first = QByteArray("A receipt line of text\r\n").repeated(1250).left(29'999) + "\x1E";
+    const QByteArray lines = QByteArray("A receipt line of text\r\n").repeated(2500);
+    const QByteArray first = lines.left(29'999) + "\x1E";
     // Pictures off the paper, each a command of its own.
     QByteArray second = "A page of pictures\r\n";
     const QByteArray picture = PrintBitmap(4000, 0, Bitmap(8, {"\x80"}, false, 1, 4000));
@@ -340,7 +341,9 @@ TEST_F(EmulatorInput, APageJustUnderTheShippedLimitKeepsItsWholeRecord)
     second += picture.repeated((length - second.size() - 1) / picture.size());
     second += QByteArray(length - 1 - second.size(), 't') + "\x1E";
     ASSERT_EQ(second.size(), 33'553'432);
-    const QByteArray stream = first + second + "Short page\r\n\x1E";
+    // Long enough that the block holding the second page's end is a whole one.
+    const QByteArray third = lines + "\x1E";
+    const QByteArray stream = first + second + third;
     for (const qsizetype block : {stream.size(), DirectFileFeed::BlockBytes}) {
         clsEmulator fresh;
         EmuRecorder record(fresh);
