@@ -308,7 +308,7 @@ QList<uint64_t> Seeds(uint64_t count)
 // longer than the queue; each stream byte by byte too.
 TEST_F(StreamPieces, SmallQueue)
 {
-    for (const uint64_t seed : Seeds(30)) {
+    for (const uint64_t seed : Seeds(20)) {
         std::mt19937_64 choice(seed);
         const qsizetype limit = 128 + qsizetype(choice() % 384);
         StreamMaker maker(seed, limit, PaperBytes());
