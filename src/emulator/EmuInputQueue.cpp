@@ -51,6 +51,12 @@ qsizetype EmuInputQueue::FindInputByte(uint8_t value) const
     return found < 0 ? -1 : found - m_front;
 }
 
+QByteArray EmuInputQueue::ReadBytes(qsizetype most) const
+{
+    const qsizetype count = std::clamp<qsizetype>(most, 0, m_pos);
+    return m_bytes.mid(m_front + m_pos - count, count);
+}
+
 void EmuInputQueue::DropRead()
 {
     m_bytes.remove(0, m_front + m_pos);

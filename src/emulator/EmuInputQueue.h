@@ -49,9 +49,10 @@ public:
     qsizetype Length() const { return m_bytes.size() - m_front; }
     qsizetype Pos() const { return m_pos; }
     qsizetype CommitPos() const { return m_commitPos; }
-    // Every byte held, and those before the read position (a finished page's record).
+    // Every byte held, and the newest `most` of those before the read position
+    // (a finished page's record).
     QByteArray Bytes() const { return m_bytes.mid(m_front); }
-    QByteArray ReadBytes() const { return m_bytes.mid(m_front, m_pos); }
+    QByteArray ReadBytes(qsizetype most) const;
 
 private:
     // Moves what is held to the front of its storage, over the dropped bytes.

@@ -6,6 +6,8 @@
 
 #include "core/mdlError.h"
 
+#include <limits>
+
 namespace {
 
 constexpr int32_t kMinMemory = 32768;
@@ -200,6 +202,7 @@ void clsEmulator::AbortCurrentPage()
 
 void clsEmulator::ClearPage()
 {
+    m_longPageReported = false;
     m_page.Clear();
     GrowPage(m_headToCutter, true);
     m_pageInProgress = false;
@@ -292,5 +295,10 @@ bool clsEmulator::ISFWChecksumOKStr(const QString& text) { return EmuBits::ISFWC
 int32_t clsEmulator::TheLesserOf(int32_t a, int32_t b) { return EmuBits::TheLesserOf(a, b); }
 
 int32_t clsEmulator::TheGreaterOf(int32_t a, int32_t b) { return EmuBits::TheGreaterOf(a, b); }
+
+int32_t clsEmulator::PagePosition(qsizetype queueIndex) const
+{
+    return int32_t(std::min<qsizetype>(m_input.DroppedOfPage() + queueIndex, std::numeric_limits<int32_t>::max()));
+}
 
 void clsEmulator::SetInputQueueLimit(qsizetype bytes) { m_inputQueueLimit = std::max(bytes, kMinInputQueueLimit); }

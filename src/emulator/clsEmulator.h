@@ -58,7 +58,8 @@ public:
     static constexpr int32_t DefaultHeadToCutter = 72;
     static constexpr int32_t DefaultCutterToPresenter = 560;
     static constexpr int32_t MaxImageBufferWidth = 1024;
-    // Bytes the input queue holds at most; a larger unfinished command is dropped.
+    // Bytes of a page its record keeps at most, its newest; an unfinished
+    // command this long is dropped.
     static constexpr qsizetype DefaultInputQueueLimit = 32LL << 20;
     static QString DefaultHardwareTag();
     static QString DefaultFirmwareTag();
@@ -175,14 +176,19 @@ private:
                   int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
     void ProgressAlways(const QString& text, const QString& command, int32_t start, int32_t end, int32_t kind,
                         int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
-    int32_t InputPos() const { return int32_t(m_input.Pos()); }
+    // Positions in progress items count the page's bytes from 1, those its
+    // record dropped included, so that they do not depend on how the bytes
+    // were delivered; past the largest one they stay at it.
+    int32_t PagePosition(qsizetype queueIndex) const;
+    int32_t InputPos() const { return PagePosition(m_input.Pos()); }
 
     // The input loop.
     void InterpretInput();
     bool InterpretCommand();
     void SkipFailedCommand(const std::exception_ptr& failure);
     void ReportFailedCommand(const QString& description);
-    void MakeRoomInInputQueue(qsizetype incoming);
+    [[nodiscard]] qsizetype MakeRoomInInputQueue();
+    void ReportLongPage();
     void ReportTextRun();
     void DoControlCode(uint8_t code);
     void DoCarriageReturn();
@@ -272,8 +278,8 @@ private:
     void DoEscCommand();
     using EscHandler = void (clsEmulator::*)(int32_t escPos);
     static EscHandler EscHandlerFor(uint8_t command);
-    // The command byte of the ESC at a position, for handlers that serve two commands.
-    uint8_t EscCommandByte(int32_t escPos) const { return m_input.At(escPos); }
+    // The command byte of the ESC command being read, for handlers that serve two commands.
+    uint8_t EscCommandByte() const { return m_escCommand; }
     static QString EscNotation(uint8_t command);
     // Attributes, legacy settings, character size and style.
     void DoOnOffAttribute(int32_t escPos);
@@ -379,6 +385,9 @@ private:
     // Input and text.
     EmuInputQueue m_input;
     qsizetype m_inputQueueLimit = DefaultInputQueueLimit;
+    // The page has passed the limit and the user has been told.
+    bool m_longPageReported = false;
+    uint8_t m_escCommand = 0;
     int32_t m_textRunCount = 0;
     int32_t m_textRunStart = 0;
     EmuTextBuffer m_text;

@@ -63,5 +63,6 @@ void clsEmulator::DoEscCommand()
                  escPos, InputPos(), KindWarning);
         return;
     }
+    m_escCommand = command;
     (this->*handler)(escPos);
 }

@@ -17,7 +17,7 @@ void clsEmulator::PrintPendingFixedPage()
 
 void clsEmulator::DoAdvancePaper(int32_t escPos)
 {
-    const bool quick = EscCommandByte(escPos) == 'Q';
+    const bool quick = EscCommandByte() == 'Q';
     const int32_t n = quick ? m_input.GetWord() : m_input.GetByte();
     PrintPendingFixedPage();
     GrowPage(n, true);

@@ -53,7 +53,7 @@ QString clsEmulator::EscNotation(uint8_t command)
 
 void clsEmulator::DoOnOffAttribute(int32_t escPos)
 {
-    const uint8_t command = EscCommandByte(escPos);
+    const uint8_t command = EscCommandByte();
     const uint8_t n = m_input.GetByte();
     const auto* attribute = std::find_if(std::begin(kOnOffAttributes), std::end(kOnOffAttributes),
                                          [command](const OnOffAttribute& a) { return a.Command == command; });
@@ -176,7 +176,7 @@ void clsEmulator::DoLegacyPresenterLoop(int32_t escPos)
 
 void clsEmulator::DoSizeMultiplier(int32_t escPos)
 {
-    const bool height = EscCommandByte(escPos) == 'h';
+    const bool height = EscCommandByte() == 'h';
     const uint8_t most = height ? 15 : 7;
     const QString name = height ? QStringLiteral("height") : QStringLiteral("width");
     const QString notation = height ? QStringLiteral("<ESC>h") : QStringLiteral("<ESC>w");

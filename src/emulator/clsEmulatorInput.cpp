@@ -26,6 +26,7 @@ constexpr uint8_t FirstText = 0x20;
 constexpr int32_t kEjectMM = 50;
 constexpr int32_t kSafeUncutMM = 30;
 constexpr uint8_t kCancelForce = 0x0B;
+constexpr qsizetype kPassBeyondLimit = 64 * 1024;
 
 } // namespace
 
@@ -42,8 +43,7 @@ void clsEmulator::RecieveByteData(const QByteArray& bytes, qsizetype count)
     count = std::min(count, bytes.size());
     qsizetype offset = 0;
     while (offset < count) {
-        MakeRoomInInputQueue(count - offset);
-        const qsizetype taken = std::min(count - offset, m_inputQueueLimit - m_input.Length());
+        const qsizetype taken = std::min(count - offset, MakeRoomInInputQueue());
         m_input.Append(bytes.constData() + offset, taken);
         offset += taken;
         InterpretInput();
@@ -51,31 +51,36 @@ void clsEmulator::RecieveByteData(const QByteArray& bytes, qsizetype count)
 }
 
 // The queue keeps the bytes of the page for its printout record; a job that
-// never completes a page must not grow it without limit. The record keeps the
-// page's newest bytes: of its interpreted front only what the delivery brings
-// over the limit goes, and the user hears of it once a page.
-void clsEmulator::MakeRoomInInputQueue(qsizetype incoming)
+// never completes a page must not grow it without limit. Which bytes of a
+// delivery belong to the page being read is known only once they have been
+// interpreted, so a pass may hold up to kPassBeyondLimit of the page's
+// interpreted bytes beyond the limit: a page that ends in the pass keeps its
+// newest bytes up to the limit whatever the delivery brought with it, and
+// only a page that goes on past the limit loses its oldest bytes, before the
+// next pass. Returns how many bytes the next pass may take.
+qsizetype clsEmulator::MakeRoomInInputQueue()
 {
-    const qsizetype over = m_input.Length() + incoming - m_inputQueueLimit;
-    if (over <= 0)
-        return;
-    const QString limit = QString::number(m_inputQueueLimit);
-    if (m_input.CommitPos() > 0) {
-        const bool firstCut = m_input.DroppedOfPage() == 0;
-        m_input.DropCommitted(over);
-        if (firstCut)
-            Progress(QStringLiteral("The input queue reached its limit of %1 bytes; the record of this page keeps "
-                                    "its newest %1 bytes and drops the oldest.")
-                         .arg(limit),
-                     QStringLiteral("(None)"), -1, -1, KindWarning);
-        return;
+    m_input.DropCommitted(m_input.Length() - m_inputQueueLimit);
+    if (m_input.Length() - m_input.CommitPos() >= m_inputQueueLimit) {
+        m_input.DropAll();
+        Progress(QStringLiteral("An unfinished command longer than the input queue limit of ") +
+                     QString::number(m_inputQueueLimit) + QStringLiteral(" bytes was discarded."),
+                 QStringLiteral("(None)"), -1, -1, KindWarning);
     }
-    // Room for part of the delivery: the command may end within it.
-    if (m_input.Length() < m_inputQueueLimit)
+    return m_inputQueueLimit - m_input.Length() + std::min(m_input.CommitPos(), kPassBeyondLimit);
+}
+
+// Once a page, when the bytes read for it pass the limit: the user hears that
+// its record will lack its oldest bytes.
+void clsEmulator::ReportLongPage()
+{
+    if (m_longPageReported || m_input.DroppedOfPage() + m_input.Pos() <= m_inputQueueLimit)
         return;
-    m_input.DropAll();
-    Progress(QStringLiteral("An unfinished command longer than the input queue limit of ") + limit +
-                 QStringLiteral(" bytes was discarded."),
+    m_longPageReported = true;
+    const QString limit = QString::number(m_inputQueueLimit);
+    Progress(QStringLiteral("The input queue reached its limit of %1 bytes; the record of this page keeps its newest "
+                            "%1 bytes and drops the oldest.")
+                 .arg(limit),
              QStringLiteral("(None)"), -1, -1, KindWarning);
 }
 
@@ -98,6 +103,7 @@ void clsEmulator::InterpretInput()
             SkipFailedCommand(std::current_exception());
         }
         m_input.Commit();
+        ReportLongPage();
     }
 }
 
@@ -114,7 +120,7 @@ void clsEmulator::SkipFailedCommand(const std::exception_ptr& failure)
 void clsEmulator::ReportFailedCommand(const QString& description)
 {
     ProgressAlways(QStringLiteral("The command failed and was skipped: ") + description, QStringLiteral("(None)"),
-                   int32_t(m_input.CommitPos()) + 1, InputPos(), KindWarning);
+                   PagePosition(m_input.CommitPos() + 1), InputPos(), KindWarning);
 }
 
 bool clsEmulator::InterpretCommand()
@@ -131,9 +137,15 @@ bool clsEmulator::InterpretCommand()
     }
     if (m_sendProgress)
         DoStartPageOperation();
-    // A run of dot-line blocks ends at the first byte that does not begin another block.
-    if (m_blockRunStartY != -1 && m_sendProgress && !(b == ESC && (m_input.NextByteIs('s') || m_input.NextByteIs('l'))))
-        PurgeWorkingS(0);
+    // A run of dot-line blocks ends at the first byte that does not begin
+    // another block; an ESC tells by its command byte, which may come with the
+    // next delivery.
+    if (m_blockRunStartY != -1 && m_sendProgress) {
+        if (b == ESC && m_input.BytesLeft() == 0)
+            throw EmuShortInput();
+        if (!(b == ESC && (m_input.NextByteIs('s') || m_input.NextByteIs('l'))))
+            PurgeWorkingS(0);
+    }
     if (b >= FirstText) {
         if (m_textRunCount == 0)
             m_textRunStart = m_text.Length();

@@ -140,9 +140,11 @@ void clsEmulator::HandOverPrintout()
                            QStringLiteral(" more prints were dropped because the page is longer than the emulator can "
                                           "hold."),
                        QStringLiteral("(None)"), -1, -1, KindWarning);
-    // The record holds the bytes read for this page; bytes already received for
-    // the next page stay queued and go with that page.
-    emit Printout(m_page.Bytes(), m_input.ReadBytes(), m_page.Lines(), m_input.DroppedOfPage());
+    ReportLongPage();
+    // The record holds the newest bytes read for this page; bytes already
+    // received for the next page stay queued and go with that page.
+    const QByteArray record = m_input.ReadBytes(m_inputQueueLimit);
+    emit Printout(m_page.Bytes(), record, m_page.Lines(), m_input.DroppedOfPage() + m_input.Pos() - record.size());
     m_input.DropRead();
     StartNewPage();
     if (m_carryOver)

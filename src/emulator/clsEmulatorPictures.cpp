@@ -467,7 +467,7 @@ void clsEmulator::DoRulerLine(int32_t escPos)
 // ESC s and ESC l: one dot line per block, reported as one run of blocks.
 void clsEmulator::DoDotLineBlock(int32_t escPos)
 {
-    const bool longLength = EscCommandByte(escPos) == 'l';
+    const bool longLength = EscCommandByte() == 'l';
     const int32_t length = longLength ? m_input.GetWord() : m_input.GetByte();
     if (length == 0) {
         const uint8_t mode = m_input.GetByte();

@@ -155,7 +155,8 @@ TEST(EmuInputQueue, DroppingTheFrontKeepsWhatAPlainQueueKeeps)
             break;
         }
         ASSERT_EQ(queue.Bytes(), model.bytes) << "step " << step;
-        ASSERT_EQ(queue.ReadBytes(), model.bytes.left(model.pos)) << "step " << step;
+        const qsizetype most = below(50);
+        ASSERT_EQ(queue.ReadBytes(most), model.bytes.left(model.pos).right(most)) << "step " << step;
         ASSERT_EQ(queue.Pos(), model.pos) << "step " << step;
         ASSERT_EQ(queue.CommitPos(), model.commitPos) << "step " << step;
         ASSERT_EQ(queue.DroppedOfPage(), model.dropped) << "step " << step;

@@ -1,9 +1,8 @@
+#include "EmuCommands.h"
 #include "EmuFlashFixture.h"
 #include "EmuGoldenImages.h"
 
 namespace {
-
-QByteArray Word(int32_t value) { return QByteArray(1, char(value >> 8)) + char(value & 0xFF); }
 
 const QByteArray kFixedMode("\x1B&P\x24\x00", 5);
 

@@ -1,9 +1,14 @@
+#include "EmuCommands.h"
 #include "EmuRecorder.h"
 #include "EmuStateFiles.h"
+
+#include "emulator/DirectFileFeed.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <new>
 #include <random>
 
@@ -282,6 +287,75 @@ TEST_F(EmulatorInput, ALongPagesRecordIsItsNewestBytesUpToTheLimit)
     EXPECT_EQ(cut.dropped, page.size() - limit);
     EXPECT_TRUE(QByteArrayView(cut.buffer) == QByteArrayView(page).last(limit))
         << "the record holds " << cut.buffer.size() << " bytes";
+}
+
+// Bytes of the next page in the same delivery take nothing from the page
+// being read: a page within the limit keeps its whole record however it was
+// delivered, and only a longer one is cut and said to be.
+TEST_F(EmulatorInput, APageWithinTheLimitKeepsItsWholeRecordWhateverTheDeliveries)
+{
+    constexpr qsizetype kLimit = 64;
+    const QByteArray next = QByteArray(49, 'y') + "\x1E";
+    const QList<std::pair<const char*, std::function<qsizetype(qsizetype page, qsizetype at)>>> deliveries = {
+        {"whole", [](qsizetype, qsizetype) { return std::numeric_limits<qsizetype>::max(); }},
+        {"the page but its last byte, then the rest",
+         [](qsizetype page, qsizetype at) { return at == 0 ? page - 1 : page + 50; }},
+        {"byte by byte", [](qsizetype, qsizetype) { return qsizetype(1); }},
+    };
+    for (const qsizetype length : {61, 64, 65}) {
+        const QByteArray page = QByteArray(length - 1, 'x') + "\x1E";
+        const QByteArray stream = page + next;
+        for (const auto& [how, piece] : deliveries) {
+            clsEmulator fresh;
+            EmuRecorder record(fresh);
+            fresh.SetInputQueueLimit(kLimit);
+            for (qsizetype at = 0; at < stream.size();) {
+                const qsizetype count = std::min(piece(page.size(), at), stream.size() - at);
+                fresh.RecieveByteData(stream.mid(at, count));
+                at += count;
+            }
+            ASSERT_EQ(record.printouts.size(), 2) << how;
+            const qsizetype kept = std::min(length, kLimit);
+            EXPECT_EQ(record.printouts[0].buffer, page.right(kept)) << length << " bytes " << how;
+            EXPECT_EQ(record.printouts[0].dropped, length - kept) << length << " bytes " << how;
+            EXPECT_EQ(record.printouts[1].buffer, next) << length << " bytes " << how;
+            EXPECT_EQ(record.Texts().filter(QStringLiteral("input queue reached its limit")).size(),
+                      length > kLimit ? 1 : 0)
+                << length << " bytes " << how;
+        }
+    }
+}
+
+// A file of a 30,000-byte page, a page 1,000 bytes under the shipped limit
+// and a shorter page, sent whole and in the blocks a file is sent directly in.
+TEST_F(EmulatorInput, APageJustUnderTheShippedLimitKeepsItsWholeRecord)
+{
+    const qsizetype limit = clsEmulator::DefaultInputQueueLimit;
+    ASSERT_EQ(emulator.InputQueueLimit(), limit);
+    const QByteArray lines = QByteArray("A receipt line of text\r\n").repeated(2500);
+    const QByteArray first = lines.left(29'999) + "\x1E";
+    // Pictures off the paper, each a command of its own.
+    QByteArray second = "A page of pictures\r\n";
+    const QByteArray picture = PrintBitmap(4000, 0, Bitmap(8, {"\x80"}, false, 1, 4000));
+    const qsizetype length = limit - 1000;
+    second += picture.repeated((length - second.size() - 1) / picture.size());
+    second += QByteArray(length - 1 - second.size(), 't') + "\x1E";
+    ASSERT_EQ(second.size(), 33'553'432);
+    // Long enough that the block holding the second page's end is a whole one.
+    const QByteArray third = lines + "\x1E";
+    const QByteArray stream = first + second + third;
+    for (const qsizetype block : {stream.size(), DirectFileFeed::BlockBytes}) {
+        clsEmulator fresh;
+        EmuRecorder record(fresh);
+        for (qsizetype at = 0; at < stream.size(); at += block)
+            fresh.RecieveByteData(stream.mid(at, block));
+        ASSERT_EQ(record.printouts.size(), 3) << "in blocks of " << block;
+        const EmuPrintout& printout = record.printouts[1];
+        EXPECT_EQ(printout.dropped, 0) << "in blocks of " << block;
+        EXPECT_TRUE(QByteArrayView(printout.buffer) == QByteArrayView(second))
+            << "in blocks of " << block << " the record holds " << printout.buffer.size() << " bytes";
+        EXPECT_TRUE(record.Texts().filter(QStringLiteral("input queue")).isEmpty()) << "in blocks of " << block;
+    }
 }
 
 // A stream that touches every control code, unknown bytes and commands, a full
