@@ -17,7 +17,7 @@ public:
 
     void Assign(QStringView text);
     int32_t Size() const { return int32_t(m_size); }
-    // Spans out of range are clamped to the text.
+    // A start out of range is taken as the nearest end of the text, and so is an end.
     QString Mid(int32_t from, int32_t length) const;
     QString Text() const { return Mid(0, Size()); }
     // Replaces length characters from `from` by `with`.
