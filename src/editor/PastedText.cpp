@@ -4,9 +4,9 @@ namespace PastedText {
 
 QString AsScript(QString text)
 {
-    // The editor shows a U+2028 as a line break that a save cannot keep.
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // Each a whole line break of its own, which never joins a CR before it or an LF after it into one.
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
 }
 

@@ -4,28 +4,16 @@
 // pieces around it. A failure names its seed and step; QV_KEPT_SEED=<seed>
 // runs that one sequence again.
 
+#include "Dice.h"
 #include "editor/KeptText.h"
-
-#include <QList>
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace {
 
+using qvtest::Dice;
+
 constexpr int kSteps = 3000;
-const QList<uint64_t> kSeeds = {1, 2, 3, 4, 5, 6};
-
-class Dice {
-public:
-    explicit Dice(uint64_t seed) : m_engine(seed) {}
-    qsizetype Below(qsizetype count) { return count <= 0 ? 0 : qsizetype(m_engine() % uint64_t(count)); }
-    qsizetype Between(qsizetype low, qsizetype high) { return low + Below(high - low + 1); }
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 // Mostly short, now and then longer than a piece or several.
 qsizetype Length(Dice& dice)
@@ -44,13 +32,6 @@ QString Letters(Dice& dice, qsizetype length)
     for (QChar& c : text)
         c = QChar(u'a' + char16_t(dice.Below(26)));
     return text;
-}
-
-QList<uint64_t> Seeds()
-{
-    bool given = false;
-    const uint64_t seed = qEnvironmentVariable("QV_KEPT_SEED").toULongLong(&given);
-    return given ? QList<uint64_t>{seed} : kSeeds;
 }
 
 class KeptTextTest : public ::testing::TestWithParam<uint64_t> {};
@@ -93,7 +74,7 @@ TEST_P(KeptTextTest, ReplacementsAnywhereReadBackAsAPlainStringAndCostTheirChang
     EXPECT_EQ(kept.Text(), QStringLiteral("again"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KeptTextTest, ::testing::ValuesIn(Seeds()),
+INSTANTIATE_TEST_SUITE_P(Seeds, KeptTextTest, ::testing::ValuesIn(qvtest::SeedsOr("QV_KEPT_SEED", {1, 2, 3, 4, 5, 6})),
                          [](const ::testing::TestParamInfo<uint64_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });
