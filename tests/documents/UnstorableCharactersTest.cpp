@@ -11,43 +11,57 @@ qsizetype QuestionMarksAdded(const QString& text) { return platform::ToCp1252(te
 
 TEST(UnstorableCharactersTest, FindsWhatTheCodePageLacksCountsItAndPlacesTheFirst)
 {
+    // How many, and the first: its line, column and length.
+    struct Found {
+        int32_t count, line, column, length;
+    };
     const struct {
         const char* name;
         QString text;
-        int32_t count;
+        Found found;
         QList<char32_t> named;
-        int32_t line, column, firstLength;
     } cases[] = {
-        {"plain script text", QStringLiteral("<ESC>@Job 1?\r\n<FF>"), 0, {}, 0, 0, 0},
+        {"plain script text", QStringLiteral("<ESC>@Job 1?\r\n<FF>"), {0, 0, 0, 0}, {}},
         {"the code page's own letters and signs",
-         QStringLiteral("\u00E9\u00FF\u20AC\u201A\u0192\u2026\u0160\u0152\u017D\u2018\u2019\u201C\u201D\u2122\u0178"),
-         0, {}, 0, 0, 0},
-        {"the five bytes the page leaves undefined, read as their control characters",
-         QStringLiteral("\u0081\u008D\u008F\u0090\u009D"), 0, {}, 0, 0, 0},
-        {"controls 0x80 to 0x9F whose bytes the page gives to other characters",
-         QStringLiteral("ab\u0080c\u009F\u0080"), 3, {0x80, 0x9F}, 1, 3, 1},
-        {"an emoji is one character, two UTF-16 units", QStringLiteral("<ESC>\r\nabcd\U0001F600"), 1, {0x1F600}, 2, 5,
-         2},
+         QStringLiteral("\u00E9\u00FF\u20AC\u201A\u0192\u2026\u0160\u0152\u017D\u2018\u201D\u2122\u0178"),
+         {0, 0, 0, 0},
+         {}},
+        {"the bytes the code page leaves undefined, read as their control characters",
+         QStringLiteral("\u0081\u008D\u008F\u0090\u009D"),
+         {0, 0, 0, 0},
+         {}},
+        {"controls 0x80 to 0x9F whose bytes the code page gives to other characters",
+         QStringLiteral("ab\u0080c\u009F\u0080"),
+         {3, 1, 3, 1},
+         {0x80, 0x9F}},
+        {"an emoji is one character, two UTF-16 units",
+         QStringLiteral("<ESC>\r\nabcd\U0001F600"),
+         {1, 2, 5, 2},
+         {0x1F600}},
         {"emoji and CJK, each kind named once in the order they come",
-         QStringLiteral("a\U0001F5A8\u4E2D\U0001F5A8\u4E2D\u6587"), 5, {0x1F5A8, 0x4E2D, 0x6587}, 1, 2, 2},
-        {"half a surrogate pair alone", QStringLiteral("x\r\n\r\ny") + QChar(0xD83D) + QStringLiteral("z"), 1,
-         {0xD83D}, 3, 2, 1},
-        {"a line separator another program pasted", QStringLiteral("one\u2028two"), 1, {0x2028}, 1, 4, 1},
-        {"lines end at CR LF, LF or CR alone", QStringLiteral("a\r\nb\nc\rd\u4E2D"), 1, {0x4E2D}, 4, 2, 1},
+         QStringLiteral("a\U0001F5A8\u4E2D\U0001F5A8\u4E2D\u6587"),
+         {5, 1, 2, 2},
+         {0x1F5A8, 0x4E2D, 0x6587}},
+        {"half a surrogate pair alone",
+         QStringLiteral("x\r\n\r\ny") + QChar(0xD83D) + QStringLiteral("z"),
+         {1, 3, 2, 1},
+         {0xD83D}},
+        {"a line separator another program pasted", QStringLiteral("one\u2028two"), {1, 1, 4, 1}, {0x2028}},
+        {"lines end at CR LF, LF or CR alone", QStringLiteral("a\r\nb\nc\rd\u4E2D"), {1, 4, 2, 1}, {0x4E2D}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const UnstorableCharacters found = UnstorableCharacters::In(c.text);
-        EXPECT_EQ(found.count, c.count);
-        EXPECT_EQ(found.Any(), c.count > 0);
+        EXPECT_EQ(found.count, c.found.count);
+        EXPECT_EQ(found.Any(), c.found.count > 0);
         EXPECT_EQ(found.named, c.named);
         EXPECT_FALSE(found.moreKinds);
-        EXPECT_EQ(found.line, c.line);
-        EXPECT_EQ(found.column, c.column);
-        EXPECT_EQ(found.firstLength, c.firstLength);
+        EXPECT_EQ(found.line, c.found.line);
+        EXPECT_EQ(found.column, c.found.column);
+        EXPECT_EQ(found.firstLength, c.found.length);
         // What a save writes in their place agrees: one '?' each.
-        EXPECT_EQ(QuestionMarksAdded(c.text), c.count);
-        if (c.count > 0) {
+        EXPECT_EQ(QuestionMarksAdded(c.text), c.found.count);
+        if (c.found.count > 0) {
             const char32_t code = c.named.front();
             const QString first = QChar::requiresSurrogates(code) ? QString::fromUcs4(&code, 1) : QChar(char16_t(code));
             EXPECT_EQ(c.text.mid(found.firstOffset, found.firstLength), first);

@@ -4,8 +4,8 @@
 // pieces around it. A failure names its seed and step; QV_KEPT_SEED=<seed>
 // runs that one sequence again.
 
-#include "Dice.h"
 #include "editor/KeptText.h"
+#include "Dice.h"
 
 #include <gtest/gtest.h>
 

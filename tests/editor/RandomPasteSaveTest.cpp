@@ -13,8 +13,8 @@
 #include "Dice.h"
 #include "PlainScript.h"
 #include "ScriptEditorUser.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "documents/clsSaveLoadManager.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "platform/CodePage1252.h"
 
 #include <QHash>
@@ -38,9 +38,9 @@ const QByteArray kLoopLine = "0 1\r\n";
 // What other programs put on the clipboard or drag in: script text, the
 // separators they put between lines and paragraphs, line breaks of every
 // kind, and characters the code page has and lacks.
-const QStringList kForeign = {"<ESC>@",     "abc",    " ",      "\r\n", "\n",     "\r",          "\u2028",
-                              "\u2029",     "\u00E9", "\u20AC", "\u0081", "\u0080", "\u009F",    "\u4E2D\u6587",
-                              "\U0001F600", "\U0001F5A8"};
+const QStringList kForeign = {"<ESC>@", "abc",          " ",          "\r\n",      "\n",     "\r",
+                              "\u2028", "\u2029",       "\u00E9",     "\u20AC",    "\u0081", "\u0080",
+                              "\u009F", "\u4E2D\u6587", "\U0001F600", "\U0001F5A8"};
 const QStringList kTyped = {"a", "x", " ", "\u00E9", "\u4E2D", "\U0001F600"};
 
 QString Foreign(Dice& dice)
@@ -55,7 +55,8 @@ QString Foreign(Dice& dice)
 // own, as a paragraph separator has always been, and every line break CR LF.
 QString AsPasted(QString text)
 {
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n")).replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"))
+        .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return PlainScript::WithCrLf(text);
 }
 
@@ -87,7 +88,8 @@ struct Save {
                 bytes += *byte;
                 continue;
             }
-            const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+            const qsizetype length =
+                text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
             if (lost++ == 0) {
                 first = at;
                 firstLength = length;
@@ -103,7 +105,12 @@ class PasteSession {
 public:
     PasteSession(Dice& dice, ScriptEditorUser& user, const QString& text, QString file, int& answer,
                  QList<platform::MessageRequest>& questions)
-        : m_dice(dice), m_user(user), m_model(text), m_file(std::move(file)), m_answer(answer), m_questions(questions)
+        : m_dice(dice),
+          m_user(user),
+          m_model(text),
+          m_file(std::move(file)),
+          m_answer(answer),
+          m_questions(questions)
     {
     }
 
@@ -180,7 +187,8 @@ private:
     static QString Shown(QString text)
     {
         text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-        text.replace(QChar::LineSeparator, QStringLiteral("<LS>")).replace(QChar::ParagraphSeparator, QStringLiteral("<PS>"));
+        text.replace(QChar::LineSeparator, QStringLiteral("<LS>"))
+            .replace(QChar::ParagraphSeparator, QStringLiteral("<PS>"));
         return QLatin1Char('"') + text + QLatin1Char('"');
     }
 
