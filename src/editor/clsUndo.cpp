@@ -231,24 +231,26 @@ void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to,
 {
     m_tracking = false;
     m_control->SetRedraw(false);
-    // A control that reports its changes holds the last step's text, unless it changed unrecorded.
+    // A control that reports its changes holds the last step's text, unless it
+    // changed unrecorded; the kept copy follows each step. Another control is
+    // read whole once the steps are applied.
     const bool reported = m_control->ReportsChanges() && m_changed.Known() && m_changed.Empty();
-    if (!reported)
-        m_lastText.Assign(m_control->Text());
     for (int32_t i = 0; i < steps; ++i) {
         clsUndoElement element = from.takeLast();
         const QString& middle = undo ? element.TextBlock_BeforeChange : element.TextBlock_AfterChange;
-        const int32_t size = m_lastText.Size();
+        const int32_t size = m_control->TextLength();
         const int32_t left = std::clamp(element.MatchingCharsFromLeft, 0, size);
         const int32_t right = std::clamp(element.MatchingCharsFromRight, 0, size);
         if (int64_t(left) + right <= size) {
             m_control->ReplaceText(left, size - left - right, middle);
-            m_lastText.Replace(left, size - left - right, middle);
+            if (reported)
+                m_lastText.Replace(left, size - left - right, middle);
         } else {
             // The text no longer holds the step's surroundings (changed while not recorded).
-            const QString rebuilt = m_lastText.Mid(0, left) + middle + m_lastText.Mid(size - right, right);
+            const QString rebuilt = m_control->TextRange(0, left) + middle + m_control->TextRange(size - right, right);
             m_control->ReplaceText(0, size, rebuilt);
-            m_lastText.Assign(rebuilt);
+            if (reported)
+                m_lastText.Assign(rebuilt);
         }
         to.append(std::move(element));
     }
