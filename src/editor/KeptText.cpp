@@ -40,7 +40,7 @@ void KeptText::Replace(int32_t from, int32_t length, QStringView with)
     if (m_pieces.empty()) {
         m_size = with.size();
         m_copied += with.size();
-        Splice(0, -1, with);
+        Splice(0, -1, with.toString());
         return;
     }
     const Place first = Locate(start);
@@ -52,7 +52,7 @@ void KeptText::Replace(int32_t from, int32_t length, QStringView with)
         const qsizetype grown = piece.size() - removed + with.size();
         if (grown > 0 && grown <= 2 * kPiece) {
             m_copied += piece.size() - last.within + with.size();
-            piece.replace(first.within, removed, with.toString());
+            piece.replace(first.within, removed, with.data(), with.size());
             AddToIndex(first.piece, with.size() - removed);
             return;
         }
@@ -64,7 +64,7 @@ void KeptText::Replace(int32_t from, int32_t length, QStringView with)
     region += with;
     region += QStringView(lastPiece).sliced(last.within);
     m_copied += region.size();
-    Splice(first.piece, last.piece, region);
+    Splice(first.piece, last.piece, std::move(region));
 }
 
 KeptText::Place KeptText::Locate(qsizetype offset) const
@@ -82,24 +82,22 @@ KeptText::Place KeptText::Locate(qsizetype offset) const
     return {before, rest};
 }
 
-void KeptText::Splice(qsizetype first, qsizetype last, QStringView region)
+void KeptText::Splice(qsizetype first, qsizetype last, QString region)
 {
-    QString joined;
     // A short region joins the piece after it, so that deletions leave no trail of small pieces.
     if (region.size() < kPiece && last + 1 < qsizetype(m_pieces.size()) &&
         region.size() + m_pieces[size_t(last + 1)].size() <= 2 * kPiece) {
         ++last;
-        joined = region.toString() + m_pieces[size_t(last)];
+        region += m_pieces[size_t(last)];
         m_copied += m_pieces[size_t(last)].size();
-        region = joined;
     }
     std::vector<QString> pieces;
-    if (region.size() <= 2 * kPiece) {
-        if (!region.isEmpty())
-            pieces.push_back(region.toString());
-    } else {
+    if (region.size() > 2 * kPiece) {
         for (qsizetype at = 0; at < region.size(); at += kPiece)
-            pieces.push_back(region.sliced(at, std::min(kPiece, region.size() - at)).toString());
+            pieces.push_back(region.sliced(at, std::min(kPiece, region.size() - at)));
+        m_copied += region.size();
+    } else if (!region.isEmpty()) {
+        pieces.push_back(std::move(region));
     }
     const auto begin = m_pieces.begin() + first;
     if (qsizetype(pieces.size()) == last - first + 1) {

@@ -35,8 +35,8 @@ private:
         qsizetype within;
     };
     Place Locate(qsizetype offset) const;
-    // Puts the new pieces of a region in place of the pieces [first, last].
-    void Splice(qsizetype first, qsizetype last, QStringView region);
+    // Puts the pieces of a region in place of the pieces [first, last].
+    void Splice(qsizetype first, qsizetype last, QString region);
     void BuildIndex();
     void AddToIndex(qsizetype piece, qsizetype delta);
 

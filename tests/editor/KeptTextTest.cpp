@@ -52,7 +52,8 @@ TEST_P(KeptTextTest, ReplacementsAnywhereReadBackAsAPlainStringAndCostTheirChang
         const std::string where = "seed " + std::to_string(GetParam()) + ", step " + std::to_string(step) +
                                   ": replace " + std::to_string(length) + " at " + std::to_string(from) + " by " +
                                   std::to_string(with.size()) + " characters";
-        ASSERT_LE(kept.CharactersCopied() - before, 6 * KeptText::kPiece + 2 * with.size()) << where;
+        // The new text, and the pieces the change begins and ends in, each copied at most twice.
+        ASSERT_LE(kept.CharactersCopied() - before, 8 * KeptText::kPiece + 2 * with.size()) << where;
         ASSERT_EQ(kept.Size(), model.size()) << where;
         const auto spanFrom = int32_t(dice.Below(model.size() + 1));
         const auto spanLength = int32_t(Length(dice));
