@@ -26,15 +26,15 @@ QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 
 // A format that keeps the script in code page 1252 writes each character the
 // page lacks as '?'. The user hears of them before the file is written and
-// may go back to the first of them; a save nobody can be asked about writes
-// them so, as it always has, and says it on standard error.
-bool AcceptsUnstorable(SaveLoadForm& form, const clsSaveLoadRegistrationObject& format)
+// may go back to the first of them; an automatic save, or one nobody can be
+// asked about, writes them so, as it always has, and says it on standard error.
+bool AcceptsUnstorable(SaveLoadForm& form, const clsSaveLoadRegistrationObject& format, SaveTrigger trigger)
 {
     const UnstorableCharacters found = UnstorableCharacters::In(form.txtEdit());
     if (!found.Any())
         return true;
     const QString holds = found.Description(format.strDescription);
-    if (!platform::ProgramQuestionsShown()) {
+    if (trigger == SaveTrigger::Automatic || !platform::ProgramQuestionsShown()) {
         platform::SayUnasked(platform::ProgramTitle(),
                              holds + QStringLiteral(" %1 is saved with each of them as a question mark (?).")
                                          .arg(NamePart(form.Filename())));
@@ -56,7 +56,7 @@ bool AcceptsUnstorable(SaveLoadForm& form, const clsSaveLoadRegistrationObject& 
 
 } // namespace
 
-int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm)
+int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm, SaveTrigger trigger)
 {
     if (const SaveLoadRegistration format = frmEditForm.objSaveFormat()) {
         QString reason;
@@ -83,7 +83,7 @@ int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& fr
     const SaveLoadRegistration format = frmEditForm.objSaveFormat();
     clsISaveLoad& processor = *format->objProcessor;
     processor.SetFormat(format);
-    if (!processor.KeepsEveryCharacter() && !AcceptsUnstorable(frmEditForm, *format))
+    if (!processor.KeepsEveryCharacter() && !AcceptsUnstorable(frmEditForm, *format, trigger))
         return SaveLoadCancelled;
     const int32_t result = processor.SaveFile(frmEditForm);
     if (result == SaveLoadFailed) {

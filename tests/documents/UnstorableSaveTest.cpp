@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 class UnstorableSaveTest : public CoreFixture {
@@ -26,7 +28,8 @@ protected:
     }
 
     // Saves the window to a file of the format, which holds `before` until then.
-    int32_t Save(const QString& formatId, const QByteArray& before = "the file as it was")
+    int32_t Save(const QString& formatId, SaveTrigger trigger = SaveTrigger::User,
+                 const QByteArray& before = "the file as it was")
     {
         window.fileName = folder.filePath(QStringLiteral("job.") + formatId.left(3).toLower());
         QFile file(window.fileName);
@@ -34,7 +37,7 @@ protected:
         file.close();
         EXPECT_TRUE(manager.AssignProcessor(window, CapabilitySave, formatId));
         bool saveAs = false;
-        return manager.HandleSave(saveAs, window);
+        return manager.HandleSave(saveAs, window, trigger);
     }
     QByteArray Saved() const
     {
@@ -108,17 +111,22 @@ TEST_F(UnstorableSaveTest, AFormatThatKeepsEveryCharacterAndAPlainScriptAskNothi
                        "5\r\n");
 }
 
-TEST_F(UnstorableSaveTest, ASaveNobodyCanBeAskedAboutSavesAsBeforeAndSaysSoOnStandardError)
+TEST_F(UnstorableSaveTest, AnAutomaticSaveOrOneNobodyCanBeAskedAboutSavesAsBeforeAndSaysSoOnStandardError)
 {
-    const qvtest::UnwatchedRun unwatched;
-    testing::internal::CaptureStderr();
-    const int32_t result = Save(QStringLiteral("QVFFile"));
-    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(result, SaveLoadDone);
-    EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(Saved(), "0 1\r\n<ESC>@\r\nJob ? ? ?\r\n");
-    EXPECT_EQ(said, QStringLiteral("Quorvel: ") + kHolds.arg(QStringLiteral("Quorvel Text File")) +
-                        QStringLiteral(" job.qvf is saved with each of them as a question mark (?).\n"));
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "a save before a run, or asked for by a script" : "a save in a run nobody watches");
+        std::optional<qvtest::UnwatchedRun> unwatched;
+        if (!watched)
+            unwatched.emplace();
+        testing::internal::CaptureStderr();
+        const int32_t result = Save(QStringLiteral("QVFFile"), watched ? SaveTrigger::Automatic : SaveTrigger::User);
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(result, SaveLoadDone);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(Saved(), "0 1\r\n<ESC>@\r\nJob ? ? ?\r\n");
+        EXPECT_EQ(said, QStringLiteral("Quorvel: ") + kHolds.arg(QStringLiteral("Quorvel Text File")) +
+                            QStringLiteral(" job.qvf is saved with each of them as a question mark (?).\n"));
+    }
 }
 
 } // namespace
