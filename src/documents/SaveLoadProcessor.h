@@ -26,6 +26,8 @@ public:
     [[nodiscard]] int32_t GrantNameAndSaveObject(const QString& strFileName, WorkspaceArea& frmMainForm,
                                                  const SaveLoadRegistration& objRegObj) override;
     [[nodiscard]] int32_t SaveFile(SaveLoadForm&) override { return SaveLoadDone; }
+    // Scripts are kept in code page 1252 unless a format says otherwise.
+    bool KeepsEveryCharacter() const override { return false; }
     [[nodiscard]] int32_t OpenFile(SaveLoadForm&) override { return SaveLoadDone; }
     bool ValidateSaveability(SaveLoadForm&, QString&) override { return true; }
     [[nodiscard]] int32_t ImportFile(SaveLoadForm&) override { return SaveLoadDone; }

@@ -21,6 +21,11 @@ enum SaveLoadResult : int32_t {
     SaveLoadOpenedByImport = 6,
 };
 
+// Whom a save is for: the user, who is asked first when the format cannot
+// keep every character of the script, or an automatic save (before a run, or
+// asked for by a script), which writes them as '?' and says so on standard error.
+enum class SaveTrigger { User, Automatic };
+
 // One bit per capability; a registration holds exactly one.
 enum SaveLoadCapability : int32_t {
     CapabilitySave = 1,

@@ -32,6 +32,9 @@ public:
     // Adds its file types of that capability bit to the collection.
     virtual void Register(int32_t bit, clsSaveLoadCollection& collection) = 0;
     [[nodiscard]] virtual int32_t SaveFile(SaveLoadForm& frmEditForm) = 0;
+    // Whether a script saved in this format keeps every character; one that
+    // keeps it in code page 1252 writes the characters the page lacks as '?'.
+    virtual bool KeepsEveryCharacter() const = 0;
     // NotThisFormat when the file is not this processor's.
     [[nodiscard]] virtual int32_t OpenFile(SaveLoadForm& frmEditForm) = 0;
     // Whether the window's content can be kept in this format; when not, the

@@ -10,6 +10,7 @@ public:
                                                  const SaveLoadRegistration& objRegObj) override;
     void Register(int32_t bit, clsSaveLoadCollection& collection) override;
     [[nodiscard]] int32_t SaveFile(SaveLoadForm& frmEditForm) override;
+    bool KeepsEveryCharacter() const override { return true; }
     // Fills the window only when the whole document reads; NotThisFormat for
     // a file that is no XML collection.
     [[nodiscard]] int32_t OpenFile(SaveLoadForm& frmEditForm) override;

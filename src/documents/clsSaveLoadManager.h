@@ -42,7 +42,8 @@ public:
 
     // Saves the window in its format, asking for a name and a format when it
     // has none, when that format no longer fits, or when asked to.
-    [[nodiscard]] int32_t HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm);
+    [[nodiscard]] int32_t HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm,
+                                     SaveTrigger trigger = SaveTrigger::User);
     // Exports the window to its export file, asking for one when it has none or when asked to.
     [[nodiscard]] int32_t HandleExport(bool& bolExplicitExportAs, SaveLoadForm& frmEditForm);
     // Binds the first registration with the format id of the collection of

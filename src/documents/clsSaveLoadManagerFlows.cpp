@@ -6,9 +6,11 @@
 #include "documents/DocumentHeads.h"
 #include "documents/SaveLoadForm.h"
 #include "documents/SaveLoadSteps.h"
+#include "documents/UnstorableCharacters.h"
 #include "documents/clsISaveLoad.h"
 #include "platform/FilePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/QuestionFilter.h"
 #include "platform/RegularFile.h"
 
 #include <QScopeGuard>
@@ -22,9 +24,39 @@ const QString kNoReader = QStringLiteral(" No file reader in this application kn
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+// A format that keeps the script in code page 1252 writes each character the
+// page lacks as '?'. The user hears of them before the file is written and
+// may go back to the first of them; an automatic save, or one nobody can be
+// asked about, writes them so, as it always has, and says it on standard error.
+bool AcceptsUnstorable(SaveLoadForm& form, const clsSaveLoadRegistrationObject& format, SaveTrigger trigger)
+{
+    const UnstorableCharacters found = UnstorableCharacters::In(form.txtEdit());
+    if (!found.Any())
+        return true;
+    const QString holds = found.Description(format.strDescription);
+    if (trigger == SaveTrigger::Automatic || !platform::ProgramQuestionsShown()) {
+        platform::SayUnasked(platform::ProgramTitle(),
+                             holds + QStringLiteral(" %1 is saved with each of them as a question mark (?).")
+                                         .arg(NamePart(form.Filename())));
+        return true;
+    }
+    platform::MessageRequest question;
+    question.text = holds + QStringLiteral("\r\n\r\nSave with each of them replaced by a question mark (?)? No goes "
+                                           "back to the script at the first of them.");
+    question.title = QStringLiteral("Characters That Cannot Be Saved");
+    question.buttons = platform::MsgButtons::YesNo;
+    question.icon = platform::MsgIcon::Exclamation;
+    question.defaultButton = 1;
+    if (platform::MsgBox(question) == platform::vbYes)
+        return true;
+    form.SetSelection(found.firstOffset, found.firstLength);
+    form.SetFocus();
+    return false;
+}
+
 } // namespace
 
-int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm)
+int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& frmEditForm, SaveTrigger trigger)
 {
     if (const SaveLoadRegistration format = frmEditForm.objSaveFormat()) {
         QString reason;
@@ -51,6 +83,8 @@ int32_t clsSaveLoadManager::HandleSave(bool& bolExplicitSaveAs, SaveLoadForm& fr
     const SaveLoadRegistration format = frmEditForm.objSaveFormat();
     clsISaveLoad& processor = *format->objProcessor;
     processor.SetFormat(format);
+    if (!processor.KeepsEveryCharacter() && !AcceptsUnstorable(frmEditForm, *format, trigger))
+        return SaveLoadCancelled;
     const int32_t result = processor.SaveFile(frmEditForm);
     if (result == SaveLoadFailed) {
         platform::MsgBox(QStringLiteral("The file %1 could not be saved to disk because an error occurred. The "

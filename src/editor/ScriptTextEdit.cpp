@@ -2,6 +2,7 @@
 
 #include "editor/CrLfPositions.h"
 #include "editor/DisplayLines.h"
+#include "editor/PastedText.h"
 
 #include <QDragLeaveEvent>
 #include <QKeyEvent>
@@ -24,7 +25,7 @@ void ScriptTextEdit::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     QTextCursor cursor = textCursor();
-    DisplayLines::Insert(cursor, source->text());
+    DisplayLines::Insert(cursor, PastedText::AsScript(source->text()));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

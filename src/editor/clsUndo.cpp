@@ -139,23 +139,23 @@ bool clsUndo::Reset()
 
 std::optional<clsUndoElement> clsUndo::ChangeSinceLastStep() const
 {
-    const QString& old = m_lastText;
     clsUndoElement element;
     if (m_control->ReportsChanges() && m_changed.Known() && m_changed.Length() == m_control->TextLength()) {
         if (m_changed.Empty())
             return std::nullopt;
-        const QStringView before = QStringView(old).sliced(m_changed.From(), m_changed.OldEnd() - m_changed.From());
+        const QString before = m_lastText.Mid(m_changed.From(), m_changed.OldEnd() - m_changed.From());
         const QString after = m_control->TextRange(m_changed.From(), m_changed.NewEnd() - m_changed.From());
         const int32_t head = CommonRun(before, after, false);
-        const int32_t tail = CommonRun(before.sliced(head), QStringView(after).sliced(head), true);
+        const int32_t tail = CommonRun(QStringView(before).sliced(head), QStringView(after).sliced(head), true);
         if (before.size() == after.size() && head == before.size())
             return std::nullopt;
         element.MatchingCharsFromLeft = m_changed.From() + head;
-        element.MatchingCharsFromRight = int32_t(old.size()) - m_changed.OldEnd() + tail;
-        element.TextBlock_BeforeChange = before.sliced(head, before.size() - head - tail).toString();
-        element.TextBlock_AfterChange = QStringView(after).sliced(head, after.size() - head - tail).toString();
+        element.MatchingCharsFromRight = m_lastText.Size() - m_changed.OldEnd() + tail;
+        element.TextBlock_BeforeChange = before.sliced(head, before.size() - head - tail);
+        element.TextBlock_AfterChange = after.sliced(head, after.size() - head - tail);
         return element;
     }
+    const QString old = m_lastText.Text();
     const QString current = m_control->Text();
     const int32_t left = CommonRun(old, current, false);
     const int32_t right = CommonRun(QStringView(old).sliced(left), QStringView(current).sliced(left), true);
@@ -168,10 +168,10 @@ std::optional<clsUndoElement> clsUndo::ChangeSinceLastStep() const
     return element;
 }
 
-void clsUndo::TakeText(const QString& text)
+void clsUndo::TakeText(QStringView text)
 {
-    m_lastText = text;
-    m_changed.Reset(int32_t(text.size()));
+    m_lastText.Assign(text);
+    m_changed.Reset(m_lastText.Size());
 }
 
 bool clsUndo::TakeUndoSnapShot()
@@ -180,11 +180,11 @@ bool clsUndo::TakeUndoSnapShot()
         return false;
     std::optional<clsUndoElement> change = ChangeSinceLastStep();
     if (!change) {
-        m_changed.Reset(int32_t(m_lastText.size()));
+        m_changed.Reset(m_lastText.Size());
         // The first step of a history is its base, the text as it was.
         if (!m_undoList.isEmpty())
             return false;
-        change.emplace().MatchingCharsFromLeft = int32_t(m_lastText.size());
+        change.emplace().MatchingCharsFromLeft = m_lastText.Size();
     }
     clsUndoElement& element = *change;
     element.SelStart_BeforeChange = m_previousSelStart;
@@ -193,10 +193,10 @@ bool clsUndo::TakeUndoSnapShot()
     element.SelLength_AfterChange = m_control->SelLength();
     element.time = QDateTime::currentDateTime();
     element.FirstVisibleLine = m_control->FirstVisibleLine();
-    m_lastText.replace(element.MatchingCharsFromLeft,
-                       m_lastText.size() - element.MatchingCharsFromLeft - element.MatchingCharsFromRight,
+    m_lastText.Replace(element.MatchingCharsFromLeft,
+                       m_lastText.Size() - element.MatchingCharsFromLeft - element.MatchingCharsFromRight,
                        element.TextBlock_AfterChange);
-    m_changed.Reset(int32_t(m_lastText.size()));
+    m_changed.Reset(m_lastText.Size());
     m_undoList.append(std::move(element));
     m_redoList.clear();
     m_previousSelStart = m_latestSelStart = m_control->SelStart();
@@ -231,26 +231,33 @@ void clsUndo::ApplySteps(QList<clsUndoElement>& from, QList<clsUndoElement>& to,
 {
     m_tracking = false;
     m_control->SetRedraw(false);
-    // A control that reports its changes holds the last step's text, unless it changed unrecorded.
+    // A control that reports its changes holds the last step's text, unless it
+    // changed unrecorded; the kept copy follows each step. Another control is
+    // read whole once the steps are applied.
     const bool reported = m_control->ReportsChanges() && m_changed.Known() && m_changed.Empty();
-    QString text = reported ? m_lastText : m_control->Text();
     for (int32_t i = 0; i < steps; ++i) {
         clsUndoElement element = from.takeLast();
         const QString& middle = undo ? element.TextBlock_BeforeChange : element.TextBlock_AfterChange;
-        const qsizetype left = std::clamp<qsizetype>(element.MatchingCharsFromLeft, 0, text.size());
-        const qsizetype right = std::clamp<qsizetype>(element.MatchingCharsFromRight, 0, text.size());
-        if (left + right <= text.size()) {
-            m_control->ReplaceText(int32_t(left), int32_t(text.size() - left - right), middle);
-            text.replace(left, text.size() - left - right, middle);
+        const int32_t size = m_control->TextLength();
+        const int32_t left = std::clamp(element.MatchingCharsFromLeft, 0, size);
+        const int32_t right = std::clamp(element.MatchingCharsFromRight, 0, size);
+        if (int64_t(left) + right <= size) {
+            m_control->ReplaceText(left, size - left - right, middle);
+            if (reported)
+                m_lastText.Replace(left, size - left - right, middle);
         } else {
             // The text no longer holds the step's surroundings (changed while not recorded).
-            const QString rebuilt = text.left(left) + middle + text.right(right);
-            m_control->ReplaceText(0, int32_t(text.size()), rebuilt);
-            text = rebuilt;
+            const QString rebuilt = m_control->TextRange(0, left) + middle + m_control->TextRange(size - right, right);
+            m_control->ReplaceText(0, size, rebuilt);
+            if (reported)
+                m_lastText.Assign(rebuilt);
         }
         to.append(std::move(element));
     }
-    TakeText(reported ? text : m_control->Text());
+    if (reported)
+        m_changed.Reset(m_lastText.Size());
+    else
+        TakeText(m_control->Text());
     const clsUndoElement& last = to.constLast();
     m_control->SetFirstVisibleLine(last.FirstVisibleLine);
     if (undo)

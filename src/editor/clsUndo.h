@@ -3,6 +3,7 @@
 // grouped into steps by a short timer that restarts on every change.
 
 #include "editor/ChangedSpan.h"
+#include "editor/KeptText.h"
 #include "editor/clsUndoElement.h"
 
 #include <QList>
@@ -62,6 +63,9 @@ public:
     // KeyCode is cleared when the key was used here (Ctrl+Z, Ctrl+Y).
     void Control_KeyDown(int16_t& KeyCode, int16_t Shift);
 
+    // The text as the last step left it, which the next step is compared against.
+    const KeptText& LastStepText() const { return m_lastText; }
+
     // True while typing waits for the grouping timer.
     bool GroupPending() const { return m_timer.isActive(); }
     // The grouping timer's expiry.
@@ -79,14 +83,14 @@ private:
     // The step from m_lastText to the control's text now: the middles that
     // differ, or nothing when the texts are the same.
     std::optional<clsUndoElement> ChangeSinceLastStep() const;
-    void TakeText(const QString& text);
+    void TakeText(QStringView text);
 
     UndoTextControl* m_control = nullptr;
     QTimer m_timer;
     QList<clsUndoElement> m_undoList;
     QList<clsUndoElement> m_redoList;
     bool m_tracking = false;
-    QString m_lastText;
+    KeptText m_lastText;
     // What changed since m_lastText, as the control reported it.
     ChangedSpan m_changed;
     int32_t m_previousSelStart = 0;

@@ -162,7 +162,8 @@ public:
     QPushButton* cmdResources = nullptr;
     // The add operations on this document's resources; each addition marks it changed.
     DocumentResources Resources();
-    // Replaces the selected script text; CR LF in the text are line breaks.
+    // Replaces the selected script text; CR LF, LF, CR and the line and
+    // paragraph separators of other programs (PastedText) are line breaks.
     void ReplaceSelection(const QString& text);
     // Takes the files as if they were dropped on the text; asText as with Ctrl held.
     void DropFiles(const QList<EditorDrop::Item>& items, bool asText);

@@ -9,6 +9,7 @@
 #include "documents/clsStoredFilesByt.h"
 #include "editor/DisplayLines.h"
 #include "editor/EditorDrop.h"
+#include "editor/PastedText.h"
 #include "editor/frmResources.h"
 
 #include <QDropEvent>
@@ -112,7 +113,7 @@ DocumentResources frmEdit::Resources()
 void frmEdit::ReplaceSelection(const QString& text)
 {
     QTextCursor cursor = txtEdit->textCursor();
-    DisplayLines::Insert(cursor, text);
+    DisplayLines::Insert(cursor, PastedText::AsScript(text));
     txtEdit->setTextCursor(cursor);
     txtEdit->ensureCursorVisible();
 }

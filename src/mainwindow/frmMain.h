@@ -201,7 +201,7 @@ public:
     bool OpenDocument(const QString& fileName);
     // Saves the editor's document, asking for a name when it has none or
     // saveAs; the file operation's result.
-    int32_t SaveDocument(frmEdit& editor, bool saveAs);
+    int32_t SaveDocument(frmEdit& editor, bool saveAs, SaveTrigger trigger = SaveTrigger::User);
     void LoadRecentFiles();
     void AfterFileOpen(int32_t result, SaveLoadForm* form) override;
     std::unique_ptr<WorkScope> BeginWork(WorkKind work, std::function<void()> stop) override;

@@ -202,7 +202,7 @@ void frmMain::Transmit()
         return;
     const RunningDocument running(*editor, [this](const frmEdit& document) { return AskToStopRunForClose(document); });
     if (Globals()->objSettings->AutoSave())
-        SaveDocument(*editor, false);
+        SaveDocument(*editor, false, SaveTrigger::Automatic);
     const int32_t status = RunScriptOf(*editor, Globals()->objSettings->RunSelection(), BusyState::Work::Run);
     NoteUnfinishedEmulatorPage();
     // The run may have changed what the script's pragma lines say.

@@ -97,10 +97,10 @@ void frmMain::tbrToolbar_ButtonClick(const QString& button)
     }
 }
 
-int32_t frmMain::SaveDocument(frmEdit& editor, bool saveAs)
+int32_t frmMain::SaveDocument(frmEdit& editor, bool saveAs, SaveTrigger trigger)
 {
     bool explicitSaveAs = saveAs;
-    const int32_t result = Manager().HandleSave(explicitSaveAs, editor.DocumentForm());
+    const int32_t result = Manager().HandleSave(explicitSaveAs, editor.DocumentForm(), trigger);
     if (result == SaveLoadDone) {
         ShowResultMessage(editor.objSaveFormat);
         m_recentFiles->Add(editor.Filename());
@@ -114,7 +114,7 @@ bool frmMain::SaveRunningDocument()
     const EditScriptForm* running = objScriptProcessor ? objScriptProcessor->CurrentForm() : nullptr;
     for (frmEdit* editor : m_documents->Editors())
         if (&editor->ScriptForm() == running)
-            return SaveDocument(*editor, false) == SaveLoadDone;
+            return SaveDocument(*editor, false, SaveTrigger::Automatic) == SaveLoadDone;
     // A command-line run reads its file without a window: there is nothing the Save command could write.
     platform::MsgBox(QStringLiteral("The script asked for its document to be saved (<SAVEFILE>), but the document "
                                     "is in no window, as in a command-line run: it was not saved."),
