@@ -167,6 +167,31 @@ TEST_F(LongLineEditTest, ASelectionOfASplitAloneIsACaretToBackspaceAndDelete)
     }
 }
 
+// A Shift+click at the start of a display line, from a caret at the end of
+// the one before, covers the split alone: no text, and Delete takes the
+// character after it.
+TEST_F(LongLineEditTest, AMouseSelectionOfASplitAloneIsACaret)
+{
+    const QString opened =
+        QStringLiteral("<ESC>@\r\n") + Letters(4 * DisplayLines::kLimit) + QStringLiteral("\r\n<FF>");
+    std::optional<ScriptEditorUser> user = Open(opened);
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(ReopenAtSplit(*user, opened, 1, true));
+    const int32_t split = user->Splits().at(1);
+    QPlainTextEdit& text = *user->Editor().txtEdit;
+    QTextCursor start = text.textCursor();
+    start.movePosition(QTextCursor::NextCharacter);
+    ASSERT_TRUE(DisplayLines::IsContinuation(start.block()) && start.atBlockStart());
+    QWidget& window = *text.window();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                      text.viewport()->mapTo(&window, text.cursorRect(start).center()));
+    ASSERT_EQ(text.textCursor().position(), start.position()) << "the click reaches the start of the display line";
+    EXPECT_FALSE(text.textCursor().hasSelection());
+    PressKey(Qt::Key_Delete);
+    user->Pause();
+    EXPECT_EQ(Difference(user->Editor().Text(), QString(opened).remove(split, 1)).toStdString(), "");
+}
+
 // A word that a display split parts is one word to the word keys, wherever
 // beside the split the caret is: they go where they go in the line read whole.
 TEST_F(LongLineEditTest, TheWordKeysReadADisplaySplitAsNothing)
