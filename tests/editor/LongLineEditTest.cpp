@@ -7,7 +7,7 @@ namespace {
 
 using namespace qvtest;
 
-// Long lines of letters, and the longest display line.
+// A script window over long lines: its longest display line, and the caret put at a split.
 class LongLineEditTest : public ScriptWindowTest {
 protected:
     static qsizetype LongestDisplayLine(const QTextDocument& document)
