@@ -45,6 +45,10 @@ int CrLfPositions::ToDocument(int64_t offset, Rounding rounding) const
     const QTextBlock block = m_document.findBlockByNumber(low);
     const int textLength = block.length() - 1;
     const int64_t within = offset - CrLfStart(block);
+    // A span that ends where a display line starts ends before the display
+    // split, so that replacing it leaves the split where it is.
+    if (rounding == Rounding::Up && within == 0 && m_lines && m_lines->IsContinuation(low))
+        return block.position() - 1;
     if (within <= textLength)
         return block.position() + int(within);
     // Past the CR: the LF of the break, or beyond the end of the last block.

@@ -21,8 +21,8 @@ public:
     // Offset of a document position; positions out of range are clamped.
     int32_t CrLfOffset(int position) const;
     // Document range of a CR LF span. An end inside a CR LF pair takes the
-    // whole line break, a start inside one begins before it; out-of-range
-    // values are clamped to the text.
+    // whole line break, a start inside one begins before it; a span takes no
+    // display split at its ends. Out-of-range values are clamped to the text.
     struct Range {
         int start;
         int end;

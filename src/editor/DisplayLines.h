@@ -9,18 +9,22 @@
 // Which breaks are display splits is kept here, beside the document, and
 // follows every change the document reports, whoever makes it: a break that
 // an edit takes away is gone, one it adds is a line break of the text unless
-// this class put it in. After each edit the lines it touched are settled: a
-// block grown past the limit is split again, and a split beside an empty
-// block, which would show an empty line that is not in the text, goes.
+// this class put it in. After each edit the lines it touched are settled, so
+// that every display line but a text line's last holds between half the limit
+// and the limit, as when the text was opened, and no empty display line shows
+// a line that is not in the text: what grows a display line past the limit
+// goes on to the next display line of its text line, display lines that fit
+// in one become one, and one fallen under half the limit takes from the next.
+// Settling costs what the edit touched, never the whole line.
 
 #include <QObject>
 #include <QStringView>
+#include <QTextCursor>
 
 #include <cstdint>
 #include <vector>
 
 class QTextBlock;
-class QTextCursor;
 class QTextDocument;
 
 class DisplayLines final : public QObject {
@@ -58,19 +62,28 @@ private:
 
     void Record(int position, int removed, int added);
     void Settle();
-    // Shows the block at the position on a display line of its own.
+    // Settles one display line, the last to look at moved with the blocks
+    // made or joined; the number of the block to look at next.
+    int SettleBlock(int number, int& last);
+    // The cursor settling edits with, in one edit block from its first edit on.
+    QTextCursor& Settling();
+    // Shows the text from the position on a new display line.
     void Split(int position);
     // Removes the display split before the block.
     void Join(int blockNumber);
+    // Moves the display split before the block to the given offset from the
+    // start of the display line before it, counted without the split.
+    void MoveSplit(int blockNumber, int at);
 
     QTextDocument& m_document;
     int m_blockCount;
     // The numbers of the continuing blocks, ascending.
     std::vector<int> m_continuations;
-    // Where this class is putting in display splits, in the edit being made.
+    // Where Insert is putting in display splits, in the edit being made.
     std::vector<int> m_splitsBeingMade;
     // The blocks the last edits touched and that wait to be settled.
     int m_touchedFirst = -1;
     int m_touchedLast = -1;
     bool m_settling = false;
+    QTextCursor m_settle;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/CrLfPositions.h"
 #include "editor/DisplayLines.h"
+#include "editor/DisplayWords.h"
 #include "editor/PastedText.h"
 
 #include <QDragLeaveEvent>
@@ -10,7 +11,23 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QPlainTextEdit(parent) { DisplayLines::Attach(*document()); }
+#include <algorithm>
+#include <iterator>
+
+ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    DisplayLines::Attach(*document());
+    // Shift+Left at the start of a display line, or a drag from the end of
+    // one to the start of the next, selects the split alone: no text, so the
+    // keys that follow act at a caret there.
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+        QTextCursor cursor = textCursor();
+        if (cursor.hasSelection() && CrLfPositions(*document()).SelLength(cursor) == 0) {
+            cursor.clearSelection();
+            setTextCursor(cursor);
+        }
+    });
+}
 
 QMimeData* ScriptTextEdit::createMimeDataFromSelection() const
 {
@@ -32,6 +49,8 @@ void ScriptTextEdit::insertFromMimeData(const QMimeData* source)
 
 void ScriptTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (WordKey(*event))
+        return;
     // Removing a display split alone would change nothing of the text: the key
     // takes the character on the other side of it, as it does within a line.
     QTextCursor cursor = textCursor();
@@ -61,6 +80,38 @@ void ScriptTextEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool ScriptTextEdit::WordKey(const QKeyEvent& key)
+{
+    enum class Action { Move, Select, Delete };
+    struct Binding {
+        QKeySequence::StandardKey keys;
+        bool forward;
+        Action action;
+    };
+    static constexpr Binding kBindings[] = {
+        {QKeySequence::MoveToPreviousWord, false, Action::Move},
+        {QKeySequence::MoveToNextWord, true, Action::Move},
+        {QKeySequence::SelectPreviousWord, false, Action::Select},
+        {QKeySequence::SelectNextWord, true, Action::Select},
+        {QKeySequence::DeleteStartOfWord, false, Action::Delete},
+        {QKeySequence::DeleteEndOfWord, true, Action::Delete},
+    };
+    const auto* binding = std::find_if(std::begin(kBindings), std::end(kBindings),
+                                       [&key](const Binding& candidate) { return key.matches(candidate.keys); });
+    QTextCursor cursor = textCursor();
+    // A word delete over a selection deletes the selection, as in the text box.
+    if (binding == std::end(kBindings) ||
+        (binding->action == Action::Delete && (isReadOnly() || cursor.hasSelection())))
+        return false;
+    const int target = binding->forward ? DisplayWords::Next(*document(), cursor.position())
+                                        : DisplayWords::Previous(*document(), cursor.position());
+    cursor.setPosition(target, binding->action == Action::Move ? QTextCursor::MoveAnchor : QTextCursor::KeepAnchor);
+    if (binding->action == Action::Delete)
+        cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
 }
 
 void ScriptTextEdit::dropEvent(QDropEvent* event)

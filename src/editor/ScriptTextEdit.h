@@ -1,7 +1,9 @@
 #pragma once
 // The editor's text box: what it copies, drags and pastes is the script's
 // text, whatever display lines an over-long line is shown in (DisplayLines),
-// and Backspace and Delete at a display split take a character of the text.
+// and a display split is no character to any key: Backspace and Delete beside
+// one take a character of the text, the word keys read it as nothing, and a
+// selection of a split alone is a caret.
 
 #include <QPlainTextEdit>
 
@@ -15,4 +17,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    // True when the key was a word key, and used.
+    bool WordKey(const QKeyEvent& key);
 };

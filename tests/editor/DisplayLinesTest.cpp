@@ -89,17 +89,35 @@ TEST(DisplayLinesTest, LinesWithinTheLimitStayAsTheyAre)
               QString(DisplayLines::kLimit, QLatin1Char('x')) + QStringLiteral("\r\nab\r\ncd\r\ne"));
 }
 
-// What a view shows of a text, checked against the text it should show.
+// What a view shows of a text, checked against the text it should show: no
+// display line over the limit, none but the last of its text line under half
+// of it, no empty one that is not in the text, no split inside a surrogate pair.
 void ExpectShows(const QTextDocument& document, const QString& text, const char* what)
 {
     EXPECT_EQ(CrLfPositions(document).Text(), text) << what;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        EXPECT_LE(block.length() - 1, DisplayLines::kLimit) << what << ", block " << block.blockNumber();
+        const int length = block.length() - 1;
+        EXPECT_LE(length, DisplayLines::kLimit) << what << ", block " << block.blockNumber();
+        if (DisplayLines::IsContinuation(block.next())) {
+            EXPECT_GE(length, DisplayLines::kLimit / 2)
+                << what << ": a short display line before the last of its line, block " << block.blockNumber();
+        }
         if (DisplayLines::IsContinuation(block)) {
-            EXPECT_TRUE(block.length() > 1 && block.previous().length() > 1)
-                << what << ": a split beside an empty display line, block " << block.blockNumber();
+            EXPECT_GT(length, 0) << what << ": an empty display line, block " << block.blockNumber();
+            EXPECT_FALSE(length > 0 && block.text().front().isLowSurrogate())
+                << what << ": a split inside a surrogate pair, block " << block.blockNumber();
         }
     }
+}
+
+// Where the display lines of a document start.
+QList<int> SplitPositions(const QTextDocument& document)
+{
+    QList<int> positions;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (DisplayLines::IsContinuation(block))
+            positions.append(block.position());
+    return positions;
 }
 
 // The text as the document's reports of its changes rebuild it.
@@ -139,6 +157,9 @@ TEST(DisplayLinesTest, AnyEditBesideASplitChangesTheTextAsItSaysAndIsUndoneByThe
                           {"the split alone", -1, 0, ""},
                           {"the letters around the split", -4, 3, ""},
                           {"the display line after the split", 0, int(DisplayLines::kLimit) + 1, ""},
+                          {"most of the display line after the split", 10, int(DisplayLines::kLimit) - 10, ""},
+                          {"most of the display line before the split", -int(DisplayLines::kLimit) + 10, -10, ""},
+                          {"most of two display lines", -1000, int(DisplayLines::kLimit) - 10, "x"},
                           {"the display line before the split, with its break", -int(DisplayLines::kLimit) - 1, 0, ""},
                           {"a line typed over the split", -2, 2, "x\ny"},
                           {"two lines over the rest of the line", -10, line, "p\nq\n"},
@@ -197,6 +218,71 @@ TEST(DisplayLinesTest, ALineGrownByShortPastesIsSplitWhereItGrows)
     }
     ExpectShows(document, expected + QStringLiteral("\r\nsecond"), "after 100 pastes");
     EXPECT_EQ(CrLfPositions(document).LineAndColumn(cursor.position()).column, expected.size());
+}
+
+// Keys typed one at a time into a full display line, as a user types after
+// Go To: no display line stands short under it, what goes over the limit goes
+// on to the next display line where that has room, and undo and redo, as the
+// history makes them, leave the display lines as opening the text shows them.
+TEST(DisplayLinesTest, TypingInAFullDisplayLineLeavesNoShortDisplayLineAndUndoLeavesItAsOpened)
+{
+    const int limit = int(DisplayLines::kLimit);
+    const QString full =
+        QStringLiteral("<ESC>@\r\n") + QString(20 * limit + 100, QLatin1Char('a')) + QStringLiteral("\r\nend");
+    // The second display line ends at a space, with room for what the first puts over.
+    const QString roomy = QString(limit, QLatin1Char('a')) + QString(limit - 48, QLatin1Char('b')) + QLatin1Char(' ') +
+                          QString(3 * limit, QLatin1Char('c'));
+    const QString emoji = QStringLiteral("\U0001F5A8");
+    enum class At { Start, EndBefore, Within };
+    struct Case {
+        const char* what;
+        const QString& opened;
+        At at;
+        QString typed;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"20 letters at the start of a display line", full, At::Start, QStringLiteral("xyzxyzxyzxyzxyzxyzxy"), false},
+        {"20 letters at the end of a display line", full, At::EndBefore, QStringLiteral("xyzxyzxyzxyzxyzxyzxy"), false},
+        {"20 letters within a display line", full, At::Within, QStringLiteral("xyzxyzxyzxyzxyzxyzxy"), false},
+        {"an emoji at the end of a display line", full, At::EndBefore, emoji, false},
+        {"an emoji at the start of a display line", full, At::Start, emoji, false},
+        {"20 letters at the end of a display line before one with room", roomy, At::EndBefore,
+         QStringLiteral("xyzxyzxyzxyzxyzxyzxy"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument document;
+        Shown(document, c.opened);
+        const int blocksOpened = document.blockCount();
+        const QList<int> splitsOpened = SplitPositions(document);
+        QTextBlock split = document.begin();
+        while (!DisplayLines::IsContinuation(split))
+            split = split.next();
+        QTextCursor cursor(&document);
+        cursor.setPosition(split.position() + (c.at == At::Start ? 0 : c.at == At::EndBefore ? -1 : 700));
+        const int32_t start = CrLfPositions(document).CrLfOffset(cursor.position());
+        for (qsizetype at = 0; at < c.typed.size(); at += c.typed[at].isHighSurrogate() ? 2 : 1)
+            cursor.insertText(c.typed.mid(at, c.typed[at].isHighSurrogate() ? 2 : 1));
+        const QString typed = QString(c.opened).insert(start, c.typed);
+        ExpectShows(document, typed, "typed");
+        EXPECT_EQ(CrLfPositions(document).CrLfOffset(cursor.position()), start + c.typed.size());
+        EXPECT_LE(document.blockCount(), blocksOpened + (c.carried ? 0 : 1));
+
+        QTextCursor undo(&document);
+        const CrLfPositions::Range range = CrLfPositions(document).DocumentRange(start, int32_t(c.typed.size()));
+        undo.setPosition(range.start);
+        undo.setPosition(range.end, QTextCursor::KeepAnchor);
+        DisplayLines::Insert(undo, QString());
+        ExpectShows(document, c.opened, "undone");
+        EXPECT_EQ(SplitPositions(document), splitsOpened) << "undone";
+
+        QTextCursor redo(&document);
+        redo.setPosition(CrLfPositions(document).DocumentPosition(start));
+        DisplayLines::Insert(redo, c.typed);
+        ExpectShows(document, typed, "redone");
+        EXPECT_LE(document.blockCount(), blocksOpened + 1) << "redone";
+    }
 }
 
 } // namespace

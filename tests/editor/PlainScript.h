@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace qvtest {
 
@@ -54,6 +57,35 @@ public:
         if (offset >= m_text.size())
             return 0;
         return Inside(offset + 1) ? 2 : 1;
+    }
+
+    // Where the line an offset is on starts, and where it ends before its line break.
+    qsizetype LineStart(qsizetype offset) const
+    {
+        const qsizetype lineBreak = offset < 2 ? -1 : m_text.lastIndexOf(u"\r\n", offset - 2);
+        return lineBreak < 0 ? 0 : lineBreak + 2;
+    }
+    qsizetype LineEnd(qsizetype offset) const
+    {
+        const qsizetype lineBreak = m_text.indexOf(u"\r\n", offset);
+        return lineBreak < 0 ? m_text.size() : lineBreak;
+    }
+
+    // Where a word step from the offset goes: to the left (Ctrl+Left) or to
+    // the right, as the text box steps in the line read whole, and over the
+    // line break at a line's ends.
+    qsizetype WordStep(qsizetype offset, bool forward) const
+    {
+        const qsizetype lineStart = LineStart(offset);
+        const qsizetype lineEnd = LineEnd(offset);
+        if (!forward && offset == lineStart)
+            return std::max<qsizetype>(offset - 2, 0);
+        if (forward && offset == lineEnd)
+            return std::min(offset + 2, m_text.size());
+        QTextLayout line(m_text.mid(lineStart, lineEnd - lineStart));
+        const auto within = int(offset - lineStart);
+        return lineStart + (forward ? line.nextCursorPosition(within, QTextLayout::SkipWords)
+                                    : line.previousCursorPosition(within, QTextLayout::SkipWords));
     }
 
     // Changes the text; the change belongs to the step in progress.

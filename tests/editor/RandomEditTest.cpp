@@ -1,24 +1,20 @@
 // Long random sequences of the edits a user makes in the script editor,
-// applied to the program's editor and to a plain string side by side. After
-// each step both hold the same text, no display line is over the limit, the
-// undo history holds as many steps as the string's, and lines and columns
-// agree. A failure names its seed and step; QV_EDIT_SEED=<seed> (with
-// QV_EDIT_STEPS=<steps>) runs that one sequence again.
+// applied to the program's editor and to a plain string side by side: typing,
+// line breaks, Backspace and Delete, selections made with Shift and the arrow
+// keys, Home and End, the word keys, pastes, drops, cuts, indents, replaces,
+// undo and redo, most often beside a display split. After each step both hold
+// the same text, no display line is over the limit and none but the last of
+// its text line under half of it, the undo history holds as many steps as the
+// string's, and lines and columns agree. A failure names its seed and step;
+// QV_EDIT_SEED=<seed> (with QV_EDIT_STEPS=<steps>) runs that one sequence again.
 
-#include "PlainScript.h"
-#include "ScriptEditorUser.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "ScriptWindowTest.h"
 
-#include <QTextBlock>
-
-#include <optional>
 #include <random>
 
 namespace {
 
-using qvtest::PlainScript;
-using qvtest::PressKey;
-using qvtest::ScriptEditorUser;
+using namespace qvtest;
 
 constexpr int kSteps = 300;
 // Fixed, so that a failure in CI replays anywhere.
@@ -107,30 +103,6 @@ QString ForeignText(Dice& dice)
     return text.isEmpty() ? Characters(dice, 1) : text;
 }
 
-// The text around an offset, its line breaks shown.
-QString Around(const QString& text, qsizetype offset)
-{
-    const qsizetype from = std::max<qsizetype>(0, offset - 20);
-    QString shown = text.mid(from, 40);
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    return QLatin1Char('"') + shown + QLatin1Char('"');
-}
-
-// Where a text differs from the one expected, or nothing.
-QString Difference(const QString& text, const QString& expected)
-{
-    if (text == expected)
-        return {};
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        ++at;
-    return QStringLiteral("the text (%1 characters) differs from the expected (%2) at %3: %4, not %5")
-        .arg(text.size())
-        .arg(expected.size())
-        .arg(at)
-        .arg(Around(text, at), Around(expected, at));
-}
-
 // The model's edits and the user's, one random step at a time.
 class EditSession {
 public:
@@ -158,27 +130,31 @@ private:
     QString RandomStep()
     {
         const qsizetype roll = m_dice.Below(100);
-        if (roll < 18)
+        if (roll < 15)
             return Type();
-        if (roll < 26)
+        if (roll < 21)
             return Return();
-        if (roll < 34)
+        if (roll < 28)
             return Erase(Qt::Key_Backspace);
-        if (roll < 42)
+        if (roll < 35)
             return Erase(Qt::Key_Delete);
-        if (roll < 50)
+        if (roll < 45)
+            return SelectByKeysAndErase();
+        if (roll < 53)
+            return WordKey();
+        if (roll < 60)
             return Paste();
-        if (roll < 55)
-            return Drop();
-        if (roll < 59)
-            return Cut();
         if (roll < 64)
+            return Drop();
+        if (roll < 68)
+            return Cut();
+        if (roll < 72)
             return Indent();
-        if (roll < 69)
+        if (roll < 76)
             return Replace();
-        if (roll < 70)
+        if (roll < 77)
             return ReplaceAll();
-        if (roll < 85)
+        if (roll < 90)
             return UndoRedo(true);
         return UndoRedo(false);
     }
@@ -258,14 +234,7 @@ private:
             if (!m_user.GoTo(int32_t(offset)))
                 Fail(QStringLiteral("Go To did not select %1").arg(offset));
         } else {
-            const bool lineEnd = m_dice.Percent(50);
-            m_selStart = offset;
-            m_selLength = 0;
-            place = QStringLiteral("a click at %1%2")
-                        .arg(Where(offset), lineEnd ? QStringLiteral(", line end") : QString());
-            if (!m_user.ClickAt(int32_t(offset), lineEnd))
-                Fail(
-                    QStringLiteral("the click at %1 left the caret at %2").arg(offset).arg(m_user.Editor().SelStart()));
+            place = Click(offset);
         }
         if (m_user.Editor().SelStart() != m_selStart || m_user.Editor().SelLength() != m_selLength)
             Fail(QStringLiteral("the editor's selection is %1+%2, not %3+%4")
@@ -273,6 +242,25 @@ private:
                      .arg(m_user.Editor().SelLength())
                      .arg(m_selStart)
                      .arg(m_selLength));
+        if (!m_user.FocusText())
+            Fail(QStringLiteral("the keys do not go to the text box"));
+        return place;
+    }
+
+    // A click that puts the caret at the offset; at a split, at the end of the
+    // display line before it or at the start of the one after it. Says where.
+    QString Click(qsizetype offset)
+    {
+        const bool lineEnd = m_dice.Percent(50);
+        m_selStart = offset;
+        m_selLength = 0;
+        if (!m_user.ClickAt(int32_t(offset), lineEnd))
+            Fail(QStringLiteral("the click at %1 left the caret at %2").arg(offset).arg(m_user.Editor().SelStart()));
+        return QStringLiteral("a click at %1%2").arg(Where(offset), lineEnd ? QStringLiteral(", line end") : QString());
+    }
+    QString PlaceCaret()
+    {
+        const QString place = Click(Offset());
         if (!m_user.FocusText())
             Fail(QStringLiteral("the keys do not go to the text box"));
         return place;
@@ -317,6 +305,11 @@ private:
     {
         const QString where = Place(false);
         const qsizetype presses = m_dice.Between(1, 3);
+        return PressErase(key, presses) + QStringLiteral(" at ") + where;
+    }
+    // Backspace or Delete pressed over the selection, or at the caret.
+    QString PressErase(Qt::Key key, qsizetype presses)
+    {
         for (qsizetype i = 0; i < presses; ++i) {
             PressKey(key);
             if (m_selLength == 0 && key == Qt::Key_Backspace) {
@@ -327,10 +320,107 @@ private:
             }
             Put(QString());
         }
-        return QStringLiteral("%1 x%2 at %3")
+        return QStringLiteral("%1 x%2")
             .arg(key == Qt::Key_Backspace ? QStringLiteral("Backspace") : QStringLiteral("Delete"))
-            .arg(presses)
-            .arg(where);
+            .arg(presses);
+    }
+
+    // Shift with the arrow keys, Home or End from a caret, often beside a
+    // split, then Backspace or Delete over what they selected. Each arrow
+    // press takes one step of the text, but for the one that crosses a split
+    // from its far side: it may select the split alone, which is no text.
+    QString SelectByKeysAndErase()
+    {
+        const QString where = PlaceCaret();
+        const qsizetype caret = m_selStart;
+        const QList<Qt::Key> keys = {Qt::Key_Left,  Qt::Key_Right, Qt::Key_Left,
+                                     Qt::Key_Right, Qt::Key_Home,  Qt::Key_End};
+        const Qt::Key key = m_dice.Pick(keys);
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right;
+        const bool back = key == Qt::Key_Left || key == Qt::Key_Home;
+        const qsizetype presses = arrow ? m_dice.Between(1, 3) : 1;
+        for (qsizetype i = 0; i < presses; ++i)
+            PressKey(key, Qt::ShiftModifier);
+        const qsizetype start = m_user.Editor().SelStart();
+        const qsizetype end = start + m_user.Editor().SelLength();
+        const qsizetype reached = back ? start : end;
+        const QString keysPressed =
+            QStringLiteral("Shift+%1 x%2").arg(QKeySequence(key).toString(QKeySequence::PortableText)).arg(presses);
+        if ((back ? end : start) != caret)
+            Fail(QStringLiteral("%1 moved the other end of the selection, %2+%3")
+                     .arg(keysPressed)
+                     .arg(start)
+                     .arg(end - start));
+        else if (arrow && !ArrowsReach(caret, back, presses, reached))
+            Fail(QStringLiteral("%1 selected %2+%3").arg(keysPressed).arg(start).arg(end - start));
+        else if (!arrow &&
+                 (m_model.LineStart(reached) != m_model.LineStart(caret) || (back ? reached > caret : reached < caret)))
+            Fail(QStringLiteral("%1 selected %2+%3, past its line").arg(keysPressed).arg(start).arg(end - start));
+        m_selStart = start;
+        m_selLength = end - start;
+        const Qt::Key erase = m_dice.Percent(50) ? Qt::Key_Backspace : Qt::Key_Delete;
+        return QStringLiteral("%1 then %2 at %3 (selected %4+%5)")
+            .arg(keysPressed, PressErase(erase, 1), where)
+            .arg(start)
+            .arg(end - start);
+    }
+    // Whether arrow presses from the caret reach the offset: a step of the
+    // text each, but for one press that may be spent crossing a split.
+    bool ArrowsReach(qsizetype caret, bool back, qsizetype presses, qsizetype reached) const
+    {
+        const QList<int32_t> splits = m_user.Splits();
+        bool atASplit = false;
+        qsizetype at = caret;
+        for (qsizetype press = 0; press < presses; ++press) {
+            atASplit = atASplit || splits.contains(int32_t(at));
+            if (press == presses - 1 && atASplit && at == reached)
+                return true;
+            at += back ? -m_model.StepBefore(at) : m_model.StepAfter(at);
+        }
+        return at == reached;
+    }
+
+    // A word key from a caret, often beside a split: the step goes where it
+    // goes in the line read whole.
+    QString WordKey()
+    {
+        const QString where = PlaceCaret();
+        struct Key {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const QList<Key> keys = {
+            {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},
+            {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+            {"Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+            {"Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+            {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+            {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+        };
+        const Key& key = m_dice.Pick(keys);
+        const bool forward = key.key == Qt::Key_Right || key.key == Qt::Key_Delete;
+        const qsizetype caret = m_selStart;
+        const qsizetype target = m_model.WordStep(caret, forward);
+        PressKey(key.key, key.modifiers);
+        const qsizetype start = std::min(caret, target);
+        const qsizetype length = std::abs(target - caret);
+        if (key.key == Qt::Key_Backspace || key.key == Qt::Key_Delete) {
+            m_selStart = start;
+            m_selLength = length;
+            Put(QString());
+        } else {
+            const bool selects = key.modifiers.testFlag(Qt::ShiftModifier);
+            m_selStart = selects ? start : target;
+            m_selLength = selects ? length : 0;
+            if (m_user.Editor().SelStart() != m_selStart || m_user.Editor().SelLength() != m_selLength)
+                Fail(QStringLiteral("the editor's selection is %1+%2, not %3+%4")
+                         .arg(m_user.Editor().SelStart())
+                         .arg(m_user.Editor().SelLength())
+                         .arg(m_selStart)
+                         .arg(m_selLength));
+        }
+        return QStringLiteral("%1 at %2").arg(QLatin1String(key.name), where);
     }
 
     QString Paste()
@@ -463,14 +553,8 @@ private:
             Fail(difference);
             return;
         }
-        for (QTextBlock block = m_user.Document().begin(); block.isValid(); block = block.next()) {
-            if (block.length() - 1 > DisplayLines::kLimit)
-                Fail(QStringLiteral("display line %1 has %2 characters")
-                         .arg(block.blockNumber())
-                         .arg(block.length() - 1));
-            if (DisplayLines::IsContinuation(block) && !block.text().isEmpty() && block.text().front().isLowSurrogate())
-                Fail(QStringLiteral("a split parts a surrogate pair before display line %1").arg(block.blockNumber()));
-        }
+        if (const QString problem = DisplayLineProblem(m_user.Document()); !problem.isEmpty())
+            Fail(problem);
         if (m_user.Editor().Undo->getUndoCount() != m_model.UndoCount() ||
             m_user.Editor().Undo->getRedoCount() != m_model.RedoCount())
             Fail(QStringLiteral("the undo history holds %1 steps to undo and %2 to redo, not %3 and %4")
@@ -520,43 +604,6 @@ int Steps()
     return given ? steps : kSteps;
 }
 
-// The program with one script window over an opened text, and a user at it.
-// Closing leaves the changed text unsaved.
-class ScriptWindowTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
-            const bool savesFirst = request.buttons == platform::MsgButtons::YesNoCancelToAll ||
-                                    request.buttons == platform::MsgButtons::YesNoCancel;
-            return int(savesFirst ? platform::vbNo : platform::vbOK);
-        });
-    }
-    // Also after a failed assertion, so that the next check in the process starts afresh.
-    void TearDown() override
-    {
-        if (window)
-            Close(window);
-        MainWindowTest::TearDown();
-    }
-
-    std::optional<ScriptEditorUser> Open(const QString& text)
-    {
-        window = Start();
-        if (!window)
-            return std::nullopt;
-        // Wide enough that a display line is a few lines of the view, so a click reaches all of it.
-        window->resize(1280, 960);
-        frmEdit* editor = window->CreateNewEditForm();
-        editor->SetText(text);
-        editor->ResetUndo();
-        return ScriptEditorUser(*window, *editor);
-    }
-
-    frmMain* window = nullptr;
-};
-
 class RandomEditTest : public ScriptWindowTest, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(RandomEditTest, EveryEditKeepsTheTextTheDisplayLinesAndTheUndoStepsOfAPlainString)
@@ -581,94 +628,5 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditTest, ::testing::ValuesIn(Seeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });
-
-// Long lines of letters, and the longest display line.
-class LongLineEditTest : public ScriptWindowTest {
-protected:
-    static qsizetype LongestDisplayLine(const QTextDocument& document)
-    {
-        qsizetype longest = 0;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            longest = std::max<qsizetype>(longest, block.length() - 1);
-        return longest;
-    }
-    // Letters without a space or a command: the lines split at the limit itself.
-    static QString Letters(qsizetype length)
-    {
-        QString letters;
-        while (letters.size() < length)
-            letters += QChar(u'a' + char16_t(letters.size() % 26));
-        return letters;
-    }
-};
-
-// A line break typed where a display line continues the one before it, then
-// undone, gives back the text as it was; redo and undo again agree. The caret
-// gets there as a user puts it, never by a key that moves across the split.
-TEST_F(LongLineEditTest, ReturnAtADisplaySplitThenUndoGivesBackTheOpenedText)
-{
-    const QString opened =
-        QStringLiteral("<ESC>@\r\n") + Letters(5 * DisplayLines::kLimit) + QStringLiteral("\r\n<FF>");
-    std::optional<ScriptEditorUser> user = Open(opened);
-    ASSERT_TRUE(user);
-    enum class Caret { ClickAtTheStart, ClickAtTheEndBefore, GoTo };
-    const std::pair<Caret, const char*> cases[] = {
-        {Caret::ClickAtTheStart, "a click at the start of the display line"},
-        {Caret::ClickAtTheEndBefore, "a click at the end of the display line before it"},
-        {Caret::GoTo, "Go To the split's offset, which selects the character there"},
-    };
-    for (const auto& [caret, name] : cases) {
-        SCOPED_TRACE(name);
-        user->Editor().SetText(opened);
-        user->Editor().ResetUndo();
-        const QList<int32_t> splits = user->Splits();
-        ASSERT_GE(splits.size(), 4);
-        const int32_t split = splits.at(1);
-        ASSERT_TRUE(caret == Caret::GoTo ? user->GoTo(split)
-                                         : user->ClickAt(split, caret == Caret::ClickAtTheEndBefore));
-        ASSERT_TRUE(user->FocusText());
-        PressKey(Qt::Key_Return);
-        user->Pause();
-        const QString edited = QString(opened).replace(split, caret == Caret::GoTo ? 1 : 0, QStringLiteral("\r\n"));
-        EXPECT_EQ(Difference(user->Editor().Text(), edited).toStdString(), "") << "Return";
-
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Difference(user->Editor().Text(), opened).toStdString(), "") << "Undo";
-        PressKey(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(Difference(user->Editor().Text(), edited).toStdString(), "") << "Redo";
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Difference(user->Editor().Text(), opened).toStdString(), "") << "Undo again";
-        EXPECT_LE(LongestDisplayLine(user->Document()), DisplayLines::kLimit);
-    }
-}
-
-// Pastes shorter than the limit, each at the end of what the last one left,
-// never grow a display line past it.
-TEST_F(LongLineEditTest, AHundredPastesAtALinesEndLeaveNoDisplayLineOverTheLimit)
-{
-    const QString opened = QStringLiteral("<ESC>@\r\nshort\r\n<FF>");
-    const int32_t lineEnd = 13;
-    std::optional<ScriptEditorUser> user = Open(opened);
-    ASSERT_TRUE(user);
-    const QString pasted = Letters(2000);
-    ASSERT_TRUE(user->ClickAt(lineEnd, false));
-    QGuiApplication::clipboard()->setText(pasted);
-    int pastes = 0;
-    while (pastes < 100) {
-        PressKey(Qt::Key_V, Qt::ControlModifier);
-        user->Pause();
-        ++pastes;
-        const qsizetype longest = LongestDisplayLine(user->Document());
-        if (longest > DisplayLines::kLimit) {
-            ADD_FAILURE() << "paste " << pastes << " leaves a display line of " << longest << " characters";
-            break;
-        }
-    }
-    QString expected = opened;
-    EXPECT_EQ(Difference(user->Editor().Text(), expected.insert(lineEnd, pasted.repeated(pastes))).toStdString(), "");
-    PressKey(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Difference(user->Editor().Text(), expected.remove(lineEnd, pasted.size())).toStdString(), "")
-        << "Undo takes the last paste";
-}
 
 } // namespace

@@ -64,9 +64,9 @@ public:
             return text.textCursor().position() == target.position();
         if (qvtest::ClickAt(*text.viewport(), point) != &text)
             return false;
-        // Near the end of a wrapped line the view may put the click a
-        // character late; the arrow keys take the caret the rest of the way.
-        for (int nudge = 0; nudge < 2 && text.textCursor().block() == target.block(); ++nudge) {
+        // Near the end of a wrapped line the view may put the click a few
+        // characters late; the arrow keys take the caret the rest of the way.
+        for (int nudge = 0; nudge < 4 && text.textCursor().block() == target.block(); ++nudge) {
             if (text.textCursor().position() > target.position())
                 PressKey(Qt::Key_Left);
             else if (text.textCursor().position() < target.position())
