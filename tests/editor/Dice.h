@@ -29,4 +29,12 @@ inline QList<uint64_t> SeedsOr(const char* variable, const QList<uint64_t>& fixe
     return given ? QList<uint64_t>{seed} : fixed;
 }
 
+// The number of steps named by the environment variable, or the fixed one.
+inline int StepsOr(const char* variable, int fixed)
+{
+    bool given = false;
+    const int steps = qEnvironmentVariableIntValue(variable, &given);
+    return given ? steps : fixed;
+}
+
 } // namespace qvtest

@@ -19,12 +19,18 @@ public:
 
     const QString& Text() const { return m_text; }
 
-    // Text with its line breaks (CR LF, LF or CR) as the script holds them.
-    static QString WithCrLf(QStringView text)
+    // What a paste or a drop of text from another program puts in the script:
+    // every line break (CR LF, LF or CR) as CR LF, and each line or paragraph
+    // separator a line break of its own, as a paragraph separator has always been.
+    static QString AsPasted(QStringView text)
     {
         QString result;
         result.reserve(text.size() + text.size() / 8);
         for (qsizetype at = 0; at < text.size(); ++at) {
+            if (text[at] == QChar::LineSeparator || text[at] == QChar::ParagraphSeparator) {
+                result += u"\r\n";
+                continue;
+            }
             if (text[at] != u'\r' && text[at] != u'\n') {
                 result += text[at];
                 continue;

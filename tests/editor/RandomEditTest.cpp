@@ -8,31 +8,14 @@
 // string's, and lines and columns agree. A failure names its seed and step;
 // QV_EDIT_SEED=<seed> (with QV_EDIT_STEPS=<steps>) runs that one sequence again.
 
-#include "ScriptWindowTest.h"
-
-#include <random>
+#include "EditorSession.h"
 
 namespace {
 
 using namespace qvtest;
 
 constexpr int kSteps = 300;
-// Fixed, so that a failure in CI replays anywhere.
-const QList<uint64_t> kSeeds = {1, 2, 3, 4};
-constexpr int kRecentSteps = 8;
-
-// The same seed gives the same throws on every machine.
-class Dice {
-public:
-    explicit Dice(uint64_t seed) : m_engine(seed) {}
-    qsizetype Below(qsizetype count) { return count <= 0 ? 0 : qsizetype(m_engine() % uint64_t(count)); }
-    qsizetype Between(qsizetype low, qsizetype high) { return low + Below(high - low + 1); }
-    bool Percent(int percent) { return Below(100) < percent; }
-    template <typename T> const T& Pick(const QList<T>& items) { return items.at(Below(items.size())); }
-
-private:
-    std::mt19937_64 m_engine;
-};
+constexpr Replay kReplay = {"QV_EDIT_SEED", "QV_EDIT_STEPS", "*RandomEditTest*"};
 
 // What is typed: mostly letters, and the characters that end a typing group,
 // take a display split, or are more than one byte or more than one UTF-16 unit.
@@ -103,31 +86,13 @@ QString ForeignText(Dice& dice)
     return text.isEmpty() ? Characters(dice, 1) : text;
 }
 
-// The model's edits and the user's, one random step at a time.
-class EditSession {
+// Every edit the script editor takes, one random step at a time.
+class EditSession final : public EditorSession {
 public:
-    EditSession(Dice& dice, ScriptEditorUser& user, const QString& text) : m_dice(dice), m_user(user), m_model(text) {}
-
-    // Makes one step; what went wrong, if anything.
-    std::optional<QString> Step()
-    {
-        m_problem.clear();
-        const QString step = RandomStep();
-        m_user.Pause();
-        m_model.EndStep();
-        m_recent.append(step);
-        if (m_recent.size() > kRecentSteps)
-            m_recent.removeFirst();
-        if (m_problem.isEmpty())
-            Check();
-        if (m_problem.isEmpty())
-            return std::nullopt;
-        return step + QStringLiteral("\n  ") + m_problem + QStringLiteral("\n  steps up to it:\n    ") +
-               m_recent.join(QStringLiteral("\n    "));
-    }
+    using EditorSession::EditorSession;
 
 private:
-    QString RandomStep()
+    QString RandomStep() override
     {
         const qsizetype roll = m_dice.Below(100);
         if (roll < 15)
@@ -157,14 +122,6 @@ private:
         if (roll < 90)
             return UndoRedo(true);
         return UndoRedo(false);
-    }
-
-    const QString& Text() const { return m_model.Text(); }
-
-    void Fail(const QString& problem)
-    {
-        if (m_problem.isEmpty())
-            m_problem = problem;
     }
 
     // An offset where a caret can be, most often at, just before or just after
@@ -236,14 +193,8 @@ private:
         } else {
             place = Click(offset);
         }
-        if (m_user.Editor().SelStart() != m_selStart || m_user.Editor().SelLength() != m_selLength)
-            Fail(QStringLiteral("the editor's selection is %1+%2, not %3+%4")
-                     .arg(m_user.Editor().SelStart())
-                     .arg(m_user.Editor().SelLength())
-                     .arg(m_selStart)
-                     .arg(m_selLength));
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
+        ExpectSelection(m_selStart, m_selLength, QStringLiteral("the editor's selection"));
+        ExpectFocus();
         return place;
     }
 
@@ -261,17 +212,8 @@ private:
     QString PlaceCaret()
     {
         const QString place = Click(Offset());
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
+        ExpectFocus();
         return place;
-    }
-
-    // Replaces the selection in the model, leaving the caret after it.
-    void Put(const QString& text)
-    {
-        m_model.Replace(m_selStart, m_selLength, text);
-        m_selStart += text.size();
-        m_selLength = 0;
     }
 
     QString Type()
@@ -281,15 +223,7 @@ private:
         // Tab over a selection indents it; that is another step.
         if (m_selLength > 0 && typed.startsWith(u'\t'))
             typed[0] = u'a';
-        ScriptEditorUser::Type(typed);
-        for (qsizetype at = 0; at < typed.size(); ++at) {
-            // A space ends the group of typing before it.
-            if (typed[at] == u' ')
-                m_model.EndStep();
-            const qsizetype length = typed[at].isHighSurrogate() ? 2 : 1;
-            Put(typed.mid(at, length));
-            at += length - 1;
-        }
+        TypeKeys(typed);
         return QStringLiteral("type %1 at %2").arg(Around(typed, 0), where);
     }
 
@@ -306,23 +240,6 @@ private:
         const QString where = Place(false);
         const qsizetype presses = m_dice.Between(1, 3);
         return PressErase(key, presses) + QStringLiteral(" at ") + where;
-    }
-    // Backspace or Delete pressed over the selection, or at the caret.
-    QString PressErase(Qt::Key key, qsizetype presses)
-    {
-        for (qsizetype i = 0; i < presses; ++i) {
-            PressKey(key);
-            if (m_selLength == 0 && key == Qt::Key_Backspace) {
-                m_selLength = m_model.StepBefore(m_selStart);
-                m_selStart -= m_selLength;
-            } else if (m_selLength == 0) {
-                m_selLength = m_model.StepAfter(m_selStart);
-            }
-            Put(QString());
-        }
-        return QStringLiteral("%1 x%2")
-            .arg(key == Qt::Key_Backspace ? QStringLiteral("Backspace") : QStringLiteral("Delete"))
-            .arg(presses);
     }
 
     // Shift with the arrow keys, Home or End from a caret, often beside a
@@ -413,12 +330,7 @@ private:
             const bool selects = key.modifiers.testFlag(Qt::ShiftModifier);
             m_selStart = selects ? start : target;
             m_selLength = selects ? length : 0;
-            if (m_user.Editor().SelStart() != m_selStart || m_user.Editor().SelLength() != m_selLength)
-                Fail(QStringLiteral("the editor's selection is %1+%2, not %3+%4")
-                         .arg(m_user.Editor().SelStart())
-                         .arg(m_user.Editor().SelLength())
-                         .arg(m_selStart)
-                         .arg(m_selLength));
+            ExpectSelection(m_selStart, m_selLength, QStringLiteral("the editor's selection"));
         }
         return QStringLiteral("%1 at %2").arg(QLatin1String(key.name), where);
     }
@@ -427,8 +339,7 @@ private:
     {
         const QString text = ForeignText(m_dice);
         const QString where = Place(false);
-        ScriptEditorUser::Paste(text);
-        Put(PlainScript::WithCrLf(text));
+        PasteText(text);
         return QStringLiteral("paste %1 characters %2 at %3").arg(text.size()).arg(Around(text, 0), where);
     }
 
@@ -436,9 +347,7 @@ private:
     {
         const QString text = ForeignText(m_dice);
         const QString where = Place(false);
-        if (!m_user.Drop(text))
-            Fail(QStringLiteral("the text box took no drop"));
-        Put(PlainScript::WithCrLf(text));
+        DropText(text);
         return QStringLiteral("drop %1 characters %2 at %3").arg(text.size()).arg(Around(text, 0), where);
     }
 
@@ -494,13 +403,11 @@ private:
         if (what.isEmpty())
             return Type();
         const QString with = Replacement();
-        const QString where = Where(start);
-        if (!m_user.ClickAt(int32_t(start), m_dice.Percent(50)))
-            Fail(QStringLiteral("the click at %1 left the caret at %2").arg(start).arg(m_user.Editor().SelStart()));
+        const QString where = Click(start);
         if (!m_user.FindAndReplace(what, with))
             Fail(QStringLiteral("the Replace window did not open"));
         m_model.Replace(start, what.size(), with);
-        return QStringLiteral("Find Next %1 from %2, Replace with %3 characters %4")
+        return QStringLiteral("Find Next %1 after %2, Replace with %3 characters %4")
             .arg(Around(what, 0), where)
             .arg(with.size())
             .arg(Around(with, 0));
@@ -532,36 +439,18 @@ private:
     {
         const qsizetype presses = m_dice.Between(1, undo ? 6 : 4);
         const bool desktopRedo = m_dice.Percent(30);
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
-        for (qsizetype i = 0; i < presses; ++i) {
-            if (undo)
-                PressKey(Qt::Key_Z, Qt::ControlModifier);
-            else if (desktopRedo)
-                PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            else
-                PressKey(Qt::Key_Y, Qt::ControlModifier);
-            undo ? m_model.Undo() : m_model.Redo();
-        }
+        const UndoKey key = undo ? UndoKey::Undo : desktopRedo ? UndoKey::DesktopRedo : UndoKey::Redo;
+        ExpectFocus();
+        for (qsizetype i = 0; i < presses; ++i)
+            PressUndoKey(key);
         return QStringLiteral("%1 x%2").arg(undo ? QStringLiteral("Undo") : QStringLiteral("Redo")).arg(presses);
     }
 
-    // What must hold after every step.
-    void Check()
+    // The display lines, and lines and columns of the view against the model's.
+    void Check() override
     {
-        if (const QString difference = Difference(m_user.Editor().Text(), Text()); !difference.isEmpty()) {
-            Fail(difference);
-            return;
-        }
         if (const QString problem = DisplayLineProblem(m_user.Document()); !problem.isEmpty())
             Fail(problem);
-        if (m_user.Editor().Undo->getUndoCount() != m_model.UndoCount() ||
-            m_user.Editor().Undo->getRedoCount() != m_model.RedoCount())
-            Fail(QStringLiteral("the undo history holds %1 steps to undo and %2 to redo, not %3 and %4")
-                     .arg(m_user.Editor().Undo->getUndoCount())
-                     .arg(m_user.Editor().Undo->getRedoCount())
-                     .arg(m_model.UndoCount())
-                     .arg(m_model.RedoCount()));
         const QList<qsizetype> offsets = {0, Text().size(), m_user.Editor().SelStart(), Offset(), Offset()};
         const CrLfPositions positions(m_user.Document());
         for (const qsizetype offset : offsets) {
@@ -579,30 +468,7 @@ private:
                          .arg(model.column));
         }
     }
-
-    Dice& m_dice;
-    ScriptEditorUser& m_user;
-    PlainScript m_model;
-    // The selection the next edit replaces.
-    qsizetype m_selStart = 0;
-    qsizetype m_selLength = 0;
-    QStringList m_recent;
-    QString m_problem;
 };
-
-QList<uint64_t> Seeds()
-{
-    bool given = false;
-    const uint64_t seed = qEnvironmentVariable("QV_EDIT_SEED").toULongLong(&given);
-    return given ? QList<uint64_t>{seed} : kSeeds;
-}
-
-int Steps()
-{
-    bool given = false;
-    const int steps = qEnvironmentVariableIntValue("QV_EDIT_STEPS", &given);
-    return given ? steps : kSteps;
-}
 
 class RandomEditTest : public ScriptWindowTest, public ::testing::WithParamInterface<uint64_t> {};
 
@@ -613,18 +479,11 @@ TEST_P(RandomEditTest, EveryEditKeepsTheTextTheDisplayLinesAndTheUndoStepsOfAPla
     std::optional<ScriptEditorUser> user = Open(opened);
     ASSERT_TRUE(user);
     EditSession session(dice, *user, opened);
-    const int steps = Steps();
-    for (int step = 1; step <= steps; ++step) {
-        if (const std::optional<QString> failure = session.Step()) {
-            ADD_FAILURE() << "seed " << GetParam() << ", step " << step << " of " << steps << ": "
-                          << failure->toStdString() << "\n  replay: QV_EDIT_SEED=" << GetParam()
-                          << " QV_EDIT_STEPS=" << step << " test_editor --gtest_filter='*RandomEditTest*'";
-            break;
-        }
-    }
+    session.Run(GetParam(), StepsOr(kReplay.stepsVariable, kSteps), kReplay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditTest, ::testing::ValuesIn(Seeds()),
+// Fixed, so that a failure in CI replays anywhere.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditTest, ::testing::ValuesIn(SeedsOr(kReplay.seedVariable, {1, 2, 3, 4})),
                          [](const ::testing::TestParamInfo<uint64_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });

@@ -10,27 +10,19 @@
 // seed and step; QV_PASTE_SEED=<seed> (with QV_PASTE_STEPS=<steps>) runs that
 // one sequence again.
 
-#include "Dice.h"
-#include "PlainScript.h"
-#include "ScriptEditorUser.h"
+#include "EditorSession.h"
 #include "documents/clsSaveLoadManager.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "platform/CodePage1252.h"
 
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <optional>
-
 namespace {
 
-using qvtest::Dice;
-using qvtest::PlainScript;
-using qvtest::PressKey;
-using qvtest::ScriptEditorUser;
+using namespace qvtest;
 
 constexpr int kSteps = 120;
-constexpr int kRecentSteps = 6;
+constexpr Replay kReplay = {"QV_PASTE_SEED", "QV_PASTE_STEPS", "*RandomPasteSave*"};
 const QString kQuestionTitle = QStringLiteral("Characters That Cannot Be Saved");
 // The first line of the text file: the loop box and its count.
 const QByteArray kLoopLine = "0 1\r\n";
@@ -49,15 +41,6 @@ QString Foreign(Dice& dice)
     for (qsizetype pieces = dice.Between(1, 10); pieces > 0; --pieces)
         text += dice.Pick(kForeign);
     return text;
-}
-
-// The script a paste of the text gives: each separator a line break of its
-// own, as a paragraph separator has always been, and every line break CR LF.
-QString AsPasted(QString text)
-{
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"))
-        .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return PlainScript::WithCrLf(text);
 }
 
 // The code page as its 256 bytes read: the byte of every character it has.
@@ -100,40 +83,21 @@ struct Save {
     }
 };
 
-// The model's edits and the user's, one random step at a time.
-class PasteSession {
+// Pastes, drops, typing, Backspace, undo and redo, and saves answered Yes or
+// No, one random step at a time.
+class PasteSession final : public EditorSession {
 public:
     PasteSession(Dice& dice, ScriptEditorUser& user, const QString& text, QString file, int& answer,
                  QList<platform::MessageRequest>& questions)
-        : m_dice(dice),
-          m_user(user),
-          m_model(text),
+        : EditorSession(dice, user, text),
           m_file(std::move(file)),
           m_answer(answer),
           m_questions(questions)
     {
     }
 
-    // Makes one step; what went wrong, if anything.
-    std::optional<QString> Step()
-    {
-        m_problem.clear();
-        const QString step = RandomStep();
-        m_user.Pause();
-        m_model.EndStep();
-        m_recent.append(step);
-        if (m_recent.size() > kRecentSteps)
-            m_recent.removeFirst();
-        if (m_problem.isEmpty())
-            Check();
-        if (m_problem.isEmpty())
-            return std::nullopt;
-        return step + QStringLiteral("\n  ") + m_problem + QStringLiteral("\n  steps up to it:\n    ") +
-               m_recent.join(QStringLiteral("\n    "));
-    }
-
 private:
-    QString RandomStep()
+    QString RandomStep() override
     {
         const qsizetype roll = m_dice.Below(100);
         if (roll < 28)
@@ -151,14 +115,6 @@ private:
         return SaveFile();
     }
 
-    const QString& Text() const { return m_model.Text(); }
-
-    void Fail(const QString& problem)
-    {
-        if (m_problem.isEmpty())
-            m_problem = problem;
-    }
-
     // Selects where the next edit goes, as Find selects: never inside a line
     // break or a surrogate pair.
     QString Place()
@@ -172,43 +128,24 @@ private:
         m_selStart = start;
         m_selLength = end - start;
         m_user.Select(int32_t(m_selStart), int32_t(m_selLength));
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
+        ExpectFocus();
         return QStringLiteral("%1+%2").arg(m_selStart).arg(m_selLength);
-    }
-
-    void Put(const QString& text)
-    {
-        m_model.Replace(m_selStart, m_selLength, text);
-        m_selStart += text.size();
-        m_selLength = 0;
-    }
-
-    static QString Shown(QString text)
-    {
-        text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-        text.replace(QChar::LineSeparator, QStringLiteral("<LS>"))
-            .replace(QChar::ParagraphSeparator, QStringLiteral("<PS>"));
-        return QLatin1Char('"') + text + QLatin1Char('"');
     }
 
     QString Paste()
     {
         const QString text = Foreign(m_dice);
         const QString where = Place();
-        ScriptEditorUser::Paste(text);
-        Put(AsPasted(text));
-        return QStringLiteral("paste %1 over %2").arg(Shown(text), where);
+        PasteText(text);
+        return QStringLiteral("paste %1 over %2").arg(Quoted(text), where);
     }
 
     QString Drop()
     {
         const QString text = Foreign(m_dice);
         const QString where = Place();
-        if (!m_user.Drop(text))
-            Fail(QStringLiteral("the window took no drop"));
-        Put(AsPasted(text));
-        return QStringLiteral("drop %1 over %2").arg(Shown(text), where);
+        DropText(text);
+        return QStringLiteral("drop %1 over %2").arg(Quoted(text), where);
     }
 
     QString Type()
@@ -217,36 +154,20 @@ private:
         QString typed;
         for (qsizetype keys = m_dice.Between(1, 4); keys > 0; --keys)
             typed += m_dice.Pick(kTyped);
-        ScriptEditorUser::Type(typed);
-        for (qsizetype at = 0; at < typed.size(); ++at) {
-            // A space ends the group of typing before it.
-            if (typed[at] == u' ')
-                m_model.EndStep();
-            const qsizetype length = typed[at].isHighSurrogate() ? 2 : 1;
-            Put(typed.mid(at, length));
-            at += length - 1;
-        }
-        return QStringLiteral("type %1 over %2").arg(Shown(typed), where);
+        TypeKeys(typed);
+        return QStringLiteral("type %1 over %2").arg(Quoted(typed), where);
     }
 
     QString Backspace()
     {
         const QString where = Place();
-        PressKey(Qt::Key_Backspace);
-        if (m_selLength == 0) {
-            m_selLength = m_model.StepBefore(m_selStart);
-            m_selStart -= m_selLength;
-        }
-        Put(QString());
-        return QStringLiteral("Backspace at ") + where;
+        return PressErase(Qt::Key_Backspace, 1) + QStringLiteral(" over ") + where;
     }
 
     QString UndoRedo(bool undo)
     {
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
-        PressKey(undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
-        undo ? m_model.Undo() : m_model.Redo();
+        ExpectFocus();
+        PressUndoKey(undo ? UndoKey::Undo : UndoKey::Redo);
         return undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
     }
 
@@ -256,8 +177,7 @@ private:
         m_answer = m_dice.Percent(50) ? platform::vbYes : platform::vbNo;
         const QByteArray before = Saved();
         m_questions.clear();
-        if (!m_user.FocusText())
-            Fail(QStringLiteral("the keys do not go to the text box"));
+        ExpectFocus();
         PressKey(Qt::Key_S, Qt::ControlModifier);
         const QString step = QStringLiteral("save, %1 character(s) the code page lacks, answered %2")
                                  .arg(expected.lost)
@@ -285,12 +205,7 @@ private:
         if (m_answer == platform::vbNo) {
             if (Saved() != before)
                 Fail(QStringLiteral("going back changed the file"));
-            if (m_user.Editor().SelStart() != expected.first || m_user.Editor().SelLength() != expected.firstLength)
-                Fail(QStringLiteral("going back selected %1+%2, not %3+%4")
-                         .arg(m_user.Editor().SelStart())
-                         .arg(m_user.Editor().SelLength())
-                         .arg(expected.first)
-                         .arg(expected.firstLength));
+            ExpectSelection(expected.first, expected.firstLength, QStringLiteral("the selection going back"));
         }
         return step;
     }
@@ -301,55 +216,22 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    void Check()
-    {
-        if (m_user.Editor().Text() != Text())
-            Fail(QStringLiteral("the editor holds %1, not %2").arg(Shown(m_user.Editor().Text()), Shown(Text())));
-        if (m_user.Editor().Undo->getUndoCount() != m_model.UndoCount() ||
-            m_user.Editor().Undo->getRedoCount() != m_model.RedoCount())
-            Fail(QStringLiteral("the undo history holds %1 steps to undo and %2 to redo, not %3 and %4")
-                     .arg(m_user.Editor().Undo->getUndoCount())
-                     .arg(m_user.Editor().Undo->getRedoCount())
-                     .arg(m_model.UndoCount())
-                     .arg(m_model.RedoCount()));
-    }
-
-    Dice& m_dice;
-    ScriptEditorUser& m_user;
-    PlainScript m_model;
     QString m_file;
     int& m_answer;
     QList<platform::MessageRequest>& m_questions;
-    qsizetype m_selStart = 0;
-    qsizetype m_selLength = 0;
-    QStringList m_recent;
-    QString m_problem;
 };
 
-class RandomPasteSaveTest : public MainWindowTest, public ::testing::WithParamInterface<uint64_t> {
+class RandomPasteSaveTest : public ScriptWindowTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
-    void SetUp() override
+    // The save's question is answered as the session says.
+    std::optional<int> Answer(const platform::MessageRequest& request) override
     {
-        MainWindowTest::SetUp();
-        // The save's question is answered as the session says; closing leaves the changed text unsaved.
-        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
-            if (request.title == kQuestionTitle) {
-                questions.append(request);
-                return answer;
-            }
-            const bool savesFirst = request.buttons == platform::MsgButtons::YesNoCancelToAll ||
-                                    request.buttons == platform::MsgButtons::YesNoCancel;
-            return int(savesFirst ? platform::vbNo : platform::vbOK);
-        });
-    }
-    void TearDown() override
-    {
-        if (window)
-            Close(window);
-        MainWindowTest::TearDown();
+        if (request.title != kQuestionTitle)
+            return std::nullopt;
+        questions.append(request);
+        return answer;
     }
 
-    frmMain* window = nullptr;
     int answer = platform::vbNo;
     QList<platform::MessageRequest> questions;
 };
@@ -364,32 +246,17 @@ TEST_P(RandomPasteSaveTest, PastesDropsUndoAndSavesKeepThePlainStringAndSaveItsB
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
     written.write(kLoopLine + platform::ToCp1252(opened));
     written.close();
-    window = Start();
-    ASSERT_NE(window, nullptr);
-    window->resize(1000, 700);
-    ASSERT_TRUE(window->OpenDocument(file));
-    frmEdit* editor = window->ActiveEditor();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(editor->Text(), opened);
+    std::optional<ScriptEditorUser> user = OpenFile(file);
+    ASSERT_TRUE(user);
+    ASSERT_EQ(user->Editor().Text(), opened);
     // The collection reader opens a text file too, and would save it as a collection.
-    ASSERT_TRUE(Globals()->objSaveLoadManager->AssignProcessor(editor->DocumentForm(), CapabilitySave,
+    ASSERT_TRUE(Globals()->objSaveLoadManager->AssignProcessor(user->Editor().DocumentForm(), CapabilitySave,
                                                                QStringLiteral("QVFFile")));
-    ScriptEditorUser user(*window, *editor);
-    PasteSession session(dice, user, opened, file, answer, questions);
-    bool given = false;
-    const int steps = qEnvironmentVariableIntValue("QV_PASTE_STEPS", &given);
-    const int count = given ? steps : kSteps;
-    for (int step = 1; step <= count; ++step) {
-        if (const std::optional<QString> failure = session.Step()) {
-            ADD_FAILURE() << "seed " << GetParam() << ", step " << step << " of " << count << ": "
-                          << failure->toStdString() << "\n  replay: QV_PASTE_SEED=" << GetParam()
-                          << " QV_PASTE_STEPS=" << step << " test_editor --gtest_filter='*RandomPasteSave*'";
-            break;
-        }
-    }
+    PasteSession session(dice, *user, opened, file, answer, questions);
+    session.Run(GetParam(), StepsOr(kReplay.stepsVariable, kSteps), kReplay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPasteSaveTest, ::testing::ValuesIn(qvtest::SeedsOr("QV_PASTE_SEED", {1, 2, 3})),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPasteSaveTest, ::testing::ValuesIn(SeedsOr(kReplay.seedVariable, {1, 2, 3})),
                          [](const ::testing::TestParamInfo<uint64_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });

@@ -1,6 +1,6 @@
 #pragma once
 // The program with one script window over an opened text and a user at it,
-// for the checks of the long-line view, with what they say about a text and
+// for the checks of the script editor, with what they say about a text and
 // about its display lines when something is wrong.
 
 #include "PlainScript.h"
@@ -13,13 +13,20 @@
 
 namespace qvtest {
 
-// The text around an offset, its line breaks shown.
+// The text in quotes, its line breaks and its line and paragraph separators shown.
+inline QString Quoted(QString text)
+{
+    text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("<LS>"))
+        .replace(QChar::ParagraphSeparator, QStringLiteral("<PS>"));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The text around an offset, quoted.
 inline QString Around(const QString& text, qsizetype offset)
 {
     const qsizetype from = std::max<qsizetype>(0, offset - 20);
-    QString shown = text.mid(from, 40);
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return Quoted(text.mid(from, 40));
 }
 
 // Where a text differs from the one expected, or nothing.
@@ -73,7 +80,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        platform::SetMessageBoxHandler([](const platform::MessageRequest& request) {
+        platform::SetMessageBoxHandler([this](const platform::MessageRequest& request) {
+            if (const std::optional<int> answer = Answer(request))
+                return *answer;
             const bool savesFirst = request.buttons == platform::MsgButtons::YesNoCancelToAll ||
                                     request.buttons == platform::MsgButtons::YesNoCancel;
             return int(savesFirst ? platform::vbNo : platform::vbOK);
@@ -87,20 +96,43 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // The answer to a question the check answers itself, or nothing for the usual one.
+    virtual std::optional<int> Answer(const platform::MessageRequest&) { return std::nullopt; }
+
+    // A new script window holding the text, with nothing to undo.
     std::optional<ScriptEditorUser> Open(const QString& text)
     {
-        window = Start();
-        if (!window)
+        if (!StartWindow())
             return std::nullopt;
-        // Wide enough that a display line is a few lines of the view, so a click reaches all of it.
-        window->resize(1280, 960);
         frmEdit* editor = window->CreateNewEditForm();
         editor->SetText(text);
         editor->ResetUndo();
         return ScriptEditorUser(*window, *editor);
     }
 
+    // The script window of a file, opened as the user opens one.
+    std::optional<ScriptEditorUser> OpenFile(const QString& path)
+    {
+        if (!StartWindow() || !window->OpenDocument(path))
+            return std::nullopt;
+        frmEdit* editor = window->ActiveEditor();
+        if (!editor)
+            return std::nullopt;
+        return ScriptEditorUser(*window, *editor);
+    }
+
     frmMain* window = nullptr;
+
+private:
+    bool StartWindow()
+    {
+        window = Start();
+        if (!window)
+            return false;
+        // Wide enough that a display line is a few lines of the view, so a click reaches all of it.
+        window->resize(1280, 960);
+        return true;
+    }
 };
 
 } // namespace qvtest
