@@ -13,7 +13,7 @@ DisplayHeartbeat::DisplayHeartbeat(int descriptor, QObject* parent) : QObject(pa
     m_timer.setInterval(kHeartbeatIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DisplayHeartbeat::Beat);
     m_timer.start();
-    QTimer::singleShot(0, this, &DisplayHeartbeat::Beat);
+    Beat();
 }
 
 void DisplayHeartbeat::Beat()
@@ -28,7 +28,8 @@ void DisplayHeartbeat::Beat()
     while (written < 0 && errno == EINTR);
     if (written != line.size()) {
         m_timer.stop();
-        emit RunGone();
+        // Queued: the first beat fails before anyone could connect to the signal.
+        QMetaObject::invokeMethod(this, &DisplayHeartbeat::RunGone, Qt::QueuedConnection);
     }
 }
 
