@@ -232,10 +232,14 @@ TEST_F(QuestionOnDisplayTest, AQuestionOfAMillionCharactersShows)
     const QString text = QStringLiteral("Go on? ").repeated(1000000 / 7);
     qint64 question = 0;
     std::string failure;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAfterMs = 0;
     const RunResult result = RunAsking(
         QStringLiteral("Hello<SADD \"\" (MSGBOX \"%1\" 4 \"Long question\")>World").arg(text),
         QStringLiteral("Long question"),
         [&](QProcess& run, qint64) {
+            shownAfterMs = clock.elapsed();
             if (!qvtest::Perform({"the long question shows",
                                   qvtest::WholeTitle(QStringLiteral("Long question")),
                                   {QStringLiteral("key"), QStringLiteral("Return")}},
@@ -245,6 +249,8 @@ TEST_F(QuestionOnDisplayTest, AQuestionOfAMillionCharactersShows)
         question, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_TRUE(result.finished);
+    // Laying out the whole text would take many times as long.
+    EXPECT_LT(shownAfterMs, 5000) << "the window shows within a few seconds";
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(result.received, QByteArray("Hello\x06World")) << "Yes, as Return gave it";
     EXPECT_TRUE(result.standardError.contains(text.toUtf8())) << "the whole text is said";
