@@ -1,5 +1,7 @@
 #include "DisplayHeartbeat.h"
 
+#include "DisplayRoundTrip.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -20,7 +22,11 @@ void DisplayHeartbeat::Beat()
 {
     // The round trip is what proves the display: a server that stalls holds
     // it, and no line goes out.
-    QGuiApplication::sync();
+    const RoundTrip made = QuietRoundTrip();
+    if (made == RoundTrip::Broken)
+        return;
+    if (made == RoundTrip::Unavailable)
+        QGuiApplication::sync();
     static const QByteArray line = QByteArray(kHeartbeatLine) + '\n';
     ssize_t written;
     do

@@ -1,6 +1,7 @@
 #include "PlatformStart.h"
 
 #include "DisplayEnvironment.h"
+#include "DisplayRoundTrip.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -203,8 +204,12 @@ bool PlatformStart::eventFilter(QObject* watched, QEvent* event)
 
 void PlatformStart::FirstWindowPainted()
 {
-    // A server that stalls takes the paint and holds the next round trip.
-    QGuiApplication::sync();
+    // A server that stalls takes the paint and holds the next round trip; a
+    // connection that broke ends the program held. A platform without a quiet
+    // round trip has shown the window once it was exposed: the event loop
+    // that a sync would run can start a question, which waits for a person.
+    if (QuietRoundTrip() == RoundTrip::Broken)
+        return;
     Release();
     emit FirstWindowShown();
 }
