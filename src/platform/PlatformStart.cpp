@@ -190,6 +190,8 @@ void PlatformStart::ApplicationMade()
     qApp->installEventFilter(this);
 }
 
+void PlatformStart::FirstWindowLater() { m_watchdog.reset(); }
+
 bool PlatformStart::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_exposed && event->type() == QEvent::Expose && watched->isWindowType() &&

@@ -43,6 +43,12 @@ public:
     // bound as long: a server can stall after its first answers as well as
     // before. Everything stays held until the first window shows.
     void ApplicationMade();
+    // For a program that shows its first window only when it is told to (a
+    // progress window), after ApplicationMade: the bound ends with the round
+    // trip made, as the program proves its display by other means from here
+    // on (DisplayHeartbeat). The toolkit's fatal failures and crashes stay
+    // held until a window shows.
+    void FirstWindowLater();
 
 signals:
     // A window of the program is on the screen and painted, and the display

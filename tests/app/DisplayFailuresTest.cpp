@@ -88,6 +88,19 @@ protected:
         }
     }
 
+    // Runs the check with a relay to a private X server that stalls as said;
+    // the check is given the display that names the relay.
+    void OnStallingXServer(qvtest::StallingXRelay::When when, const std::function<void(const QByteArray&)>& check)
+    {
+        if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
+            return qvtest::WithoutXServer(why);
+        const qvtest::PrivateXServer server;
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        const qvtest::StallingXRelay stalling(std::stoi(server.Display().substr(1)), when);
+        ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
+        check(QByteArray::fromStdString(stalling.Display()));
+    }
+
     // Called before each program starts: a stand-in server that answers the
     // probe and fails what comes next does so for every program alike.
     std::function<void()> rewind;
@@ -148,19 +161,13 @@ TEST_F(DisplayFailuresTest, ADisplayThatAnswersOnlyInPartHoldsNoProgram)
         ExpectNoProgramHeldBy("the display named by WAYLAND_DISPLAY (wayland-garbage) cannot be reached");
     }
 
-    if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
-        return qvtest::WithoutXServer(why);
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const qvtest::StallingXServer stalling(std::stoi(server.Display().substr(1)),
-                                           qvtest::StallingXServer::Stall::AfterSetup);
-    ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
-    const QByteArray x11 = QByteArray::fromStdString(stalling.Display());
-    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"}) {
-        SCOPED_TRACE(platform ? platform : "Qt's own choice");
-        NameOnly("DISPLAY", x11, platform);
-        ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 + ") did not answer within 2 s");
-    }
+    OnStallingXServer(qvtest::StallingXRelay::When::AfterSetup, [this](const QByteArray& x11) {
+        for (const char* platform : {static_cast<const char*>(nullptr), "xcb"}) {
+            SCOPED_TRACE(platform ? platform : "Qt's own choice");
+            NameOnly("DISPLAY", x11, platform);
+            ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 + ") did not answer within 2 s");
+        }
+    });
 }
 
 // A compositor that answers, for a toolkit without the plugin that speaks to
@@ -214,17 +221,11 @@ TEST_F(DisplayFailuresTest, AnXServerThatPassesTheProbeAndFailsTheToolkitHoldsNo
 // window is painted.
 TEST_F(DisplayFailuresTest, AnXServerThatStallsBeforeTheFirstWindowHoldsNoProgram)
 {
-    if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
-        return qvtest::WithoutXServer(why);
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const qvtest::StallingXServer stalling(std::stoi(server.Display().substr(1)),
-                                           qvtest::StallingXServer::Stall::AtFirstMap);
-    ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
-    const QByteArray x11 = QByteArray::fromStdString(stalling.Display());
-    NameOnly("DISPLAY", x11);
-    ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 +
-                          ") did not let the program's first window show within 10 s");
+    OnStallingXServer(qvtest::StallingXRelay::When::AtFirstMap, [this](const QByteArray& x11) {
+        NameOnly("DISPLAY", x11);
+        ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 +
+                              ") did not let the program's first window show within 10 s");
+    });
 }
 
 // Compositors that pass the probe and then fail the toolkit.

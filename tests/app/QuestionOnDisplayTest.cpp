@@ -7,8 +7,6 @@
 
 #include "CommandLineRun.h"
 #include "platform/DisplayHeartbeat.h"
-#include "support/NeedsXServer.h"
-#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/StandInDisplays.h"
 #include "support/WindowSteps.h"
@@ -28,16 +26,11 @@ using qvtest::RunResult;
 
 const QString kBox = QStringLiteral("Hello<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>World");
 
-class QuestionOnDisplayTest : public qvtest::CommandLineRunTest {
+class QuestionOnDisplayTest : public qvtest::DisplayRunTest {
 protected:
     void SetUp() override
     {
-        CommandLineRunTest::SetUp();
-        if (const std::string why = qvtest::MissingXPrograms({"xdotool"}); !why.empty())
-            return qvtest::WithoutXServer(why);
-        server = std::make_unique<qvtest::PrivateXServer>();
-        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
-        display = QString::fromStdString(server->Display());
+        DisplayRunTest::SetUp();
         UseTransmitPort(PrinterPort());
     }
 
@@ -88,10 +81,6 @@ protected:
         return qvtest::WaitUntilIdle(question, std::chrono::seconds(1),
                                      std::chrono::milliseconds(qvtest::kStepTimeoutMs));
     }
-
-    std::unique_ptr<qvtest::PrivateXServer> server;
-    // The private server's display.
-    QString display;
 };
 
 } // namespace
@@ -196,7 +185,7 @@ TEST_F(QuestionOnDisplayTest, TheScriptsQuestionIsAskedByAProgramOfItsOwn)
 // the cautious answer within the bound.
 TEST_F(QuestionOnDisplayTest, ADisplayThatStallsWhileTheQuestionShowsHoldsNoRun)
 {
-    qvtest::StallingXServer stalling(std::stoi(server->Display().substr(1)), qvtest::StallingXServer::Stall::WhenTold);
+    qvtest::StallingXRelay stalling(std::stoi(server->Display().substr(1)));
     ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
     const QString named = QString::fromStdString(stalling.Display());
     NameOnly("DISPLAY", named.toLocal8Bit());
@@ -209,7 +198,7 @@ TEST_F(QuestionOnDisplayTest, ADisplayThatStallsWhileTheQuestionShowsHoldsNoRun)
         [&](QProcess&, qint64 shown) {
             if (!Settled(shown))
                 failure = "the question's program did not settle";
-            stalling.StallNow();
+            stalling.Stall();
             sinceStall.start();
         },
         question, failure);

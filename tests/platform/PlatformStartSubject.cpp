@@ -53,8 +53,11 @@ int main(int argc, char** argv)
     platform::PlatformArguments arguments(argc, argv, "offscreen");
     QApplication application(arguments.Count(), arguments.Values());
     start.ApplicationMade();
-    // A platform that came up and no window painted within the bound.
-    if (failure == "no window") {
+    // A platform that came up and no window painted within the bound, unless
+    // the program said that its window comes later.
+    if (failure == "window later")
+        start.FirstWindowLater();
+    if (failure == "no window" || failure == "window later") {
         std::this_thread::sleep_for(pastTheBound);
         return 0;
     }

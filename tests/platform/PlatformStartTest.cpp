@@ -2,8 +2,9 @@
 // program of its own that fails its start as each case says: each failure
 // before the first window is painted ends the program with status 1 (or the
 // one the program chose) and the program's own sentence naming the display; a
-// start whose first window was painted in time, a program with nothing held,
-// and a crash once a window shows are left alone.
+// start whose first window was painted in time or comes later by the
+// program's own choice, a program with nothing held, and a crash once a
+// window shows are left alone.
 
 #include <QProcess>
 #include <QStringList>
@@ -76,6 +77,7 @@ TEST(PlatformStartTest, WhatFollowsAStartThatCameUpIsLeftAlone)
         bool ends;
     } cases[] = {
         {"started", true},
+        {"window later", true},
         {"nothing held", true},
         {"crash after the first window", false},
     };

@@ -118,54 +118,56 @@ inline size_t XRequestLength(const std::string& pending, bool littleEndian)
     return pending.size() < 8 ? 0 : std::max<size_t>(number(4, 4), 2) * 4;
 }
 
+// A connection to the real X server of a display number (":N"), through its
+// abstract socket; -1 when none answers.
+inline int ConnectToXServer(int display)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
+                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
+        return server;
+    ::close(server);
+    return -1;
+}
+
 // An X server that relays each connection to a real server and its replies
 // back until the connection stalls: from then on it passes nothing either
 // way, takes whatever the client writes, and the client waits for ever, as
 // on a server that hangs. It relays bytes, not descriptors: a client that
 // paints through it must not ask the server for shared memory, which comes as
 // a descriptor (Qt: QT_XCB_NO_MITSHM=1).
-class StallingXServer {
+class StallingXRelay {
 public:
-    enum class Stall {
+    enum class When {
         AfterSetup, // once the connection setup has passed: the client connects, and no request is answered
         AtFirstMap, // at the connection's first request that maps a window, which is not passed on
-        WhenTold,   // once StallNow() is called, every connection at once
+        Told,       // once Stall() is called, every connection at once
     };
 
     // serverDisplay: the number of the real server's display (":N").
-    StallingXServer(int serverDisplay, Stall stall)
-        : m_display([this, serverDisplay, stall](int client, const std::atomic<bool>& stop) {
-              Serve(client, serverDisplay, stall, stop);
+    explicit StallingXRelay(int serverDisplay, When when = When::Told)
+        : m_display([this, serverDisplay, when](int client, const std::atomic<bool>& stop) {
+              Serve(client, serverDisplay, when, stop);
           })
     {
     }
 
     // As DISPLAY names it; empty when no display number was free.
     [[nodiscard]] const std::string& Display() const { return m_display.Display(); }
-    void StallNow() { m_told = true; }
+    void Stall() { m_told = true; }
 
 private:
     static constexpr uint8_t kMapWindow = 8;
 
-    static int ConnectToDisplay(int display)
-    {
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        if (::connect(server, reinterpret_cast<sockaddr*>(&address),
-                      socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-            return server;
-        ::close(server);
-        return -1;
-    }
-
     static bool Send(int to, const char* bytes, size_t size) { return ::write(to, bytes, size) == ssize_t(size); }
 
-    void Serve(int client, int serverDisplay, Stall stall, const std::atomic<bool>& stop)
+    void Serve(int client, int serverDisplay, When when, const std::atomic<bool>& stop)
     {
-        const int server = ConnectToDisplay(serverDisplay);
+        const int server = ConnectToXServer(serverDisplay);
         if (server < 0)
             return;
         const std::string setup = ReadXSetup(client, stop);
@@ -175,7 +177,7 @@ private:
         bool stalled = false;
         char chunk[65536];
         while (open && !stop && !stalled) {
-            stalled = stall == Stall::WhenTold && m_told;
+            stalled = when == When::Told && m_told;
             pollfd ends[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
             if (stalled || ::poll(ends, 2, 5) <= 0)
                 continue;
@@ -192,8 +194,7 @@ private:
             for (size_t length = 0; open && !stalled && (length = XRequestLength(requests, littleEndian)) != 0 &&
                                     requests.size() >= length;
                  requests.erase(0, length)) {
-                stalled =
-                    stall == Stall::AfterSetup || (stall == Stall::AtFirstMap && uint8_t(requests[0]) == kMapWindow);
+                stalled = when == When::AfterSetup || (when == When::AtFirstMap && uint8_t(requests[0]) == kMapWindow);
                 open = stalled || Send(server, requests.data(), length);
             }
         }
@@ -203,6 +204,7 @@ private:
     }
 
     std::atomic<bool> m_told{false};
+    // Last, so that its thread has ended before the rest goes.
     LoopbackXDisplay m_display;
 };
 
