@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -250,7 +251,51 @@ template <class... Kinds> struct Overloaded : Kinds... {
 };
 template <class... Kinds> Overloaded(Kinds...) -> Overloaded<Kinds...>;
 
+// Cuts the text to what a window shows, with a mark that says where the rest
+// is; the whole text when it was cut.
+std::optional<QString> CutToWindow(QString& text)
+{
+    qsizetype end = std::min(text.size(), kShownCharacters);
+    qsizetype lineEnd = -1;
+    for (int lines = 0; lines < kShownLines; ++lines) {
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+        if (lineEnd < 0 || lineEnd >= end)
+            break;
+        if (lines + 1 == kShownLines)
+            end = lineEnd;
+    }
+    if (end == text.size())
+        return std::nullopt;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    QString whole = text;
+    text.truncate(end);
+    text += QStringLiteral("\u2026\n(The whole text is on standard error.)");
+    return whole;
+}
+
 } // namespace
+
+Shown ShownInWindow(Request request)
+{
+    Shown shown;
+    const auto cut = [&shown](QString& text) {
+        if (std::optional<QString> whole = CutToWindow(text))
+            shown.cut.append(std::move(*whole));
+    };
+    std::visit(Overloaded{
+                   [&cut](platform::MessageRequest& box) {
+                       cut(box.text);
+                       cut(box.detail);
+                   },
+                   [&cut](platform::InputBoxRequest& input) { cut(input.prompt); },
+                   [&cut](mdlGeneral::PickListRequest& list) { cut(list.Prompt); },
+                   [](const auto&) {},
+               },
+               request);
+    shown.request = std::move(request);
+    return shown;
+}
 
 QByteArray EncodeRequest(const Request& request)
 {

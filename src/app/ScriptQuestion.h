@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,19 @@ QByteArray EncodeAnswer(const Answer& answer);
 // Only an answer the request can have: one of its box's buttons, an item of
 // its list or menu (or none), a filter it offered.
 std::optional<Answer> DecodeAnswer(const Request& request, const QByteArray& line);
+
+// What a window shows of a question's texts that it lays out (a box's text
+// and detail, a prompt): each at most kShownLines lines and kShownCharacters
+// characters, so that the window lays them out at once however long the
+// script made them.
+inline constexpr int kShownLines = 50;
+inline constexpr qsizetype kShownCharacters = 4000;
+struct Shown {
+    Request request;
+    // The whole of each text that was cut, for standard error.
+    QStringList cut;
+};
+Shown ShownInWindow(Request request);
 
 // Asks through the engine's entry points, and so through the handlers this
 // program installed.

@@ -3,6 +3,7 @@
 #include "ScriptQuestion.h"
 #include "core/FrmPickList.h"
 #include "platform/DisplayEnvironment.h"
+#include "platform/DisplayHeartbeat.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/MessageBoxDialog.h"
 #include "platform/PlatformStart.h"
@@ -20,8 +21,8 @@
 
 namespace ScriptQuestionProgram {
 
-// The asker gives up on a program that has not shown its window by then; the
-// program's own bounds end it first.
+// The asker gives up on a program that has not shown its window, or said
+// that its display answers, by then; the program's own bounds end it first.
 static_assert(platform::kQuestionShowingMs > platform::kDisplayAnswerMs + int(platform::PlatformStart::kBound.count()));
 
 bool Called(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], ScriptQuestion::kSwitch) == 0; }
@@ -34,13 +35,17 @@ int Main(int argc, char** argv)
         std::fputs("Quorvel: the script's question came incomplete or damaged; nothing was shown.\n", stderr);
         return 1;
     }
-    const QString need = QStringLiteral("Quorvel needs a display to show the script's question");
+    // The run takes the cautious answers when the display fails this program
+    // (kQuestionDisplayFailed), and asks no more: this sentence is the only
+    // one that says so.
+    const QString need =
+        QStringLiteral("Quorvel: the script's questions take their cautious answers; showing them needs a display");
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     if (offer.state != platform::DisplayOffer::Reachable) {
         std::fprintf(stderr, "%s, and %s.\n", qUtf8Printable(need), qUtf8Printable(offer.Missing()));
-        return 1;
+        return platform::kQuestionDisplayFailed;
     }
-    platform::PlatformStart start(offer, need);
+    platform::PlatformStart start(offer, need, platform::PlatformStart::kBound, platform::kQuestionDisplayFailed);
     platform::PlatformArguments arguments(argc, argv, offer.platform);
     QApplication application(arguments.Count(), arguments.Values());
     start.ApplicationMade();
@@ -52,18 +57,32 @@ int Main(int argc, char** argv)
     platform::InstallScriptDialogs();
     platform::InstallFileDialogs();
 
-    QObject::connect(&start, &platform::PlatformStart::FirstWindowShown,
-                     [] { (void)platform::TellShowing(STDOUT_FILENO); });
-    // The asker keeps standard input open while it waits: its end (the run
-    // cancelled, or gone) takes the question down unanswered.
+    // The asker keeps standard input open while it waits, and reads the
+    // heartbeat: the end of either (the run cancelled, or gone) takes the
+    // question down unanswered.
     bool abandoned = false;
-    QSocketNotifier asker(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&asker, &QSocketNotifier::activated, &asker, [&abandoned, &asker] {
+    const auto abandon = [&abandoned] {
         abandoned = true;
-        asker.setEnabled(false);
         QCoreApplication::exit(1);
+    };
+    QSocketNotifier asker(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&asker, &QSocketNotifier::activated, &asker, [&asker, abandon] {
+        asker.setEnabled(false);
+        abandon();
     });
-    const ScriptQuestion::Answer answer = ScriptQuestion::AskHere(*request);
+    // From the platform's start on, the run hears after every round trip to
+    // the display, and gives up on a display that stalls.
+    platform::DisplayHeartbeat heartbeat(STDOUT_FILENO);
+    QObject::connect(&heartbeat, &platform::DisplayHeartbeat::RunGone, &heartbeat, abandon);
+    const ScriptQuestion::Shown shown = ScriptQuestion::ShownInWindow(*request);
+    QObject::connect(&start, &platform::PlatformStart::FirstWindowShown, [&shown] {
+        (void)platform::TellShowing(STDOUT_FILENO);
+        for (const QString& whole : shown.cut)
+            std::fprintf(stderr,
+                         "Quorvel: the script's question is longer than its window shows; its whole text:\n%s\n",
+                         qUtf8Printable(whole));
+    });
+    const ScriptQuestion::Answer answer = ScriptQuestion::AskHere(shown.request);
     if (abandoned)
         return 1;
     return platform::TellAnswer(STDOUT_FILENO, ScriptQuestion::EncodeAnswer(answer)) ? 0 : 1;

@@ -13,6 +13,9 @@ namespace {
 struct Relay {
     QString display;
     std::function<bool()> cancelled;
+    // The display failed a question's program before its window showed: the
+    // rest of the run asks no more.
+    bool displayFailed = false;
 };
 
 Relay& Installed()
@@ -24,16 +27,17 @@ Relay& Installed()
 bool Cancelled() { return Installed().cancelled && Installed().cancelled(); }
 
 // The answer from the program on the display; none when it gave none, which
-// is said unless the run was cancelled meanwhile.
+// is said unless the run was cancelled meanwhile or the program has said it.
 std::optional<ScriptQuestion::Answer> Asked(const ScriptQuestion::Request& request)
 {
-    const Relay& relay = Installed();
-    if (Cancelled())
+    Relay& relay = Installed();
+    if (Cancelled() || relay.displayFailed)
         return std::nullopt;
     const platform::QuestionOutcome outcome = platform::AskInProgram(
         {QCoreApplication::applicationFilePath(), {QString::fromLatin1(ScriptQuestion::kSwitch)}},
         ScriptQuestion::EncodeRequest(request), relay.cancelled);
-    if (outcome.cancelled)
+    relay.displayFailed = outcome.displayFailed;
+    if (outcome.cancelled || outcome.displayFailed)
         return std::nullopt;
     QString failure = outcome.failure;
     if (outcome.answer) {

@@ -4,7 +4,9 @@
 // its job, and each question is shown by a short-lived copy of the program on
 // the display (ScriptQuestionProgram). When that copy cannot start, fails,
 // stalls or crashes, the question takes its cautious answer, said on standard
-// error with the display named, as in a run without a display.
+// error with the display named, as in a run without a display. Once a copy
+// could not use the display, the run's further questions take their cautious
+// answers at once, without another word.
 
 #include <QString>
 

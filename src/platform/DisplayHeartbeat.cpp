@@ -1,5 +1,7 @@
 #include "DisplayHeartbeat.h"
 
+#include "DisplayRoundTrip.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -13,14 +15,18 @@ DisplayHeartbeat::DisplayHeartbeat(int descriptor, QObject* parent) : QObject(pa
     m_timer.setInterval(kHeartbeatIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DisplayHeartbeat::Beat);
     m_timer.start();
-    QTimer::singleShot(0, this, &DisplayHeartbeat::Beat);
+    Beat();
 }
 
 void DisplayHeartbeat::Beat()
 {
     // The round trip is what proves the display: a server that stalls holds
     // it, and no line goes out.
-    QGuiApplication::sync();
+    const RoundTrip made = QuietRoundTrip();
+    if (made == RoundTrip::Broken)
+        return;
+    if (made == RoundTrip::Unavailable)
+        QGuiApplication::sync();
     static const QByteArray line = QByteArray(kHeartbeatLine) + '\n';
     ssize_t written;
     do
@@ -28,7 +34,8 @@ void DisplayHeartbeat::Beat()
     while (written < 0 && errno == EINTR);
     if (written != line.size()) {
         m_timer.stop();
-        emit RunGone();
+        // Queued: the first beat fails before anyone could connect to the signal.
+        QMetaObject::invokeMethod(this, &DisplayHeartbeat::RunGone, Qt::QueuedConnection);
     }
 }
 

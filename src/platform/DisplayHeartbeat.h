@@ -18,7 +18,9 @@ inline constexpr std::chrono::milliseconds kHeartbeatSilence{10000};
 inline constexpr char kHeartbeatLine[] = "alive";
 
 // The copy's side: beats from construction until it is destroyed. The first
-// beat is made at once, so the run hears as soon as the platform is up.
+// beat is made in the constructor, so the run hears as soon as the platform is
+// up, whatever the copy does before its event loop runs; RunGone for it comes
+// from the event loop.
 class DisplayHeartbeat final : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "PlatformStart.h"
 
 #include "DisplayEnvironment.h"
+#include "DisplayRoundTrip.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // Composed before anything is held: the signal handler can only write it.
 QByteArray g_crashText;
 QString g_need;
+int g_failedStatus = 1;
 QtMessageHandler g_previousHandler = nullptr;
 struct sigaction g_previousActions[std::size(kCrashSignals)];
 // The last warning of a platform plugin, which names what the fatal message
@@ -69,7 +71,7 @@ void OnCrash(int signal)
         digits[--start] = char('0' + number % 10);
     WriteAll(digits + start, sizeof digits - start);
     WriteAll(").\n", 3);
-    ::_exit(1);
+    ::_exit(g_failedStatus);
 }
 
 QString FirstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0).trimmed(); }
@@ -94,7 +96,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         const QByteArray text = QStringLiteral("%1 cannot be used (%2).\n").arg(g_need, reason).toLocal8Bit();
         TakeTheEnd();
         WriteAll(text.constData(), size_t(text.size()));
-        ::_exit(1);
+        ::_exit(g_failedStatus);
     }
     if ((type == QtWarningMsg || type == QtCriticalMsg) && context.category &&
         QByteArray(context.category).startsWith("qt.qpa")) {
@@ -138,7 +140,7 @@ private:
         // The main thread is stuck in the platform: this one ends the program.
         TakeTheEnd();
         WriteAll(m_text.constData(), size_t(m_text.size()));
-        ::_exit(1);
+        ::_exit(g_failedStatus);
     }
 
     const QByteArray m_text;
@@ -148,11 +150,14 @@ private:
     std::thread m_thread;
 };
 
-PlatformStart::PlatformStart(const DisplayOffer& offer, const QString& need, std::chrono::milliseconds bound)
+PlatformStart::PlatformStart(const DisplayOffer& offer, const QString& need, std::chrono::milliseconds bound,
+                             int failedStatus)
+    : m_bound(bound)
 {
     if (offer.state != DisplayOffer::Reachable)
         return;
     m_holding = true;
+    g_failedStatus = failedStatus;
     g_need = QStringLiteral("%1, and %2").arg(need, offer.display);
     g_crashText = (g_need + QStringLiteral(" failed while the window platform started (signal ")).toLocal8Bit();
     g_platformWarning.clear();
@@ -162,30 +167,53 @@ PlatformStart::PlatformStart(const DisplayOffer& offer, const QString& need, std
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &action, &g_previousActions[i]);
-    const QString late = QStringLiteral("%1 did not let the window platform start within %2 s.\n")
-                             .arg(g_need)
-                             .arg(std::chrono::duration<double>(bound).count());
-    m_watchdog = std::make_unique<Watchdog>(late.toLocal8Bit(), bound);
+    Watch(QStringLiteral("did not let the window platform start"));
 }
 
 PlatformStart::~PlatformStart() { Release(); }
+
+void PlatformStart::Watch(const QString& late)
+{
+    // One watchdog at a time: the one before never ends the program meanwhile.
+    m_watchdog.reset();
+    const QString text =
+        QStringLiteral("%1 %2 within %3 s.\n").arg(g_need, late).arg(std::chrono::duration<double>(m_bound).count());
+    m_watchdog = std::make_unique<Watchdog>(text.toLocal8Bit(), m_bound);
+}
 
 void PlatformStart::ApplicationMade()
 {
     if (!m_holding)
         return;
     QGuiApplication::sync();
-    m_watchdog.reset();
+    Watch(QStringLiteral("did not let the program's first window show"));
     qApp->installEventFilter(this);
 }
 
+void PlatformStart::FirstWindowLater() { m_watchdog.reset(); }
+
 bool PlatformStart::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
-        Release();
-        emit FirstWindowShown();
+    if (!m_exposed && event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+        m_exposed = true;
+        // The window paints while the event is delivered, after this filter.
+        QMetaObject::invokeMethod(
+            this, [this] { FirstWindowPainted(); }, Qt::QueuedConnection);
     }
     return false;
+}
+
+void PlatformStart::FirstWindowPainted()
+{
+    // A server that stalls takes the paint and holds the next round trip; a
+    // connection that broke ends the program held. A platform without a quiet
+    // round trip has shown the window once it was exposed: the event loop
+    // that a sync would run can start a question, which waits for a person.
+    if (QuietRoundTrip() == RoundTrip::Broken)
+        return;
+    Release();
+    emit FirstWindowShown();
 }
 
 void PlatformStart::Release()

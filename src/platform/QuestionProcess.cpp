@@ -20,28 +20,34 @@ constexpr int kEndGraceMs = 1000;
 constexpr int kKilledMs = 5000;
 
 // What the program has written so far, read as the protocol's lines: at most
-// one "showing", then the answer; anything else breaks it.
+// one "showing", heartbeats, then the answer; anything else breaks it.
 class Transcript {
 public:
-    void Add(const QByteArray& bytes)
+    // Whether the bytes hold a sign that the display answered (the window
+    // showing, a heartbeat).
+    bool Add(const QByteArray& bytes)
     {
         if (m_broken || m_answer)
-            return;
+            return false;
+        bool heard = false;
         m_pending += bytes;
         for (qsizetype end = m_pending.indexOf('\n'); end >= 0 && !m_broken; end = m_pending.indexOf('\n')) {
             const QByteArray line = m_pending.left(end);
             m_pending.remove(0, end + 1);
             const QByteArray answer = line.mid(qsizetype(sizeof kAnswerStart) - 1);
-            if (!m_showing && line == kShowingLine)
-                m_showing = true;
+            if (line == kHeartbeatLine)
+                heard = true;
+            else if (!m_showing && line == kShowingLine)
+                heard = m_showing = true;
             else if (line.startsWith(kAnswerStart) && answer.size() <= kMaxAnswerBytes)
                 m_answer = answer;
             else
                 m_broken = true;
             if (m_answer)
-                return;
+                return heard;
         }
         m_broken |= m_pending.size() > kMaxAnswerBytes + qsizetype(sizeof kAnswerStart);
+        return heard;
     }
 
     bool Showing() const { return m_showing; }
@@ -55,20 +61,34 @@ private:
     bool m_broken = false;
 };
 
+// How often a wait looks whether the program has gone silent.
+constexpr int kSilenceCheckMs = 100;
+
+QString Seconds(std::chrono::milliseconds span) { return QString::number(std::chrono::duration<double>(span).count()); }
+
 // Runs the event loop until step() is true (true), the limit passes or the
-// wait is cancelled (false); the program's output and its end wake it.
+// wait is cancelled (false); the program's output and its end wake it, and so
+// does the time, so that a program that has gone silent is found.
 bool Wait(QProcess& process, int limitMs, const std::function<bool()>& cancelled, const std::function<bool()>& step)
 {
     BoundedWait wait(limitMs);
     wait.WakeOn(&process, &QProcess::readyReadStandardOutput);
     wait.WakeOn(&process, &QProcess::finished);
     wait.WakeOn(&process, &QProcess::errorOccurred);
+    wait.WakeEvery(kSilenceCheckMs);
     if (cancelled)
         wait.EndWhen(cancelled);
     return wait.Until(step);
 }
 
-QString Failure(const QProcess& process, const Transcript& transcript, int showingMs)
+// The program ended as one that could not use its display before its window showed.
+bool DisplayFailed(const QProcess& process, const Transcript& transcript)
+{
+    return !transcript.Showing() && process.state() == QProcess::NotRunning &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == kQuestionDisplayFailed;
+}
+
+QString Failure(const QProcess& process, const Transcript& transcript, const QuestionBounds& bounds)
 {
     if (process.error() == QProcess::FailedToStart)
         return QStringLiteral("its program could not be started (%1)").arg(process.errorString());
@@ -76,7 +96,11 @@ QString Failure(const QProcess& process, const Transcript& transcript, int showi
         return QStringLiteral("its program wrote no answer that can be read");
     const bool showing = transcript.Showing();
     if (process.state() != QProcess::NotRunning)
-        return QStringLiteral("its window did not show within %1 s").arg(double(showingMs) / 1000.0);
+        return showing ? QStringLiteral("its window stopped answering for %1 s").arg(Seconds(bounds.silence))
+                       : QStringLiteral("its window did not show within %1 s")
+                             .arg(Seconds(std::chrono::milliseconds(bounds.showingMs)));
+    if (DisplayFailed(process, transcript))
+        return QStringLiteral("its program could not use the display");
     if (process.exitStatus() == QProcess::CrashExit)
         return showing ? QStringLiteral("its window ended abnormally without an answer")
                        : QStringLiteral("its program ended abnormally before its window showed");
@@ -118,7 +142,7 @@ bool WriteAll(int descriptor, const QByteArray& bytes)
 } // namespace
 
 QuestionOutcome AskInProgram(const QuestionProgram& program, const QByteArray& request,
-                             const std::function<bool()>& cancelled, int showingMs)
+                             const std::function<bool()>& cancelled, const QuestionBounds& bounds)
 {
     QuestionOutcome outcome;
     if (request.size() > kMaxRequestBytes || request.contains('\n')) {
@@ -138,18 +162,28 @@ QuestionOutcome AskInProgram(const QuestionProgram& program, const QByteArray& r
     process.start(program.path, program.arguments);
     process.write(request + '\n');
     Transcript transcript;
+    // Until the window shows, each heartbeat (the platform is up, the display
+    // answers) gives it the whole bound again; once it shows, the person
+    // takes as long as they take, but a window whose display stopped
+    // answering, or whose program stopped, holds nobody.
+    HeartbeatWatch starting(std::chrono::milliseconds(bounds.showingMs));
+    HeartbeatWatch shown(bounds.silence);
     const auto over = [&] {
-        transcript.Add(process.readAllStandardOutput());
+        if (transcript.Add(process.readAllStandardOutput())) {
+            starting.Heard();
+            shown.Heard();
+        }
         return transcript.Broken() || transcript.Answer() || process.state() == QProcess::NotRunning;
     };
-    if (Wait(process, showingMs, cancelled, [&] { return over() || transcript.Showing(); }) && !over())
-        (void)Wait(process, BoundedWait::NoLimit, cancelled, over);
+    (void)Wait(process, BoundedWait::NoLimit, cancelled,
+               [&] { return over() || (transcript.Showing() ? shown : starting).Silent(); });
     if (transcript.Answer() && !transcript.Broken())
         outcome.answer = transcript.Answer();
     else if (cancelled && cancelled())
         outcome.cancelled = true;
     else
-        outcome.failure = Failure(process, transcript, showingMs);
+        outcome.failure = Failure(process, transcript, bounds);
+    outcome.displayFailed = !outcome.failure.isEmpty() && DisplayFailed(process, transcript);
     End(process, outcome.answer.has_value());
     return outcome;
 }

@@ -4,6 +4,8 @@
 
 #include "documents/FakeCollectionForm.h"
 #include "documents/clsQuorvelCollection.h"
+#include "support/NeedsXServer.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace qvtest {
 
@@ -136,6 +140,25 @@ protected:
     QByteArray received;
     // Run in the started program's process before it executes the program.
     std::function<void()> childSetup;
+};
+
+// A command-line run with a private X server of its own, whose windows
+// xdotool drives.
+class DisplayRunTest : public CommandLineRunTest {
+protected:
+    void SetUp() override
+    {
+        CommandLineRunTest::SetUp();
+        if (const std::string why = MissingXPrograms({"xdotool"}); !why.empty())
+            return WithoutXServer(why);
+        server = std::make_unique<PrivateXServer>();
+        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+        display = QString::fromStdString(server->Display());
+    }
+
+    std::unique_ptr<PrivateXServer> server;
+    // The private server's display.
+    QString display;
 };
 
 } // namespace qvtest

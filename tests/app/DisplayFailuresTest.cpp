@@ -51,9 +51,10 @@ protected:
 
     // On the display the environment names now: a command-line run sends its
     // whole job, and mentions named only when it says so at its start
-    // (runSaysIt); a run whose script asks a question takes its cautious
-    // answer and names the display; each window program ends with status 1
-    // and names it. None ends by a signal.
+    // (runSaysIt); a run whose script asks questions takes their cautious
+    // answers and names the display once, whatever the number of questions;
+    // each window program ends with status 1 and names it. None ends by a
+    // signal.
     void ExpectNoProgramHeldBy(const QByteArray& named, bool runSaysIt = false)
     {
         UseTransmitPort(PrinterPort());
@@ -64,14 +65,14 @@ protected:
         EXPECT_EQ(run.received, QByteArray("hello\r\n"));
         EXPECT_EQ(run.standardError.count(named), runSaysIt ? 1 : 0) << run.standardError.toStdString();
 
+        const QString question = QStringLiteral("<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>");
         const QString asking =
-            WriteCollection(QStringLiteral("asking.qvc"),
-                            QStringLiteral("Hello<SADD \"\" (MSGBOX \"Go on?\" 4 \"Job question\")>World"));
+            WriteCollection(QStringLiteral("asking.qvc"), QStringLiteral("Hello") + question.repeated(3) + "World");
         const RunResult asked = RunPatiently(QStringLiteral(QUORVEL_BINARY), execute + QStringList{asking});
         EXPECT_EQ(asked.exitCode, 0) << asked.standardError.toStdString();
-        EXPECT_EQ(asked.received, QByteArray("Hello\x07World")) << "the cautious answer: No";
-        EXPECT_TRUE(asked.standardError.contains("Job question: Go on?")) << asked.standardError.toStdString();
-        EXPECT_TRUE(asked.standardError.contains(named)) << asked.standardError.toStdString();
+        EXPECT_EQ(asked.received, QByteArray("Hello\x07\x07\x07World")) << "the cautious answer: No";
+        EXPECT_EQ(asked.standardError.count("Job question: Go on?"), 3) << asked.standardError.toStdString();
+        EXPECT_EQ(asked.standardError.count(named), 1) << asked.standardError.toStdString();
 
         const struct {
             const char* program;
@@ -85,6 +86,19 @@ protected:
             EXPECT_EQ(start.exitCode, 1) << start.standardError.toStdString();
             EXPECT_TRUE(start.standardError.contains(named)) << start.standardError.toStdString();
         }
+    }
+
+    // Runs the check with a relay to a private X server that stalls as said;
+    // the check is given the display that names the relay.
+    void OnStallingXServer(qvtest::StallingXRelay::When when, const std::function<void(const QByteArray&)>& check)
+    {
+        if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
+            return qvtest::WithoutXServer(why);
+        const qvtest::PrivateXServer server;
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        const qvtest::StallingXRelay stalling(std::stoi(server.Display().substr(1)), when);
+        ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
+        check(QByteArray::fromStdString(stalling.Display()));
     }
 
     // Called before each program starts: a stand-in server that answers the
@@ -122,6 +136,17 @@ TEST_F(DisplayFailuresTest, ADisplayThatNeverAnswersHoldsNoProgram)
     }
 }
 
+// A display named where no server listens.
+TEST_F(DisplayFailuresTest, ADisplayWithoutAServerHoldsNoProgram)
+{
+    int unused = 97;
+    while (qvtest::DisplayAnswers(unused))
+        ++unused;
+    const QByteArray x11 = ":" + QByteArray::number(unused);
+    NameOnly("DISPLAY", x11);
+    ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 + ") cannot be reached");
+}
+
 // An X server that passes the connection setup and then answers nothing, and
 // a compositor's socket that answers bytes of another protocol: the start of
 // a connection is no proof of a display that works.
@@ -136,18 +161,13 @@ TEST_F(DisplayFailuresTest, ADisplayThatAnswersOnlyInPartHoldsNoProgram)
         ExpectNoProgramHeldBy("the display named by WAYLAND_DISPLAY (wayland-garbage) cannot be reached");
     }
 
-    if (const std::string why = qvtest::MissingXPrograms(); !why.empty())
-        return qvtest::WithoutXServer(why);
-    const qvtest::PrivateXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const qvtest::SetupOnlyXServer stalling(std::stoi(server.Display().substr(1)));
-    ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
-    const QByteArray x11 = QByteArray::fromStdString(stalling.Display());
-    for (const char* platform : {static_cast<const char*>(nullptr), "xcb"}) {
-        SCOPED_TRACE(platform ? platform : "Qt's own choice");
-        NameOnly("DISPLAY", x11, platform);
-        ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 + ") did not answer within 2 s");
-    }
+    OnStallingXServer(qvtest::StallingXRelay::When::AfterSetup, [this](const QByteArray& x11) {
+        for (const char* platform : {static_cast<const char*>(nullptr), "xcb"}) {
+            SCOPED_TRACE(platform ? platform : "Qt's own choice");
+            NameOnly("DISPLAY", x11, platform);
+            ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 + ") did not answer within 2 s");
+        }
+    });
 }
 
 // A compositor that answers, for a toolkit without the plugin that speaks to
@@ -194,6 +214,18 @@ TEST_F(DisplayFailuresTest, AnXServerThatPassesTheProbeAndFailsTheToolkitHoldsNo
         ExpectNoProgramHeldBy("the display named by DISPLAY (" + display + ")");
         rewind = {};
     }
+}
+
+// An X server that stalls once the toolkit's connection works, when the
+// program maps its first window: the program's start is held until that
+// window is painted.
+TEST_F(DisplayFailuresTest, AnXServerThatStallsBeforeTheFirstWindowHoldsNoProgram)
+{
+    OnStallingXServer(qvtest::StallingXRelay::When::AtFirstMap, [this](const QByteArray& x11) {
+        NameOnly("DISPLAY", x11);
+        ExpectNoProgramHeldBy("the display named by DISPLAY (" + x11 +
+                              ") did not let the program's first window show within 10 s");
+    });
 }
 
 // Compositors that pass the probe and then fail the toolkit.

@@ -5,9 +5,7 @@
 
 #include "CommandLineRun.h"
 #include "platform/PrintSpooler.h"
-#include "support/NeedsXServer.h"
 #include "support/PrivateSpooler.h"
-#include "support/PrivateXServer.h"
 #include "support/ProgramProcess.h"
 #include "support/PseudoTerminal.h"
 #include "support/WindowMapWatch.h"
@@ -33,16 +31,13 @@ const QString kProgressTitle = QStringLiteral(" Please wait...");
 // Ample for a run that waits for nobody; a run still going then waits at a window.
 constexpr qint64 kPatienceMs = 30000;
 
-class RunQuestionsTest : public qvtest::CommandLineRunTest {
+class RunQuestionsTest : public qvtest::DisplayRunTest {
 protected:
     void SetUp() override
     {
-        CommandLineRunTest::SetUp();
-        if (const std::string why = qvtest::MissingXPrograms({"xdotool"}); !why.empty())
-            return qvtest::WithoutXServer(why);
-        server = std::make_unique<qvtest::PrivateXServer>();
-        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
-        display = QString::fromStdString(server->Display());
+        DisplayRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         watch = std::make_unique<qvtest::WindowMapWatch>(server->Display());
         ASSERT_TRUE(watch->Failure().empty()) << watch->Failure();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -103,8 +98,6 @@ protected:
 
     QString ConfigurationFolder() const { return home.filePath(QStringLiteral("config/Norvale/Quorvel")); }
 
-    std::unique_ptr<qvtest::PrivateXServer> server;
-    QString display;
     std::unique_ptr<qvtest::WindowMapWatch> watch;
 };
 

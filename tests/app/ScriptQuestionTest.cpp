@@ -1,6 +1,7 @@
 // A script's question on its way to the program that shows it and back: every
-// field arrives as it left, a damaged line is no question, and an answer
-// counts only when the question can have it.
+// field arrives as it left, a damaged line is no question, an answer counts
+// only when the question can have it, and a window shows what it can of a
+// text of any length.
 
 #include "app/ScriptQuestion.h"
 
@@ -223,5 +224,87 @@ TEST(ScriptQuestionTest, AnAnswerCountsOnlyWhenTheQuestionCanHaveIt)
         const std::optional<Answer> again = ScriptQuestion::DecodeAnswer(c.request, written);
         ASSERT_TRUE(again.has_value()) << "what the program writes is read back";
         EXPECT_EQ(ScriptQuestion::EncodeAnswer(*again), written);
+    }
+}
+
+// A text a window lays out is cut where the first bound (lines, characters)
+// is reached, never inside a character, and kept whole for standard error.
+TEST(ScriptQuestionTest, AWindowShowsTheStartOfATextTooLongForIt)
+{
+    using ScriptQuestion::kShownCharacters;
+    using ScriptQuestion::kShownLines;
+    const QString mark = QStringLiteral("\u2026\n(The whole text is on standard error.)");
+    const QString line = QStringLiteral("line\n");
+    const QString smile = QStringLiteral("\U0001F600");
+    const struct {
+        const char* what;
+        QString text;
+        // The start shown, or the whole text when nothing is cut.
+        QString shown;
+    } texts[] = {
+        {"empty", QString(), QString()},
+        {"as many characters as shown", QString(kShownCharacters, u'x'), QString(kShownCharacters, u'x')},
+        {"as many lines as shown", line.repeated(kShownLines - 1) + "last", line.repeated(kShownLines - 1) + "last"},
+        {"a character too many", QString(kShownCharacters + 1, u'x'), QString(kShownCharacters, u'x') + mark},
+        {"a line too many", line.repeated(kShownLines + 1), line.repeated(kShownLines).chopped(1) + mark},
+        {"long lines, cut by characters", QString(kShownCharacters / 2, u'x') + '\n' + QString(kShownCharacters, u'y'),
+         QString(kShownCharacters / 2, u'x') + '\n' + QString(kShownCharacters / 2 - 1, u'y') + mark},
+        {"a character of two halves at the bound", QString(kShownCharacters - 2, u'x') + smile,
+         QString(kShownCharacters - 2, u'x') + smile},
+        {"a character of two halves across the bound", QString(kShownCharacters - 1, u'x') + smile,
+         QString(kShownCharacters - 1, u'x') + mark},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        platform::MessageRequest box = std::get<platform::MessageRequest>(Message());
+        box.text = t.text;
+        const ScriptQuestion::Shown shown = ScriptQuestion::ShownInWindow(box);
+        EXPECT_EQ(std::get<platform::MessageRequest>(shown.request).text, t.shown);
+        EXPECT_EQ(shown.cut, t.shown == t.text ? QStringList() : QStringList{t.text});
+    }
+}
+
+// Every text a question's window lays out is cut, and only those.
+TEST(ScriptQuestionTest, EveryLaidOutTextOfAQuestionIsCut)
+{
+    const QString longText(ScriptQuestion::kShownCharacters * 2, u'x');
+    const QString start = QString(ScriptQuestion::kShownCharacters, u'x') +
+                          QStringLiteral("\u2026\n(The whole text is on standard error.)");
+    // The request with its laid-out texts set to the ones given, every other text long.
+    const auto box = [&longText](const QString& text, const QString& detail) {
+        platform::MessageRequest request = std::get<platform::MessageRequest>(Message());
+        request.text = text;
+        request.detail = detail;
+        request.title = longText;
+        request.items = {longText};
+        return request;
+    };
+    const auto list = [&longText](const QString& prompt) {
+        mdlGeneral::PickListRequest request = std::get<mdlGeneral::PickListRequest>(Pick());
+        request.Prompt = prompt;
+        request.Caption = longText;
+        request.Items = {longText};
+        return request;
+    };
+    const auto input = [&longText](const QString& prompt) {
+        return platform::InputBoxRequest{prompt, longText, longText};
+    };
+    const struct {
+        const char* kind;
+        Request request;
+        Request shown;
+        QStringList cut;
+    } cases[] = {
+        {"message", box(longText, longText + 'd'), box(start, start), {longText, longText + 'd'}},
+        {"pick list", list(longText), list(start), {longText}},
+        {"input box", input(longText), input(start), {longText}},
+        {"menu", Menu(), Menu(), {}},
+        {"file dialog", File(), File(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const ScriptQuestion::Shown shown = ScriptQuestion::ShownInWindow(c.request);
+        EXPECT_EQ(Line(shown.request), Line(c.shown));
+        EXPECT_EQ(shown.cut, c.cut);
     }
 }

@@ -77,7 +77,8 @@ TEST(DisplayProbesTest, AnXServerPassesOnlyWhenItAnswersARequest)
         return qvtest::WithoutXServer(why);
     const qvtest::PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const qvtest::SetupOnlyXServer stalling(std::stoi(server.Display().substr(1)));
+    const qvtest::StallingXRelay stalling(std::stoi(server.Display().substr(1)),
+                                          qvtest::StallingXRelay::When::AfterSetup);
     ASSERT_FALSE(stalling.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
     int unused = 97;
     while (qvtest::DisplayAnswers(unused))

@@ -1,6 +1,7 @@
 // A program whose platform start fails as the check that starts it asks (its
-// first argument), on a display named ":test" that the offscreen platform
-// stands in for.
+// first argument; the second, when given, is the status a failed start ends
+// it with), on a display named ":test" that the offscreen platform stands in
+// for.
 
 #include "platform/DisplayEnvironment.h"
 #include "platform/PlatformStart.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -29,7 +31,8 @@ int main(int argc, char** argv)
     offer.state = failure == "nothing held" ? platform::DisplayOffer::NoneNamed : platform::DisplayOffer::Reachable;
     offer.display = QStringLiteral("the display named by DISPLAY (:test)");
     const std::chrono::milliseconds bound = failure == "stall" ? kStallBound : kStartBound;
-    platform::PlatformStart start(offer, QStringLiteral("Subject needs a display to test"), bound);
+    const int failedStatus = argc > 2 ? std::atoi(argv[2]) : 1;
+    platform::PlatformStart start(offer, QStringLiteral("Subject needs a display to test"), bound, failedStatus);
     // Longer than the bound: a watchdog still running would end the subject meanwhile.
     const auto pastTheBound = bound + std::chrono::seconds(1);
     if (failure == "stall" || failure == "nothing held") {
@@ -50,13 +53,22 @@ int main(int argc, char** argv)
     platform::PlatformArguments arguments(argc, argv, "offscreen");
     QApplication application(arguments.Count(), arguments.Values());
     start.ApplicationMade();
-    if (failure == "started") {
+    // A platform that came up and no window painted within the bound, unless
+    // the program said that its window comes later.
+    if (failure == "window later")
+        start.FirstWindowLater();
+    if (failure == "no window" || failure == "window later") {
         std::this_thread::sleep_for(pastTheBound);
         return 0;
     }
-    // A crash once the window shows is the program's own.
     QWidget window;
-    QObject::connect(&start, &platform::PlatformStart::FirstWindowShown, [] { std::raise(SIGSEGV); });
+    QObject::connect(&start, &platform::PlatformStart::FirstWindowShown, [&failure, pastTheBound] {
+        // A crash once the window shows is the program's own.
+        if (failure == "crash after the first window")
+            std::raise(SIGSEGV);
+        std::this_thread::sleep_for(pastTheBound);
+        QCoreApplication::exit(0);
+    });
     window.show();
     return QApplication::exec();
 }

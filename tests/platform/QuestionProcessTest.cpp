@@ -1,7 +1,9 @@
 // A question asked in a program of its own: only a program that answers gives
 // an answer, byte for byte; one that cannot start, ends, crashes, has not said
-// that its window shows within the bound, or writes anything else gives none
-// and says why; a cancelled question ends its program.
+// that its window shows within the bound, goes silent once it shows, or
+// writes anything else gives none and says why, and only one that says its
+// display failed before its window showed counts as a failed display; a
+// cancelled question ends its program.
 
 #include "platform/QuestionProcess.h"
 
@@ -23,6 +25,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Every byte but the line end, which ends the request.
 QByteArray EveryByte()
 {
@@ -41,39 +45,62 @@ platform::QuestionProgram StandIn(const char* behaviour, const QString& pidFile 
     return {QStringLiteral(QV_QUESTION_STANDIN), arguments};
 }
 
+// The number the stand-in wrote to the file, once it has.
+pid_t NamedProcess(const QString& pidFile)
+{
+    QFile named(pidFile);
+    return named.open(QIODevice::ReadOnly) ? pid_t(named.readAll().toInt()) : 0;
+}
+
+// Long enough for a loaded machine to start the program; short for the one that stays silent.
+constexpr int kPatientMs = 30000;
+
 } // namespace
 
 TEST(QuestionProcessTest, OnlyAProgramThatAnswersGivesAnAnswer)
 {
     const QByteArray request = EveryByte();
-    // Long enough for a loaded machine to start the program; short for the one that stays silent.
-    constexpr int kPatientMs = 30000;
     const struct {
         const char* behaviour;
-        int showingMs;
+        platform::QuestionBounds bounds;
         QString failure;
+        bool displayFailed;
     } cases[] = {
-        {"exit", kPatientMs, QStringLiteral("its program ended with status 3 before its window showed")},
-        {"crash", kPatientMs, QStringLiteral("its program ended abnormally before its window showed")},
-        {"crash-shown", kPatientMs, QStringLiteral("its window ended abnormally without an answer")},
-        {"silent", 500, QStringLiteral("its window did not show within 0.5 s")},
-        {"garbage", kPatientMs, QStringLiteral("its program wrote no answer that can be read")},
-        {"oversized", kPatientMs, QStringLiteral("its program wrote no answer that can be read")},
+        {"exit", {kPatientMs}, QStringLiteral("its program ended with status 3 before its window showed"), false},
+        {"crash", {kPatientMs}, QStringLiteral("its program ended abnormally before its window showed"), false},
+        {"crash-shown", {kPatientMs}, QStringLiteral("its window ended abnormally without an answer"), false},
+        {"silent", {500}, QStringLiteral("its window did not show within 0.5 s"), false},
+        {"shown", {kPatientMs, 300ms}, QStringLiteral("its window stopped answering for 0.3 s"), false},
+        {"garbage", {kPatientMs}, QStringLiteral("its program wrote no answer that can be read"), false},
+        {"oversized", {kPatientMs}, QStringLiteral("its program wrote no answer that can be read"), false},
+        {"display failed", {kPatientMs}, QStringLiteral("its program could not use the display"), true},
+        {"display failed after showing",
+         {kPatientMs},
+         QStringLiteral("its window closed with status %1 without an answer").arg(platform::kQuestionDisplayFailed),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.behaviour);
-        const platform::QuestionOutcome outcome =
-            platform::AskInProgram(StandIn(c.behaviour), request, {}, c.showingMs);
+        const platform::QuestionOutcome outcome = platform::AskInProgram(StandIn(c.behaviour), request, {}, c.bounds);
         EXPECT_FALSE(outcome.answer.has_value());
         EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(outcome.displayFailed, c.displayFailed);
     }
 
-    const platform::QuestionOutcome answered = platform::AskInProgram(StandIn("answer"), request, {}, kPatientMs);
-    ASSERT_TRUE(answered.answer.has_value()) << answered.failure.toStdString();
-    EXPECT_EQ(*answered.answer, "echo:" + request);
+    // A start that says its display answers has the bound again after each
+    // heartbeat, however long it takes in all.
+    for (const auto& [behaviour, bounds] :
+         {std::pair{"answer", platform::QuestionBounds{kPatientMs}}, {"slow start", platform::QuestionBounds{1000}}}) {
+        SCOPED_TRACE(behaviour);
+        const platform::QuestionOutcome answered = platform::AskInProgram(StandIn(behaviour), request, {}, bounds);
+        ASSERT_TRUE(answered.answer.has_value()) << answered.failure.toStdString();
+        EXPECT_EQ(*answered.answer, "echo:" + request);
+        EXPECT_FALSE(answered.displayFailed);
+    }
     // A question with nothing to show (a menu whose items are all hidden) is answered at once.
-    const platform::QuestionOutcome atOnce = platform::AskInProgram(StandIn("answer at once"), request, {}, kPatientMs);
+    const platform::QuestionOutcome atOnce =
+        platform::AskInProgram(StandIn("answer at once"), request, {}, {kPatientMs});
     ASSERT_TRUE(atOnce.answer.has_value()) << atOnce.failure.toStdString();
     EXPECT_EQ(*atOnce.answer, "at once");
 }
@@ -92,30 +119,41 @@ TEST(QuestionProcessTest, NothingWaitsForAQuestionThatCannotBeAsked)
     }
 }
 
-// The wait for the person's answer has no bound of its own: only a cancel
-// ends it, and then the program is ended with it.
-TEST(QuestionProcessTest, ACancelledQuestionEndsItsProgram)
+// The wait for the person's answer has no bound of its own while the window
+// says that its display answers: only a cancel ends it, and then the program
+// is ended with it. A window that stops saying so, its program stopped as a
+// stalled display would hold it, is given up and ended.
+TEST(QuestionProcessTest, AWindowIsWaitedForAsLongAsItsDisplayAnswers)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString pidFile = folder.filePath(QStringLiteral("pid"));
-    // The program says its window shows well within the bound; the person
-    // then takes longer than the bound, until the cancel.
-    constexpr int kShowingMs = 3000;
-    constexpr int kCancelMs = kShowingMs + 1000;
-    QElapsedTimer clock;
-    clock.start();
-    const platform::QuestionOutcome outcome = platform::AskInProgram(
-        StandIn("shown", pidFile), "question", [&clock] { return clock.hasExpired(kCancelMs); }, kShowingMs);
-    EXPECT_TRUE(outcome.cancelled) << outcome.failure.toStdString();
-    EXPECT_FALSE(outcome.answer.has_value());
-    EXPECT_GE(clock.elapsed(), kCancelMs);
-    QFile named(pidFile);
-    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
-    const pid_t program = pid_t(named.readAll().toInt());
-    ASSERT_GT(program, 0);
-    EXPECT_EQ(::kill(program, 0), -1);
-    EXPECT_EQ(errno, ESRCH) << "the program has ended and was reaped";
+    constexpr auto kSilence = 1000ms;
+    const struct {
+        const char* behaviour;
+        bool stopped;
+        int cancelMs;
+    } cases[] = {{"beating", false, 3000}, {"stopped once shown", true, kPatientMs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString pidFile = folder.filePath(QStringLiteral("pid"));
+        QElapsedTimer clock;
+        clock.start();
+        const platform::QuestionOutcome outcome =
+            platform::AskInProgram(StandIn(c.behaviour, pidFile), "question",
+                                   [&] { return clock.hasExpired(c.cancelMs); }, {kPatientMs, kSilence});
+        EXPECT_FALSE(outcome.answer.has_value());
+        EXPECT_EQ(outcome.cancelled, !c.stopped) << outcome.failure.toStdString();
+        if (c.stopped) {
+            EXPECT_EQ(outcome.failure, QStringLiteral("its window stopped answering for 1 s"));
+            EXPECT_FALSE(outcome.displayFailed) << "nothing says that the display failed before its window showed";
+        } else {
+            EXPECT_GE(clock.elapsed(), c.cancelMs);
+        }
+        const pid_t program = NamedProcess(pidFile);
+        ASSERT_GT(program, 0);
+        EXPECT_EQ(::kill(program, 0), -1);
+        EXPECT_EQ(errno, ESRCH) << "the program has ended and was reaped";
+    }
 }
 
 // The asker ends without a word (killed, or crashed) while its question's
@@ -133,8 +171,7 @@ TEST(QuestionProcessTest, AQuestionNeverOutlivesItsAsker)
     pid_t program = 0;
     while (program <= 0 && !patience.hasExpired()) {
         QThread::msleep(20);
-        if (QFile named(pidFile); named.open(QIODevice::ReadOnly))
-            program = pid_t(named.readAll().toInt());
+        program = NamedProcess(pidFile);
     }
     ASSERT_GT(program, 0) << "the question's program did not start";
     ::kill(pid_t(asker.processId()), SIGKILL);

@@ -24,6 +24,22 @@ void WaitForTheAskersEnd()
     }
 }
 
+bool Beat() { return ::write(STDOUT_FILENO, "alive\n", 6) == 6; }
+
+// Beats every few milliseconds, for that long or (-1) until the asker's end.
+bool BeatFor(int milliseconds)
+{
+    constexpr int kBeatMs = 50;
+    pollfd asker{STDIN_FILENO, POLLIN, 0};
+    for (int passed = 0; milliseconds < 0 || passed < milliseconds; passed += kBeatMs) {
+        if (!Beat())
+            return false;
+        if (::poll(&asker, 1, kBeatMs) > 0)
+            return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,10 +77,25 @@ int main(int argc, char** argv)
         WaitForTheAskersEnd();
         return 0;
     }
+    if (behaviour == "display failed")
+        return platform::kQuestionDisplayFailed;
+    // Starts for longer than the asker's bound, saying all along that its display answers.
+    if (behaviour == "slow start" && !BeatFor(2500))
+        return 2;
     if (!platform::TellShowing(STDOUT_FILENO))
         return 2;
-    if (behaviour == "answer")
+    if (behaviour == "answer" || behaviour == "slow start")
         return platform::TellAnswer(STDOUT_FILENO, "echo:" + *question) ? 0 : 2;
+    if (behaviour == "display failed after showing")
+        return platform::kQuestionDisplayFailed;
+    if (behaviour == "beating")
+        return BeatFor(-1) ? 0 : 2;
+    // As a program held by a display that stalls while its window shows.
+    if (behaviour == "stopped once shown") {
+        if (!BeatFor(200))
+            return 2;
+        std::raise(SIGSTOP);
+    }
     if (behaviour == "crash-shown")
         std::raise(SIGKILL);
     if (behaviour == "stuck")

@@ -106,23 +106,38 @@ inline bool Ended(qint64 processId)
     return state == 0 || state == 'Z';
 }
 
-// Waits, within the time, until the program's main thread has run for the
-// span without sleeping: its event loop is then held up by a piece of work.
-inline bool WaitUntilBusy(qint64 processId, std::chrono::milliseconds span, std::chrono::milliseconds within)
+// Waits, within the time, until the program's main thread has run (or slept)
+// for the span without a break.
+inline bool WaitUntilMainThreadStays(qint64 processId, bool running, std::chrono::milliseconds span,
+                                     std::chrono::milliseconds within)
 {
     using std::chrono::steady_clock;
     const steady_clock::time_point deadline = steady_clock::now() + within;
-    std::optional<steady_clock::time_point> runningSince;
+    std::optional<steady_clock::time_point> since;
     for (steady_clock::time_point now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
-        if (!MainThreadRuns(processId))
-            runningSince.reset();
-        else if (!runningSince)
-            runningSince = now;
-        else if (now - *runningSince >= span)
+        if (MainThreadRuns(processId) != running)
+            since.reset();
+        else if (!since)
+            since = now;
+        else if (now - *since >= span)
             return true;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return false;
+}
+
+// Waits, within the time, until the program's main thread has run for the
+// span without sleeping: its event loop is then held up by a piece of work.
+inline bool WaitUntilBusy(qint64 processId, std::chrono::milliseconds span, std::chrono::milliseconds within)
+{
+    return WaitUntilMainThreadStays(processId, true, span, within);
+}
+
+// Waits, within the time, until the program's main thread has slept for the
+// span: its event loop has nothing to do.
+inline bool WaitUntilIdle(qint64 processId, std::chrono::milliseconds span, std::chrono::milliseconds within)
+{
+    return WaitUntilMainThreadStays(processId, false, span, within);
 }
 
 // The largest peak resident memory, in KiB, of the processes this one started

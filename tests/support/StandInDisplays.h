@@ -1,8 +1,9 @@
 #pragma once
 // Display servers that fail the way real ones do, for the programs' display
 // probe and for the programs themselves: X servers that pass the connection
-// setup and then answer nothing, offer no screen, answer a setup too short to
-// use, or answer one connection and stall the next; compositors that answer a
+// setup and then answer nothing, stall at the first window a client maps or
+// at any moment, offer no screen, answer a setup too short to use, or answer
+// one connection and stall the next; compositors that answer a
 // round trip, bytes of no protocol, nothing, every round trip but offer
 // nothing, or an event no client can read, each connection in its turn.
 
@@ -99,57 +100,111 @@ private:
     std::string m_display;
 };
 
-// An X server that relays the connection setup to a real server and its
-// replies back, and swallows every request after the setup: a client
-// connects and then waits for ever.
-class SetupOnlyXServer {
+// The length of the X request at the start of the bytes a client sent, in
+// the byte order it chose in its setup (a length of 0 is a big request's,
+// whose length follows); 0 while its header is not all there.
+inline size_t XRequestLength(const std::string& pending, bool littleEndian)
+{
+    const auto number = [&pending, littleEndian](size_t at, size_t size) {
+        size_t value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= size_t(uint8_t(pending[at + (littleEndian ? i : size - 1 - i)])) << 8 * i;
+        return value;
+    };
+    if (pending.size() < 4)
+        return 0;
+    if (const size_t words = number(2, 2); words != 0)
+        return words * 4;
+    return pending.size() < 8 ? 0 : std::max<size_t>(number(4, 4), 2) * 4;
+}
+
+// A connection to the real X server of a display number (":N"), through its
+// abstract socket; -1 when none answers.
+inline int ConnectToXServer(int display)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
+                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
+        return server;
+    ::close(server);
+    return -1;
+}
+
+// An X server that relays each connection to a real server and its replies
+// back until the connection stalls: from then on it passes nothing either
+// way, takes whatever the client writes, and the client waits for ever, as
+// on a server that hangs. It relays bytes, not descriptors: a client that
+// paints through it must not ask the server for shared memory, which comes as
+// a descriptor (Qt: QT_XCB_NO_MITSHM=1).
+class StallingXRelay {
 public:
+    enum class When {
+        AfterSetup, // once the connection setup has passed: the client connects, and no request is answered
+        AtFirstMap, // at the connection's first request that maps a window, which is not passed on
+        Told,       // once Stall() is called, every connection at once
+    };
+
     // serverDisplay: the number of the real server's display (":N").
-    explicit SetupOnlyXServer(int serverDisplay)
-        : m_display([serverDisplay](int client, const std::atomic<bool>& stop) { Serve(client, serverDisplay, stop); })
+    explicit StallingXRelay(int serverDisplay, When when = When::Told)
+        : m_display([this, serverDisplay, when](int client, const std::atomic<bool>& stop) {
+              Serve(client, serverDisplay, when, stop);
+          })
     {
     }
 
     // As DISPLAY names it; empty when no display number was free.
     [[nodiscard]] const std::string& Display() const { return m_display.Display(); }
+    void Stall() { m_told = true; }
 
 private:
-    static int ConnectToDisplay(int display)
-    {
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        if (::connect(server, reinterpret_cast<sockaddr*>(&address),
-                      socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-            return server;
-        ::close(server);
-        return -1;
-    }
+    static constexpr uint8_t kMapWindow = 8;
 
-    static void Serve(int client, int serverDisplay, const std::atomic<bool>& stop)
+    static bool Send(int to, const char* bytes, size_t size) { return ::write(to, bytes, size) == ssize_t(size); }
+
+    void Serve(int client, int serverDisplay, When when, const std::atomic<bool>& stop)
     {
-        const int server = ConnectToDisplay(serverDisplay);
+        const int server = ConnectToXServer(serverDisplay);
         if (server < 0)
             return;
         const std::string setup = ReadXSetup(client, stop);
-        bool open = !setup.empty() && ::write(server, setup.data(), setup.size()) == ssize_t(setup.size());
-        char chunk[4096];
-        while (open && !stop) {
+        const bool littleEndian = !setup.empty() && setup[0] == 'l';
+        bool open = !setup.empty() && Send(server, setup.data(), setup.size());
+        std::string requests;
+        bool stalled = false;
+        char chunk[65536];
+        while (open && !stop && !stalled) {
+            stalled = when == When::Told && m_told;
             pollfd ends[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-            if (::poll(ends, 2, 5) <= 0)
+            if (stalled || ::poll(ends, 2, 5) <= 0)
                 continue;
             if (ends[1].revents != 0) {
                 const ssize_t count = ::read(server, chunk, sizeof chunk);
-                open = count > 0 && ::write(client, chunk, size_t(count)) == count;
+                open = count > 0 && Send(client, chunk, size_t(count));
             }
-            if (open && ends[0].revents != 0)
-                open = ::read(client, chunk, sizeof chunk) > 0;
+            if (!open || ends[0].revents == 0)
+                continue;
+            const ssize_t count = ::read(client, chunk, sizeof chunk);
+            open = count > 0;
+            requests.append(chunk, size_t(std::max<ssize_t>(count, 0)));
+            // Whole requests only, so that the one that stalls is never passed on in part.
+            for (size_t length = 0; open && !stalled && (length = XRequestLength(requests, littleEndian)) != 0 &&
+                                    requests.size() >= length;
+                 requests.erase(0, length)) {
+                stalled = when == When::AfterSetup || (when == When::AtFirstMap && uint8_t(requests[0]) == kMapWindow);
+                open = stalled || Send(server, requests.data(), length);
+            }
         }
+        if (stalled)
+            Swallow(client, stop);
         ::close(server);
     }
 
+    std::atomic<bool> m_told{false};
+    // Last, so that its thread has ended before the rest goes.
     LoopbackXDisplay m_display;
 };
 
@@ -231,12 +286,8 @@ private:
         char chunk[4096];
         for (ssize_t count = 0; (count = ReadUnlessStopped(client, stop, chunk, sizeof chunk)) > 0;) {
             pending.append(chunk, size_t(count));
-            while (pending.size() >= 4) {
-                const auto low = uint8_t(pending[littleEndian ? 2 : 3]);
-                const auto high = uint8_t(pending[littleEndian ? 3 : 2]);
-                const size_t length = std::max<size_t>(1, size_t(low) | size_t(high) << 8) * 4;
-                if (pending.size() < length)
-                    break;
+            for (size_t length = 0;
+                 (length = XRequestLength(pending, littleEndian)) != 0 && pending.size() >= length;) {
                 pending.erase(0, length);
                 Words reply(littleEndian);
                 reply.Byte(1);
