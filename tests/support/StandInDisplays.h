@@ -99,6 +99,22 @@ private:
     std::string m_display;
 };
 
+// A connection to the real X server of a display number (":N"), through its
+// abstract socket; -1 when none answers.
+inline int ConnectToXServer(int display)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
+                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
+        return server;
+    ::close(server);
+    return -1;
+}
+
 // An X server that relays the connection setup to a real server and its
 // replies back, and swallows every request after the setup: a client
 // connects and then waits for ever.
@@ -114,23 +130,9 @@ public:
     [[nodiscard]] const std::string& Display() const { return m_display.Display(); }
 
 private:
-    static int ConnectToDisplay(int display)
-    {
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        if (::connect(server, reinterpret_cast<sockaddr*>(&address),
-                      socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-            return server;
-        ::close(server);
-        return -1;
-    }
-
     static void Serve(int client, int serverDisplay, const std::atomic<bool>& stop)
     {
-        const int server = ConnectToDisplay(serverDisplay);
+        const int server = ConnectToXServer(serverDisplay);
         if (server < 0)
             return;
         const std::string setup = ReadXSetup(client, stop);
@@ -150,6 +152,53 @@ private:
         ::close(server);
     }
 
+    LoopbackXDisplay m_display;
+};
+
+// A real X server behind a relay that passes every byte both ways until it
+// is told to stall; from then on it passes nothing and holds the connections
+// open, as a server that has hung does. Connections are served one after
+// another (a program's probe, then its toolkit's).
+class StallingXRelay {
+public:
+    // serverDisplay: the number of the real server's display (":N").
+    explicit StallingXRelay(int serverDisplay)
+        : m_display(
+              [this, serverDisplay](int client, const std::atomic<bool>& stop) { Relay(client, serverDisplay, stop); })
+    {
+    }
+
+    // As DISPLAY names it; empty when no display number was free.
+    [[nodiscard]] const std::string& Display() const { return m_display.Display(); }
+    void Stall() { m_stalled = true; }
+
+private:
+    void Relay(int client, int serverDisplay, const std::atomic<bool>& stop)
+    {
+        const int server = ConnectToXServer(serverDisplay);
+        if (server < 0)
+            return;
+        char chunk[4096];
+        bool open = true;
+        while (open && !stop) {
+            pollfd ends[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (m_stalled || ::poll(ends, 2, 5) <= 0) {
+                if (m_stalled)
+                    ::usleep(5000);
+                continue;
+            }
+            for (int from = 0; from < 2 && open; ++from) {
+                if (ends[from].revents == 0)
+                    continue;
+                const ssize_t count = ::read(ends[from].fd, chunk, sizeof chunk);
+                open = count > 0 && ::write(ends[1 - from].fd, chunk, size_t(count)) == count;
+            }
+        }
+        ::close(server);
+    }
+
+    std::atomic<bool> m_stalled{false};
+    // Last, so that its thread has ended before the rest goes.
     LoopbackXDisplay m_display;
 };
 
