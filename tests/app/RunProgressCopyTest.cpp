@@ -207,6 +207,8 @@ TEST_F(RunProgressCopyTest, ACopyThatReadsNothingNeverHoldsTheRun)
         return read && read->bufferCaption == copy.BufferCaption() &&
                read->counterCaption == wide + QString::number(captions);
     })) << "the latest state arrives";
+    // What the pipe held (64 KiB, some 30 of these), one batch more, then the latest: a
+    // queue without a bound would have kept a batch for every millisecond.
     const int sent = int(Contents(lines).count("\nbuffer ") + 1);
-    EXPECT_LT(sent, captions / 10) << "of " << captions << " captions, " << sent << " were sent";
+    EXPECT_LT(sent, 100) << "of " << captions << " captions, " << sent << " were sent";
 }
