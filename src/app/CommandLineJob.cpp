@@ -27,7 +27,9 @@ const QString kEmulationNote =
 } // namespace
 
 // A platform name that Qt does not know is no display.
-CommandLineJob::CommandLineJob(std::function<bool()> signalled) : m_signalled(std::move(signalled))
+CommandLineJob::CommandLineJob(QString file, std::function<bool()> signalled)
+    : m_file(std::move(file)),
+      m_signalled(std::move(signalled))
 {
     const platform::DisplayOffer named = platform::NamedDisplay();
     if (named.state == platform::DisplayOffer::Unreachable)
@@ -74,8 +76,9 @@ int CommandLineJob::Ended(int status)
     platform::WatchUnasked({});
     if (status != 1 || m_cancelled || m_display.isEmpty() || m_said.IsEmpty())
         return status;
-    if (!ProgramCopies::StartDetached(QCoreApplication::applicationFilePath(),
-                                      {QString::fromLatin1(RunFailureProgram::kSwitch), m_said.Text()}))
+    if (!ProgramCopies::StartDetached(
+            QCoreApplication::applicationFilePath(),
+            {QString::fromLatin1(RunFailureProgram::kSwitch), RunFailureProgram::FailureTitle(m_file), m_said.Text()}))
         std::fprintf(stderr, "Quorvel: the failure could not be shown on %s.\n", qUtf8Printable(m_display));
     return status;
 }

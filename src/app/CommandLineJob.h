@@ -19,9 +19,9 @@ class frmMain;
 
 class CommandLineJob {
 public:
-    // signalled: true once a signal has asked for the run's end, which the
-    // run tells in its own words.
-    explicit CommandLineJob(std::function<bool()> signalled);
+    // file: the job's, as the command line names it. signalled: true once a
+    // signal has asked for the run's end, which the run tells in its own words.
+    CommandLineJob(QString file, std::function<bool()> signalled);
     ~CommandLineJob();
     CommandLineJob(const CommandLineJob&) = delete;
     CommandLineJob& operator=(const CommandLineJob&) = delete;
@@ -38,6 +38,7 @@ public:
     int Ended(int status);
 
 private:
+    QString m_file;
     std::function<bool()> m_signalled;
     QString m_display;
     RunFailureNotice m_said;

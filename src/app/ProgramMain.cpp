@@ -285,9 +285,10 @@ int Start(QApplication& application, const QStringList& arguments, CommandLineJo
 
 int Main(QApplication& application, const QStringList& arguments)
 {
-    if (!StartupCommandLine::Parse(arguments).Execute)
+    const StartupCommandLine commandLine = StartupCommandLine::Parse(arguments);
+    if (!commandLine.Execute)
         return Start(application, arguments, nullptr);
-    CommandLineJob job([] { return g_endRequested; });
+    CommandLineJob job(commandLine.FileValue, [] { return g_endRequested; });
     return job.Ended(Start(application, arguments, &job));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/PlatformStart.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -13,11 +14,20 @@
 
 namespace RunFailureProgram {
 
-bool Called(int argc, char** argv) { return argc == 3 && std::strcmp(argv[1], kSwitch) == 0; }
+// Its own title: a box from a job run in the background says which job failed.
+QString FailureTitle(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    return name.isEmpty() ? QStringLiteral("Quorvel: a command-line run failed")
+                          : QStringLiteral("Quorvel: the run of %1 failed").arg(name);
+}
+
+bool Called(int argc, char** argv) { return argc == 4 && std::strcmp(argv[1], kSwitch) == 0; }
 
 int Main(int argc, char** argv)
 {
-    const QString said = QString::fromUtf8(argv[2]);
+    const QString title = QString::fromUtf8(argv[2]);
+    const QString said = QString::fromUtf8(argv[3]);
     const QString need = QStringLiteral("Quorvel needs a display to show the run's failure");
     const platform::DisplayOffer offer = platform::OfferedDisplay();
     if (offer.state != platform::DisplayOffer::Reachable) {
@@ -25,15 +35,15 @@ int Main(int argc, char** argv)
         return 1;
     }
     platform::PlatformStart start(offer, need);
-    // The text is no option of the toolkit's, whatever it begins with.
-    platform::PlatformArguments arguments(argc - 1, argv, offer.platform);
+    // The title and text are no options of the toolkit's, whatever they begin with.
+    platform::PlatformArguments arguments(argc - 2, argv, offer.platform);
     QApplication application(arguments.Count(), arguments.Values());
     start.ApplicationMade();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
     platform::InstallMessageBoxDialogs();
-    (void)platform::MsgBox(said, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+    (void)platform::MsgBox(said, platform::MsgButtons::OK, platform::MsgIcon::Critical, title);
     return 0;
 }
 

@@ -32,6 +32,7 @@ namespace {
 using qvtest::WholeTitle;
 
 const QString kProgressTitle = WholeTitle(QStringLiteral(" Please wait..."));
+const QString kFailureTitle = WholeTitle(QStringLiteral("Quorvel: the run of job.qvc failed"));
 constexpr int kJobBytes = 400000;
 // The bytes a stalling printer reads before it stops until it is told to go on.
 constexpr int kBytesBeforeStall = 100000;
@@ -135,8 +136,7 @@ TEST_F(RunProgressTest, TheWindowShowsItsLinesMovingAndCancelOrCloseCancelsTheRu
         EXPECT_TRUE(desktop->WaitUntil([copy] { return qvtest::Ended(copy); }, "the window's copy has ended"))
             << desktop->Failure();
         QThread::msleep(1000);
-        EXPECT_FALSE(qvtest::RunXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), WholeTitle(QStringLiteral("Quorvel"))},
+        EXPECT_FALSE(qvtest::RunXdotool({QStringLiteral("search"), QStringLiteral("--name"), kFailureTitle},
                                         desktop->Display(), nullptr, QDeadlineTimer(QuorvelDesktop::kStepTimeoutMs))
                          .done)
             << "a cancel the person asked for shows no failure";
@@ -210,23 +210,23 @@ TEST_F(RunProgressTest, AFailedRunShowsItsReasonInABoxThatOutlivesTheRun)
         << desktop->StandardError().toStdString();
 
     const QString display = desktop->Display();
-    const qvtest::XdotoolOutcome box = qvtest::WaitForVisibleWindow(
-        WholeTitle(QStringLiteral("Quorvel")), display, nullptr, QDeadlineTimer(QuorvelDesktop::kStepTimeoutMs));
+    const qvtest::XdotoolOutcome box =
+        qvtest::WaitForVisibleWindow(kFailureTitle, display, nullptr, QDeadlineTimer(QuorvelDesktop::kStepTimeoutMs));
     ASSERT_TRUE(box.done) << box.error;
     const QString boxWindow = QString::fromLatin1(box.output);
     const qint64 boxProgram = Owner(boxWindow);
     QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(boxProgram));
     ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
     const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-    ASSERT_GE(arguments.size(), 3);
-    EXPECT_TRUE(desktop->StandardError().contains(arguments[2] + '\n'))
-        << "the box says what the run said: " << arguments[2].toStdString();
+    ASSERT_GE(arguments.size(), 4);
+    EXPECT_TRUE(desktop->StandardError().contains(arguments[3] + '\n'))
+        << "the box says what the run said: " << arguments[3].toStdString();
     EXPECT_NE(::getsid(pid_t(boxProgram)), ::getsid(0)) << "the box has a session of its own";
     QThread::msleep(1000);
     const auto shows = [&] {
-        return qvtest::RunXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   WholeTitle(QStringLiteral("Quorvel"))},
-                                  display, nullptr, QDeadlineTimer(QuorvelDesktop::kStepTimeoutMs))
+        return qvtest::RunXdotool(
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), kFailureTitle},
+                   display, nullptr, QDeadlineTimer(QuorvelDesktop::kStepTimeoutMs))
             .done;
     };
     EXPECT_TRUE(shows()) << "the box stays until the person closes it";
