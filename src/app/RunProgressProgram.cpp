@@ -1,18 +1,14 @@
 #include "RunProgressProgram.h"
 
+#include "ProgramCopyStart.h"
 #include "RunProgressLines.h"
 #include "comm/ExecuteScriptWork.h"
-#include "platform/DisplayEnvironment.h"
 #include "platform/DisplayHeartbeat.h"
-#include "platform/PlatformStart.h"
 #include "script/commands/frmExecuteScript.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -73,19 +69,9 @@ bool Called(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], kS
 
 int Main(int argc, char** argv)
 {
-    const QString need = QStringLiteral("Quorvel needs a display to show the run's progress");
-    const platform::DisplayOffer offer = platform::OfferedDisplay();
-    if (offer.state != platform::DisplayOffer::Reachable) {
-        std::fprintf(stderr, "%s, and %s.\n", qUtf8Printable(need), qUtf8Printable(offer.Missing()));
+    const ProgramCopyStart start(argc, argv, QStringLiteral("Quorvel needs a display to show the run's progress"));
+    if (!start.Started())
         return 1;
-    }
-    platform::PlatformStart start(offer, need);
-    platform::PlatformArguments arguments(argc, argv, offer.platform);
-    QApplication application(arguments.Count(), arguments.Values());
-    start.ApplicationMade();
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
-    QApplication::setOrganizationName(QStringLiteral("Norvale"));
 
     RunProgress::StateReader lines;
     frmExecuteScript window(std::make_unique<RunAtTheOtherEnd>(lines), nullptr);

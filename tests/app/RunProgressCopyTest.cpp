@@ -6,7 +6,7 @@
 // over before its window would show.
 
 #include "app/RunProgressCopy.h"
-#include "comm/ExecuteScriptWork.h"
+#include "support/CountingScriptWork.h"
 #include "support/ProgramProcess.h"
 
 #include <QCoreApplication>
@@ -26,14 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kDisplay = QStringLiteral("the display named by DISPLAY (:42)");
-
-class FakeWork final : public ExecuteScriptWork {
-public:
-    QString TransmitPort() const override { return QStringLiteral("TCP/IP:127.0.0.1:9100"); }
-    HandshakeBox::Port HandshakePort() const override { return HandshakeBox::Port::Network; }
-    void RequestCancel() override { ++cancels; }
-    int cancels = 0;
-};
 
 RunProgressCopy::Program Shell(const QString& script)
 {
@@ -75,7 +67,7 @@ protected:
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir folder;
-    FakeWork work;
+    CountingScriptWork work;
 };
 
 } // namespace

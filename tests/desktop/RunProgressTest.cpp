@@ -5,7 +5,7 @@
 // fails shows what it said on standard error in a box that stays after the
 // run has ended.
 
-#include "QuorvelDesktop.h"
+#include "DesktopFixture.h"
 
 #include "comm/LoopbackPrinter.h"
 #include "support/NeedsXServer.h"
@@ -50,16 +50,8 @@ QByteArray PrinterPort(const LoopbackPrinter& printer)
     return "TCP/IP:127.0.0.1:" + QByteArray::number(printer.Port());
 }
 
-class RunProgressTest : public ::testing::Test {
+class RunProgressTest : public DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        desktop = std::make_unique<QuorvelDesktop>();
-        if (!desktop->NoXServer().isEmpty())
-            return qvtest::WithoutXServer(desktop->NoXServer().toStdString());
-        ASSERT_EQ(desktop->NotReady(), QString());
-    }
-
     // Starts "quorvel -EXE" on a job of that script to that port.
     void StartRun(const QByteArray& port, const QString& script)
     {
@@ -87,8 +79,6 @@ protected:
             .output.trimmed()
             .toLongLong();
     }
-
-    std::unique_ptr<QuorvelDesktop> desktop;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "script/commands/frmExecuteScript.h"
 
-#include "comm/ExecuteScriptWork.h"
 #include "comm/clsCommuncationSettings.h"
 #include "support/ConnectionFixture.h"
+#include "support/CountingScriptWork.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,23 +66,13 @@ TEST_F(ExecuteScriptWindowTest, CancelAndCloseSetTheCancelFlagAndTheWindowStays)
     EXPECT_TRUE(main.isEnabled()) << "the end of the operation gives the main window back";
 }
 
-namespace {
-class CountedWork final : public ExecuteScriptWork {
-public:
-    QString TransmitPort() const override { return QStringLiteral("TCP/IP:127.0.0.1:9100"); }
-    HandshakeBox::Port HandshakePort() const override { return HandshakeBox::Port::Network; }
-    void RequestCancel() override { ++cancels; }
-    int cancels = 0;
-};
-} // namespace
-
 // The window of a run it is sent the state of (a command-line run's copy):
 // it shows the box and the note as given, and its Cancel and close box go to
 // that run.
 TEST(ExecuteScriptWindowOfOtherWork, ShowsWhatItIsGivenAndCancelsThatWork)
 {
-    auto work = std::make_unique<CountedWork>();
-    CountedWork& counted = *work;
+    auto work = std::make_unique<CountingScriptWork>();
+    CountingScriptWork& counted = *work;
     frmExecuteScript window(std::move(work), nullptr);
     window.Show();
     window.ShowHandshake({true, true, HandshakeBox::kWriteReadyText});

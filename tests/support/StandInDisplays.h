@@ -7,6 +7,7 @@
 // nothing, or an event no client can read, each connection in its turn.
 
 #include "support/LoopbackListener.h"
+#include "support/PrivateXServer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -98,22 +99,6 @@ private:
     std::unique_ptr<LoopbackListener> m_listener;
     std::string m_display;
 };
-
-// A connection to the real X server of a display number (":N"), through its
-// abstract socket; -1 when none answers.
-inline int ConnectToXServer(int display)
-{
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
-                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-        return server;
-    ::close(server);
-    return -1;
-}
 
 // An X server that relays the connection setup to a real server and its
 // replies back, and swallows every request after the setup: a client
