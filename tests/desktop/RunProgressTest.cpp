@@ -69,6 +69,15 @@ protected:
         return window;
     }
 
+    // The program's copies show on the display through the relay.
+    void UseRelay(const qvtest::StallingXRelay& relay)
+    {
+        desktop->SetVariable(QStringLiteral("DISPLAY"), QString::fromStdString(relay.Display()));
+        // The relay passes bytes, never descriptors: the toolkit's shared
+        // memory, which it asks for by descriptor, is not offered through it.
+        desktop->SetVariable(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    }
+
     bool Says(const QByteArray& text) const { return desktop->StandardError().contains(text); }
 
     // The process that shows the window.
@@ -150,12 +159,8 @@ TEST_F(RunProgressTest, AKilledCopyOrAStalledDisplayLeavesTheJobToEndWell)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.stall) {
-            desktop->SetVariable(QStringLiteral("DISPLAY"), QString::fromStdString(relay.Display()));
-            // The relay passes bytes, never descriptors: the toolkit's shared
-            // memory, which it asks for by descriptor, is not offered through it.
-            desktop->SetVariable(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
-        }
+        if (c.stall)
+            UseRelay(relay);
         LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, kBytesBeforeStall, 0, 0});
         ASSERT_NE(printer.Port(), 0);
         StartRun(PrinterPort(printer), QStringLiteral("<STRING %1 65>").arg(kJobBytes));
@@ -183,6 +188,24 @@ TEST_F(RunProgressTest, AKilledCopyOrAStalledDisplayLeavesTheJobToEndWell)
         EXPECT_EQ(printer.Received(), kJobBytes);
         EXPECT_EQ(desktop->StandardError().count("progress window on"), 1) << desktop->StandardError().toStdString();
     }
+}
+
+// The window's copy never outlives its run, however the run ends: not even
+// stuck on a display that has stopped answering, where it reads nothing.
+TEST_F(RunProgressTest, TheWindowEndsWithItsRunKilledWhateverItsDisplayDoes)
+{
+    qvtest::StallingXRelay relay(desktop->Display().mid(1).toInt());
+    ASSERT_FALSE(relay.Display().empty()) << "no X display number between 50 and 99 is free on loopback";
+    UseRelay(relay);
+    LoopbackPrinter printer({LoopbackPrinter::Ending::Stall, kBytesBeforeStall, 0, 0});
+    ASSERT_NE(printer.Port(), 0);
+    StartRun(PrinterPort(printer), QStringLiteral("<STRING %1 65>").arg(kJobBytes));
+    const qint64 copy = Owner(ProgressWindow());
+    ASSERT_GT(copy, 0);
+    relay.Stall();
+    desktop->Kill();
+    EXPECT_TRUE(desktop->WaitUntil([copy] { return qvtest::Ended(copy); }, "the window's copy has ended"))
+        << desktop->Failure();
 }
 
 // A refused port: the run has ended with status 1 while the box with its
