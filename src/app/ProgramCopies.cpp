@@ -16,8 +16,6 @@ void StartBoundToRun(QProcess& process, const QString& path, const QStringList& 
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != run)
             ::_exit(1);
-        // A terminal's Ctrl+C is for the run, which tells its own end: the copy ends with it.
-        ::setpgid(0, 0);
     });
     process.start(path, arguments);
 }

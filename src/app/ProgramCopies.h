@@ -11,8 +11,7 @@ namespace ProgramCopies {
 
 // Starts the copy as one that never outlives the run: the system ends it when
 // the run ends, however the run ends (killed, crashed), and it ends at once
-// when the run is gone before it starts. The signals of the run's terminal
-// go to the run alone.
+// when the run is gone before it starts.
 void StartBoundToRun(QProcess& process, const QString& path, const QStringList& arguments);
 
 // Starts the copy so that it stays after the run has ended: in a session of
