@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "CommandLineJob.h"
 #include "InterpreterNotation.h"
 #include "ScriptQuestionRelay.h"
 #include "Startup.h"
@@ -22,7 +23,6 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/AudioSinkOutput.h"
 #include "platform/DebugOutput.h"
-#include "platform/DisplayEnvironment.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/FolderPicker.h"
@@ -108,18 +108,13 @@ void InstallQuestionWindows()
 }
 
 // In a command-line run, what the script asks in its own words is shown by a
-// program of its own on the display the environment names, so that the job
-// never waits on the display; the question filter holds back the program's
-// own questions. A platform name that Qt does not know is no display.
-void InstallScriptQuestionRelay()
+// program of its own on the job's display, so that the job never waits on
+// the display; the question filter holds back the program's own questions.
+void InstallScriptQuestionRelay(const CommandLineJob& job)
 {
-    const platform::DisplayOffer named = platform::NamedDisplay();
-    if (named.state == platform::DisplayOffer::Unreachable)
-        std::fprintf(stderr, "Quorvel: %s; the script's questions take their cautious answers.\n",
-                     qUtf8Printable(named.problem));
-    if (named.state != platform::DisplayOffer::Reachable || platform::DrawsNowhere(QString::fromLatin1(named.platform)))
+    if (job.Display().isEmpty())
         return;
-    ScriptQuestionRelay::Install(named.display,
+    ScriptQuestionRelay::Install(job.Display(),
                                  [] { return g_endRequested || (g_mainWindow && g_mainWindow->clsIO->CancelPrint()); });
 }
 
@@ -131,9 +126,8 @@ int EndedBySignal(clsCommuncation& connection)
                  g_endSignal, static_cast<long long>(connection.AcknowledgedBytes()));
     return 128 + g_endSignal;
 }
-} // namespace
-
-int Main(QApplication& application, const QStringList& arguments)
+// The program's start; job is the command-line run's, null for the window's.
+int Start(QApplication& application, const QStringList& arguments, CommandLineJob* job)
 {
     // Asked now, while the windows are made, for the examination of the start-up conditions.
     std::future<QList<platform::SpoolerPrinter>> spoolerQueues = platform::SpoolerPrintersAhead();
@@ -145,13 +139,12 @@ int Main(QApplication& application, const QStringList& arguments)
     // not: the program's own questions and failures are answered as without a
     // window (on standard error, with the cautious answer, the exit status
     // telling the rest).
-    const bool commandLineRun = StartupCommandLine::Parse(arguments).Execute;
-    platform::ShowOnlyScriptQuestions(commandLineRun);
+    platform::ShowOnlyScriptQuestions(job != nullptr);
     // Answers installed before the start (scripted ones in tests) stay in force.
     // Without a display nobody can answer a window: each question goes to
     // standard error and takes its cautious answer, so no run waits for ever.
-    if (commandLineRun)
-        InstallScriptQuestionRelay();
+    if (job)
+        InstallScriptQuestionRelay(*job);
     else if (platform::HasDisplay())
         InstallQuestionWindows();
     platform::InstallAudioSinkOutput();
@@ -225,14 +218,14 @@ int Main(QApplication& application, const QStringList& arguments)
         window->clsIO->StartupPorts();
         status(QStringLiteral("Loading preferences..."));
         window->OfferDedication(QDate::currentDate());
-        if (commandLine.Execute) {
+        if (job) {
             window->objScriptProcessor->ParmSet(commandLine.ParmsValue);
             // The trace marks the job's own span, apart from the program's start and end.
             platform::DebugOutput(QStringLiteral("Running the script of %1.").arg(commandLine.FileValue));
             const std::clock_t processorAtStart = std::clock();
             // A run during which an internal error was recorded did not do its job, whatever it sent.
             const bool succeeded =
-                !g_endRequested && window->ExecuteFile(commandLine.FileValue) && ErrorReporter::ReportCount() == 0;
+                !g_endRequested && job->Execute(*window, commandLine.FileValue) && ErrorReporter::ReportCount() == 0;
             platform::DebugOutput(QStringLiteral("The script's run has ended after %1 s of processor time.")
                                       .arg(double(std::clock() - processorAtStart) / CLOCKS_PER_SEC, 0, 'f', 3));
             if (g_endRequested && g_mainWindow)
@@ -287,6 +280,16 @@ int Main(QApplication& application, const QStringList& arguments)
             return 1;
     }
     return -1;
+}
+} // namespace
+
+int Main(QApplication& application, const QStringList& arguments)
+{
+    const StartupCommandLine commandLine = StartupCommandLine::Parse(arguments);
+    if (!commandLine.Execute)
+        return Start(application, arguments, nullptr);
+    CommandLineJob job(commandLine.FileValue, [] { return g_endRequested; });
+    return job.Ended(Start(application, arguments, &job));
 }
 
 void ShutdownApplication()

@@ -1,8 +1,8 @@
 #include "ScriptQuestionProgram.h"
 
+#include "ProgramCopyStart.h"
 #include "ScriptQuestion.h"
 #include "core/FrmPickList.h"
-#include "platform/DisplayEnvironment.h"
 #include "platform/DisplayHeartbeat.h"
 #include "platform/FileDialogWindow.h"
 #include "platform/MessageBoxDialog.h"
@@ -10,8 +10,7 @@
 #include "platform/QuestionProcess.h"
 #include "platform/ScriptDialogWindows.h"
 
-#include <QApplication>
-#include <QIcon>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -40,18 +39,9 @@ int Main(int argc, char** argv)
     // one that says so.
     const QString need =
         QStringLiteral("Quorvel: the script's questions take their cautious answers; showing them needs a display");
-    const platform::DisplayOffer offer = platform::OfferedDisplay();
-    if (offer.state != platform::DisplayOffer::Reachable) {
-        std::fprintf(stderr, "%s, and %s.\n", qUtf8Printable(need), qUtf8Printable(offer.Missing()));
+    ProgramCopyStart start(argc, argv, need, platform::kQuestionDisplayFailed);
+    if (!start.Started())
         return platform::kQuestionDisplayFailed;
-    }
-    platform::PlatformStart start(offer, need, platform::PlatformStart::kBound, platform::kQuestionDisplayFailed);
-    platform::PlatformArguments arguments(argc, argv, offer.platform);
-    QApplication application(arguments.Count(), arguments.Values());
-    start.ApplicationMade();
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
-    QApplication::setOrganizationName(QStringLiteral("Norvale"));
     platform::InstallMessageBoxDialogs();
     FrmPickList::Install();
     platform::InstallScriptDialogs();
@@ -75,7 +65,7 @@ int Main(int argc, char** argv)
     platform::DisplayHeartbeat heartbeat(STDOUT_FILENO);
     QObject::connect(&heartbeat, &platform::DisplayHeartbeat::RunGone, &heartbeat, abandon);
     const ScriptQuestion::Shown shown = ScriptQuestion::ShownInWindow(*request);
-    QObject::connect(&start, &platform::PlatformStart::FirstWindowShown, [&shown] {
+    QObject::connect(&start.Held(), &platform::PlatformStart::FirstWindowShown, [&shown] {
         (void)platform::TellShowing(STDOUT_FILENO);
         for (const QString& whole : shown.cut)
             std::fprintf(stderr,

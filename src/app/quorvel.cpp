@@ -1,5 +1,7 @@
 #include "app/CommandLineHelp.h"
 #include "app/ProgramMain.h"
+#include "app/RunFailureProgram.h"
+#include "app/RunProgressProgram.h"
 #include "app/ScriptQuestionProgram.h"
 #include "core/ErrorReporter.h"
 #include "core/StartupCommandLine.h"
@@ -18,6 +20,10 @@ int main(int argc, char** argv)
         return *answered;
     if (ScriptQuestionProgram::Called(argc, argv))
         return ScriptQuestionProgram::Main(argc, argv);
+    if (RunProgressProgram::Called(argc, argv))
+        return RunProgressProgram::Main(argc, argv);
+    if (RunFailureProgram::Called(argc, argv))
+        return RunFailureProgram::Main(argc, argv);
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given.append(QString::fromLocal8Bit(argv[i]));

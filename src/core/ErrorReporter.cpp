@@ -7,6 +7,7 @@
 #include "clsMainWindowServices.h"
 #include "mdlError.h"
 #include "platform/MessageBox.h"
+#include "platform/QuestionFilter.h"
 #include "platform/SessionEnd.h"
 
 #include <QDateTime>
@@ -74,7 +75,7 @@ int32_t ErrorReporter::Choose(const QString& record)
 {
     if (InstalledPrompt())
         return InstalledPrompt()(record);
-    std::fprintf(stderr, "%s\n", qUtf8Printable(record));
+    platform::SayUnasked(record);
     return ChoiceResume;
 }
 

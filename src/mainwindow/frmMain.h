@@ -80,6 +80,7 @@ class FrmEmu;
 class HelpWindow;
 class QDate;
 class FileLoadProgress;
+class ExecuteScriptDisplay;
 struct CommandPanelNode;
 struct UploadWindowHost;
 namespace platform {
@@ -184,6 +185,10 @@ public:
     // Runs the file's script without showing a window; false when the file
     // could not be opened or the run failed (the user has been told why).
     [[nodiscard]] bool ExecuteFile(const QString& strFileName);
+    // The runs' progress shows on that display from here on, in place of the
+    // window's own (a command-line run's window, shown by a copy of the
+    // program); it stays until this window has gone.
+    void ShowRunProgressOn(ExecuteScriptDisplay& display);
     // Opens the files that other copies handed over; started by the start-up.
     QTimer* tmrEnableTimer = nullptr;
 
@@ -452,6 +457,8 @@ private:
     std::unique_ptr<clsFormatter> m_formatter;
     std::unique_ptr<ReturnDataPanel> m_returnData;
     frmExecuteScript* m_progressWindow = nullptr;
+    // Runs show their progress elsewhere, whether this window shows or not.
+    bool m_progressShownElsewhere = false;
     std::unique_ptr<ScriptIdleCheck> m_idleCheck;
     std::unique_ptr<platform::InstanceMessenger> m_messenger;
     std::unique_ptr<InstanceMessages> m_instanceMessages;

@@ -9,6 +9,7 @@
 #include "editor/mdlKeyboardHook.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstanceMessages.h"
+#include "mainwindow/ScriptIdleCheck.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxDialog.h"
 #include "printer/clsPrinter.h"
@@ -47,7 +48,7 @@ int32_t frmMain::RunFramed(BusyState::Work work, const std::function<int32_t(cls
     // The progress window counts the bytes of this run only.
     clsIO->BytesWritten = 0;
     // A command-line run on no display has nobody to show a progress window to.
-    objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay());
+    objScriptProcessor->setSilent(!isVisible() && !platform::HasDisplay() && !m_progressShownElsewhere);
     // The last job's outcome is no word about this one.
     SetStatusText(QString());
     int32_t status = 0;
@@ -91,6 +92,14 @@ bool frmMain::ExecuteFile(const QString& strFileName)
     }
     // Only the printer's own close after ours says that it read every byte.
     return clsIO->ClosePortsInOrder();
+}
+
+void frmMain::ShowRunProgressOn(ExecuteScriptDisplay& display)
+{
+    m_progressShownElsewhere = true;
+    objScriptProcessor->setProgressWindow(&display);
+    clsIO->objWaitDisplay = &display;
+    m_idleCheck = std::make_unique<ScriptIdleCheck>(*objScriptProcessor, *clsIO, display);
 }
 
 // The files wait while the window is busy: a modal question or a run in progress.

@@ -2,7 +2,6 @@
 
 #include "QuestionFilter.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace platform {
@@ -33,11 +32,12 @@ int MostCautiousAnswer(MsgButtons buttons)
 
 int AnswerWithoutWindow(const MessageRequest& request)
 {
-    SayUnasked(request.title, request.text);
+    QString text = request.text;
     if (!request.detail.isEmpty())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(request.detail));
+        text += QLatin1Char('\n') + request.detail;
     for (const QString& item : request.items)
-        std::fprintf(stderr, "  %s\n", qUtf8Printable(item));
+        text += QStringLiteral("\n  ") + item;
+    SayUnasked(request.title, text);
     return MostCautiousAnswer(request.buttons);
 }
 

@@ -19,8 +19,13 @@ enum class Asker { Program, Script };
 void ShowOnlyScriptQuestions(bool only);
 // Whether what the asker asks may be put to a person.
 [[nodiscard]] bool QuestionShown(Asker asker);
-// The line on standard error in place of a question put to nobody.
+// The lines on standard error in place of a question put to nobody: its
+// title and text, or its text alone (a failure's record).
 void SayUnasked(const QString& title, const QString& text);
+void SayUnasked(const QString& text);
+// Told everything said so from here on, as it was written (without the last
+// line end); an empty function stops telling.
+void WatchUnasked(std::function<void(const QString& said)> watch);
 
 // A kind of question: the installed handler that answers it (a window in the
 // program, scripted answers in tests), and the answer taken when there is no

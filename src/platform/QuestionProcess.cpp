@@ -1,13 +1,12 @@
 #include "QuestionProcess.h"
 
+#include "BoundChild.h"
 #include "BoundedWait.h"
 
 #include <QProcess>
 
 #include <cerrno>
-#include <csignal>
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -153,13 +152,7 @@ QuestionOutcome AskInProgram(const QuestionProgram& program, const QByteArray& r
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Its window must not outlive the asker: killed or crashed, the asker
     // cannot end it, and a program stuck on its display reads no end of input.
-    const pid_t asker = ::getpid();
-    process.setChildProcessModifier([asker] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != asker)
-            ::_exit(1);
-    });
-    process.start(program.path, program.arguments);
+    StartBoundToThisProcess(process, program.path, program.arguments);
     process.write(request + '\n');
     Transcript transcript;
     // Until the window shows, each heartbeat (the platform is up, the display

@@ -890,3 +890,48 @@ TEST_F(ExecuteRunTest, WithoutADisplayARunGoesOnAndTheWindowSaysItNeedsOne)
         EXPECT_TRUE(run.standardError.contains(c.message)) << run.standardError.toStdString();
     }
 }
+
+// The printer emulator keeps nothing of a run's output: the run says so and
+// names the setting to change, whatever its script does, and its status is
+// the script's. A run to a printer says nothing of it.
+TEST_F(ExecuteRunTest, ARunToThePrinterEmulatorSaysItsOutputIsNotKept)
+{
+    const QByteArray note = "Quorvel: The transmit port is Emulation Mode: the script's output goes to the printer "
+                            "emulator and is not kept. To print it, choose the printer's port as the transmit port "
+                            "(Options > Port Setup, the setting TransmitPort).\n";
+    const struct {
+        QString port;
+        QString script;
+        int exitCode;
+        bool said;
+    } cases[] = {
+        {QStringLiteral("Emulation Mode"), QStringLiteral("Hello<CR><LF>"), 0, true},
+        {QStringLiteral("Emulation Mode"), QStringLiteral("Hello<NOSUCHCOMMAND>"), 1, true},
+        {PrinterPort(), QStringLiteral("Hello<CR><LF>"), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.port + QLatin1Char(' ') + c.script).toStdString());
+        UseTransmitPort(c.port);
+        const RunResult run = Run(
+            {QStringLiteral("-EXE"), QStringLiteral("-FILE"), WriteCollection(QStringLiteral("job.qvc"), c.script)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.count(note), c.said ? 1 : 0) << run.standardError.toStdString();
+    }
+}
+
+// A run that its script's question cancels (here by the cautious answer to
+// <DEFAULTMSG>, nobody being there) ends as a cancelled run of the window
+// program does, with the count of what the printer took.
+TEST_F(ExecuteRunTest, ACancelledRunSaysSoWithWhatThePrinterTook)
+{
+    UseTransmitPort(PrinterPort());
+    const RunResult run = Run({QStringLiteral("-EXE"), QStringLiteral("-FILE"),
+                               WriteCollection(QStringLiteral("job.qvc"), QStringLiteral("Hello<DEFAULTMSG>World"))});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+    EXPECT_EQ(run.received, "Hello");
+    EXPECT_TRUE(
+        run.standardError.endsWith("Quorvel: The user canceled the operation. The device acknowledged 5 bytes.\n"))
+        << run.standardError.toStdString();
+}

@@ -1,7 +1,8 @@
 // A command-line run on a display, driven to each question the program can
-// ask in a run: only the script's own questions and the progress window may
-// map, whichever process maps them, and every run ends by itself with its
-// status and its sentence on standard error.
+// ask in a run: only the script's own questions, the progress window and the
+// box of a failed run (which the run does not wait for) may map, whichever
+// process maps them, and every run ends by itself with its status and its
+// sentence on standard error.
 
 #include "CommandLineRun.h"
 #include "platform/PrintSpooler.h"
@@ -11,10 +12,13 @@
 #include "support/WindowMapWatch.h"
 #include "support/WindowSteps.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,8 @@ using qvtest::RunResult;
 
 // The progress window of a run.
 const QString kProgressTitle = QStringLiteral(" Please wait...");
+// The box that a failed run leaves on the display.
+const QRegularExpression kFailureTitle(QStringLiteral("^Quorvel: the run of .+ failed$"));
 // Ample for a run that waits for nobody; a run still going then waits at a window.
 constexpr qint64 kPatienceMs = 30000;
 
@@ -66,16 +72,23 @@ protected:
                 program.kill();
         });
         watched.elapsedMs = clock.elapsed();
+        // A failed run's box maps once the run has ended: it is waited for, so
+        // that it maps during no later run.
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (watched.run.exitCode > 0 && watch->Mapped().indexOf(kFailureTitle) < 0 && !deadline.hasExpired())
+            QThread::msleep(20);
         watched.mapped = watch->Mapped();
         return watched;
     }
 
-    // The windows that mapped and are neither the progress window nor one of the script's questions.
-    static QStringList Unexpected(const QStringList& mapped, const QStringList& scriptQuestions)
+    // The windows that mapped and are neither the progress window, a failed
+    // run's box, nor one of the script's questions.
+    static QStringList Unexpected(const QStringList& mapped, const QStringList& scriptQuestions, bool failed)
     {
         QStringList unexpected;
         for (const QString& title : mapped)
-            if (title != kProgressTitle && !scriptQuestions.contains(title))
+            if (title != kProgressTitle && !(failed && kFailureTitle.match(title).hasMatch()) &&
+                !scriptQuestions.contains(title))
                 unexpected.append(title);
         return unexpected;
     }
@@ -90,8 +103,10 @@ protected:
         EXPECT_EQ(watched.run.exitCode, exitCode) << watched.run.standardError.toStdString();
         EXPECT_TRUE(QString::fromUtf8(watched.run.standardError).contains(sentence))
             << watched.run.standardError.toStdString();
-        EXPECT_EQ(Unexpected(watched.mapped, scriptQuestions), QStringList())
-            << "only the script's own questions and the progress window map";
+        EXPECT_EQ(Unexpected(watched.mapped, scriptQuestions, exitCode != 0), QStringList())
+            << "only the script's own questions, the progress window and a failed run's box map";
+        EXPECT_EQ(watched.mapped.indexOf(kFailureTitle) >= 0, exitCode != 0)
+            << "a failed run shows what it said in a box: " << watched.mapped.join(u'|').toStdString();
     }
 
     QString Job(const QString& script) { return WriteCollection(QStringLiteral("job.qvc"), script); }

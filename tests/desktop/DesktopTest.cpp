@@ -3,7 +3,7 @@
 // printer on loopback behind the transmit port, and what the person sees and
 // what the printer gets checked.
 
-#include "QuorvelDesktop.h"
+#include "DesktopFixture.h"
 
 #include "comm/LoopbackPrinter.h"
 #include "core/SessionRecovery.h"
@@ -151,16 +151,8 @@ uint16_t PortWhereNothingListens()
     return server.serverPort();
 }
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        desktop = std::make_unique<QuorvelDesktop>();
-        if (!desktop->NoXServer().isEmpty())
-            return qvtest::WithoutXServer(desktop->NoXServer().toStdString());
-        ASSERT_EQ(desktop->NotReady(), QString());
-    }
-
     // The program ended as a closed program does, with nothing for the sanitizers to report.
     void CloseAndExpectCleanEnd() const
     {
@@ -207,8 +199,6 @@ protected:
         for (const char* report : {"Sanitizer", "runtime error"})
             EXPECT_FALSE(errors.contains(report)) << errors.toStdString();
     }
-
-    std::unique_ptr<QuorvelDesktop> desktop;
 };
 
 } // namespace

@@ -84,8 +84,17 @@ bool QuorvelDesktop::Start(const QStringList& arguments)
                                         "the main window takes the keyboard");
 }
 
-// Qt's own dialogs, as on any desktop, whatever desktop the tests run under.
 bool QuorvelDesktop::Launch(const QStringList& arguments)
+{
+    // The main window names its document; the splash window, which stands in
+    // front of it for a while after the start, has the program's name alone.
+    return Run(arguments) && WaitForWindow(QStringLiteral("^Quorvel - "), m_mainWindow) &&
+           WaitUntil([this] { return !Shows(qvtest::WholeTitle(QStringLiteral("Quorvel"))); },
+                     "the splash window has gone");
+}
+
+// Qt's own dialogs, as on any desktop, whatever desktop the tests run under.
+bool QuorvelDesktop::Run(const QStringList& arguments)
 {
     QProcessEnvironment environment = qvtest::ProgramEnvironment(m_home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -98,13 +107,7 @@ bool QuorvelDesktop::Launch(const QStringList& arguments)
     m_program.setStandardOutputFile(QProcess::nullDevice());
     m_program.setStandardErrorFile(HomePath(kStandardError));
     m_program.start(QStringLiteral(QUORVEL_BINARY), arguments);
-    if (!m_program.waitForStarted())
-        return Fail("the program did not start");
-    // The main window names its document; the splash window, which stands in
-    // front of it for a while after the start, has the program's name alone.
-    return WaitForWindow(QStringLiteral("^Quorvel - "), m_mainWindow) &&
-           WaitUntil([this] { return !Shows(qvtest::WholeTitle(QStringLiteral("Quorvel"))); },
-                     "the splash window has gone");
+    return m_program.waitForStarted() || Fail("the program did not start");
 }
 
 bool QuorvelDesktop::WaitForWindow(const QString& pattern, QString& window)
@@ -186,11 +189,30 @@ bool QuorvelDesktop::Click(const QString& window, const QPoint& at)
     const QRect area = m_desktop.Area(window.toULong());
     if (!area.isValid())
         return Fail("clicking into window " + window.toStdString() + ": it has gone");
-    const QPoint place = area.topLeft() + at;
-    return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
-                    QString::number(place.x()), QString::number(place.y()), QStringLiteral("click"),
-                    QStringLiteral("1")},
+    return Xdotool(QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), window} +
+                       ClickAt(area.topLeft() + at),
                    "clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+}
+
+bool QuorvelDesktop::ClickToEnd(const QString& window, const QPoint& at)
+{
+    const QRect area = m_desktop.Area(window.toULong());
+    if (!area.isValid())
+        return Fail("clicking into window " + window.toStdString() + ": it has gone");
+    if (!Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window},
+                 "window " + window.toStdString() + " takes the pointer"))
+        return false;
+    const qvtest::XdotoolOutcome clicked =
+        qvtest::RunXdotool(ClickAt(area.topLeft() + at), QString::fromStdString(m_desktop.Display()), m_program,
+                           QDeadlineTimer(kStepTimeoutMs));
+    return clicked.done || !Running() ||
+           Fail("clicking at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + ": " + clicked.error);
+}
+
+QStringList QuorvelDesktop::ClickAt(const QPoint& place)
+{
+    return {QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y()),
+            QStringLiteral("click"), QStringLiteral("1")};
 }
 
 bool QuorvelDesktop::Drag(const QString& window, const QPoint& from, const QPoint& to, const QString& modifier)

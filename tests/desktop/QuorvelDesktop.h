@@ -52,6 +52,10 @@ public:
     void SetVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
     // Starts the program with the arguments and waits for its main window.
     [[nodiscard]] bool Launch(const QStringList& arguments);
+    // Starts the program with the arguments and waits for nothing (a run from the command line).
+    [[nodiscard]] bool Run(const QStringList& arguments);
+    // The private desktop, as DISPLAY names it.
+    QString Display() const { return QString::fromStdString(m_desktop.Display()); }
     // The same, and makes the main window active.
     [[nodiscard]] bool Start(const QStringList& arguments = {});
     const QString& MainWindow() const { return m_mainWindow; }
@@ -80,6 +84,8 @@ public:
     [[nodiscard]] bool KeysAsTheyCome(const QStringList& keys);
     // Presses and releases the first pointer button at the place in the window.
     [[nodiscard]] bool Click(const QString& window, const QPoint& at);
+    // A click that is to end the program, as KeysToEnd.
+    [[nodiscard]] bool ClickToEnd(const QString& window, const QPoint& at);
     // Holds the first pointer button down at one place in the window and lets
     // it go at another, moving there in steps as a hand does; a modifier named
     // ("ctrl") is held from the first step to the release.
@@ -109,8 +115,8 @@ public:
     void Burst(int signal, int count, std::chrono::microseconds spacing);
     // Kills the program as whoever sent the signal does when its patience ends.
     void Kill();
-    // Whether the program ends within the time.
-    bool EndsWithin(int ms) { return m_program.waitForFinished(ms); }
+    // Whether the program ends within the time, or has ended already.
+    bool EndsWithin(int ms) { return !Running() || m_program.waitForFinished(ms); }
     // -1 while it runs or when a signal ended it.
     int ExitCode() const;
     // The signal that ended the program; 0 while it runs or when it ended by itself.
@@ -125,6 +131,8 @@ public:
 
 private:
     [[nodiscard]] bool Xdotool(const QStringList& arguments, const std::string& what);
+    // xdotool's words for a click at the place on the screen.
+    static QStringList ClickAt(const QPoint& place);
     bool Fail(const std::string& why);
     QStringList ShownWindows() const;
 

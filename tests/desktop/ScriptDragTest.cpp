@@ -2,7 +2,7 @@
 // display lines: what is saved is the text moved, or copied, once, with the
 // line breaks the script had, and one undo brings the script back.
 
-#include "QuorvelDesktop.h"
+#include "DesktopFixture.h"
 
 #include "editor/DisplayLines.h"
 #include "support/NeedsXServer.h"
@@ -144,14 +144,13 @@ std::string Difference(const QString& saved, const QString& expected)
            around(saved) + "\" where \"" + around(expected) + "\" was expected";
 }
 
-class ScriptDragTest : public ::testing::Test {
+class ScriptDragTest : public DesktopFixture {
 protected:
     void SetUp() override
     {
-        desktop = std::make_unique<QuorvelDesktop>();
-        if (!desktop->NoXServer().isEmpty())
-            return qvtest::WithoutXServer(desktop->NoXServer().toStdString());
-        ASSERT_EQ(desktop->NotReady(), QString());
+        DesktopFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         path = desktop->HomePath(QStringLiteral("drag.qvc"));
     }
 
@@ -244,7 +243,6 @@ protected:
         return QuorvelDesktop::CollectionScript(path);
     }
 
-    std::unique_ptr<QuorvelDesktop> desktop;
     QString path;
     QString main;
     std::optional<Highlight> highlight;

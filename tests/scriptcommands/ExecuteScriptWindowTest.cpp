@@ -2,6 +2,7 @@
 
 #include "comm/clsCommuncationSettings.h"
 #include "support/ConnectionFixture.h"
+#include "support/CountingScriptWork.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -63,4 +64,37 @@ TEST_F(ExecuteScriptWindowTest, CancelAndCloseSetTheCancelFlagAndTheWindowStays)
     window.Unload();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(main.isEnabled()) << "the end of the operation gives the main window back";
+}
+
+// The window of a run it is sent the state of (a command-line run's copy):
+// it shows the box and the note as given, and its Cancel and close box go to
+// that run.
+TEST(ExecuteScriptWindowOfOtherWork, ShowsWhatItIsGivenAndCancelsThatWork)
+{
+    auto work = std::make_unique<CountingScriptWork>();
+    CountingScriptWork& counted = *work;
+    frmExecuteScript window(std::move(work), nullptr);
+    window.Show();
+    window.ShowHandshake({true, true, HandshakeBox::kWriteReadyText});
+    EXPECT_TRUE(window.chkWaitHS->isVisible());
+    EXPECT_TRUE(window.chkWaitHS->isChecked());
+    EXPECT_EQ(window.chkWaitHS->text(), HandshakeBox::kWriteReadyText);
+    window.SetWaitHandshake(false);
+    window.DoHSUpdate();
+    EXPECT_FALSE(window.chkWaitHS->isChecked()) << "the fit to the port keeps the tick";
+    EXPECT_TRUE(window.chkWaitHS->isVisible());
+
+    EXPECT_FALSE(window.lblNote->isVisible());
+    window.SetNote(QStringLiteral("Where the output goes."));
+    EXPECT_TRUE(window.lblNote->isVisible());
+    EXPECT_EQ(window.lblNote->text(), "Where the output goes.");
+    window.SetNote(QString());
+    EXPECT_FALSE(window.lblNote->isVisible());
+
+    window.cmdCancel->click();
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(counted.cancels, 2);
+    EXPECT_TRUE(window.isVisible());
+    window.Unload();
+    EXPECT_FALSE(window.isVisible());
 }

@@ -31,20 +31,32 @@ inline void Reap(pid_t child, int timeoutMs)
     }
 }
 
+// A connection to the X server of a display number (":N"), through its
+// abstract socket; -1 when none answers.
+inline int ConnectToXServer(int display)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
+                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
+        return server;
+    ::close(server);
+    return -1;
+}
+
 // Whether an X server answers on a display's abstract socket. A server in
 // another mount namespace leaves no lock file in this /tmp but takes the
 // clients of its display number all the same.
 inline bool DisplayAnswers(int display)
 {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const bool answers = ::connect(probe, reinterpret_cast<sockaddr*>(&address),
-                                   socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
+    const int probe = ConnectToXServer(display);
+    if (probe < 0)
+        return false;
     ::close(probe);
-    return answers;
+    return true;
 }
 
 // A private X server on a display nobody else uses, ended with this object.

@@ -8,6 +8,7 @@
 // nothing, or an event no client can read, each connection in its turn.
 
 #include "support/LoopbackListener.h"
+#include "support/PrivateXServer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,22 +117,6 @@ inline size_t XRequestLength(const std::string& pending, bool littleEndian)
     if (const size_t words = number(2, 2); words != 0)
         return words * 4;
     return pending.size() < 8 ? 0 : std::max<size_t>(number(4, 4), 2) * 4;
-}
-
-// A connection to the real X server of a display number (":N"), through its
-// abstract socket; -1 when none answers.
-inline int ConnectToXServer(int display)
-{
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    if (::connect(server, reinterpret_cast<sockaddr*>(&address),
-                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-        return server;
-    ::close(server);
-    return -1;
 }
 
 // An X server that relays each connection to a real server and its replies

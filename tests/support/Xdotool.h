@@ -36,7 +36,9 @@ struct XdotoolOutcome {
 // One xdotool command on the display, bounded by the deadline and by the
 // program's life. This process's event loop runs meanwhile, so that a test's
 // servers keep answering the program.
-inline XdotoolOutcome RunXdotool(const QStringList& arguments, const QString& display, const QProcess& program,
+// program: the program it drives; null for windows left by a program that
+// has ended, which only the deadline bounds.
+inline XdotoolOutcome RunXdotool(const QStringList& arguments, const QString& display, const QProcess* program,
                                  const QDeadlineTimer& deadline)
 {
     QProcess xdotool;
@@ -46,7 +48,7 @@ inline XdotoolOutcome RunXdotool(const QStringList& arguments, const QString& di
     xdotool.start(QStringLiteral("xdotool"), arguments);
     while (!xdotool.waitForFinished(50) && xdotool.state() != QProcess::NotRunning) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (program.state() == QProcess::NotRunning || deadline.hasExpired()) {
+        if ((program && program->state() == QProcess::NotRunning) || deadline.hasExpired()) {
             xdotool.kill();
             xdotool.waitForFinished();
             return {false, {}, deadline.hasExpired() ? "nothing came in time" : "the program ended"};
@@ -57,9 +59,15 @@ inline XdotoolOutcome RunXdotool(const QStringList& arguments, const QString& di
     return {false, {}, xdotool.readAllStandardError().toStdString()};
 }
 
+inline XdotoolOutcome RunXdotool(const QStringList& arguments, const QString& display, const QProcess& program,
+                                 const QDeadlineTimer& deadline)
+{
+    return RunXdotool(arguments, display, &program, deadline);
+}
+
 // Waits for a visible window whose title matches the pattern; the output
-// holds the first one's number.
-inline XdotoolOutcome WaitForVisibleWindow(const QString& pattern, const QString& display, const QProcess& program,
+// holds the first one's number. program as for RunXdotool.
+inline XdotoolOutcome WaitForVisibleWindow(const QString& pattern, const QString& display, const QProcess* program,
                                            const QDeadlineTimer& deadline)
 {
     // A window that vanishes while the search reads it (a completion list, say)
@@ -69,10 +77,16 @@ inline XdotoolOutcome WaitForVisibleWindow(const QString& pattern, const QString
         found = RunXdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                             QStringLiteral("--name"), pattern},
                            display, program, deadline);
-    while (!found.done && !deadline.hasExpired() && program.state() != QProcess::NotRunning);
+    while (!found.done && !deadline.hasExpired() && (!program || program->state() != QProcess::NotRunning));
     if (found.done)
         found.output = found.output.split('\n').constFirst();
     return found;
+}
+
+inline XdotoolOutcome WaitForVisibleWindow(const QString& pattern, const QString& display, const QProcess& program,
+                                           const QDeadlineTimer& deadline)
+{
+    return WaitForVisibleWindow(pattern, display, &program, deadline);
 }
 
 } // namespace qvtest

@@ -1,7 +1,6 @@
 #include "script/commands/frmExecuteScript.h"
 
-#include "comm/clsCommuncation.h"
-#include "comm/clsCommuncationSettings.h"
+#include "comm/ExecuteScriptWork.h"
 #include "core/clsGlobalObjects.h"
 #include "core/clsMainWindowServices.h"
 
@@ -28,6 +27,11 @@ QLabel* WrappedLabel(const QString& text)
 } // namespace
 
 frmExecuteScript::frmExecuteScript(clsCommuncation& connection, QWidget* mainWindow)
+    : frmExecuteScript(std::make_unique<ConnectionScriptWork>(connection), mainWindow)
+{
+}
+
+frmExecuteScript::frmExecuteScript(std::unique_ptr<ExecuteScriptWork> work, QWidget* mainWindow)
     : QDialog(mainWindow),
       lblDefaultMsg(WrappedLabel(
           QStringLiteral("Quorvel is executing your script. To cancel execution, click the Cancel button."))),
@@ -35,14 +39,16 @@ frmExecuteScript::frmExecuteScript(clsCommuncation& connection, QWidget* mainWin
           QStringLiteral("Please wait while your request is processed. To abort, click the cancel button."))),
       lblBuffer(new QLabel),
       lblCounter(new QLabel),
-      chkWaitHS(new QCheckBox(QStringLiteral("Waiting for CTS to Clear"))),
+      lblNote(WrappedLabel(QString())),
+      chkWaitHS(new QCheckBox(HandshakeBox::kClearToSendText)),
       cmdCancel(new QPushButton(QStringLiteral("Cancel"))),
-      m_connection(connection),
+      m_work(std::move(work)),
       m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral(" Please wait..."));
     setModal(false);
     lblTask->hide();
+    lblNote->hide();
     // The box shows the port's state; the user does not tick it.
     chkWaitHS->setAttribute(Qt::WA_TransparentForMouseEvents);
     chkWaitHS->setFocusPolicy(Qt::NoFocus);
@@ -53,8 +59,9 @@ frmExecuteScript::frmExecuteScript(clsCommuncation& connection, QWidget* mainWin
     auto* layout = new QVBoxLayout(this);
     // A dialog of fixed size: a window manager draws no resize handle under it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QWidget* widget : {static_cast<QWidget*>(lblDefaultMsg), static_cast<QWidget*>(lblTask),
-                            static_cast<QWidget*>(lblBuffer), static_cast<QWidget*>(lblCounter)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lblDefaultMsg), static_cast<QWidget*>(lblNote), static_cast<QWidget*>(lblTask),
+          static_cast<QWidget*>(lblBuffer), static_cast<QWidget*>(lblCounter)})
         layout->addWidget(widget);
     layout->addLayout(buttons);
     connect(cmdCancel, &QPushButton::clicked, this, &frmExecuteScript::Cancel);
@@ -74,16 +81,23 @@ void frmExecuteScript::Show()
 
 void frmExecuteScript::DoHSUpdate()
 {
-    const clsCommuncationSettings& settings = *m_connection.CommSettings;
-    if (!lblDefaultMsg->isHidden() && QString(settings.TransmitPort).startsWith(QStringLiteral("COM")) &&
-        QString(settings.Handshaking) == QStringLiteral("Hardware (Quorvel)")) {
-        chkWaitHS->show();
-    } else if (m_connection.CurrentInterface() == clsCommuncation::InterfaceTCPIP) {
-        chkWaitHS->setText(QStringLiteral("Waiting for Write Ready"));
-    } else {
-        chkWaitHS->hide();
-    }
+    m_handshake.FitTo(m_work->HandshakePort());
+    ShowHandshake(m_handshake);
+}
+
+void frmExecuteScript::ShowHandshake(const HandshakeBox& box)
+{
+    m_handshake = box;
+    chkWaitHS->setText(box.text);
+    chkWaitHS->setChecked(box.ticked);
+    chkWaitHS->setVisible(box.shown);
     chkWaitHS->update();
+}
+
+void frmExecuteScript::SetNote(const QString& note)
+{
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
 }
 
 void frmExecuteScript::Unload()
@@ -117,13 +131,19 @@ void frmExecuteScript::SetCounterCaption(const QString& caption)
         m_trayIcon->setToolTip(TipText());
 }
 
-void frmExecuteScript::SetWaitHandshake(bool ticked) { chkWaitHS->setChecked(ticked); }
+void frmExecuteScript::SetWaitHandshake(bool ticked)
+{
+    m_handshake.ticked = ticked;
+    chkWaitHS->setChecked(ticked);
+}
 
-void frmExecuteScript::ShowWaitHandshake(bool visible) { chkWaitHS->setVisible(visible); }
+void frmExecuteScript::ShowWaitHandshake(bool visible)
+{
+    m_handshake.shown = visible;
+    chkWaitHS->setVisible(visible);
+}
 
-// The operation notices the flag at its next check and ends; the window stays
-// until then.
-void frmExecuteScript::Cancel() { m_connection.RequestCancelPrint(); }
+void frmExecuteScript::Cancel() { m_work->RequestCancel(); }
 
 void frmExecuteScript::reject() { Cancel(); }
 
@@ -150,7 +170,7 @@ void frmExecuteScript::changeEvent(QEvent* event)
 
 QString frmExecuteScript::TipText() const
 {
-    QString tip = QStringLiteral("Port: ") + QString(m_connection.CommSettings->TransmitPort);
+    QString tip = QStringLiteral("Port: ") + m_work->TransmitPort();
     if (!lblBuffer->text().isEmpty())
         tip += QStringLiteral("\r\n") + lblBuffer->text();
     if (!lblCounter->text().isEmpty())

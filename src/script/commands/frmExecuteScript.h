@@ -3,15 +3,19 @@
 // long port operation runs: two progress lines, the handshake wait and Cancel.
 
 #include "comm/ExecuteScriptDisplay.h"
+#include "comm/HandshakeBox.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSystemTrayIcon;
 class clsCommuncation;
+class ExecuteScriptWork;
 
 class frmExecuteScript final : public QDialog, public ExecuteScriptDisplay {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
     // The window reads and cancels through the connection; mainWindow owns it
     // while it is visible and comes back with it from the notification area.
     frmExecuteScript(clsCommuncation& connection, QWidget* mainWindow);
+    // The window of other work: a command-line run's, shown by a copy of the program.
+    frmExecuteScript(std::unique_ptr<ExecuteScriptWork> work, QWidget* mainWindow);
     ~frmExecuteScript() override;
 
     void Show() override;
@@ -30,10 +36,16 @@ public:
     void ShowWaitHandshake(bool visible) override;
     void SetCounterCaption(const QString& caption) override;
 
+    // Shows the box as the work has set it.
+    void ShowHandshake(const HandshakeBox& box);
+    // A line below the script's message about where the work's output goes; empty for none.
+    void SetNote(const QString& note);
+
     QLabel* lblDefaultMsg;
     QLabel* lblTask;
     QLabel* lblBuffer;
     QLabel* lblCounter;
+    QLabel* lblNote;
     QCheckBox* chkWaitHS;
     QPushButton* cmdCancel;
 
@@ -50,7 +62,8 @@ private:
     void ToNotificationArea();
     void FromNotificationArea();
 
-    clsCommuncation& m_connection;
+    std::unique_ptr<ExecuteScriptWork> m_work;
+    HandshakeBox m_handshake;
     QPointer<QWidget> m_mainWindow;
     QSystemTrayIcon* m_trayIcon = nullptr;
     bool m_unloading = false;
