@@ -4,6 +4,7 @@
 #include "RunFailureProgram.h"
 #include "RunProgressCopy.h"
 #include "RunProgressProgram.h"
+#include "ScriptQuestionRelay.h"
 #include "comm/ExecuteScriptWork.h"
 #include "comm/clsCommuncation.h"
 #include "comm/clsCommuncationSettings.h"
@@ -58,6 +59,12 @@ bool CommandLineJob::Execute(frmMain& window, const QString& file)
             m_display);
         if (emulated)
             m_progress->SetNote(kEmulationNote);
+        QObject::connect(m_progress.get(), &RunProgressCopy::DisplayFailed, m_progress.get(),
+                         [this](const QString& sentence) {
+                             m_displayFailed = true;
+                             if (!ScriptQuestionRelay::DisplayFailed())
+                                 std::fprintf(stderr, "%s\n", qUtf8Printable(sentence));
+                         });
         window.ShowRunProgressOn(*m_progress);
     }
     const bool succeeded = window.ExecuteFile(file);
@@ -74,7 +81,7 @@ bool CommandLineJob::Execute(frmMain& window, const QString& file)
 int CommandLineJob::Ended(int status)
 {
     platform::WatchUnasked({});
-    if (status != 1 || m_cancelled || m_display.isEmpty() || m_said.IsEmpty())
+    if (status != 1 || m_cancelled || m_displayFailed || m_display.isEmpty() || m_said.IsEmpty())
         return status;
     if (!ProgramCopies::StartDetached(
             QCoreApplication::applicationFilePath(),

@@ -45,4 +45,6 @@ private:
     std::unique_ptr<ConnectionScriptWork> m_work;
     std::unique_ptr<RunProgressCopy> m_progress;
     bool m_cancelled = false;
+    // A copy could not use the display: no further copy tries it.
+    bool m_displayFailed = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/BoundChild.h"
 #include "platform/DisplayEnvironment.h"
 #include "platform/PlatformStart.h"
+#include "platform/QuestionProcess.h"
 
 #include <cstdio>
 
@@ -44,6 +45,15 @@ RunProgressCopy::RunProgressCopy(ExecuteScriptWork& work, Program program, QStri
             GiveUp(QStringLiteral("could not be started (%1)").arg(m_process.errorString()));
     });
     connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && code == platform::kQuestionDisplayFailed && !m_gaveUp) {
+            m_gaveUp = true;
+            End();
+            emit DisplayFailed(QStringLiteral("Quorvel: the run's progress window on %1 could not use the display, so "
+                                              "the script's questions take their cautious answers too; the job goes "
+                                              "on without it.")
+                                   .arg(m_display));
+            return;
+        }
         GiveUp(status == QProcess::CrashExit ? QStringLiteral("ended abnormally")
                                              : QStringLiteral("ended with status %1").arg(code));
     });

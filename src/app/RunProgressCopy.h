@@ -61,6 +61,12 @@ public:
     void SetWaitHandshake(bool ticked) override;
     void ShowWaitHandshake(bool visible) override;
 
+signals:
+    // The copy could not use its display (it ended with the status that
+    // says so): no other copy of the run need try it again. sentence says
+    // so, for the run to say unless a question's copy says it already.
+    void DisplayFailed(const QString& sentence);
+
 private:
     void Start();
     void Changed();

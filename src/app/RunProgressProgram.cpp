@@ -4,6 +4,7 @@
 #include "RunProgressLines.h"
 #include "comm/ExecuteScriptWork.h"
 #include "platform/DisplayHeartbeat.h"
+#include "platform/QuestionProcess.h"
 #include "script/commands/frmExecuteScript.h"
 
 #include <QSocketNotifier>
@@ -69,9 +70,10 @@ bool Called(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], kS
 
 int Main(int argc, char** argv)
 {
-    ProgramCopyStart start(argc, argv, QStringLiteral("Quorvel needs a display to show the run's progress"));
+    ProgramCopyStart start(argc, argv, QStringLiteral("Quorvel needs a display to show the run's progress"),
+                           platform::kQuestionDisplayFailed);
     if (!start.Started())
-        return 1;
+        return platform::kQuestionDisplayFailed;
     // The window shows only once the run has something to show; the heartbeat
     // proves the display until then.
     start.Held().FirstWindowLater();

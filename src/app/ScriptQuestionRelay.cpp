@@ -16,6 +16,8 @@ struct Relay {
     // The display failed a question's program before its window showed: the
     // rest of the run asks no more.
     bool displayFailed = false;
+    // A question's copy is being shown.
+    bool asking = false;
 };
 
 Relay& Installed()
@@ -33,10 +35,12 @@ std::optional<ScriptQuestion::Answer> Asked(const ScriptQuestion::Request& reque
     Relay& relay = Installed();
     if (Cancelled() || relay.displayFailed)
         return std::nullopt;
+    relay.asking = true;
     const platform::QuestionOutcome outcome = platform::AskInProgram(
         {QCoreApplication::applicationFilePath(), {QString::fromLatin1(ScriptQuestion::kSwitch)}},
         ScriptQuestion::EncodeRequest(request), relay.cancelled);
-    relay.displayFailed = outcome.displayFailed;
+    relay.asking = false;
+    relay.displayFailed = relay.displayFailed || outcome.displayFailed;
     if (outcome.cancelled || outcome.displayFailed)
         return std::nullopt;
     QString failure = outcome.failure;
@@ -58,6 +62,14 @@ template <typename Kind, typename Request> Kind AskedOr(const Request& request, 
 }
 
 } // namespace
+
+bool DisplayFailed()
+{
+    Relay& relay = Installed();
+    const bool said = relay.displayFailed || relay.asking;
+    relay.displayFailed = true;
+    return said;
+}
 
 void Install(const QString& display, std::function<bool()> cancelled)
 {

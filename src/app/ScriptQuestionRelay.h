@@ -19,5 +19,10 @@ namespace ScriptQuestionRelay {
 // once the run is being cancelled, which ends the question being shown. The
 // program's own questions are left to standard error.
 void Install(const QString& display, std::function<bool()> cancelled);
+// Another copy of the run could not use the display: the further questions
+// take their cautious answers at once, without a word. True when a question
+// has said it, or a question's copy being shown now will (the display that
+// failed the other copy fails it too, and it says so in its own words).
+bool DisplayFailed();
 
 } // namespace ScriptQuestionRelay
