@@ -16,6 +16,9 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <unistd.h>
 
 namespace platform {
@@ -111,13 +114,21 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-// Ends the program with the sentence when the bound passes before it is stopped.
+// Ends the program with the sentence when the bound passes before it is
+// stopped. Once the program runs, only the time its main thread waits counts:
+// a program busy with its own work (a large document opened before its
+// window paints) is not held by its display, while one stuck on a display
+// that stopped answering, or waiting for a window event that never comes,
+// uses next to no processor time.
 class PlatformStart::Watchdog {
 public:
-    Watchdog(QByteArray text, std::chrono::milliseconds bound)
+    Watchdog(QByteArray text, std::chrono::milliseconds bound, Counting counting)
         : m_text(std::move(text)),
-          m_thread([this, bound] { Watch(bound); })
+          m_counting(counting)
     {
+        if (::pthread_getcpuclockid(::pthread_self(), &m_mainClock) != 0)
+            m_counting = Counting::AllTime;
+        m_thread = std::thread([this, bound] { Watch(bound); });
     }
     ~Watchdog()
     {
@@ -132,11 +143,37 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
 private:
+    // How often the main thread's work is looked at, and the share of that
+    // time it must have run to count as working (a loaded machine gives a
+    // runnable thread far more than this).
+    static constexpr std::chrono::milliseconds kLook{250};
+    static constexpr std::chrono::nanoseconds kWorking = kLook / 50;
+
+    std::chrono::nanoseconds MainThreadTime() const
+    {
+        timespec spent{};
+        ::clock_gettime(m_mainClock, &spent);
+        return std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
+    }
+
     void Watch(std::chrono::milliseconds bound)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_wake.wait_for(lock, bound, [this] { return m_stopped; }))
-            return;
+        if (m_counting == Counting::AllTime) {
+            if (m_wake.wait_for(lock, bound, [this] { return m_stopped; }))
+                return;
+        } else {
+            std::chrono::milliseconds waited{0};
+            std::chrono::nanoseconds worked = MainThreadTime();
+            while (waited < bound) {
+                if (m_wake.wait_for(lock, kLook, [this] { return m_stopped; }))
+                    return;
+                const std::chrono::nanoseconds now = MainThreadTime();
+                if (now - worked < kWorking)
+                    waited += kLook;
+                worked = now;
+            }
+        }
         // The main thread is stuck in the platform: this one ends the program.
         TakeTheEnd();
         WriteAll(m_text.constData(), size_t(m_text.size()));
@@ -144,6 +181,8 @@ private:
     }
 
     const QByteArray m_text;
+    Counting m_counting;
+    clockid_t m_mainClock{};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopped = false;
@@ -167,18 +206,18 @@ PlatformStart::PlatformStart(const DisplayOffer& offer, const QString& need, std
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kCrashSignals); ++i)
         ::sigaction(kCrashSignals[i], &action, &g_previousActions[i]);
-    Watch(QStringLiteral("did not let the window platform start"));
+    Watch(QStringLiteral("did not let the window platform start"), Counting::AllTime);
 }
 
 PlatformStart::~PlatformStart() { Release(); }
 
-void PlatformStart::Watch(const QString& late)
+void PlatformStart::Watch(const QString& late, Counting counting)
 {
     // One watchdog at a time: the one before never ends the program meanwhile.
     m_watchdog.reset();
     const QString text =
         QStringLiteral("%1 %2 within %3 s.\n").arg(g_need, late).arg(std::chrono::duration<double>(m_bound).count());
-    m_watchdog = std::make_unique<Watchdog>(text.toLocal8Bit(), m_bound);
+    m_watchdog = std::make_unique<Watchdog>(text.toLocal8Bit(), m_bound, counting);
 }
 
 void PlatformStart::ApplicationMade()
@@ -186,7 +225,7 @@ void PlatformStart::ApplicationMade()
     if (!m_holding)
         return;
     QGuiApplication::sync();
-    Watch(QStringLiteral("did not let the program's first window show"));
+    Watch(QStringLiteral("did not let the program's first window show"), Counting::WaitingOnly);
     qApp->installEventFilter(this);
 }
 

@@ -61,10 +61,13 @@ protected:
 
 private:
     class Watchdog;
+    // What the bound counts: all the time, or only the time the program's
+    // main thread waits (on its display, or for an event that never comes).
+    enum class Counting { AllTime, WaitingOnly };
 
     // The watchdog that ends the program with the sentence that its display
     // did not let that happen within the bound.
-    void Watch(const QString& late);
+    void Watch(const QString& late, Counting counting);
     void FirstWindowPainted();
     void Release();
 
